@@ -1,0 +1,41 @@
+# The two commands of the README, and the builds behind them.
+#   make play   install what is missing, build, start the game
+#   make test   install what is missing, build, run every test
+BUILD ?= build
+SANITIZE_BUILD ?= build-sanitize
+JOBS ?= $(shell nproc)
+
+.PHONY: play test deps build build-sanitize test-host test-sanitize bench sheet clean
+
+deps:
+	tools/install-deps.sh
+
+build: deps
+	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake --build $(BUILD) -j $(JOBS)
+
+play: build
+	$(BUILD)/elfshore-headless --passes 60 --png $(BUILD)/room5.png
+	@echo "The start room after the opening passes: $(BUILD)/room5.png"
+
+test-host: build
+	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+build-sanitize: deps
+	cmake -S . -B $(SANITIZE_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DELFSHORE_SANITIZE=ON
+	cmake --build $(SANITIZE_BUILD) -j $(JOBS)
+
+test-sanitize: build-sanitize
+	cd $(SANITIZE_BUILD) && ctest --output-on-failure -j $(JOBS)
+
+test: test-host test-sanitize
+
+bench: build
+	$(BUILD)/elfshore-bench
+
+sheet: build
+	$(BUILD)/elfshore-pictures --sheet $(BUILD)/sheet.png
+	@echo "Contact sheet: $(BUILD)/sheet.png"
+
+clean:
+	rm -rf $(BUILD) $(SANITIZE_BUILD)

@@ -1,0 +1,52 @@
+#include "screen_fixture.h"
+#include "key_script.h"
+
+#include <algorithm>
+
+void reset_host(uint16_t colour)
+{
+    std::fill(std::begin(host.framebuffer), std::end(host.framebuffer), colour);
+    host.keyinput = 0x03ff;
+    host.pixel_writes = host.pixel_reads = host.stray_writes = 0;
+}
+
+test_picture make_picture(const std::vector<std::string>& rows, uint16_t value, bool subtract, bool left_column)
+{
+    picture_entry e;
+    e.name = "draw_test";
+    e.png_path = "test";
+    e.anchor_x = left_column ? 1 : 0;
+    e.height = (int)rows.size();
+    e.width = (int)rows[0].size() - e.anchor_x;
+    e.subtract = subtract;
+    picture_pixels px;
+    px.min_x = -e.anchor_x;
+    px.min_y = 0;
+    px.max_x = e.width - 1;
+    px.max_y = e.height - 1;
+    for (const std::string& r : rows)
+        for (char c : r)
+            px.value.push_back(c == '.' ? -1 : value);
+    test_picture t;
+    t.table = make_runs(e, px);
+    t.pic = {t.table.words.data(), (uint16_t)t.table.run_count, (uint16_t)e.width, (uint16_t)e.height,
+             (uint8_t)(subtract ? mode_subtract : mode_opaque), t.table.origin};
+    return t;
+}
+
+test_picture solid_picture(int w, int h, uint16_t value)
+{
+    return make_picture(std::vector<std::string>(h, std::string(w, '#')), value);
+}
+
+int count_colour(uint16_t colour)
+{
+    return (int)std::count(std::begin(host.framebuffer), std::end(host.framebuffer), colour);
+}
+
+void run_passes(game_state& g, const char* keys, long passes)
+{
+    host.keyinput = (uint16_t)keys_to_register(keys);
+    for (long i = 0; i < passes; ++i)
+        game_pass(&g);
+}

@@ -1,0 +1,51 @@
+// The picture assets as the host tools see them: the manifests under
+// assets/<family>/manifest.json and the PNG of each picture, checked
+// against the asset contract (docs/assets.md).
+#pragma once
+
+#include <nlohmann/json.hpp>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+/// A bad manifest or PNG; what() is "file[:x,y]: reason".
+struct asset_error : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+struct picture_entry {
+    std::string family;        // folder under assets/
+    std::string name;          // drawing operation, "draw_tree2"
+    std::string png_path;      // full path of the PNG
+    std::string manifest_path;
+    int width = 0, height = 0; // the frame
+    bool subtract = false;
+    int anchor_x = 0, anchor_y = 0;   // the frame's origin inside the PNG
+    nlohmann::json figures;
+
+    /// "tree2" for "draw_tree2".
+    std::string short_name() const { return name.substr(5); }
+};
+
+/// Every picture of every manifest under `assets_dir`, families in name
+/// order, pictures in manifest order. Throws asset_error.
+std::vector<picture_entry> load_manifests(const std::string& assets_dir);
+
+/// A picture's stored pixels in frame coordinates; x runs from -anchor_x.
+struct picture_pixels {
+    int min_x = 0, min_y = 0, max_x = 0, max_y = 0;   // frame bounds, inclusive
+    std::vector<int> value;   // -1 transparent, else colour (or grey K)
+
+    int at(int x, int y) const
+    {
+        if (x < min_x || x > max_x || y < min_y || y > max_y)
+            return -1;
+        return value[(y - min_y) * (max_x - min_x + 1) + (x - min_x)];
+    }
+};
+
+/// Whether the picture's PNG exists.
+bool png_present(const picture_entry& e);
+
+/// Reads and checks the picture's PNG. Throws asset_error.
+picture_pixels load_pixels(const picture_entry& e);

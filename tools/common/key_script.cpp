@@ -1,0 +1,71 @@
+#include "key_script.h"
+#include "screen.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+int keys_to_register(const std::string& keys)
+{
+    if (keys == "-")
+        return 0x03ff;
+    if (keys.empty())
+        return -1;
+    unsigned reg = 0x03ff;
+    for (char c : keys) {
+        switch (c) {
+        case 'R': reg &= ~(unsigned)key_right; break;
+        case 'L': reg &= ~(unsigned)key_left; break;
+        case 'U': reg &= ~(unsigned)key_up; break;
+        case 'D': reg &= ~(unsigned)key_down; break;
+        case 'A': reg &= ~(unsigned)key_a; break;
+        case 'B': reg &= ~(unsigned)key_b; break;
+        default: return -1;
+        }
+    }
+    return (int)reg;
+}
+
+std::vector<key_step> parse_key_script(const std::string& text, const std::string& name)
+{
+    std::vector<key_step> steps;
+    std::istringstream in(text);
+    std::string line;
+    for (int number = 1; std::getline(in, line); ++number) {
+        auto fail = [&](const std::string& why) {
+            throw key_script_error(name + ":" + std::to_string(number) + ": " + why);
+        };
+        line = line.substr(0, line.find('#'));
+        std::istringstream words(line);
+        std::string keys, count, extra;
+        if (!(words >> keys))
+            continue;
+        int reg = keys_to_register(keys);
+        if (reg < 0)
+            fail("unknown key in \"" + keys + "\" (use - or R L U D A B)");
+        if (!(words >> count))
+            fail("missing pass count after \"" + keys + "\"");
+        if (words >> extra)
+            fail("unexpected \"" + extra + "\" after the pass count");
+        char* end = nullptr;
+        errno = 0;
+        long passes = std::strtol(count.c_str(), &end, 10);
+        if (*end != '\0' || errno == ERANGE)
+            fail("pass count \"" + count + "\" is not a number");
+        if (passes <= 0)
+            fail("pass count must be positive, not " + count);
+        steps.push_back({(uint16_t)reg, passes});
+    }
+    return steps;
+}
+
+std::vector<key_step> read_key_script(const std::string& path)
+{
+    std::ifstream in(path);
+    if (!in)
+        throw key_script_error(path + ": cannot read the key script");
+    std::stringstream text;
+    text << in.rdbuf();
+    return parse_key_script(text.str(), path);
+}

@@ -1,0 +1,30 @@
+// Key scripts: the input of the headless runner, benchmarks and route tests.
+//
+// One step per line, "KEYS PASSES": KEYS is "-" (no key) or one or more of
+// R L U D A B held together, PASSES a positive count of passes. Blank lines
+// and text after '#' are ignored.
+#pragma once
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+struct key_step {
+    uint16_t keyinput;   // the key register while the step runs
+    long passes;
+};
+
+/// A malformed script; what() is "file:line: reason".
+struct key_script_error : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+/// The key register value for a KEYS word ("-", "R", "RB", ...), or -1.
+int keys_to_register(const std::string& keys);
+
+/// Parses script text; `name` is used in error messages.
+std::vector<key_step> parse_key_script(const std::string& text, const std::string& name);
+
+/// Reads and parses a script file.
+std::vector<key_step> read_key_script(const std::string& path);

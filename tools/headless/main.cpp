@@ -1,0 +1,63 @@
+// elfshore-headless: runs the game without a screen from a key script and
+// reports the state, the room changes and a screenshot.
+#include "game_state.h"
+#include "key_script.h"
+#include "png_io.h"
+#include "run_report.h"
+#include "screen.h"
+
+#include <CLI/CLI.hpp>
+#include <cstdio>
+#include <iostream>
+
+int main(int argc, char** argv)
+{
+    CLI::App app{"Runs elfshore headless: start-up, then passes with the keys of a key script."};
+    std::string keys_file, png_file;
+    long idle = 0;
+    int first_room = start_room;
+    bool show_state = false, trace_rooms = false;
+    app.add_option("--keys", keys_file, "key script: lines of KEYS PASSES (KEYS - or R L U D A B)");
+    app.add_option("--passes", idle, "idle passes after the script")->check(CLI::NonNegativeNumber);
+    app.add_option("--png", png_file, "write the final screen as a 240 x 160 PNG");
+    app.add_flag("--state", show_state, "print the final game state as one JSON line");
+    app.add_flag("--trace-rooms", trace_rooms, "print pass, room and elf_pos at start-up and every room change");
+    app.add_option("--start-room", first_room, "room loaded at start-up (tests and benchmarks)")
+        ->check(CLI::Range(1, 31));
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        int code = app.exit(e);
+        return code == 0 ? 0 : 2;
+    }
+
+    std::vector<key_step> steps;
+    if (!keys_file.empty()) {
+        try {
+            steps = read_key_script(keys_file);
+        } catch (const key_script_error& e) {
+            std::cerr << "elfshore-headless: " << e.what() << "\n";
+            return 2;
+        }
+    }
+
+    static game_state game;
+    game_start(&game, first_room);
+    if (trace_rooms)
+        std::printf("pass=0 room=%d elf_pos=%d\n", game.room, game.elf_base);
+    long passes = run_steps(game, steps, idle, [&](long pass, const game_state& g) {
+        if (trace_rooms)
+            std::printf("pass=%ld room=%d elf_pos=%d\n", pass, g.room, g.elf_base);
+    });
+    if (show_state)
+        std::printf("%s\n", state_json(game, passes).c_str());
+    if (!png_file.empty()) {
+        try {
+            write_png(png_file, screen_image(host.framebuffer));
+        } catch (const std::exception& e) {
+            std::cerr << "elfshore-headless: " << e.what() << "\n";
+            return 1;
+        }
+    }
+    return 0;
+}

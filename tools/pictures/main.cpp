@@ -1,0 +1,163 @@
+// elfshore-pictures: the artists' tool. Lists every picture with its
+// figures, draws one picture or one room through the game's own drawing,
+// and lays every picture out on a contact sheet.
+#include "label_font.h"
+#include "picture_index.h"
+#include "picture_pixels.h"
+#include "png_io.h"
+#include "rooms.h"
+#include "screen.h"
+#include "screen_ops.h"
+
+#include <CLI/CLI.hpp>
+#include <algorithm>
+#include <cstdio>
+#include <iostream>
+#include <nlohmann/json.hpp>
+
+static void write_screen(const std::string& file)
+{
+    write_png(file, screen_image(host.framebuffer));
+}
+
+static void list(bool as_json)
+{
+    nlohmann::ordered_json all = nlohmann::ordered_json::array();
+    if (!as_json)
+        std::printf("%-34s %-12s %-9s %7s  %-22s %-8s %s\n", "picture", "family", "frame", "stored",
+                    "extent (cols; rows)", "mode", "art");
+    for (int i = 0; i < picture_index_count; ++i) {
+        const picture_info& info = picture_index[i];
+        const picture& p = *info.pic;
+        auto px = stored_pixels(p);
+        picture_extent e = extent_of(px);
+        const char* mode = p.mode == mode_subtract ? "subtract" : "opaque";
+        if (as_json) {
+            nlohmann::ordered_json row = {
+                {"name", info.name}, {"family", info.family}, {"frame", {p.width, p.height}},
+                {"stored", px.size()}, {"mode", mode}, {"art", info.present ? "present" : "missing"}};
+            if (!px.empty())
+                row["extent"] = {{"columns", {e.first_column, e.last_column}}, {"rows", {e.first_row, e.last_row}}};
+            all.push_back(row);
+            continue;
+        }
+        char frame[16], extent[40] = "-";
+        std::snprintf(frame, sizeof frame, "%dx%d", p.width, p.height);
+        if (!px.empty())
+            std::snprintf(extent, sizeof extent, "%d..%d; %d..%d", e.first_column, e.last_column, e.first_row,
+                          e.last_row);
+        std::printf("%-34s %-12s %-9s %7zu  %-22s %-8s %s\n", info.name, info.family, frame, px.size(), extent,
+                    mode, info.present ? "present" : "missing");
+    }
+    if (as_json)
+        std::printf("%s\n", all.dump(1).c_str());
+}
+
+// Every picture at 2x on a checkerboard, each under its name; missing art
+// shows as an empty red frame.
+static rgba_image contact_sheet()
+{
+    const int scale = 2, pad = 8, label_h = 8, sheet_w = 1200;
+    struct cell { int x, y; };
+    std::vector<cell> cells;
+    int x = pad, y = pad, line_h = 0;
+    for (int i = 0; i < picture_index_count; ++i) {
+        const picture& p = *picture_index[i].pic;
+        int w = std::max((p.width + 1) * scale, label_width(picture_index[i].name)), h = label_h + p.height * scale;
+        if (x + w + pad > sheet_w) {
+            x = pad;
+            y += line_h + pad;
+            line_h = 0;
+        }
+        cells.push_back({x, y});
+        x += w + pad;
+        line_h = std::max(line_h, h);
+    }
+    rgba_image sheet;
+    sheet.width = sheet_w;
+    sheet.height = y + line_h + pad;
+    sheet.pixels.assign((size_t)sheet.width * sheet.height * 4, 255);
+    const uint8_t ink[3] = {20, 20, 20}, light[3] = {200, 200, 200}, dark[3] = {150, 150, 150},
+                  red[3] = {220, 40, 40};
+    auto put = [&](int px, int py, const uint8_t* rgb) {
+        uint8_t* q = sheet.at(px, py);
+        q[0] = rgb[0], q[1] = rgb[1], q[2] = rgb[2], q[3] = 255;
+    };
+    for (int i = 0; i < picture_index_count; ++i) {
+        const picture_info& info = picture_index[i];
+        const picture& p = *info.pic;
+        draw_label(sheet, cells[i].x, cells[i].y, info.name, info.present ? ink : red);
+        int ox = cells[i].x + scale, oy = cells[i].y + label_h;   // frame column 0; x = -1 fits left of it
+        for (int fy = 0; fy < p.height * scale; ++fy)
+            for (int fx = 0; fx < p.width * scale; ++fx) {
+                bool edge = fx == 0 || fy == 0 || fx == p.width * scale - 1 || fy == p.height * scale - 1;
+                if (!info.present)
+                    put(ox + fx, oy + fy, edge ? red : light);
+                else
+                    put(ox + fx, oy + fy, ((fx / 8 + fy / 8) & 1) ? dark : light);
+            }
+        for (const stored_pixel& s : stored_pixels(p)) {
+            uint8_t rgb[3];
+            bgr555_to_rgb(s.value, rgb);
+            for (int sy = 0; sy < scale; ++sy)
+                for (int sx = 0; sx < scale; ++sx)
+                    put(ox + s.x * scale + sx, oy + s.y * scale + sy, rgb);
+        }
+    }
+    return sheet;
+}
+
+int main(int argc, char** argv)
+{
+    CLI::App app{"The elfshore pictures: list them, draw one, draw a room, or lay them all out."};
+    app.require_option(1);
+    bool do_list = false, as_json = false;
+    std::vector<std::string> draw_args, room_args;
+    std::string sheet_file;
+    auto* list_opt = app.add_flag("--list", do_list, "one row per picture: frame, stored pixels, extent, mode, art");
+    app.add_flag("--json", as_json, "with --list: the same as JSON")->needs(list_opt);
+    app.add_option("--draw", draw_args, "NAME X Y FILE.png: one picture at anchor (X, Y) on a black screen")
+        ->expected(4);
+    app.add_option("--room", room_args, "N FILE.png: room N's full draw on a black screen")->expected(2);
+    app.add_option("--sheet", sheet_file, "FILE.png: every picture at 2x on a checkerboard, labelled");
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        int code = app.exit(e);
+        return code == 0 ? 0 : 2;
+    }
+    try {
+        if (do_list) {
+            list(as_json);
+        } else if (!draw_args.empty()) {
+            const picture_info* info = find_picture(draw_args[0].c_str());
+            if (!info) {
+                std::cerr << "elfshore-pictures: no picture named " << draw_args[0] << "\n";
+                return 2;
+            }
+            int x = std::stoi(draw_args[1]), y = std::stoi(draw_args[2]);
+            clear_screen_black();
+            draw_picture(*info->pic, x + 240 * y);
+            write_screen(draw_args[3]);
+        } else if (!room_args.empty()) {
+            int room = std::stoi(room_args[0]);
+            if (room < 1 || room > room_count) {
+                std::cerr << "elfshore-pictures: room must be 1 to 31, not " << room_args[0] << "\n";
+                return 2;
+            }
+            int colour = 0;
+            clear_screen_black();
+            room_full_draw(room, &colour);
+            write_screen(room_args[1]);
+        } else {
+            write_png(sheet_file, contact_sheet());
+        }
+    } catch (const std::invalid_argument&) {
+        std::cerr << "elfshore-pictures: X, Y and N must be integers\n";
+        return 2;
+    } catch (const std::exception& e) {
+        std::cerr << "elfshore-pictures: " << e.what() << "\n";
+        return 1;
+    }
+    return 0;
+}
