@@ -25,6 +25,32 @@ int colour_of(const json& j)
 
 std::string at(int x, int y) { return "(" + std::to_string(x) + ", " + std::to_string(y) + ")"; }
 
+// The cells a copy figure leaves out: [x, y] pairs and inclusive
+// rectangles {"x": [x0, x1], "y": [y0, y1]}.
+std::set<std::pair<int, int>> except_cells(const json& v)
+{
+    std::set<std::pair<int, int>> cells;
+    for (const auto& c : v) {
+        if (c.is_array()) {
+            cells.insert({c[0].get<int>(), c[1].get<int>()});
+            continue;
+        }
+        for (int y = c["y"][0].get<int>(); y <= c["y"][1].get<int>(); ++y)
+            for (int x = c["x"][0].get<int>(); x <= c["x"][1].get<int>(); ++x)
+                cells.insert({x, y});
+    }
+    return cells;
+}
+
+// A recolour's fixed colour pairs, {"0x421b": "0x55fc", ...}.
+std::map<int, int> recolour_map(const json& v)
+{
+    std::map<int, int> m;
+    for (const auto& [from, to] : v.items())
+        m[(int)std::stoul(from, nullptr, 16)] = colour_of(to);
+    return m;
+}
+
 struct checker {
     const picture_entry& e;
     const picture_pixels& px;
@@ -183,9 +209,8 @@ struct checker {
     {
         std::string of = v["of"].get<std::string>(), op = v["op"].get<std::string>();
         const picture_pixels& src = lookup(of);
-        std::set<std::pair<int, int>> except;
-        for (const auto& c : v.value("except", json::array()))
-            except.insert({c[0].get<int>(), c[1].get<int>()});
+        std::set<std::pair<int, int>> except = except_cells(v.value("except", json::array()));
+        std::map<int, int> recolours = recolour_map(v.value("map", json::object()));
         int sw = src.max_x + 1, sh = src.max_y + 1, bad = 0;
         std::string first;
         for (int y = std::min(px.min_y, src.min_y) - 1; y <= std::max(px.max_y, src.max_y) + 1; ++y)
@@ -201,11 +226,53 @@ struct checker {
                     continue;
                 int a = px.at(x, y), b = src.at(sx, sy);
                 bool same = op == "recolour" ? (a < 0) == (b < 0) : a == b;
+                if (same && op == "recolour" && recolours.count(b))
+                    same = a == recolours[b];
                 if (!same && bad++ == 0)
                     first = at(x, y);
             }
         if (bad)
             fail("copy: " + std::to_string(bad) + " cells differ from " + op + " of " + of + ", first at " + first);
+    }
+
+    // How much this picture has in common with another one: within an
+    // optional rectangle of this frame, against the other picture moved by
+    // "by", the positions both store ("both") and those with one colour
+    // ("same"); "colours" counts the colours both pictures use anywhere.
+    void shares(const json& v)
+    {
+        const picture_pixels& src = lookup(v["of"].get<std::string>());
+        int dx = 0, dy = 0;
+        if (v.contains("by")) {
+            dx = v["by"][0].get<int>();
+            dy = v["by"][1].get<int>();
+        }
+        int x0 = v.contains("x") ? v["x"][0].get<int>() : px.min_x, x1 = v.contains("x") ? v["x"][1].get<int>() : px.max_x;
+        int y0 = v.contains("y") ? v["y"][0].get<int>() : px.min_y, y1 = v.contains("y") ? v["y"][1].get<int>() : px.max_y;
+        int both = 0, same = 0;
+        for (int y = y0; y <= y1; ++y)
+            for (int x = x0; x <= x1; ++x) {
+                int a = px.at(x, y), b = src.at(x - dx, y - dy);
+                if (a >= 0 && b >= 0) {
+                    ++both;
+                    same += a == b;
+                }
+            }
+        std::set<int> mine, common;
+        each_stored([&](int, int, int c) { mine.insert(c); });
+        for (int c : src.value)
+            if (c >= 0 && mine.count(c))
+                common.insert(c);
+        std::string of = v["of"].get<std::string>();
+        if (v.contains("both") && both != v["both"].get<int>())
+            fail("shares: " + std::to_string(both) + " positions stored by both this and " + of + ", want " +
+                 std::to_string(v["both"].get<int>()));
+        if (v.contains("same") && same != v["same"].get<int>())
+            fail("shares: " + std::to_string(same) + " pixels equal to " + of + ", want " +
+                 std::to_string(v["same"].get<int>()));
+        if (v.contains("colours") && (int)common.size() != v["colours"].get<int>())
+            fail("shares: " + std::to_string(common.size()) + " colours in common with " + of + ", want " +
+                 std::to_string(v["colours"].get<int>()));
     }
 
     void greys(const json& v)
@@ -259,6 +326,7 @@ std::vector<std::string> check_figures(const picture_entry& e, const picture_pix
             else if (key == "count_in") c.count_in(v);
             else if (key == "copy") c.copy(v);
             else if (key == "greys") c.greys(v);
+            else if (key == "shares") c.shares(v);
             else if (key == "grid") c.grid(v);
             else if (key.rfind("note", 0) == 0) continue;   // free text for people
             else c.fail("unknown figure \"" + key + "\"");
