@@ -1,0 +1,16 @@
+// The skeleton: wanders one pixel per step, one picture for every phase.
+#include "creature_step.h"
+#include "picture_ops.h"
+
+static void change_direction(int* direction, int turn_seed) { turn_by_seed(direction, turn_seed); }
+
+static constexpr frame_schedule frames = {
+    draw_skeleton1,
+    {draw_skeleton1, draw_skeleton1, draw_skeleton1},
+    {draw_skeleton1, draw_skeleton1},
+};
+
+void do_skeleton_ai(CREATURE_STEP_ARGS)
+{
+    creature_step(frames, change_direction, ai_counter, x, y, direction, anim_counter, bg_colour, obstacles, room);
+}
