@@ -10,12 +10,22 @@ and import it:
     cv = Canvas(30, 40)
     cv.ellipse(15, 14, 12, 12, c555(4, 14, 3))
     cv.save('assets/tree/tree.png')
+
+Painting to stated figures usually goes: lay out the silhouette
+(Canvas.from_runs, Canvas.from_sketch), give every position a tone (a float,
+dark to light, e.g. from lighting plus value_noise), then fit_counts() turns
+the tones into exactly the colour counts the figures state, darkest tone to
+darkest colour. rule() reads the same colour rules as the figure check
+(docs/assets.md), so families are written once; spread_counts() and
+pick_colours() fill in the colours a figure leaves open.
 """
 from __future__ import annotations
 
+import functools
 import json
 import math
 import os
+import re
 from collections import Counter
 
 from PIL import Image
@@ -194,6 +204,74 @@ class Canvas:
             "commonest": [[hexc(c), n] for c, n in hist[:5]],
         }
 
+    # -- silhouettes and figures ---------------------------------------------
+    @staticmethod
+    def from_runs(width: int, height: int, runs: dict, colour: int = 0x0421) -> "Canvas":
+        """A canvas storing exactly the given row runs ({row: [(first, last)]},
+        see parse_rows) in one colour; it has column x = -1 when a run uses it."""
+        left = any(a < 0 for rr in runs.values() for a, _ in rr)
+        cv = Canvas(width, height, left)
+        for y, rr in runs.items():
+            for a, b in rr:
+                cv.hline(a, b, y, colour)
+        return cv
+
+
+    def row_runs(self) -> dict[int, list[tuple[int, int]]]:
+        """{row: [(first, last), ...]} of the stored pixels."""
+        out: dict[int, list[tuple[int, int]]] = {}
+        for y in range(self.height):
+            rr = []
+            for x in range(self.min_x, self.width):
+                if (x, y) in self.px:
+                    if rr and rr[-1][1] == x - 1:
+                        rr[-1] = (rr[-1][0], x)
+                    else:
+                        rr.append((x, x))
+            out[y] = rr
+        return out
+
+
+    def sketch(self, origin, cell, marks=None, counts=None) -> list[str]:
+        """The coarse sketch as the figure check reads it (see docs/assets.md):
+        marks {char: rule text} or counts {char: (lo, hi)}."""
+        ox, oy = origin
+        cw, ch = cell
+        preds = [(m, rule(t)) for m, t in (marks or {}).items()]
+        lines = []
+        for y0 in range(oy, self.height, ch):
+            line = ""
+            for x0 in range(ox, self.width, cw):
+                inside = stored = 0
+                kinds = Counter()
+                for y in range(y0, min(y0 + ch, self.height)):
+                    for x in range(x0, min(x0 + cw, self.width)):
+                        inside += 1
+                        c = self.px.get((x, y))
+                        if c is None:
+                            continue
+                        stored += 1
+                        kinds[next((m for m, p in preds if p(c)), "!")] += 1
+                if counts:
+                    line += next(m for m, (lo, hi) in counts.items() if lo <= stored <= hi)
+                elif stored * 2 < inside:
+                    line += "."
+                else:
+                    line += kinds.most_common(1)[0][0]
+            lines.append(line)
+        return lines
+
+
+    def families(self, families: list[tuple[str, str]]) -> dict:
+        """{family: [colours, pixels]} as the figure check counts them."""
+        out: dict = {}
+        for c, n in Counter(self.px.values()).items():
+            f = family_of(c, families)
+            e = out.setdefault(f, [0, 0])
+            e[0] += 1
+            e[1] += n
+        return out
+
     # -- files ------------------------------------------------------------
     def save(self, path: str) -> None:
         """Writes the PNG the build reads: RGBA, alpha 0 or 255, one extra
@@ -239,3 +317,252 @@ def write_manifest(manifest_path: str, doc: dict) -> None:
     lines = ["    " + json.dumps(p) for p in doc["pictures"]]
     with open(manifest_path, "w") as f:
         f.write('{\n  "pictures": [\n' + ",\n".join(lines) + "\n  ]\n}\n")
+
+
+# -- colour rules (the figure check's grammar, docs/assets.md) ----------------
+
+_RULE_TOKEN = re.compile(r"\s*(0x[0-9a-fA-F]+|\d+|<=|>=|==|!=|<|>|\*|\+|-|\band\b|\bor\b|\b[rgbc]\b)")
+
+
+@functools.lru_cache(maxsize=None)
+def rule(text: str):
+    """A predicate colour -> bool for a colour rule such as
+    "r == g and g == b and r >= 12" or "4*g < 3*r" (same grammar as the
+    figure check: chained comparisons of sums, "and" binding tighter than
+    "or"). Raises ValueError on bad syntax."""
+    toks, pos = [], 0
+    while pos < len(text.rstrip()):
+        m = _RULE_TOKEN.match(text, pos)
+        if not m:
+            raise ValueError(f"colour rule {text!r}: unexpected text at column {pos + 1}")
+        toks.append(m.group(1))
+        pos = m.end()
+    i = 0
+
+    def peek():
+        return toks[i] if i < len(toks) else None
+
+    def take(t):
+        nonlocal i
+        if peek() == t:
+            i += 1
+            return True
+        return False
+
+    def term(sign):
+        nonlocal i
+        t = peek()
+        if t is not None and (t[0].isdigit()):
+            i += 1
+            n = int(t, 0) if t.startswith("0x") else int(t)
+            if not take("*"):
+                return {"k": sign * n}
+            t = peek()
+        else:
+            n = 1
+        if t not in ("r", "g", "b", "c"):
+            raise ValueError(f"colour rule {text!r}: expected r, g, b or c")
+        i += 1
+        return {t: sign * n}
+
+    def add(a, b):
+        return {k: a.get(k, 0) + b.get(k, 0) for k in set(a) | set(b)}
+
+    def sum_():
+        l = term(-1 if take("-") else 1)
+        while True:
+            if take("+"):
+                l = add(l, term(1))
+            elif take("-"):
+                l = add(l, term(-1))
+            else:
+                return l
+
+    ops = {"<": lambda a, b: a < b, "<=": lambda a, b: a <= b, ">": lambda a, b: a > b,
+           ">=": lambda a, b: a >= b, "==": lambda a, b: a == b, "!=": lambda a, b: a != b}
+    alts = []
+    while True:
+        conj = []
+        while True:
+            chain = [sum_()]
+            cops = []
+            while peek() in ops:
+                cops.append(ops[toks[i]])
+                i += 1
+                chain.append(sum_())
+            if not cops:
+                raise ValueError(f"colour rule {text!r}: expected a comparison")
+            conj.append((chain, cops))
+            if not take("and"):
+                break
+        alts.append(conj)
+        if not take("or"):
+            break
+    if i != len(toks):
+        raise ValueError(f"colour rule {text!r}: unexpected text")
+
+    def ev(l, v):
+        return sum(n * v[k] for k, n in l.items())
+
+    def pred(c: int) -> bool:
+        r, g, b = channels(c)
+        v = {"r": r, "g": g, "b": b, "c": c, "k": 1}
+        return any(all(all(op(ev(ch[j], v), ev(ch[j + 1], v)) for j, op in enumerate(cops))
+                       for ch, cops in conj) for conj in alts)
+
+    return pred
+
+
+def family_of(c: int, families: list[tuple[str, str]]) -> str | None:
+    """The first family (name, rule text) whose rule colour c meets."""
+    for name, text in families:
+        if rule(text)(c):
+            return name
+    return None
+
+
+def luma(c: int) -> float:
+    """Perceived lightness of a colour, for ordering colours dark to light."""
+    r, g, b = channels(c)
+    return 0.30 * r + 0.59 * g + 0.11 * b
+
+
+# -- fitting colours to stated counts ------------------------------------------
+
+def spread_counts(total: int, n: int, hi: int | None = None, lo: int = 1,
+                  fixed: list[int] = (), seed: int = 1) -> list[int]:
+    """n pixel counts, each in lo..hi, that add up to total, largest first.
+    `fixed` are counts that must appear among them (such as the figure's
+    named single- and two-pixel colours); the rest are spread evenly with a
+    little seeded variety. Raises ValueError when it cannot be done."""
+    import random
+    fixed = list(fixed)
+    free = n - len(fixed)
+    rest = total - sum(fixed)
+    hi = hi if hi is not None else max(rest, lo)
+    if free < 0 or rest < free * lo or rest > free * hi:
+        raise ValueError(f"spread_counts: {total} pixels in {n} colours of {lo}..{hi} is impossible")
+    counts = [lo] * free
+    rng = random.Random(seed)
+    left = rest - lo * free
+    while left:
+        open_ = [k for k in range(free) if counts[k] < hi]
+        k = rng.choice(open_)
+        counts[k] += 1
+        left -= 1
+    return sorted(fixed + counts, reverse=True)
+
+
+def pick_colours(pred, n: int, exclude=(), key=luma, near: list[int] | None = None) -> list[int]:
+    """n distinct colours that meet pred (a function or a rule text), none
+    in exclude. With `near` (a list of n target colours) each pick is the
+    closest unused colour to its target; otherwise the picks are spread
+    evenly over the matching colours ordered by key. Darkest first."""
+    if isinstance(pred, str):
+        pred = rule(pred)
+    exclude = set(exclude)
+    pool = [c for c in range(1, 1 << 15) if c not in exclude and pred(c)]
+    if len(pool) < n:
+        raise ValueError(f"pick_colours: only {len(pool)} colours match")
+    if near is not None:
+        out = []
+        for t in near:
+            tr = channels(t)
+            best = min((c for c in pool if c not in out),
+                       key=lambda c: sum((a - b) ** 2 for a, b in zip(channels(c), tr)))
+            out.append(best)
+        return sorted(out, key=key)
+    pool.sort(key=key)
+    if n == 1:
+        return [pool[len(pool) // 2]]
+    return [pool[round(i * (len(pool) - 1) / (n - 1))] for i in range(n)]
+
+
+def fit_counts(cv: "Canvas", tones: dict, counts: list[tuple[int, int]], key=luma) -> None:
+    """Paints the positions of `tones` ({(x, y): tone}) with exactly the
+    colour counts given ([(colour, pixels)], which must add up to the
+    number of positions): the darkest tones take the darkest colours (by
+    key), so shading drawn as tones comes out in the stated palette. Ties
+    are broken by position, top-left first."""
+    need = sum(n for _, n in counts)
+    if need != len(tones):
+        raise ValueError(f"fit_counts: {len(tones)} positions for {need} colour pixels")
+    order = sorted(tones, key=lambda p: (tones[p], p[1], p[0]))
+    cols = sorted(counts, key=lambda cn: key(cn[0]))
+    i = 0
+    for c, n in cols:
+        for p in order[i:i + n]:
+            cv.set(p[0], p[1], c)
+        i += n
+
+
+def value_noise(x: float, y: float, seed: int = 0, scale: float = 4.0) -> float:
+    """Smooth noise in 0..1 on a grid of `scale` pixels: texture for tones."""
+    def h(ix, iy):
+        n = (ix * 374761393 + iy * 668265263 + seed * 982451653) & 0xffffffff
+        n = ((n ^ (n >> 13)) * 1274126177) & 0xffffffff
+        return ((n ^ (n >> 16)) & 0xffff) / 0xffff
+    fx, fy = x / scale, y / scale
+    ix, iy = math.floor(fx), math.floor(fy)
+    tx, ty = fx - ix, fy - iy
+    tx, ty = tx * tx * (3 - 2 * tx), ty * ty * (3 - 2 * ty)
+    a = h(ix, iy) + (h(ix + 1, iy) - h(ix, iy)) * tx
+    b = h(ix, iy + 1) + (h(ix + 1, iy + 1) - h(ix, iy + 1)) * tx
+    return a + (b - a) * ty
+
+
+def hash01(x: int, y: int, seed: int = 0) -> float:
+    """A fixed pseudo-random value in 0..1 for one position: dither."""
+    n = (x * 73856093 ^ y * 19349663 ^ seed * 83492791) & 0xffffffff
+    n = ((n ^ (n >> 15)) * 2246822519) & 0xffffffff
+    return ((n ^ (n >> 13)) & 0xffff) / 0xffff
+
+
+# -- silhouettes ---------------------------------------------------------------
+
+def parse_rows(spec: str) -> dict[int, list[tuple[int, int]]]:
+    """Row runs written the way silhouettes are usually stated:
+    "5: 12..14 and 17..19; 6: 11..20; 9-10: 7..25; 41: 12 and 15..37"
+    -> {row: [(first, last), ...]}."""
+    out = {}
+    for part in spec.replace("\n", " ").split(";"):
+        part = part.strip()
+        if not part:
+            continue
+        rows, runs = part.split(":")
+        a, _, b = rows.strip().partition("-")
+        rr = []
+        for run in runs.split(" and "):
+            lo, _, hi = run.strip().partition("..")
+            rr.append((int(lo), int(hi or lo)))
+        for y in range(int(a), int(b or a) + 1):
+            out[y] = rr
+    return out
+
+
+def row_runs_figure(runs: dict[int, list[tuple[int, int]]]) -> dict:
+    """The manifest's row_runs figure for the given runs, equal neighbouring
+    rows joined into ranges ("9-10")."""
+    out, rows = {}, sorted(runs)
+    i = 0
+    while i < len(rows):
+        j = i
+        while j + 1 < len(rows) and rows[j + 1] == rows[j] + 1 and runs[rows[j + 1]] == runs[rows[i]]:
+            j += 1
+        k = str(rows[i]) if i == j else f"{rows[i]}-{rows[j]}"
+        out[k] = [list(r) for r in runs[rows[i]]]
+        i = j + 1
+    return out
+
+
+def sketch_diff(have: list[str], want: list[str]) -> list[tuple[int, int, str, str]]:
+    """Cells where two sketches differ: (column, line, have, want); '?' in
+    want matches anything."""
+    out = []
+    for j, (a, b) in enumerate(zip(have, want)):
+        for i, (p, q) in enumerate(zip(a, b)):
+            if q != "?" and p != q:
+                out.append((i, j, p, q))
+    return out
+
+

@@ -1,4 +1,5 @@
 #include "figures.h"
+#include "figure_kinds.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -329,6 +330,7 @@ std::vector<std::string> check_figures(const picture_entry& e, const picture_pix
             else if (key == "shares") c.shares(v);
             else if (key == "grid") c.grid(v);
             else if (key.rfind("note", 0) == 0) continue;   // free text for people
+            else if (check_figure_kind(key, v, e, px, lookup, c.fails)) continue;
             else c.fail("unknown figure \"" + key + "\"");
         } catch (const nlohmann::json::exception& err) {
             c.fail("figure \"" + key + "\" is malformed: " + err.what());

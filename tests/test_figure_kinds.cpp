@@ -1,0 +1,171 @@
+// The figure check's richer kinds: each one on a small picture, once met
+// and once missed, and the colour rules they are written in.
+#include "colour_rule.h"
+#include "figures.h"
+
+#include <gtest/gtest.h>
+
+using nlohmann::json;
+
+namespace {
+
+// 'a' grey 1, 'b' grey 3, 'g' a green, 'o' an orange; '.' transparent.
+picture_pixels pixels_from(const std::vector<std::string>& rows, int min_x = 0)
+{
+    picture_pixels px;
+    px.min_x = min_x;
+    px.max_x = min_x + (int)rows[0].size() - 1;
+    px.max_y = (int)rows.size() - 1;
+    for (const std::string& r : rows)
+        for (char c : r)
+            px.value.push_back(c == 'a' ? 0x0421 : c == 'b' ? 0x0c63 : c == 'g' ? 0x0120 : c == 'o' ? 0x00df : -1);
+    return px;
+}
+
+const picture_pixels& shape()
+{
+    static picture_pixels px = pixels_from({
+        ".aab.",
+        "abbba",
+        ".g.go",
+    });
+    return px;
+}
+
+// The shape moved one column right, and a ring with a hole.
+const picture_pixels& lookup(const std::string& name)
+{
+    static picture_pixels moved = pixels_from({
+        "..aab",
+        ".abbb",
+        "..g.g",
+    });
+    static picture_pixels ring = pixels_from({"aaa", "a.a", "aaa"});
+    if (name == "draw_moved")
+        return moved;
+    if (name == "draw_ring")
+        return ring;
+    throw asset_error("no picture named " + name);
+}
+
+std::vector<std::string> check(const picture_pixels& px, const std::string& figures)
+{
+    picture_entry e;
+    e.name = "draw_shape";
+    e.width = px.max_x + 1;
+    e.height = px.max_y + 1;
+    e.figures = json::parse(figures);
+    return check_figures(e, px, lookup);
+}
+
+const char* families = R"("families": [
+    {"name": "grey", "rule": "r == g and g == b", "colours": 2, "pixels": 8},
+    {"name": "green", "rule": "g > r and g > b", "colours": 1, "pixels": 2},
+    {"name": "warm", "rule": "r > g", "colours": 1, "pixels": 1}])";
+
+struct figure_case {
+    const char* what;
+    std::string figures;
+    bool met;
+};
+
+void PrintTo(const figure_case& c, std::ostream* os) { *os << c.what; }
+
+class FigureKinds : public testing::TestWithParam<figure_case> {};
+
+TEST_P(FigureKinds, MetOrMissed)
+{
+    auto fails = check(shape(), "{" + GetParam().figures + "}");
+    std::string all;
+    for (const auto& f : fails)
+        all += f + "\n";
+    EXPECT_EQ(fails.empty(), GetParam().met) << GetParam().what << "\n" << all;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FigureKinds, testing::Values(
+    figure_case{"runs", R"("row_runs": {"0": [[1, 3]], "1": [[0, 4]], "2": [[1, 1], [3, 4]]})", true},
+    figure_case{"runs, a range of rows", R"("row_runs": {"0-1": [[1, 3]]})", false},
+    figure_case{"runs, split run", R"("row_runs": {"2": [[1, 4]]})", false},
+    figure_case{"spans of a family", std::string(R"("spans": {"family": "grey", "columns": {"0": [[1, 1]], "4": [[1, 1]]}}, )") + families, true},
+    figure_case{"spans of a rule", R"("spans": [{"rule": "g > r", "rows": {"2": [[1, 1], [3, 3]]}}, {"rows": {"0": [[0, 3]]}}])", false},
+    figure_case{"every pixel", R"("pixels": {"origin": [0, 0], "legend": {".": null, "a": "0x0421", "b": "0x0c63", "g": "0x0120", "o": "0x00df"}, "rows": [".aab.", "abbba", ".g.go"]})", true},
+    figure_case{"every pixel, one wrong", R"("pixels": {"origin": [0, 0], "legend": {".": null, "a": "0x0421", "b": "0x0c63", "g": "0x0120", "o": "0x00df"}, "rows": [".aaa.", "abbba", ".g.go"]})", false},
+    figure_case{"every pixel, unknown mark", R"("pixels": {"origin": [0, 0], "legend": {".": null}, "rows": ["z"]})", false},
+    figure_case{"colour counts", R"("colour_counts": {"0x0421": 4, "0x0c63": 4, "0x00df": 1})", true},
+    figure_case{"colour counts, wrong", R"("colour_counts": {"0x0421": 5})", false},
+    figure_case{"colours per row", R"("row_colours": {"0-1": 2, "2": 2})", true},
+    figure_case{"colours per row, wrong", R"("row_colours": {"0-2": 2, "1": 3})", false},
+    figure_case{"families", families, true},
+    figure_case{"families, a colour in none", R"("families": [{"name": "grey", "rule": "r == g and g == b"}, {"name": "green", "rule": "g > r"}])", false},
+    figure_case{"families, wrong count", R"("families": [{"name": "grey", "rule": "r == g == b", "pixels": 9}, {"name": "rest", "rule": "c != 0"}])", false},
+    figure_case{"colour in a rectangle", std::string(R"("colour_in": [{"family": "green", "y": [2, 2], "pixels": 2}, {"colour": "0x0c63", "x": [2, 4], "min": 2, "max": 3}], )") + families, true},
+    figure_case{"colour in a rectangle, too few", R"("colour_in": [{"rule": "r == 1", "x": [0, 1], "pixels": 3}])", false},
+    figure_case{"colour in, unknown family", R"("colour_in": [{"family": "blue", "pixels": 0}])", false},
+    figure_case{"sketch by kinds", R"("sketch": {"origin": [0, 0], "cell": [2, 2], "marks": {"s": "r == g and g == b", "v": "g > r"}, "rows": ["ss?", "vv?"]})", true},
+    figure_case{"sketch by kinds, wrong kind", R"("sketch": {"origin": [0, 0], "cell": [2, 2], "marks": {"s": "r == g and g == b", "v": "g > r"}, "rows": ["sv."]})", false},
+    figure_case{"sketch by counts", R"("sketch": {"origin": [0, 0], "cell": [5, 1], "counts": {"X": [4, 5], "x": [1, 3]}, "rows": ["x", "X", "x"]})", true},
+    figure_case{"sketch by counts, wrong", R"("sketch": {"origin": [0, 0], "cell": [5, 1], "counts": {"X": [4, 5], "x": [1, 3]}, "rows": ["x", "X", "X"]})", false},
+    figure_case{"parts", R"("components": [11])", true},
+    figure_case{"parts, wrong", R"("components": [9, 1, 1])", false},
+    figure_case{"no holes", R"("holes": 0)", true},
+    figure_case{"mirror pairs", R"("mirror_pairs": {"axis": 4, "stored": 10, "same_colour": 8})", true},
+    figure_case{"mirror pairs, wrong", R"("mirror_pairs": {"axis": 5, "stored": 7})", false},
+    figure_case{"compare shifted", R"("compare": {"with": "draw_moved", "op": "shift", "by": [1, 0], "both": 9, "same_colour": 9, "only_here": 2, "only_there": 0})", true},
+    figure_case{"compare mirrored", R"("compare": [{"with": "draw_moved", "op": "mirror", "both": 7}, {"with": "draw_moved", "both": 7, "same_colour": 1}])", false},
+    figure_case{"shared colours", R"("shared_colours": {"with": "draw_moved", "colours": ["0x0421", "0x0c63", "0x0120"], "count": 3})", true},
+    figure_case{"shared colours, wrong", R"("shared_colours": {"with": "draw_ring", "colours": ["0x0c63"]})", false},
+    figure_case{"copy of an area", R"("copy_area": [{"of": "draw_moved", "x": [0, 3], "y": [0, 2], "map": [[1, 0, 1], [0, 1, 0]]}])", true},
+    figure_case{"copy of an area of itself, turned", R"("copy_area": [{"of": "draw_shape", "x": [0, 2], "y": [0, 0], "map": [[0, 1, 0], [1, 0, 0]]}])", false},
+    figure_case{"copy of an area, except", R"("copy_area": [{"of": "draw_shape", "x": [0, 0], "y": [1, 1], "map": [[1, 0, 4], [0, 1, 0]], "except": []}])", true},
+    figure_case{"bad rule", R"("families": [{"name": "x", "rule": "r >"}])", false},
+    figure_case{"bad row key", R"("row_runs": {"one": []})", false}
+));
+
+TEST(FigureKinds, HolesCountEnclosedTransparentPositions)
+{
+    picture_entry e;
+    e.name = "draw_ring";
+    e.figures = json::parse(R"({"holes": 1, "components": [8]})");
+    EXPECT_TRUE(check_figures(e, lookup("draw_ring"), lookup).empty());
+    e.figures = json::parse(R"({"holes": 0})");
+    EXPECT_EQ(check_figures(e, lookup("draw_ring"), lookup).size(), 1u);
+}
+
+TEST(FigureKinds, RowsLeftOfTheFrame)
+{
+    picture_pixels px = pixels_from({"a..", ".aa"}, -1);
+    EXPECT_TRUE(check(px, R"({"row_runs": {"0": [[-1, -1]], "1": [[0, 1]]}, "spans": {"columns": {"-1": [[0, 0]]}}})").empty());
+}
+
+TEST(ColourRule, ChainsSumsAndAlternatives)
+{
+    struct { const char* rule; int colour; bool met; } cases[] = {
+        {"1 <= r <= 5", 0x0005, true},
+        {"1 <= r <= 5", 0x0006, false},
+        {"4*g < 3*r", 8 | (5 << 5), true},     // green 5 is below three quarters of red 8
+        {"4*g < 3*r", 8 | (6 << 5), false},
+        {"r + g - b == 2", 1 | (2 << 5) | (1 << 10), true},
+        {"-r + 3 > 0", 2, true},
+        {"c == 0x3d89 or c == 0x5400", 0x5400, true},
+        {"c == 0x3d89 or c == 0x5400", 0x5401, false},
+        {"r == g and g == b and r >= 12", 12 * 0x0421, true},
+        {"r == g and g == b and r >= 12", 11 * 0x0421, false},
+        {"r != g", 0x0421, false},
+    };
+    for (auto c : cases)
+        EXPECT_EQ(colour_rule(c.rule)(c.colour), c.met) << c.rule << " " << c.colour;
+}
+
+TEST(ColourRule, BadSyntaxIsNamed)
+{
+    for (const char* bad : {"", "r", "r <", "r < 5 and", "x > 1", "r > 1 1", "red > 1", "r >> 1"}) {
+        try {
+            colour_rule r(bad);
+            ADD_FAILURE() << "accepted \"" << bad << "\"";
+        } catch (const asset_error& err) {
+            EXPECT_NE(std::string(err.what()).find(bad), std::string::npos) << err.what();
+        }
+    }
+}
+
+} // namespace

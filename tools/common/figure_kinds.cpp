@@ -1,0 +1,540 @@
+// The figure kinds of figure_kinds.h, one small function each.
+#include "figure_kinds.h"
+#include "colour_rule.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <set>
+
+using nlohmann::json;
+
+namespace {
+
+std::string hex(int c)
+{
+    char b[8];
+    std::snprintf(b, sizeof b, "0x%04x", c & 0xffff);
+    return b;
+}
+
+std::string at(int x, int y) { return "(" + std::to_string(x) + ", " + std::to_string(y) + ")"; }
+
+int colour_of(const json& j)
+{
+    if (j.is_number_integer())
+        return j.get<int>();
+    return (int)std::stoul(j.get<std::string>(), nullptr, 16);
+}
+
+std::string num(int n) { return std::to_string(n); }
+
+// "7" or "9-10" or "-1": the inclusive range of rows or columns a key names.
+std::pair<int, int> key_range(const std::string& k)
+{
+    try {
+        size_t dash = k.find('-', 1), used = 0;
+        int a = std::stoi(k, &used);
+        if (dash == std::string::npos && used == k.size())
+            return {a, a};
+        if (used == dash) {
+            int b = std::stoi(k.substr(dash + 1), &used);
+            if (dash + 1 + used == k.size())
+                return {a, b};
+        }
+    } catch (const std::logic_error&) {
+    }
+    throw asset_error("\"" + k + "\" is not a row or column, nor a range a-b");
+}
+
+std::pair<int, int> pair_of(const json& v) { return {v[0].get<int>(), v[1].get<int>()}; }
+
+struct kinds {
+    const picture_entry& e;
+    const picture_pixels& px;
+    const pixels_lookup& lookup;
+    std::vector<std::string>& fails;
+
+    void fail(const std::string& s) { fails.push_back(s); }
+
+    template <class F> void each_stored(const picture_pixels& p, F f) const
+    {
+        for (int y = p.min_y; y <= p.max_y; ++y)
+            for (int x = p.min_x; x <= p.max_x; ++x)
+                if (p.at(x, y) >= 0)
+                    f(x, y, p.at(x, y));
+    }
+
+    std::map<int, int> histogram() const
+    {
+        std::map<int, int> h;
+        each_stored(px, [&](int, int, int c) { ++h[c]; });
+        return h;
+    }
+
+    // The families of this picture's "families" figure, in order.
+    std::vector<std::pair<std::string, colour_rule>> families() const
+    {
+        std::vector<std::pair<std::string, colour_rule>> out;
+        if (e.figures.contains("families"))
+            for (const auto& f : e.figures["families"])
+                out.emplace_back(f["name"].get<std::string>(), colour_rule(f["rule"].get<std::string>()));
+        return out;
+    }
+
+    // The first family whose rule the colour meets, or "".
+    static std::string family_of(const std::vector<std::pair<std::string, colour_rule>>& fams, int c)
+    {
+        for (const auto& [name, rule] : fams)
+            if (rule(c))
+                return name;
+        return "";
+    }
+
+    // Which stored pixels an object selects: "colour", "family", "rule", or
+    // every stored pixel.
+    std::function<bool(int)> selector(const json& o) const
+    {
+        if (o.contains("colour")) {
+            int want = colour_of(o["colour"]);
+            return [want](int c) { return c == want; };
+        }
+        if (o.contains("family")) {
+            auto fams = families();
+            std::string want = o["family"].get<std::string>();
+            if (std::none_of(fams.begin(), fams.end(), [&](auto& f) { return f.first == want; }))
+                throw asset_error("no family named " + want);
+            return [fams, want](int c) { return family_of(fams, c) == want; };
+        }
+        if (o.contains("rule")) {
+            colour_rule r(o["rule"].get<std::string>());
+            return [r](int c) { return r(c); };
+        }
+        return [](int) { return true; };
+    }
+
+    // The runs of selected pixels along row y (or column x).
+    std::vector<std::pair<int, int>> runs_along(int line, bool rows, const std::function<bool(int)>& sel) const
+    {
+        std::vector<std::pair<int, int>> runs;
+        int lo = rows ? px.min_x : px.min_y, hi = rows ? px.max_x : px.max_y;
+        for (int i = lo; i <= hi; ++i) {
+            int v = rows ? px.at(i, line) : px.at(line, i);
+            if (v < 0 || !sel(v))
+                continue;
+            if (!runs.empty() && runs.back().second == i - 1)
+                runs.back().second = i;
+            else
+                runs.push_back({i, i});
+        }
+        return runs;
+    }
+
+    static std::string runs_text(const std::vector<std::pair<int, int>>& runs)
+    {
+        if (runs.empty())
+            return "nothing";
+        std::string s;
+        for (auto [a, b] : runs)
+            s += (s.empty() ? "" : ", ") + num(a) + ".." + num(b);
+        return s;
+    }
+
+    void check_runs(const json& lines, bool rows, const std::function<bool(int)>& sel, const std::string& what)
+    {
+        for (const auto& [k, want] : lines.items()) {
+            std::vector<std::pair<int, int>> w;
+            for (const auto& r : want)
+                w.push_back(pair_of(r));
+            auto [a, b] = key_range(k);
+            for (int line = a; line <= b; ++line) {
+                auto have = runs_along(line, rows, sel);
+                if (have != w)
+                    fail(what + ": " + (rows ? "row " : "column ") + num(line) + " holds " + runs_text(have) +
+                         ", want " + runs_text(w));
+            }
+        }
+    }
+
+    void row_runs(const json& v) { check_runs(v, true, [](int) { return true; }, "row_runs"); }
+
+    void spans(const json& v)
+    {
+        auto sel = selector(v);
+        if (v.contains("rows"))
+            check_runs(v["rows"], true, sel, "spans");
+        if (v.contains("columns"))
+            check_runs(v["columns"], false, sel, "spans");
+    }
+
+    void pixels(const json& v)
+    {
+        auto [ox, oy] = pair_of(v["origin"]);
+        std::map<char, int> legend;
+        for (const auto& [k, c] : v["legend"].items())
+            legend[k.at(0)] = c.is_null() ? -1 : colour_of(c);
+        int y = oy, bad = 0;
+        for (const auto& line : v["rows"]) {
+            std::string s = line.get<std::string>();
+            for (int i = 0; i < (int)s.size(); ++i) {
+                if (!legend.count(s[i]))
+                    throw asset_error(std::string("pixels: '") + s[i] + "' is not in the legend");
+                int have = px.at(ox + i, y), want = legend[s[i]];
+                if (have != want && bad++ < 8)
+                    fail("pixels " + at(ox + i, y) + ": " + (have < 0 ? "transparent" : hex(have)) + ", want " +
+                         (want < 0 ? "transparent" : hex(want)));
+            }
+            ++y;
+        }
+        if (bad > 8)
+            fail("pixels: " + num(bad) + " cells differ in all");
+    }
+
+    void colour_counts(const json& v)
+    {
+        auto h = histogram();
+        for (const auto& [k, n] : v.items()) {
+            int c = colour_of(k);
+            if (h[c] != n.get<int>())
+                fail("colour_counts: " + hex(c) + " has " + num(h[c]) + " pixels, want " + num(n.get<int>()));
+        }
+    }
+
+    void row_colours(const json& v)
+    {
+        for (const auto& [k, n] : v.items()) {
+            auto [a, b] = key_range(k);
+            for (int y = a; y <= b; ++y) {
+                std::set<int> s;
+                for (int x = px.min_x; x <= px.max_x; ++x)
+                    if (px.at(x, y) >= 0)
+                        s.insert(px.at(x, y));
+                if ((int)s.size() != n.get<int>())
+                    fail("row_colours: row " + num(y) + " has " + num((int)s.size()) + " colours, want " +
+                         num(n.get<int>()));
+            }
+        }
+    }
+
+    void families_figure(const json& v)
+    {
+        auto fams = families();
+        std::map<std::string, std::pair<int, int>> got;   // colours, pixels
+        for (auto [c, n] : histogram()) {
+            std::string f = family_of(fams, c);
+            if (f.empty()) {
+                fail("families: " + hex(c) + " (" + num(n) + " pixels) is in no family");
+                continue;
+            }
+            got[f].first += 1;
+            got[f].second += n;
+        }
+        for (const auto& f : v) {
+            std::string name = f["name"].get<std::string>();
+            auto [colours, pixels] = got[name];
+            if (f.contains("colours") && colours != f["colours"].get<int>())
+                fail("families: " + name + " has " + num(colours) + " colours, want " + num(f["colours"].get<int>()));
+            if (f.contains("pixels") && pixels != f["pixels"].get<int>())
+                fail("families: " + name + " has " + num(pixels) + " pixels, want " + num(f["pixels"].get<int>()));
+        }
+    }
+
+    // Selected pixels inside a rectangle (the whole frame by default).
+    void colour_in(const json& v)
+    {
+        for (const auto& r : v) {
+            auto sel = selector(r);
+            std::pair<int, int> xs{px.min_x, px.max_x}, ys{px.min_y, px.max_y};
+            if (r.contains("x"))
+                xs = pair_of(r["x"]);
+            if (r.contains("y"))
+                ys = pair_of(r["y"]);
+            int n = 0;
+            for (int y = ys.first; y <= ys.second; ++y)
+                for (int x = xs.first; x <= xs.second; ++x)
+                    n += px.at(x, y) >= 0 && sel(px.at(x, y));
+            bool ok = (!r.contains("pixels") || n == r["pixels"].get<int>()) &&
+                      (!r.contains("min") || n >= r["min"].get<int>()) &&
+                      (!r.contains("max") || n <= r["max"].get<int>());
+            if (!ok)
+                fail("colour_in " + r.dump() + ": " + num(n) + " pixels");
+        }
+    }
+
+    // A coarse sketch: each character stands for a cell of the frame.
+    // With "counts" a mark says how many of the cell's positions are stored;
+    // with "marks" the cell is "." when fewer than half of its positions are
+    // stored, else the mark of the commonest kind of its stored pixels.
+    void sketch(const json& v)
+    {
+        auto [ox, oy] = pair_of(v["origin"]);
+        auto [cw, ch] = pair_of(v["cell"]);
+        std::vector<std::pair<char, colour_rule>> marks;
+        if (v.contains("marks"))
+            for (const auto& [k, r] : v["marks"].items())
+                marks.emplace_back(k.at(0), colour_rule(r.get<std::string>()));
+        int row = 0, bad = 0;
+        for (const auto& line : v["rows"]) {
+            std::string s = line.get<std::string>();
+            for (int i = 0; i < (int)s.size(); ++i) {
+                if (s[i] == '?')
+                    continue;
+                int x0 = ox + i * cw, y0 = oy + row * ch, inside = 0, stored = 0;
+                std::map<char, int> kinds;
+                for (int y = y0; y < y0 + ch; ++y)
+                    for (int x = x0; x < x0 + cw; ++x) {
+                        if (x < px.min_x || x > px.max_x || y < px.min_y || y > px.max_y)
+                            continue;
+                        ++inside;
+                        int c = px.at(x, y);
+                        if (c < 0)
+                            continue;
+                        ++stored;
+                        char k = '!';
+                        for (const auto& [m, rule] : marks)
+                            if (rule(c)) {
+                                k = m;
+                                break;
+                            }
+                        ++kinds[k];
+                    }
+                bool ok;
+                std::string have;
+                if (v.contains("counts")) {
+                    auto [lo, hi] = pair_of(v["counts"].at(std::string(1, s[i])));
+                    ok = stored >= lo && stored <= hi;
+                    have = num(stored) + " stored";
+                } else if (stored * 2 < inside) {
+                    ok = s[i] == '.';
+                    have = ".";
+                } else {
+                    int best = 0;
+                    for (auto [k, n] : kinds)
+                        best = std::max(best, n);
+                    ok = kinds.count(s[i]) && kinds[s[i]] == best;
+                    for (auto [k, n] : kinds)
+                        if (n == best)
+                            have += k;
+                }
+                if (!ok && bad++ < 12)
+                    fail("sketch cell " + at(x0, y0) + ": " + have + ", want " + s[i]);
+            }
+            ++row;
+        }
+        if (bad > 12)
+            fail("sketch: " + num(bad) + " cells differ in all");
+    }
+
+    // Sizes of the edge-connected parts of the stored pixels, largest first.
+    void components(const json& v)
+    {
+        std::set<std::pair<int, int>> seen;
+        std::vector<int> sizes;
+        each_stored(px, [&](int x, int y, int) {
+            if (seen.count({x, y}))
+                return;
+            int n = 0;
+            std::vector<std::pair<int, int>> todo{{x, y}};
+            seen.insert({x, y});
+            while (!todo.empty()) {
+                auto [cx, cy] = todo.back();
+                todo.pop_back();
+                ++n;
+                const int d[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+                for (auto& s : d) {
+                    int nx = cx + s[0], ny = cy + s[1];
+                    if (px.at(nx, ny) >= 0 && seen.insert({nx, ny}).second)
+                        todo.push_back({nx, ny});
+                }
+            }
+            sizes.push_back(n);
+        });
+        std::sort(sizes.rbegin(), sizes.rend());
+        std::vector<int> want = v.get<std::vector<int>>();
+        if (sizes != want) {
+            std::string s;
+            for (int n : sizes)
+                s += " " + num(n);
+            fail("components: sizes" + s + ", want " + v.dump());
+        }
+    }
+
+    // Transparent positions of the frame that no edge-connected path of
+    // transparent positions joins to the frame's border.
+    void holes(const json& v)
+    {
+        int w = px.max_x - px.min_x + 1, h = px.max_y - px.min_y + 1;
+        std::vector<char> open((size_t)w * h, 0);
+        std::vector<std::pair<int, int>> todo;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                if ((x == 0 || y == 0 || x == w - 1 || y == h - 1) && px.at(x + px.min_x, y + px.min_y) < 0) {
+                    open[y * w + x] = 1;
+                    todo.push_back({x, y});
+                }
+        while (!todo.empty()) {
+            auto [x, y] = todo.back();
+            todo.pop_back();
+            const int d[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+            for (auto& s : d) {
+                int nx = x + s[0], ny = y + s[1];
+                if (nx < 0 || ny < 0 || nx >= w || ny >= h || open[ny * w + nx] ||
+                    px.at(nx + px.min_x, ny + px.min_y) >= 0)
+                    continue;
+                open[ny * w + nx] = 1;
+                todo.push_back({nx, ny});
+            }
+        }
+        int n = 0;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                n += !open[y * w + x] && px.at(x + px.min_x, y + px.min_y) < 0;
+        if (n != v.get<int>())
+            fail("holes: " + num(n) + " enclosed transparent positions, want " + num(v.get<int>()));
+    }
+
+    // Stored positions whose mirror image about x -> axis - x is stored too.
+    void mirror_pairs(const json& v)
+    {
+        int axis = v["axis"].get<int>(), both = 0, same = 0;
+        each_stored(px, [&](int x, int y, int c) {
+            int m = px.at(axis - x, y);
+            both += m >= 0;
+            same += m == c;
+        });
+        if (v.contains("stored") && both != v["stored"].get<int>())
+            fail("mirror_pairs: " + num(both) + " positions have a stored mirror, want " + num(v["stored"].get<int>()));
+        if (v.contains("same_colour") && same != v["same_colour"].get<int>())
+            fail("mirror_pairs: " + num(same) + " positions have their mirror's colour, want " +
+                 num(v["same_colour"].get<int>()));
+    }
+
+    // Overlap with another picture: here (x, y) meets there (x + dx, y + dy)
+    // for "shift", (W - 1 - x, y) for "mirror", (x, y) for "same".
+    void compare(const json& v)
+    {
+        const picture_pixels& other = lookup(v["with"].get<std::string>());
+        std::string op = v.value("op", "same");
+        int dx = 0, dy = 0;
+        if (op == "shift")
+            std::tie(dx, dy) = pair_of(v["by"]);
+        else if (op != "mirror" && op != "same")
+            throw asset_error("unknown op " + op);
+        auto there = [&](int x, int y) { return op == "mirror" ? std::make_pair(e.width - 1 - x, y) : std::make_pair(x + dx, y + dy); };
+        auto here = [&](int x, int y) { return op == "mirror" ? std::make_pair(e.width - 1 - x, y) : std::make_pair(x - dx, y - dy); };
+        int both = 0, same = 0, only_here = 0, only_there = 0;
+        each_stored(px, [&](int x, int y, int c) {
+            auto [tx, ty] = there(x, y);
+            int o = other.at(tx, ty);
+            both += o >= 0;
+            same += o == c;
+            only_here += o < 0;
+        });
+        each_stored(other, [&](int x, int y, int) {
+            auto [hx, hy] = here(x, y);
+            only_there += px.at(hx, hy) < 0;
+        });
+        const std::pair<const char*, int> got[] = {
+            {"both", both}, {"same_colour", same}, {"only_here", only_here}, {"only_there", only_there}};
+        for (auto [k, n] : got)
+            if (v.contains(k) && v[k].get<int>() != n)
+                fail("compare with " + v["with"].get<std::string>() + " (" + op + "): " + k + " " + num(n) +
+                     ", want " + num(v[k].get<int>()));
+    }
+
+    void shared_colours(const json& v)
+    {
+        std::set<int> mine, theirs, want, both;
+        each_stored(px, [&](int, int, int c) { mine.insert(c); });
+        each_stored(lookup(v["with"].get<std::string>()), [&](int, int, int c) { theirs.insert(c); });
+        for (int c : mine)
+            if (theirs.count(c))
+                both.insert(c);
+        if (v.contains("colours")) {
+            for (const auto& c : v["colours"])
+                want.insert(colour_of(c));
+            if (both != want) {
+                std::string s;
+                for (int c : both)
+                    s += " " + hex(c);
+                fail("shared_colours with " + v["with"].get<std::string>() + ":" + (s.empty() ? " none" : s));
+            }
+        }
+        if (v.contains("count") && (int)both.size() != v["count"].get<int>())
+            fail("shared_colours with " + v["with"].get<std::string>() + ": " + num((int)both.size()) +
+                 ", want " + num(v["count"].get<int>()));
+    }
+
+    // Areas that repeat another picture (or this one) under an affine map:
+    // here (x, y) equals there (a x + b y + c, d x + e y + f).
+    void copy_area(const json& v)
+    {
+        for (const auto& a : v) {
+            std::string of = a["of"].get<std::string>();
+            const picture_pixels& src = of == e.name ? px : lookup(of);
+            const json& m = a["map"];
+            std::set<std::pair<int, int>> except;
+            for (const auto& c : a.value("except", json::array()))
+                except.insert(pair_of(c));
+            auto [x0, x1] = pair_of(a["x"]);
+            auto [y0, y1] = pair_of(a["y"]);
+            int bad = 0;
+            std::string first;
+            for (int y = y0; y <= y1; ++y)
+                for (int x = x0; x <= x1; ++x) {
+                    if (except.count({x, y}))
+                        continue;
+                    int sx = m[0][0].get<int>() * x + m[0][1].get<int>() * y + m[0][2].get<int>();
+                    int sy = m[1][0].get<int>() * x + m[1][1].get<int>() * y + m[1][2].get<int>();
+                    if (px.at(x, y) != src.at(sx, sy) && bad++ == 0)
+                        first = at(x, y) + " against " + at(sx, sy);
+                }
+            if (bad)
+                fail("copy_area of " + of + " x " + a["x"].dump() + " y " + a["y"].dump() + ": " + num(bad) +
+                     " cells differ, first " + first);
+        }
+    }
+};
+
+bool dispatch(const std::string& key, const json& v, kinds& k)
+{
+    // Kinds that may be given once or as a list of several.
+    auto each = [&](void (kinds::*f)(const json&)) {
+        if (v.is_array())
+            for (const auto& one : v)
+                (k.*f)(one);
+        else
+            (k.*f)(v);
+    };
+    if (key == "row_runs") k.row_runs(v);
+    else if (key == "spans") each(&kinds::spans);
+    else if (key == "pixels") k.pixels(v);
+    else if (key == "colour_counts") k.colour_counts(v);
+    else if (key == "row_colours") k.row_colours(v);
+    else if (key == "families") k.families_figure(v);
+    else if (key == "colour_in") k.colour_in(v);
+    else if (key == "sketch") k.sketch(v);
+    else if (key == "components") k.components(v);
+    else if (key == "holes") k.holes(v);
+    else if (key == "mirror_pairs") each(&kinds::mirror_pairs);
+    else if (key == "compare") each(&kinds::compare);
+    else if (key == "shared_colours") each(&kinds::shared_colours);
+    else if (key == "copy_area") k.copy_area(v);
+    else return false;
+    return true;
+}
+
+} // namespace
+
+bool check_figure_kind(const std::string& key, const json& v, const picture_entry& e, const picture_pixels& px,
+                       const pixels_lookup& lookup, std::vector<std::string>& fails)
+{
+    kinds k{e, px, lookup, fails};
+    try {
+        return dispatch(key, v, k);
+    } catch (const std::logic_error& err) {   // a number or colour that does not parse
+        fails.push_back("figure \"" + key + "\" is malformed: " + err.what());
+        return true;
+    }
+}
