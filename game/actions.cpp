@@ -31,7 +31,7 @@ void sword_stroke(game_state* g)
     if (found) {
         // At the hero's turn the list walk has left the working record as
         // the list's only record, so the record found is that one.
-        draw_black(g->entities.x + 240 * g->entities.y, &g->bg_colour);
+        draw_black(anchor_of(g->entities.x, g->entities.y), &g->bg_colour);
         g->entities.kind = kind_none;
     } else {
         g->sword_active = 1;
@@ -55,7 +55,7 @@ void talk_action(game_state* g)
         clearscreen_full(g->room, g->bg_colour);
         talk(&g->entities.kind, &g->entities.talk_counter);
     }
-    ++g->entities.talk_counter;
+    g->entities.talk_counter = wrap_add(g->entities.talk_counter, 1);
     if (g->entities.talk_counter >= g->entities.talk_limit)
         g->entities.talk_counter = 0;
 }

@@ -22,10 +22,10 @@ static constexpr kobold_move kobold_moves[] = {
 static void back_off(entity& e)
 {
     switch (e.direction) {
-    case dir_north: e.y += 1; e.direction = dir_south; break;
-    case dir_east:  e.x -= 1; e.direction = dir_west; break;
-    case dir_south: e.y -= 1; e.direction = dir_north; break;
-    case dir_west:  e.x += 1; e.direction = dir_east; break;
+    case dir_north: e.y = wrap_add(e.y, 1); e.direction = dir_south; break;
+    case dir_east:  e.x = wrap_add(e.x, -1); e.direction = dir_west; break;
+    case dir_south: e.y = wrap_add(e.y, -1); e.direction = dir_north; break;
+    case dir_west:  e.x = wrap_add(e.x, 1); e.direction = dir_east; break;
     default: break;
     }
 }
@@ -33,7 +33,7 @@ static void back_off(entity& e)
 void kobold_step(game_state* g)
 {
     entity& e = g->entities;
-    if (collision(e.x + 240 * e.y, &g->obstacles))
+    if (collision(anchor_of(e.x, e.y), &g->obstacles))
         back_off(e);
 
     e.ai_counter = wrap_add(e.ai_counter, 1);
@@ -41,9 +41,10 @@ void kobold_step(game_state* g)
     for (const kobold_move& m : kobold_moves) {
         if (t % m.divisor != 0)
             continue;
-        e.x += m.dx;
-        e.y += m.dy;
-        draw_black((e.x - m.dx) + 240 * (e.y - m.dy), &g->bg_colour);
+        int old_anchor = anchor_of(e.x, e.y);
+        e.x = wrap_add(e.x, m.dx);
+        e.y = wrap_add(e.y, m.dy);
+        draw_black(old_anchor, &g->bg_colour);
         e.direction = m.facing;
         break;
     }
@@ -53,7 +54,7 @@ void kobold_step(game_state* g)
         draw_sprites_layer(g->room, &g->bg_colour);
     }
 
-    int anchor = e.x + 240 * e.y;
+    int anchor = anchor_of(e.x, e.y);
     int last = e.direction == dir_south ? 29 : 19;
     switch (e.direction) {
     case dir_stand:

@@ -37,7 +37,7 @@ static bool pace(game_state* g)
 static void entity_turn(game_state* g)
 {
     entity& e = g->entities;
-    int anchor = e.x + 240 * e.y;
+    int anchor = anchor_of(e.x, e.y);
     switch (e.kind) {
     case kind_ooze:      do_ooze_ai(&e.ai_counter, &e.x, &e.y, &e.direction, &e.anim_counter, g->bg_colour, g->obstacles, g->room); break;
     case kind_skeleton:  do_skeleton_ai(&e.ai_counter, &e.x, &e.y, &e.direction, &e.anim_counter, g->bg_colour, g->obstacles, g->room); break;

@@ -67,3 +67,7 @@ static_assert(sizeof(int) == 4, "records hold 32-bit ints");
 /// defined behaviour.
 inline int wrap_add(int a, int b) { return (int)((unsigned)a + (unsigned)b); }
 inline int wrap_mul(int a, int b) { return (int)((unsigned)a * (unsigned)b); }
+
+/// The screen offset x + 240 * y of a record's anchor, wrapping like the
+/// 32-bit ints it is made of.
+inline int anchor_of(int x, int y) { return wrap_add(x, wrap_mul(240, y)); }

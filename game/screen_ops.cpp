@@ -35,7 +35,7 @@ void paint_box(int anchor, int x0, int x1, int y0, int y1, int colour)
 {
     for (int r = y0; r <= y1; ++r)
         for (int c = x0; c <= x1; ++c)
-            write_pixel(anchor + 240 * r + c, colour & 0xffff);
+            write_pixel(wrap_add(anchor, 240 * r + c), colour & 0xffff);
 }
 
 void draw_black(int anchor, const int* colour) { paint_box(anchor, 0, 29, 0, 29, *colour); }

@@ -50,3 +50,34 @@ void run_passes(game_state& g, const char* keys, long passes)
     for (long i = 0; i < passes; ++i)
         game_pass(&g);
 }
+
+void start_in_room(game_state& g, int room, int x, int y)
+{
+    reset_host();
+    game_start(&g, room);
+    g.sword_active = 0;
+    place_hero(g, x, y);
+}
+
+void place_hero(game_state& g, int x, int y)
+{
+    g.elf_base = (uint16_t)(x + 240 * y);
+    g.elf_delta = 0;
+    g.elf_pos = g.elf_base;
+}
+
+void paint_area(int x0, int x1, int y0, int y1, uint16_t colour)
+{
+    for (int y = y0; y <= y1; ++y)
+        for (int x = x0; x <= x1; ++x)
+            host.framebuffer[x + 240 * y] = colour;
+}
+
+bool area_is(int x0, int x1, int y0, int y1, uint16_t colour)
+{
+    for (int y = y0; y <= y1; ++y)
+        for (int x = x0; x <= x1; ++x)
+            if (host.framebuffer[x + 240 * y] != colour)
+                return false;
+    return true;
+}

@@ -32,5 +32,29 @@ test_picture solid_picture(int w, int h, uint16_t value);
 /// Number of framebuffer pixels equal to `colour`.
 int count_colour(uint16_t colour);
 
-/// Runs start-up then `passes` passes with `keys` held (a key script word).
+/// Runs `passes` passes with `keys` held (a key script word).
 void run_passes(game_state& g, const char* keys, long passes);
+
+/// A colour no room fills with, to see which pixels a step paints.
+enum : uint16_t { sentinel = 0x7c1f };
+
+/// Clean host, start-up in `room`, the opening sword hold skipped, and the
+/// hero's anchor at (x, y).
+void start_in_room(game_state& g, int room, int x = 130, int y = 110);
+
+/// Puts the hero's anchor at (x, y): elf_base there, elf_delta 0.
+void place_hero(game_state& g, int x, int y);
+
+/// Paints columns x0..x1 of rows y0..y1 (inclusive) in `colour`.
+void paint_area(int x0, int x1, int y0, int y1, uint16_t colour);
+
+/// True when every pixel of columns x0..x1, rows y0..y1 is `colour`.
+bool area_is(int x0, int x1, int y0, int y1, uint16_t colour);
+
+/// Pixels that landed on the screen while `draw` ran.
+template <class F> uint64_t writes_of(F draw)
+{
+    uint64_t before = host.pixel_writes;
+    draw();
+    return host.pixel_writes - before;
+}

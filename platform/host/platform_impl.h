@@ -29,11 +29,13 @@ inline void write_pixel(int offset, int colour)
 
 inline void write_run(int offset, const uint16_t* src, int n)
 {
-    int begin = offset < 0 ? 0 : offset;
-    int end = offset + n > 240 * 160 ? 240 * 160 : offset + n;
+    // 64-bit bounds: a run may start anywhere in the int range.
+    int64_t first = offset, last = (int64_t)offset + n;
+    int64_t begin = first < 0 ? 0 : first;
+    int64_t end = last > 240 * 160 ? 240 * 160 : last;
     host.stray_writes += (uint64_t)(n - (end > begin ? end - begin : 0));
-    for (int o = begin; o < end; ++o)
-        host.framebuffer[o] = src[o - offset];
+    for (int64_t o = begin; o < end; ++o)
+        host.framebuffer[o] = src[o - first];
     if (end > begin)
         host.pixel_writes += (uint64_t)(end - begin);
 }

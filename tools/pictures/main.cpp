@@ -11,6 +11,7 @@
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <iostream>
 #include <nlohmann/json.hpp>
@@ -107,6 +108,16 @@ static rgba_image contact_sheet()
     return sheet;
 }
 
+// An integer argument that is a number from its first to its last character.
+static int whole_int(const std::string& text)
+{
+    size_t used = 0;
+    int value = std::stoi(text, &used);
+    if (used != text.size())
+        throw std::invalid_argument(text);
+    return value;
+}
+
 int main(int argc, char** argv)
 {
     CLI::App app{"The elfshore pictures: list them, draw one, draw a room, or lay them all out."};
@@ -135,12 +146,17 @@ int main(int argc, char** argv)
                 std::cerr << "elfshore-pictures: no picture named " << draw_args[0] << "\n";
                 return 2;
             }
-            int x = std::stoi(draw_args[1]), y = std::stoi(draw_args[2]);
+            long long anchor = whole_int(draw_args[1]) + 240LL * whole_int(draw_args[2]);
+            if (anchor < INT32_MIN || anchor > INT32_MAX) {
+                std::cerr << "elfshore-pictures: anchor (" << draw_args[1] << ", " << draw_args[2]
+                          << ") lies outside the offset range\n";
+                return 2;
+            }
             clear_screen_black();
-            draw_picture(*info->pic, x + 240 * y);
+            draw_picture(*info->pic, (int)anchor);
             write_screen(draw_args[3]);
         } else if (!room_args.empty()) {
-            int room = std::stoi(room_args[0]);
+            int room = whole_int(room_args[0]);
             if (room < 1 || room > room_count) {
                 std::cerr << "elfshore-pictures: room must be 1 to 31, not " << room_args[0] << "\n";
                 return 2;
@@ -154,6 +170,9 @@ int main(int argc, char** argv)
         }
     } catch (const std::invalid_argument&) {
         std::cerr << "elfshore-pictures: X, Y and N must be integers\n";
+        return 2;
+    } catch (const std::out_of_range&) {
+        std::cerr << "elfshore-pictures: X, Y and N must fit in an int\n";
         return 2;
     } catch (const std::exception& e) {
         std::cerr << "elfshore-pictures: " << e.what() << "\n";
