@@ -1,0 +1,177 @@
+"""Paints the kobold folk: the kobold wizard walking (20 x 20) and standing
+(30 x 30, the same figure larger, sharing most of its colours), and the
+kobold with and without its spear.
+Run: /usr/bin/python3 tools/art/paint_kobolds.py [preview.png]"""
+from __future__ import annotations
+
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(__file__))
+from creature_kit import cells_of, diversify, expect, histogram, preview, save, shade_cells  # noqa: E402
+from pixart import Canvas, hexc  # noqa: E402
+
+OUTLINE = 0x0421
+
+
+# -- the kobold wizard, walking: 20 x 20 ------------------------------------
+WIZARD_SMALL = [
+    "....................",
+    ".....o........o.....",
+    ".ss..onoooooono.....",
+    "..s..ohhehehhho.....",
+    "..s..ohhehehhho.....",
+    "..s..ohhhhmmhho.....",
+    "..s..ohhhhhhhho.....",
+    "..s....ohhhho.......",
+    "..s...orrrdrro......",
+    "..s...orrrdrrro.....",
+    "..s...orrrdrrro.....",
+    "..s..orrrrdrrro.....",
+    "..s..ooorrdrrro.....",
+    "..ffrrrrrrdrrro.....",
+    "..ffrrrrorrdrro.....",
+    "..s...oorrdrrro.....",
+    "..s...ooooooooo.....",
+    "..s...ff.....ff.....",
+]
+SMALL_HEAD = [0x0004, 0x0007, 0x0008, 0x0009]
+SMALL_ROBE = [0x0822, 0x0c23, 0x1023, 0x1424, 0x1825, 0x2407]
+SMALL_STAFF = [0x0063, 0x00c7, 0x012b, 0x018f]
+SMALL_EYES = {(8, 3): 0x0185, (10, 3): 0x0185, (8, 4): 0x00c7, (10, 4): 0x00a7}
+
+
+def paint_wizard_small_base() -> Canvas:
+    g = WIZARD_SMALL
+    cv = Canvas(20, 20)
+    cv.grid(0, 0, g, {"o": OUTLINE, "m": 0x0004, "n": 0x0007, "d": 0x0822})
+    shade_cells(cv, cells_of(g, "h"), SMALL_HEAD)
+    shade_cells(cv, cells_of(g, "r"), SMALL_ROBE)
+    shade_cells(cv, cells_of(g, "s"), SMALL_STAFF)
+    shade_cells(cv, cells_of(g, "f"), SMALL_HEAD)
+    cv.set(2, 2, 0x018f)                            # the staff's polished top
+    cv.set(2, 3, 0x018f)
+    for p, c in SMALL_EYES.items():
+        cv.set(*p, c)
+    return cv
+
+
+# -- the kobold wizard, standing: 30 x 30 ----------------------------------
+WIZARD_HEAD = [
+    "..............................",
+    "..............................",
+    "..........o.........o.........",
+    "..........onooooooono.........",
+    ".sss......ohhhhhhhhho.........",
+    "..ss......ohhhhhhhhho.........",
+    "..ss......oheehhheeho.........",
+    "..ss......oheehhheeho.........",
+    "..ss......ohhhhhhhhho.........",
+    "..ss......ohhhmmmhhho.........",
+    "..ss.......ohhhhhhho..........",
+]
+# the robe row by row: first and last column, outline included
+WIZARD_ROBE = {11: (11, 19), 12: (10, 20), 13: (10, 20), 14: (10, 20), 15: (10, 20), 16: (10, 20),
+               17: (10, 20), 18: (10, 20), 19: (9, 21), 20: (9, 21), 21: (8, 22), 22: (8, 22),
+               23: (7, 23), 24: (7, 23), 25: (7, 23)}
+BIG_HEAD = [0x0001, 0x0002, 0x0005, 0x0006, 0x0008, 0x0009]
+BIG_ROBE = [0x0822, 0x0c23, 0x1023, 0x1424, 0x1825, 0x2026]
+BIG_STAFF = [0x00c7, 0x018f, 0x01b0, 0x01f3]
+BIG_EYES = [0x0142, 0x01a2, 0x0203, 0x0263]
+
+
+def wizard_big_rows() -> list[str]:
+    rows = [list(r) for r in WIZARD_HEAD] + [list("." * 30) for _ in range(19)]
+    for y, (a, b) in WIZARD_ROBE.items():
+        for x in range(a, b + 1):
+            rows[y][x] = "r"
+        rows[y][a] = rows[y][b] = "o"
+        rows[y][15 + (y - 11) // 5] = "d"          # the front seam
+    for x in range(7, 24):
+        rows[26][x] = "o"                           # the hem
+    for x in range(11, 20):
+        rows[18][x] = "b"                           # a golden sash
+    for x in (8, 9):
+        rows[13][x] = "o"                           # the sleeve, out to the staff
+    for x in range(4, 11):
+        rows[14][x] = rows[15][x] = "r"
+    rows[15][9] = "o"
+    for x in range(6, 10):
+        rows[16][x] = "o"
+    for y in range(4, 30):                          # the staff
+        for x in (2, 3):
+            if rows[y][x] == ".":
+                rows[y][x] = "s"
+    for y in (14, 15):                              # the hand on it
+        rows[y][1] = "s"
+        rows[y][2] = rows[y][3] = "f"
+    for y in (27, 28, 29):                          # the feet
+        for x in ((10, 11) if y == 27 else (9, 10, 11)):
+            rows[y][x] = "f"
+        for x in ((19, 20) if y == 27 else (19, 20, 21)):
+            rows[y][x] = "f"
+    return ["".join(r) for r in rows]
+
+
+def paint_wizard_big_base() -> Canvas:
+    g = wizard_big_rows()
+    cv = Canvas(30, 30)
+    cv.grid(0, 0, g, {"o": OUTLINE, "m": 0x0001, "n": 0x0005, "d": 0x0822})
+    shade_cells(cv, cells_of(g, "h"), BIG_HEAD)
+    shade_cells(cv, cells_of(g, "r"), BIG_ROBE)
+    shade_cells(cv, cells_of(g, "sb"), BIG_STAFF)
+    shade_cells(cv, cells_of(g, "f"), BIG_HEAD[1:])
+    for (x, y) in cells_of(g, "e"):                 # green eyes, lit at the upper left
+        cv.set(x, y, BIG_EYES[3 - (x - 12) % 5 % 2 - 2 * (y - 6)])
+    return cv
+
+
+def paint_wizards() -> tuple[Canvas, Canvas]:
+    small, big = paint_wizard_small_base(), paint_wizard_big_base()
+    keep_small = {p for p, c in small.px.items() if c == OUTLINE} | set(SMALL_EYES)
+    diversify(small, 51, 999, keep=keep_small)
+    keep_big = {p for p, c in big.px.items() if c == OUTLINE}
+    shared = len(set(histogram(big)) & set(histogram(small)))
+    diversify(big, 59, 999, keep=keep_big, prefer=set(histogram(small)), prefer_limit=42 - shared,
+              avoid=set(histogram(small)))
+    return small, big
+
+
+def wizard_small_figures(cv: Canvas) -> dict:
+    return {
+        "stored": 167, "columns": [1, 14], "rows": [1, 17], "colours": 51,
+        "includes": ["0x0008", "0x0009", "0x0007", "0x0004", "0x00c7", "0x00a7", "0x0185",
+                     "0x1424", "0x1023", "0x0c23", "0x0822", "0x1825", "0x2407", "0x0421",
+                     "0x012b", "0x018f", "0x0063"],
+        "cells": [{"at": list(p), "colour": hexc(c)} for p, c in SMALL_EYES.items()],
+        "row_extents": {"17": [2, 14]},
+        "count_in": [{"x": [6, 7], "y": [17, 17], "stored": 2}, {"x": [13, 14], "y": [17, 17], "stored": 2}],
+        "shares": {"of": "draw_koboldwizard3", "colours": 42},
+    }
+
+
+def wizard_big_figures(cv: Canvas) -> dict:
+    return {
+        "stored": 387, "columns": [1, 23], "rows": [2, 29], "colours": 59,
+        "includes": ["0x0001", "0x0002", "0x0005", "0x0006", "0x0008", "0x0009", "0x0263",
+                     "0x0822", "0x1023", "0x1424", "0x1825", "0x2026", "0x0421",
+                     "0x01b0", "0x01f3", "0x018f", "0x00c7"],
+        "shares": {"of": "draw_koboldwizard1", "colours": 42},
+    }
+
+
+def main() -> None:
+    small, big = paint_wizards()
+    expect("draw_koboldwizard1", small, **{k: v for k, v in wizard_small_figures(small).items()
+                                            if k in ("stored", "columns", "rows", "colours")})
+    expect("draw_koboldwizard3", big, **{k: v for k, v in wizard_big_figures(big).items()
+                                          if k in ("stored", "columns", "rows", "colours")})
+    print("shared colours", len(set(histogram(big)) & set(histogram(small))))
+    save("koboldwizard", "koboldwizard1.png", "draw_koboldwizard1", small, wizard_small_figures(small))
+    save("koboldwizard", "koboldwizard3.png", "draw_koboldwizard3", big, wizard_big_figures(big))
+    if len(sys.argv) > 1:
+        preview([small, big], sys.argv[1])
+
+
+if __name__ == "__main__":
+    main()
