@@ -100,6 +100,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, FigureKinds, testing::Values(
     figure_case{"families, wrong count", R"("families": [{"name": "grey", "rule": "r == g == b", "pixels": 9}, {"name": "rest", "rule": "c != 0"}])", false},
     figure_case{"colour in a rectangle", std::string(R"("colour_in": [{"family": "green", "y": [2, 2], "pixels": 2}, {"colour": "0x0c63", "x": [2, 4], "min": 2, "max": 3}], )") + families, true},
     figure_case{"colour in a rectangle, too few", R"("colour_in": [{"rule": "r == 1", "x": [0, 1], "pixels": 3}])", false},
+    figure_case{"colour on the edge", R"("colour_in": [{"colour": "0x0c63", "edge": true, "pixels": 2}])", true},
     figure_case{"colour in, unknown family", R"("colour_in": [{"family": "blue", "pixels": 0}])", false},
     figure_case{"sketch by kinds", R"("sketch": {"origin": [0, 0], "cell": [2, 2], "marks": {"s": "r == g and g == b", "v": "g > r"}, "rows": ["ss?", "vv?"]})", true},
     figure_case{"sketch by kinds, wrong kind", R"("sketch": {"origin": [0, 0], "cell": [2, 2], "marks": {"s": "r == g and g == b", "v": "g > r"}, "rows": ["sv."]})", false},

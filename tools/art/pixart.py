@@ -566,3 +566,30 @@ def sketch_diff(have: list[str], want: list[str]) -> list[tuple[int, int, str, s
     return out
 
 
+
+
+# -- shading -------------------------------------------------------------------
+
+def clump_tone(x: float, y: float, clumps: list[tuple[float, float, float]],
+               light: tuple[float, float] = (-0.6, -0.8)) -> tuple[float, float]:
+    """Shading of a mass of round clumps (leaf clusters, stones, rock knobs)
+    at (x, y). clumps are (cx, cy, radius); the position belongs to the
+    nearest clump (distance scaled by its radius). Returns (tone, crease):
+    tone 0..1 is 1 on the clump's side facing `light` (a direction towards
+    the light) and 0 on the far side; crease 0..1 grows where two clumps
+    meet, for dark gaps between them."""
+    best = second = None
+    for cx, cy, r in clumps:
+        d = math.hypot(x - cx, y - cy) / r
+        if best is None or d < best[0]:
+            second, best = best, (d, cx, cy, r)
+        elif second is None or d < second[0]:
+            second = (d, cx, cy, r)
+    d, cx, cy, r = best
+    lx, ly = light
+    n = math.hypot(lx, ly) or 1
+    vx, vy = (x - cx) / r, (y - cy) / r
+    facing = (vx * lx + vy * ly) / n          # -1 away .. 1 towards the light
+    tone = max(0.0, min(1.0, 0.5 + 0.5 * facing * min(1.0, d + 0.3) - 0.25 * max(0.0, d - 0.7)))
+    crease = 0.0 if second is None else max(0.0, 1.0 - (second[0] - d) * 3)
+    return tone, crease

@@ -240,7 +240,14 @@ struct kinds {
         }
     }
 
-    // Selected pixels inside a rectangle (the whole frame by default).
+    // A stored pixel with a transparent (or off-frame) edge neighbour.
+    bool on_edge(int x, int y) const
+    {
+        return px.at(x + 1, y) < 0 || px.at(x - 1, y) < 0 || px.at(x, y + 1) < 0 || px.at(x, y - 1) < 0;
+    }
+
+    // Selected pixels inside a rectangle (the whole frame by default), or
+    // only those on the silhouette's edge.
     void colour_in(const json& v)
     {
         for (const auto& r : v) {
@@ -250,10 +257,11 @@ struct kinds {
                 xs = pair_of(r["x"]);
             if (r.contains("y"))
                 ys = pair_of(r["y"]);
+            bool edge_only = r.value("edge", false);
             int n = 0;
             for (int y = ys.first; y <= ys.second; ++y)
                 for (int x = xs.first; x <= xs.second; ++x)
-                    n += px.at(x, y) >= 0 && sel(px.at(x, y));
+                    n += px.at(x, y) >= 0 && sel(px.at(x, y)) && (!edge_only || on_edge(x, y));
             bool ok = (!r.contains("pixels") || n == r["pixels"].get<int>()) &&
                       (!r.contains("min") || n >= r["min"].get<int>()) &&
                       (!r.contains("max") || n <= r["max"].get<int>());
@@ -514,7 +522,7 @@ bool dispatch(const std::string& key, const json& v, kinds& k)
     else if (key == "row_colours") k.row_colours(v);
     else if (key == "families") k.families_figure(v);
     else if (key == "colour_in") k.colour_in(v);
-    else if (key == "sketch") k.sketch(v);
+    else if (key == "sketch") each(&kinds::sketch);
     else if (key == "components") k.components(v);
     else if (key == "holes") k.holes(v);
     else if (key == "mirror_pairs") each(&kinds::mirror_pairs);
