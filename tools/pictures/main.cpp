@@ -1,6 +1,7 @@
 // elfshore-pictures: the artists' tool. Lists every picture with its
 // figures, draws one picture or one room through the game's own drawing,
-// and lays every picture out on a contact sheet.
+// and lays every picture and the font's glyphs out on a contact sheet.
+#include "alphabet.h"
 #include "label_font.h"
 #include "picture_index.h"
 #include "picture_pixels.h"
@@ -54,18 +55,63 @@ static void list(bool as_json)
         std::printf("%s\n", all.dump(1).c_str());
 }
 
-// Every picture at 2x on a checkerboard, each under its name; missing art
-// shows as an empty red frame.
+// The font's glyphs, which are drawn from grids in the game's source rather
+// than from PNGs, for the contact sheet's last row.
+static const struct {
+    const char* name;
+    void (*draw)(int anchor);
+} font_glyphs[] = {
+    {"draw_a", draw_a}, {"draw_b", draw_b}, {"draw_c", draw_c}, {"draw_d", draw_d}, {"draw_e", draw_e},
+    {"draw_f", draw_f}, {"draw_g", draw_g}, {"draw_h", draw_h}, {"draw_i", draw_i}, {"draw_j", draw_j},
+    {"draw_k", draw_k}, {"draw_l", draw_l}, {"draw_m", draw_m}, {"draw_n", draw_n}, {"draw_o", draw_o},
+    {"draw_p", draw_p}, {"draw_q", draw_q}, {"draw_r", draw_r}, {"draw_s", draw_s}, {"draw_t", draw_t},
+    {"draw_u", draw_u}, {"draw_v", draw_v}, {"draw_w", draw_w}, {"draw_x", draw_x}, {"draw_y", draw_y},
+    {"draw_z", draw_z}, {"draw_exclamation", draw_exclamation}, {"draw_question", draw_question},
+};
+
+// One picture of the contact sheet: its frame and its stored pixels.
+struct sheet_item {
+    std::string name;
+    int width, height;
+    bool present;
+    std::vector<stored_pixel> pixels;
+    bool new_line;   // starts a row of its own
+    bool dark;       // on a dark checkerboard (the white glyphs)
+};
+
+// A glyph's pixels, read back from drawing it on a black screen (no glyph
+// stores black).
+static sheet_item glyph_item(const char* name, void (*draw)(int), bool new_line)
+{
+    clear_screen_black();
+    draw(0);
+    sheet_item item{name, 10, 10, true, {}, new_line, true};
+    for (int y = 0; y < 10; ++y)
+        for (int x = 0; x < 10; ++x)
+            if (uint16_t v = host.framebuffer[x + 240 * y])
+                item.pixels.push_back({x, y, v});
+    return item;
+}
+
+// Every picture at 2x on a checkerboard, each under its name, then the
+// font's glyphs; missing art shows as an empty red frame.
 static rgba_image contact_sheet()
 {
+    std::vector<sheet_item> items;
+    for (int i = 0; i < picture_index_count; ++i) {
+        const picture& p = *picture_index[i].pic;
+        items.push_back({picture_index[i].name, p.width, p.height, picture_index[i].present, stored_pixels(p), false, false});
+    }
+    for (const auto& g : font_glyphs)
+        items.push_back(glyph_item(g.name, g.draw, &g == font_glyphs));
+
     const int scale = 2, pad = 8, label_h = 8, sheet_w = 1200;
     struct cell { int x, y; };
     std::vector<cell> cells;
     int x = pad, y = pad, line_h = 0;
-    for (int i = 0; i < picture_index_count; ++i) {
-        const picture& p = *picture_index[i].pic;
-        int w = std::max((p.width + 1) * scale, label_width(picture_index[i].name)), h = label_h + p.height * scale;
-        if (x + w + pad > sheet_w) {
+    for (const sheet_item& item : items) {
+        int w = std::max((item.width + 1) * scale, label_width(item.name)), h = label_h + item.height * scale;
+        if (x + w + pad > sheet_w || (item.new_line && x > pad)) {
             x = pad;
             y += line_h + pad;
             line_h = 0;
@@ -79,25 +125,26 @@ static rgba_image contact_sheet()
     sheet.height = y + line_h + pad;
     sheet.pixels.assign((size_t)sheet.width * sheet.height * 4, 255);
     const uint8_t ink[3] = {20, 20, 20}, light[3] = {200, 200, 200}, dark[3] = {150, 150, 150},
-                  red[3] = {220, 40, 40};
+                  red[3] = {220, 40, 40}, night_light[3] = {70, 70, 70}, night_dark[3] = {45, 45, 45};
     auto put = [&](int px, int py, const uint8_t* rgb) {
         uint8_t* q = sheet.at(px, py);
         q[0] = rgb[0], q[1] = rgb[1], q[2] = rgb[2], q[3] = 255;
     };
-    for (int i = 0; i < picture_index_count; ++i) {
-        const picture_info& info = picture_index[i];
-        const picture& p = *info.pic;
-        draw_label(sheet, cells[i].x, cells[i].y, info.name, info.present ? ink : red);
+    for (size_t i = 0; i < items.size(); ++i) {
+        const sheet_item& item = items[i];
+        draw_label(sheet, cells[i].x, cells[i].y, item.name, item.present ? ink : red);
         int ox = cells[i].x + scale, oy = cells[i].y + label_h;   // frame column 0; x = -1 fits left of it
-        for (int fy = 0; fy < p.height * scale; ++fy)
-            for (int fx = 0; fx < p.width * scale; ++fx) {
-                bool edge = fx == 0 || fy == 0 || fx == p.width * scale - 1 || fy == p.height * scale - 1;
-                if (!info.present)
+        for (int fy = 0; fy < item.height * scale; ++fy)
+            for (int fx = 0; fx < item.width * scale; ++fx) {
+                bool edge = fx == 0 || fy == 0 || fx == item.width * scale - 1 || fy == item.height * scale - 1;
+                if (!item.present)
                     put(ox + fx, oy + fy, edge ? red : light);
+                else if (item.dark)
+                    put(ox + fx, oy + fy, ((fx / 8 + fy / 8) & 1) ? night_dark : night_light);
                 else
                     put(ox + fx, oy + fy, ((fx / 8 + fy / 8) & 1) ? dark : light);
             }
-        for (const stored_pixel& s : stored_pixels(p)) {
+        for (const stored_pixel& s : item.pixels) {
             uint8_t rgb[3];
             bgr555_to_rgb(s.value, rgb);
             for (int sy = 0; sy < scale; ++sy)
