@@ -2,7 +2,9 @@
 // talk counter.
 #pragma once
 
-/// Draws the message for the partner's `*kind` and `*talk_counter` at the
-/// top-left corner of the screen. A chest of kind_chest1 and the bag first
-/// set *kind to kind_none. Never writes the counter.
+/// Draws the message for the partner's `*kind` and `*talk_counter` with its
+/// first cell at the top-left corner of the screen, over what the screen
+/// shows. The chest of kind_chest1 and the bag are taken: *kind becomes
+/// kind_none before their message is drawn. A kind without a conversation
+/// draws nothing. Never writes the counter and never clears the screen.
 void talk(int* kind, const int* talk_counter);
