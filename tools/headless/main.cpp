@@ -13,11 +13,14 @@
 int main(int argc, char** argv)
 {
     CLI::App app{"Runs elfshore headless: start-up, then passes with the keys of a key script."};
-    std::string keys_file, png_file;
+    std::vector<std::string> keys_files;
+    std::string png_file;
     long idle = 0;
     int first_room = start_room;
     bool show_state = false, trace_rooms = false;
-    app.add_option("--keys", keys_file, "key script: lines of KEYS PASSES (KEYS - or R L U D A B)");
+    app.add_option("--keys", keys_files,
+                   "key script: lines of KEYS PASSES (KEYS - or R L U D A B); several run one after another")
+        ->take_all();
     app.add_option("--passes", idle, "idle passes after the script")->check(CLI::NonNegativeNumber);
     app.add_option("--png", png_file, "write the final screen as a 240 x 160 PNG");
     app.add_flag("--state", show_state, "print the final game state as one JSON line");
@@ -32,9 +35,10 @@ int main(int argc, char** argv)
     }
 
     std::vector<key_step> steps;
-    if (!keys_file.empty()) {
+    for (const std::string& file : keys_files) {
         try {
-            steps = read_key_script(keys_file);
+            std::vector<key_step> more = read_key_script(file);
+            steps.insert(steps.end(), more.begin(), more.end());
         } catch (const key_script_error& e) {
             std::cerr << "elfshore-headless: " << e.what() << "\n";
             return 2;
