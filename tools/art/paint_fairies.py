@@ -1,0 +1,234 @@
+"""Paints the two fairies (two frames each, the second with the wing in
+another pose) and the brownie (one picture used for both its frames).
+Run: /usr/bin/python3 tools/art/paint_fairies.py [preview.png]"""
+from __future__ import annotations
+
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(__file__))
+from creature_kit import commonest, diversify, expect, preview, save  # noqa: E402
+from pixart import Canvas, hexc  # noqa: E402
+
+WHITE, INK = 0x7fff, 0x0421
+EYE = {(6, 7): WHITE, (7, 7): WHITE, (7, 8): WHITE, (6, 8): INK}
+
+
+def from_grids(w: int, h: int, parts: list[tuple[int, int, list[str]]], legend: dict) -> Canvas:
+    cv = Canvas(w, h)
+    for x0, y0, rows in parts:
+        cv.grid(x0, y0, rows, legend)
+    return cv
+
+
+# -- the blue fairy: flying to the left, wand held low ---------------------
+BLUE_BODY = [
+    "....................",
+    "....................",
+    "......bbb...........",
+    "....bbbbbbb.........",
+    "...bbbbbbbbb........",
+    "...LLLLLbbbb........",
+    "...LLLKLbbbb........",
+    "...LLLWWbbbb........",
+    "...LLLKWbbbb........",
+    "...KLLLLbbb.........",
+    ".W...LLbbbb.........",
+    ".WW.LLLbbbb.........",
+    "..W..L.bLLLb........",
+    "..WW...bLLLb........",
+    "...WWL..bLbbb.......",
+    "....WLL..bbbbbb.....",
+    "....LL...LL...LL....",
+    "...............L....",
+]
+BLUE_WING = [          # columns 12..18, rows 3..11: raised, with a vein
+    ".KKKKK.",
+    "KKWWWKK",
+    "KWWWWWK",
+    "WWWKWWK",
+    "WWKWWWK",
+    "WKWWWK.",
+    "KWWWWK.",
+    "KWWWWK.",
+    ".K.....",
+]
+BLUE = {"b": 0x4800, "L": 0x6610, "W": WHITE, "K": INK}
+
+
+def paint_fairyblue1() -> Canvas:
+    return from_grids(20, 20, [(0, 0, BLUE_BODY), (12, 3, BLUE_WING)], BLUE)
+
+
+def paint_fairyblue2(first: Canvas) -> Canvas:
+    """The wing lowered: its raised top goes, and below it the wing reaches
+    one column further out, white to its tip."""
+    cv = first.copy()
+    for y in range(3, 6):
+        for x in range(12, 19):
+            cv.set(x, y, None)
+    for y in range(8, 11):
+        cv.set(17, y, WHITE)
+        cv.set(18, y, WHITE)
+    return cv
+
+
+def blue_figures(n: int) -> dict:
+    f = {"stored": 169 if n == 1 else 153, "columns": [1, 18], "rows": [2, 17], "colours": 4,
+         "commonest": [["0x4800", 60], ["0x6610", 42], ["0x7fff", 42 if n == 1 else 40],
+                       ["0x0421", 25 if n == 1 else 11]],
+         "cells": [{"at": list(p), "colour": hexc(c)} for p, c in EYE.items()],
+         "count_in": [{"x": [12, 18], "y": [3, 11], "stored": 52 if n == 1 else 36}]}
+    if n == 2:
+        f["copy"] = {"of": "draw_fairyblue1", "op": "same", "except": [{"x": [12, 18], "y": [3, 10]}]}
+        f["shares"] = {"of": "draw_fairyblue1", "same": 147}
+        f["count_in"].append({"x": [12, 18], "y": [3, 5], "stored": 0})
+        f["rects"] = [{"x": [18, 18], "y": [8, 10], "colour": "0x7fff"}]
+    return f
+
+
+# -- the green fairy: antennae, thin legs, its own wing --------------------
+GREEN_BODY = [
+    "....................",
+    "....................",
+    "....................",
+    "...WWWW.............",
+    "......W.............",
+    ".......Wggg.........",
+    "...WWgYYYYg.........",
+    ".....gWWYYg.........",
+    ".....gKWYYg.........",
+    ".....gYYYYg.........",
+    "......gggggg........",
+    ".....gggYYYg........",
+    "......ggYYYYg.......",
+    ".......gYYYYg.......",
+    "........gYYYYg......",
+    "........ggggggg.....",
+    "........g...gg......",
+    ".......gg...ggg.....",
+]
+GREEN_WING = [         # columns 11..18, rows 3..11
+    ".KKKKK..",
+    "KWWWWWKK",
+    "KWWWWWWK",
+    "KWWWKWWK",
+    "KWWKWWWK",
+    "KWKWWWWK",
+    "KWWWWWK.",
+    ".KWWK...",
+    "..KKK...",
+]
+GREEN = {"Y": 0x03ec, "g": 0x0164, "W": WHITE, "K": INK}
+# the beating wing: a blur of greys (light to dark: 0..f) and grey-green
+# tints (p..x) over the fairy's back, columns 8..14, rows 2..11
+BLUR_GREYS = [2, 3, 4, 5, 6, 8, 10, 12, 14, 16, 18, 20, 22, 24, 26, 30]
+BLUR_TINTS = [0x47f7, 0x0da7, 0x5b58, 0x2b0a, 0x4fb5, 0x1e49, 0x6bdb, 0x3ae8, 0x5fd9]
+GREEN_BLUR = [
+    "...79a.",
+    "p78cfe5",
+    ".qWKWWd",
+    ".qWKWWb",
+    "YWWKWW8",
+    "YtWKWx6",
+    "YYuKWK4",
+    "YYvKwK3",
+    "g21K2r1",
+    "YYY0su.",
+]
+
+
+def paint_fairygreen1() -> Canvas:
+    return from_grids(20, 20, [(0, 0, GREEN_BODY), (11, 3, GREEN_WING)], GREEN)
+
+
+def paint_fairygreen2(first: Canvas) -> Canvas:
+    cv = first.copy()
+    for (x, y) in list(cv.px):
+        if 8 <= x <= 18 and 2 <= y <= 11:
+            cv.set(x, y, None)
+    legend = dict(GREEN)
+    legend.update({ch: n * 0x0421 for ch, n in zip("0123456789abcdef", BLUR_GREYS)})
+    legend.update(dict(zip("pqrstuvwx", BLUR_TINTS)))
+    cv.grid(8, 2, GREEN_BLUR, legend)
+    return cv
+
+
+def green_figures(n: int) -> dict:
+    f = {"cells": [{"at": list(p), "colour": hexc(c)} for p, c in EYE.items()]
+         + [{"at": [x, 17], "colour": "0x0164"} for x in (7, 8, 12, 13, 14)],
+         "rects": [{"x": [3, 6], "y": [3, 3], "colour": "0x7fff"}, {"x": [3, 4], "y": [6, 6], "colour": "0x7fff"}]}
+    if n == 1:
+        f.update({"stored": 141, "columns": [3, 18], "rows": [3, 17], "colours": 4,
+                  "commonest": [["0x7fff", 44], ["0x0164", 43], ["0x03ec", 27], ["0x0421", 27]]})
+    else:
+        f.update({"stored": 122, "columns": [3, 14], "rows": [2, 17], "colours": 29,
+                  "commonest": [["0x0164", 32], ["0x03ec", 25], ["0x7fff", 24], ["0x0421", 10]],
+                  "includes": ["0x0842", "0x7bde", "0x47f7", "0x0da7", "0x5b58"],
+                  "copy": {"of": "draw_fairygreen1", "op": "same", "except": [{"x": [8, 18], "y": [2, 11]}]},
+                  "shares": {"of": "draw_fairygreen1", "same": 84}})
+    return f
+
+
+# -- the brownie: a leafy green head over a stout brown body ---------------
+BROWNIE = [
+    "....................",
+    "......g..gg.........",
+    "......gg.gggg.g.....",
+    "......ggPPPgggg.....",
+    "......ggRgRgggg.....",
+    "......ggggggggg.....",
+    ".......ggggggg......",
+    "........ggggg.......",
+    "......aAAoAAaa......",
+    ".....aaAoooAAaa.....",
+    ".....aAoooooAaa.....",
+    "......aAoAoAaa......",
+    "......aAAoAAaa......",
+    "......aAAoAAaa......",
+    ".....gg.aAoaa.gg....",
+    ".....gg.aAAa..gg....",
+    "......ggg..ggg......",
+]
+BROWNIE_COLOURS = {"g": 0x0164, "a": 0x0064, "A": 0x0065, "o": 0x00e9, "P": 0x00a7, "R": 0x0013}
+BROWNIE_FACE = {(8, 3): 0x00a7, (9, 3): 0x00a7, (10, 3): 0x00a7, (8, 4): 0x0013, (10, 4): 0x0013}
+
+
+def paint_brownie() -> Canvas:
+    cv = from_grids(20, 20, [(0, 0, BROWNIE)], BROWNIE_COLOURS)
+    # shade each patch with a few near colours, keeping the main four counts
+    diversify(cv, 19, 12, {0x0164: 50, 0x0064: 18, 0x0065: 18, 0x00e9: 13}, set(BROWNIE_FACE), group=3)
+    return cv
+
+
+def brownie_figures(n: int) -> dict:
+    f = {"stored": 124, "columns": [5, 15], "rows": [1, 16], "colours": 19,
+         "commonest": [["0x0164", 50], ["0x0064", 18], ["0x0065", 18], ["0x00e9", 13]],
+         "cells": [{"at": list(p), "colour": hexc(c)} for p, c in BROWNIE_FACE.items()]
+         + [{"at": list(p), "colour": "0x0164"} for p in ((6, 1), (9, 1), (10, 1), (14, 2))]}
+    if n == 2:
+        f["copy"] = {"of": "draw_brownie1", "op": "same"}
+    return f
+
+
+def main() -> None:
+    blue1 = paint_fairyblue1()
+    blue2 = paint_fairyblue2(blue1)
+    green1 = paint_fairygreen1()
+    green2 = paint_fairygreen2(green1)
+    brownie = paint_brownie()
+    out = [("fairy", "fairyblue1.png", "draw_fairyblue1", blue1, blue_figures(1)),
+           ("fairy", "fairyblue2.png", "draw_fairyblue2", blue2, blue_figures(2)),
+           ("fairy", "fairygreen1.png", "draw_fairygreen1", green1, green_figures(1)),
+           ("fairy", "fairygreen2.png", "draw_fairygreen2", green2, green_figures(2)),
+           ("brownie", "brownie1.png", "draw_brownie1", brownie, brownie_figures(1)),
+           ("brownie", "brownie2.png", "draw_brownie2", brownie.copy(), brownie_figures(2))]
+    for family, png, name, cv, figures in out:
+        expect(name, cv, **{k: figures[k] for k in ("stored", "columns", "rows", "colours")})
+        save(family, png, name, cv, figures)
+    if len(sys.argv) > 1:
+        preview([blue1, blue2, green1, green2, brownie], sys.argv[1])
+
+
+if __name__ == "__main__":
+    main()
