@@ -4,8 +4,10 @@
 BUILD ?= build
 SANITIZE_BUILD ?= build-sanitize
 JOBS ?= $(shell nproc)
+ROM = $(BUILD)/elfshore.gba
+MGBA ?= $(or $(shell command -v mgba 2>/dev/null),/usr/games/mgba)
 
-.PHONY: play test deps build build-sanitize test-host test-sanitize bench sheet clean
+.PHONY: play test deps build build-sanitize test-host test-sanitize bench rom-bench sheet clean
 
 deps:
 	tools/install-deps.sh
@@ -14,9 +16,16 @@ build: deps
 	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 	cmake --build $(BUILD) -j $(JOBS)
 
+# Opens the ROM in mGBA's SDL front end (Debian package mgba-sdl).
 play: build
-	$(BUILD)/elfshore-headless --passes 60 --png $(BUILD)/room5.png
-	@echo "The start room after the opening passes: $(BUILD)/room5.png"
+	@test -f $(ROM) || { echo "make play: no $(ROM) was built; the configure step above says what is missing (tools/install-deps.sh rom)"; exit 1; }
+	@test -x $(MGBA) || { echo "make play: the emulator $(MGBA) is missing; install the Debian package mgba-sdl"; exit 1; }
+	@if [ -z "$$DISPLAY$$WAYLAND_DISPLAY" ]; then \
+	    echo "make play: there is no display (neither DISPLAY nor WAYLAND_DISPLAY is set), so mGBA cannot open its window."; \
+	    echo "The ROM is built: $(ROM). Open it in mGBA on a machine with a screen."; \
+	    exit 1; \
+	fi
+	$(MGBA) $(ROM)
 
 test-host: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
@@ -32,6 +41,11 @@ test: test-host test-sanitize
 
 bench: build
 	$(BUILD)/elfshore-bench
+
+# Console speed in the emulator; docs/console-speed.md keeps a run of it.
+rom-bench: build
+	$(BUILD)/elfshore-rom-bench
+	@echo "Measured $$(date -u +%Y-%m-%d) at commit $$(git rev-parse --short HEAD 2>/dev/null || echo unknown)."
 
 sheet: build
 	$(BUILD)/elfshore-pictures --sheet $(BUILD)/sheet.png

@@ -4,7 +4,10 @@
 set -euo pipefail
 
 host_packages=(cmake ninja-build g++ libpng-dev nlohmann-json3-dev libcli11-dev libgtest-dev python3 python3-pil python3-numpy)
-rom_packages=(gcc-arm-none-eabi libstdc++-arm-none-eabi-dev libnewlib-arm-none-eabi libmgba-dev mgba-sdl)
+# The console ROM: the cross compiler (gcc-arm-none-eabi; the C++ headers of
+# libstdc++-arm-none-eabi-dev), the emulator library its tests run it in
+# (libmgba-dev) and the emulator `make play` opens it in (mgba-sdl).
+rom_packages=(gcc-arm-none-eabi libstdc++-arm-none-eabi-dev libmgba-dev mgba-sdl)
 
 case "${1:-all}" in
     host) wanted=("${host_packages[@]}") ;;
@@ -23,4 +26,10 @@ sudo=()
 [ "$(id -u)" -eq 0 ] || sudo=(sudo)
 echo "Installing: ${missing[*]}"
 "${sudo[@]}" apt-get update -qq
-DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq "${missing[@]}"
+if ! DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq "${missing[@]}"; then
+    echo "install-deps: could not install the Debian packages ${missing[*]}." >&2
+    echo "  Without gcc-arm-none-eabi no console ROM is built, without libmgba-dev it is not" >&2
+    echo "  tested in the emulator, without mgba-sdl make play cannot open it; the host" >&2
+    echo "  build and its tests need only: ${host_packages[*]}" >&2
+    exit 1
+fi
