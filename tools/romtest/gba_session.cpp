@@ -181,7 +181,7 @@ void gba_session::note_store(uint32_t address, uint32_t bytes, uint32_t value)
     }
     ++stray_count_;
     if (stray_.size() < 64)
-        stray_.push_back({address, bytes, pc()});
+        stray_.push_back({address, bytes, executing_pc()});
 }
 
 void gba_session::set_keys(uint32_t held) { core_->setKeys(core_, held); }
@@ -225,7 +225,15 @@ std::vector<uint32_t> gba_session::displayed_frame() const
 uint32_t gba_session::pc() const
 {
     const ARMCore* cpu = static_cast<const ARMCore*>(core_->cpu);
-    // The register runs two instructions ahead of the one executing.
+    // Between instructions the emulator's PC register is one instruction
+    // ahead of the next one to execute (which it has already fetched).
+    return (uint32_t)cpu->gprs[ARM_PC] - (cpu->executionMode == MODE_THUMB ? 2 : 4);
+}
+
+uint32_t gba_session::executing_pc() const
+{
+    const ARMCore* cpu = static_cast<const ARMCore*>(core_->cpu);
+    // While an instruction runs, the PC register reads two instructions on.
     return (uint32_t)cpu->gprs[ARM_PC] - (cpu->executionMode == MODE_THUMB ? 4 : 8);
 }
 

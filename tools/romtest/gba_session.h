@@ -89,7 +89,7 @@ public:
     /// The last frame the display produced, 0x00BBGGRR per pixel.
     std::vector<uint32_t> displayed_frame() const;
 
-    uint32_t pc() const;             // the instruction being executed
+    uint32_t pc() const;             // the next instruction to execute
     uint64_t cycles() const;         // since reset
     uint32_t frames() const;
     uint32_t symbol(const std::string& name) const { return symbols_.at(name); }
@@ -110,6 +110,7 @@ private:
     void start(const std::string& rom);
     void close();
     void step();
+    uint32_t executing_pc() const;
 
     mCore* core_ = nullptr;
     elf_symbols symbols_;
