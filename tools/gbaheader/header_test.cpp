@@ -10,6 +10,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <unistd.h>
 
 namespace {
 
@@ -86,7 +87,12 @@ TEST(Header, RefusesImagesItCannotComplete)
     }
 }
 
-// The command line, run on files in a scratch folder.
+// The command line, run on files in a scratch folder of this process.
+std::filesystem::path scratch_dir()
+{
+    return std::filesystem::temp_directory_path() / ("gbaheader_test_" + std::to_string(getpid()));
+}
+
 struct tool_run {
     int status;
     std::string errors;
@@ -94,7 +100,7 @@ struct tool_run {
 
 tool_run run_tool(const std::string& args)
 {
-    auto err = std::filesystem::temp_directory_path() / "gbaheader_test_err.txt";
+    auto err = scratch_dir() / "errors.txt";
     int status = std::system((std::string(GBAHEADER_PATH) + " " + args + " 2>" + err.string()).c_str());
     std::ifstream in(err);
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1,
@@ -114,7 +120,7 @@ std::vector<uint8_t> read_bytes(const std::filesystem::path& p)
 
 TEST(HeaderTool, CompletesInPlaceOrExplainsAndLeavesTheFile)
 {
-    auto dir = std::filesystem::temp_directory_path() / "gbaheader_test";
+    auto dir = scratch_dir();
     std::filesystem::create_directories(dir);
     auto rom = dir / "game.gba", logo = dir / "logo.bin", short_logo = dir / "short.bin";
     write_bytes(logo, std::vector<uint8_t>(gbaheader::logo_size, 0x24));

@@ -19,6 +19,12 @@ struct game_program {
     uint32_t field(uint32_t offset) const { return gba.read32(state + offset); }
     uint16_t field16(uint32_t offset) const { return gba.read16(state + offset); }
     uint32_t passes() const { return field(console_layout::passes); }
+    /// The hero's anchor: its base plus its walk since (elf_pos is only
+    /// brought up to date by the next hero turn).
+    uint16_t hero_anchor() const
+    {
+        return (uint16_t)(field16(console_layout::elf_base) + field16(console_layout::elf_delta));
+    }
 
     /// Runs frames until the opening sword hold is over; throws when it
     /// does not end within ten emulated seconds.

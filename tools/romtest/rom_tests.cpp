@@ -13,7 +13,6 @@
 #include <functional>
 #include <iterator>
 #include <random>
-#include <sstream>
 
 namespace {
 
@@ -189,55 +188,88 @@ TEST(Console, LeavesEverythingButItsPageAndDisplayRegisterAlone)
     expect_well_behaved(rom.gba);
 }
 
+// Runs `frames` frames, checking after each that the program counter lies
+// in the program's code (ROM, or the ARM code in IWRAM).
+void run_checked(game_rom& rom, int frames, int& frame)
+{
+    const uint32_t rom_end = rom.gba.symbol("__rom_end"), iwram_end = rom.gba.symbol("__iwram_end");
+    for (int i = 0; i < frames; ++i, ++frame) {
+        rom.gba.run_frames(1);
+        uint32_t pc = rom.gba.pc();
+        bool in_rom = pc >= gba_rom && pc < rom_end, in_iwram = pc >= gba_iwram && pc < iwram_end;
+        ASSERT_TRUE(in_rom || in_iwram) << std::hex << "program counter 0x" << pc << " at frame " << std::dec
+                                        << frame;
+    }
+}
+
 TEST(Console, LongRandomRunNeitherCrashesNorHangs)
 {
     game_rom rom;
-    const uint32_t rom_end = rom.gba.symbol("__rom_end"), iwram_end = rom.gba.symbol("__iwram_end");
-    const bool hero_visible = picture_has_art("draw_elf_south") && picture_has_art("draw_elf_east") &&
-                              picture_has_art("draw_elf_west") && picture_has_art("draw_elf_north");
+    const bool hero_drawn = picture_has_art("draw_elf_south") && picture_has_art("draw_elf_east") &&
+                            picture_has_art("draw_elf_west") && picture_has_art("draw_elf_north");
     const uint32_t keys[] = {0, gba_key_right, gba_key_left, gba_key_up, gba_key_down, gba_key_right,
                              gba_key_left, gba_key_up, gba_key_down, gba_key_a, gba_key_b,
                              gba_key_right | gba_key_up, gba_key_left | gba_key_b};
+    const uint32_t directions[] = {gba_key_right, gba_key_left, gba_key_up, gba_key_down};
     std::mt19937 random(20240601);
     const int minutes = 10, frames = minutes * 60 * 60;
-    int frame = 0, still_windows = 0, moving_windows = 0, rooms_seen = 1;
-    uint32_t last_room = 5;
+    int frame = 0, probes = 0, moves = 0, unchanged = 0, rooms_seen = 0;
     auto hash = [](const screen_pixels_t& s) { return std::hash<std::string_view>{}({(const char*)s.data(), s.size() * 2}); };
     while (frame < frames) {
-        // One window: a second of random key segments.
-        uint32_t passes_before = rom.passes();
-        uint16_t pos_before = rom.field16(elf_pos);
+        // Ten seconds of random key segments, each second finishing passes.
+        for (int second = 0; second < 10; ++second) {
+            uint32_t passes_before = rom.passes();
+            for (int w = 0; w < 60;) {
+                int length = std::min(1 + (int)(random() % 30), 60 - w);
+                rom.gba.set_keys(keys[random() % std::size(keys)]);
+                run_checked(rom, length, frame);
+                if (HasFatalFailure())
+                    return;
+                w += length;
+            }
+            ASSERT_GT(rom.passes(), passes_before) << "no pass finished in the second before frame " << frame;
+            uint32_t r = rom.field(room);
+            ASSERT_TRUE(r >= 1 && r <= 31) << "room " << r << " at frame " << frame;
+        }
+        // Then a probe: a direction key held until the hero moves, trying
+        // each in turn; the screen must show the move.
+        ++probes;
+        rom.gba.set_keys(0);
+        ASSERT_TRUE(rom.finish_pass());
+        uint16_t anchor_before = rom.hero_anchor();
         uint32_t room_before = rom.field(room);
         std::size_t screen_before = hash(rom.gba.framebuffer());
-        for (int w = 0; w < 60;) {
-            int length = 1 + (int)(random() % 30);
-            rom.gba.set_keys(keys[random() % std::size(keys)]);
-            for (int i = 0; i < length && w < 60; ++i, ++w, ++frame) {
-                rom.gba.run_frames(1);
-                uint32_t pc = rom.gba.pc();
-                bool in_rom = pc >= gba_rom && pc < rom_end, in_iwram = pc >= gba_iwram && pc < iwram_end;
-                ASSERT_TRUE(in_rom || in_iwram) << std::hex << "program counter 0x" << pc << " at frame " << std::dec
-                                                << frame;
+        bool moved = false;
+        for (uint32_t key : directions) {
+            rom.gba.set_keys(key);
+            for (int f = 0; f < 30 && !moved; ++f) {
+                run_checked(rom, 1, frame);
+                if (HasFatalFailure())
+                    return;
+                ASSERT_TRUE(rom.finish_pass());   // a refused move takes its step back within the pass
+                moved = rom.hero_anchor() != anchor_before || rom.field(room) != room_before;
             }
+            rom.gba.set_keys(0);
+            if (moved)
+                break;
         }
-        ASSERT_GT(rom.passes(), passes_before) << "no pass finished in the second before frame " << frame;
-        uint32_t now_room = rom.field(room);
-        ASSERT_TRUE(now_room >= 1 && now_room <= 31) << "room " << now_room;
-        if (now_room != last_room)
-            ++rooms_seen, last_room = now_room;
-        bool moved = rom.field16(elf_pos) != pos_before || now_room != room_before;
-        if (moved) {
-            ++moving_windows;
-            still_windows += hash(rom.gba.framebuffer()) == screen_before;
-        }
+        ASSERT_TRUE(rom.finish_pass());
+        if (!moved)
+            continue;
+        ++moves;
+        rooms_seen += rom.field(room) != room_before;
+        // The hero's picture stands wholly on the screen before and after.
+        bool on_screen = anchor_before / screen_width <= 130 && rom.hero_anchor() / screen_width <= 130;
+        if (hero_drawn && on_screen && hash(rom.gba.framebuffer()) == screen_before)
+            ADD_FAILURE() << "the hero moved from " << anchor_before << " to " << rom.hero_anchor() << " in room "
+                          << rom.field(room) << " and the screen stayed the same (frame " << frame << ")", ++unchanged;
     }
-    EXPECT_GT(moving_windows, frames / 60 / 4) << "the hero hardly moved in " << minutes << " minutes of keys";
-    if (hero_visible)
-        EXPECT_EQ(still_windows, 0) << "seconds in which the hero moved and the screen stayed the same";
-    else
-        std::printf("the hero has no art yet: screen changes were not required\n");
-    std::printf("%d emulated seconds, %d with the hero moving, %d room changes, stack down to 0x%08x\n",
-                frames / 60, moving_windows, rooms_seen - 1, rom.gba.stack_low_water());
+    EXPECT_GE(moves * 2, probes) << "the hero moved in only " << moves << " of " << probes << " probes";
+    if (!hero_drawn)
+        std::printf("the hero has no art yet: its moves were not required to show\n");
+    std::printf("%d emulated seconds; the hero moved in %d of %d probes (%d into another room); stack down to "
+                "0x%08x\n",
+                frame / 60, moves, probes, rooms_seen, rom.gba.stack_low_water());
     expect_well_behaved(rom.gba);
 }
 
