@@ -1,5 +1,6 @@
 #include "figures.h"
 #include "figure_kinds.h"
+#include "figure_rules.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -329,6 +330,7 @@ std::vector<std::string> check_figures(const picture_entry& e, const picture_pix
             else if (key == "greys") c.greys(v);
             else if (key == "shares") c.shares(v);
             else if (key == "grid") c.grid(v);
+            else if (check_rule_figure(key, v, px, lookup, c.fails)) continue;
             else if (key.rfind("note", 0) == 0) continue;   // free text for people
             else if (check_figure_kind(key, v, e, px, lookup, c.fails)) continue;
             else c.fail("unknown figure \"" + key + "\"");

@@ -1,0 +1,155 @@
+// The rule-based figure kinds: colour rules, rule counts, rule grids, means,
+// symmetry, strips and sameness outside rectangles, each shown failing on
+// a small picture so a checker that passes everything is caught.
+#include "figure_rules.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct rule_case {
+    const char* rule;
+    int colour;
+    bool matches;
+};
+
+TEST(FigureRules, ColourRules)
+{
+    const rule_case cases[] = {
+        {"r=g & g=b", 0x2108, true},          // grey level 8
+        {"r=g & g=b", 0x2109, false},
+        {"g>r & g>b", 0x08a3, true},          // r3 g5 b2
+        {"g>r & g>b", 0x3d89, false},
+        {"b>r & b>=g", 0x3d89, true},         // r9 g12 b15
+        {"1<=r-b<=5 & b<=g<=r", 0x2109, true},
+        {"1<=r-b<=5 & b<=g<=r", 0x2108, false},
+        {"max<=2", 0x0842, true},
+        {"max<=2", 0x0c63, false},
+        {"sum>=30", 0x1174, true},            // r20 g11 b4
+        {"2*r>=5*g", 0x046c, true},           // r12 g3: red at least 2.5 times green
+        {"2*r>=5*g", 0x1174, false},
+        {"(r+g)-b = 27", 0x1174, true},
+        {"r != g", 0x0421, false},
+        {"r == g and g == b", 0x2108, true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(colour_matches(c.rule, c.colour), c.matches) << c.rule << " " << std::hex << c.colour;
+    for (const char* bad : {"", "r", "r >", "q=1", "r=g &", "(r=g"})
+        EXPECT_THROW(colour_matches(bad, 0x0421), asset_error) << bad;
+}
+
+// A 4 x 3 picture: row 0 greys, row 1 greens around a gap, row 2 mixed.
+picture_pixels sample()
+{
+    picture_pixels px;
+    px.max_x = 3;
+    px.max_y = 2;
+    px.value = {0x0421, 0x0842, 0x0842, 0x0421,
+                0x00a0, -1,     0x00a0, 0x0040,
+                0x2108, 0x00a0, 0x2108, 0x7fff};
+    return px;
+}
+
+std::vector<std::string> check(const char* key, const char* value, const picture_pixels& px = sample())
+{
+    picture_pixels other = sample();
+    other.value[5] = 0x0421;   // fills the gap
+    other.value[11] = 0x0001;
+    pixels_lookup lookup = [&](const std::string& name) -> const picture_pixels& {
+        if (name != "draw_other")
+            throw asset_error("no picture named " + name);
+        return other;
+    };
+    std::vector<std::string> fails;
+    try {   // the figure check reports a malformed figure as one failure
+        EXPECT_TRUE(check_rule_figure(key, nlohmann::json::parse(value), px, lookup, fails));
+    } catch (const asset_error& e) {
+        fails.push_back(e.what());
+    }
+    return fails;
+}
+
+struct figure_case {
+    const char* key;
+    const char* value;
+    size_t fails;
+};
+
+TEST(FigureRules, KindsPassAndFail)
+{
+    const figure_case cases[] = {
+        {"counts", R"({"0x0842": 2, "0x00a0": 3})", 0},
+        {"counts", R"({"0x0842": 3, "0x1234": 1})", 2},
+        {"rule_counts", R"([{"where": "g>r & g>b", "colours": 2, "cells": 4}])", 0},
+        {"rule_counts", R"([{"where": "g>r & g>b", "colours": 1, "cells": 3}])", 2},
+        {"rule_counts", R"([{"where": "r=g & g=b", "in": {"x": [0, 3], "y": [0, 0]}, "all": true}])", 0},
+        {"rule_counts", R"([{"where": "r=g & g=b", "in": {"x": [0, 3], "y": [1, 1]}, "none": true}])", 0},
+        {"rule_counts", R"([{"where": "r=g & g=b", "all": true}])", 1},
+        {"rule_counts", R"([{"where": "g>r", "in": [{"x": [0, 1], "y": [1, 2]}, {"x": [1, 2], "y": [1, 1]}], "cells": 3}])", 0},
+        {"rule_counts", R"([{"where": "g>r", "each": "row", "at_most": 2}])", 1},   // row 1 has three
+        {"rule_counts", R"([{"where": "g>r", "each": "column", "at_least": 1}])", 0},
+        {"rule_counts", R"([{"where": "g>r", "each": "diagonal"}])", 1},
+        {"rule_grid", R"({"where": "g>r", "origin": [0, 1], "rows": ["#.##", ".#.?"]})", 0},
+        {"rule_grid", R"({"where": "g>r", "origin": [0, 1], "rows": ["##"]})", 1},   // the gap is no green
+        {"means", R"([{"of": "max", "in": {"x": [0, 3], "y": [0, 0]}, "equals": 1.5}])", 0},
+        {"means", R"([{"of": "max", "in": {"x": [0, 3], "y": [0, 0]}, "equals": 1.4, "within": 0.05}])", 1},
+        {"means", R"([{"of": "g", "where": "g>r", "equals": 4.25}])", 0},
+        {"means", R"([{"of": "max", "each": "column", "in": {"x": [0, 3], "y": [0, 0]}, "min": 1, "max": 1}])", 2},
+        {"means", R"([{"of": "max", "in": {"x": [1, 2], "y": [0, 0]}, "more_than": {"x": [0, 0], "y": [0, 0]}}])", 0},
+        {"means", R"([{"of": "max", "in": {"x": [0, 0], "y": [0, 0]}, "more_than": [{"x": [3, 3], "y": [0, 0]}]}])", 1},
+        {"means", R"([{"of": "sum", "in": [{"x": [0, 0], "y": [0, 0]}, {"x": [3, 3], "y": [2, 2]}], "equals": 48}])", 0},
+        {"symmetry", R"([{"about": 1, "x": [0, 2], "y": [0, 2]}])", 1},                // row 0: 0x0421 vs 0x0842
+        {"symmetry", R"([{"about": 1, "x": [0, 2], "y": [1, 2]}])", 0},
+        {"symmetry", R"([{"about": 1, "x": [0, 2], "y": [0, 2], "except": [[0, 0]]}])", 0},
+        {"strips", R"([{"at": [0, 1], "colours": ["0x00a0", null, "0x00a0"]}])", 0},
+        {"strips", R"([{"at": [1, 0], "dir": "down", "colours": ["0x0842", "0x00a0"]}])", 1},
+        {"strips", R"([{"at": [0, 1], "stored_only": true, "colours": ["0x00a0", "0x00a0", "0x0040"]}])", 0},
+        {"strips", R"([{"at": [0, 1], "stored_only": true, "colours": ["0x00a0", "0x0040"]}])", 1},
+        {"same_outside", R"({"of": "draw_other", "except_rects": [{"x": [1, 1], "y": [1, 1]}, {"x": [3, 3], "y": [2, 2]}]})", 0},
+        {"same_outside", R"({"of": "draw_other", "except_rects": [{"x": [1, 1], "y": [1, 1]}]})", 1},
+        {"row_pairs", R"({"x": [0, 0], "y": [0, 2], "equal": []})", 0},
+        {"row_pairs", R"({"x": [1, 2], "y": [0, 0], "equal": []})", 0},
+        {"row_pairs", R"({"x": [0, 2], "y": [1, 2], "equal": [[1, 2]]})", 1},   // they differ
+        {"row_pairs", R"({"x": [2, 2], "y": [0, 2], "equal": []})", 0},
+        {"row_pairs", R"({"x": [3, 3], "y": [0, 1], "equal": []})", 0},
+        {"no_shared_blocks", R"({"with": "draw_other", "size": 2, "where": "sum>=0"})", 1},   // the block at (2, 0)
+        {"no_shared_blocks", R"({"with": "draw_other", "size": 2, "where": "r=g & g=b"})", 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(check(c.key, c.value).size(), c.fails) << c.key << " " << c.value;
+}
+
+TEST(FigureRules, SharedColoursAndUnlike)
+{
+    // A 3 x 3 picture and its quarter turn clockwise with colour 3 changed.
+    picture_pixels a, b;
+    a.max_x = a.max_y = b.max_x = b.max_y = 2;
+    a.value = {1, 2, 3,
+               4, 5, 6,
+               7, 8, -1};
+    b.value = {7, 4, 1,
+               8, 5, 2,
+               -1, 6, 0x7c00};
+    pixels_lookup lookup = [&](const std::string&) -> const picture_pixels& { return b; };
+    auto fails = [&](const char* key, const char* value) {
+        std::vector<std::string> f;
+        check_rule_figure(key, nlohmann::json::parse(value), a, lookup, f);
+        return f.size();
+    };
+    EXPECT_EQ(fails("shared_palette", R"([{"with": "b", "colours": 7, "cells": 7}])"), 0u);
+    EXPECT_EQ(fails("shared_palette", R"([{"with": "b", "where": "r<=4", "colours": 3, "cells": 3}])"), 0u);
+    EXPECT_EQ(fails("shared_palette", R"([{"with": "b", "colours": 8}])"), 1u);
+    // b turned back matches a in 7 stored cells ((2, 0) differs: 0x7c00 vs 3)
+    EXPECT_EQ(fails("unlike", R"({"of": "b", "max_equal": 7})"), 0u);
+    EXPECT_EQ(fails("unlike", R"({"of": "b", "max_equal": 6})"), 1u);
+}
+
+TEST(FigureRules, OtherKeysAreLeftToTheCaller)
+{
+    std::vector<std::string> fails;
+    pixels_lookup none = [](const std::string& n) -> const picture_pixels& { throw asset_error(n); };
+    EXPECT_FALSE(check_rule_figure("stored", 12, sample(), none, fails));
+    EXPECT_TRUE(fails.empty());
+}
+
+} // namespace

@@ -1,0 +1,541 @@
+// Figure kinds built on colour rules and regions (see figure_rules.h).
+#include "figure_rules.h"
+
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <set>
+
+using nlohmann::json;
+
+namespace {
+
+// ---- colour rules --------------------------------------------------------
+
+struct rule_parser {
+    const std::string& s;
+    size_t i = 0;
+    int r, g, b;
+
+    [[noreturn]] void bad(const std::string& why) const
+    {
+        throw asset_error("rule \"" + s + "\": " + why + " at character " + std::to_string(i));
+    }
+    void skip()
+    {
+        while (i < s.size() && std::isspace((unsigned char)s[i]))
+            ++i;
+    }
+    bool eat(const char* t)
+    {
+        skip();
+        size_t n = std::char_traits<char>::length(t);
+        if (s.compare(i, n, t) == 0) {
+            i += n;
+            return true;
+        }
+        return false;
+    }
+    int term()
+    {
+        if (eat("(")) {
+            int v = expr();
+            if (!eat(")"))
+                bad("missing )");
+            return v;
+        }
+        skip();
+        if (i < s.size() && std::isdigit((unsigned char)s[i])) {
+            int v = 0;
+            while (i < s.size() && std::isdigit((unsigned char)s[i]))
+                v = v * 10 + (s[i++] - '0');
+            return eat("*") ? v * term() : v;   // 5*g
+        }
+        if (eat("max")) return std::max({r, g, b});
+        if (eat("min")) return std::min({r, g, b});
+        if (eat("sum")) return r + g + b;
+        if (eat("r")) return r;
+        if (eat("g")) return g;
+        if (eat("b")) return b;
+        bad("expected a channel, max, min, sum or a number");
+    }
+    int expr()
+    {
+        int v = term();
+        for (;;) {
+            if (eat("+")) v += term();
+            else if (eat("-")) v -= term();
+            else return v;
+        }
+    }
+    // One comparison chain: a < b <= c ...
+    bool chain()
+    {
+        int left = expr();
+        bool ok = true, any = false;
+        for (;;) {
+            int op;
+            if (eat("<=")) op = 0;
+            else if (eat(">=")) op = 1;
+            else if (eat("!=")) op = 2;
+            else if (eat("==") || eat("=")) op = 3;
+            else if (eat("<")) op = 4;
+            else if (eat(">")) op = 5;
+            else break;
+            int right = expr();
+            bool t[] = {left <= right, left >= right, left != right, left == right, left < right, left > right};
+            ok = ok && t[op];
+            left = right;
+            any = true;
+        }
+        if (!any)
+            bad("expected a comparison");
+        return ok;
+    }
+    bool rule()
+    {
+        bool ok = chain();
+        while (eat("&") || eat("and"))
+            ok = chain() && ok;
+        skip();
+        if (i != s.size())
+            bad("unexpected text");
+        return ok;
+    }
+};
+
+int measure(const std::string& e, int c)
+{
+    rule_parser p{e, 0, c & 31, (c >> 5) & 31, (c >> 10) & 31};
+    int v = p.expr();
+    p.skip();
+    if (p.i != e.size())
+        p.bad("unexpected text");
+    return v;
+}
+
+// ---- regions -------------------------------------------------------------
+
+struct rect {
+    int x0, x1, y0, y1;
+};
+
+rect rect_of(const json& j, const picture_pixels& px)
+{
+    if (j.is_null())
+        return {px.min_x, px.max_x, px.min_y, px.max_y};
+    return {j["x"][0].get<int>(), j["x"][1].get<int>(), j["y"][0].get<int>(), j["y"][1].get<int>()};
+}
+
+int colour_of(const json& j) { return (int)std::stoul(j.get<std::string>(), nullptr, 16); }
+
+std::string hex(int c)
+{
+    char b[8];
+    std::snprintf(b, sizeof b, "0x%04x", c & 0xffff);
+    return b;
+}
+
+std::string at(int x, int y) { return "(" + std::to_string(x) + ", " + std::to_string(y) + ")"; }
+
+std::string num(double v)
+{
+    char b[32];
+    std::snprintf(b, sizeof b, "%.4g", v);
+    return b;
+}
+
+json items(const json& v) { return v.is_array() ? v : json::array({v}); }
+
+struct rule_checker {
+    const picture_pixels& px;
+    const pixels_lookup& lookup;
+    std::vector<std::string>& fails;
+
+    void fail(const std::string& s) { fails.push_back(s); }
+
+    template <class F> void each_stored(const rect& r, F f) const
+    {
+        for (int y = r.y0; y <= r.y1; ++y)
+            for (int x = r.x0; x <= r.x1; ++x)
+                if (px.at(x, y) >= 0)
+                    f(x, y, px.at(x, y));
+    }
+
+    void counts(const json& v)
+    {
+        std::map<int, int> h;
+        each_stored(rect_of(json(), px), [&](int, int, int c) { ++h[c]; });
+        for (const auto& [c, n] : v.items()) {
+            int have = h[(int)std::stoul(c, nullptr, 16)];
+            if (have != n.get<int>())
+                fail("counts: " + c + " has " + std::to_string(have) + " pixels, want " + std::to_string(n.get<int>()));
+        }
+    }
+
+    // The rectangles of "in": one, a list of them (their union), or the
+    // whole frame; with "each" every row or column of them on its own.
+    std::vector<std::vector<rect>> parts_of(const json& f) const
+    {
+        std::vector<rect> in;
+        json j = f.value("in", json());
+        if (j.is_array())
+            for (const auto& r : j)
+                in.push_back(rect_of(r, px));
+        else
+            in.push_back(rect_of(j, px));
+        std::string each = f.value("each", std::string());
+        if (each.empty())
+            return {in};
+        std::vector<std::vector<rect>> parts;
+        for (const rect& r : in) {
+            if (each == "row")
+                for (int y = r.y0; y <= r.y1; ++y)
+                    parts.push_back({{r.x0, r.x1, y, y}});
+            else if (each == "column")
+                for (int x = r.x0; x <= r.x1; ++x)
+                    parts.push_back({{x, x, r.y0, r.y1}});
+            else
+                throw asset_error("\"each\" is \"row\" or \"column\", not \"" + each + "\"");
+        }
+        return parts;
+    }
+
+    static std::string describe(const std::vector<rect>& part)
+    {
+        std::string s;
+        for (const rect& r : part)
+            s += (s.empty() ? " in x " : ", x ") + std::to_string(r.x0) + ".." + std::to_string(r.x1) + " y " +
+                 std::to_string(r.y0) + ".." + std::to_string(r.y1);
+        return s;
+    }
+
+    void rule_counts(const json& v)
+    {
+        for (const auto& f : items(v)) {
+            std::string where = f["where"].get<std::string>();
+            for (const auto& part : parts_of(f)) {
+                std::set<int> colours;
+                std::set<std::pair<int, int>> seen;
+                int cells = 0, stored = 0;
+                std::string first_out, first_in;
+                for (const rect& r : part)
+                    each_stored(r, [&](int x, int y, int c) {
+                        if (!seen.insert({x, y}).second)
+                            return;
+                        ++stored;
+                        if (colour_matches(where, c)) {
+                            ++cells;
+                            colours.insert(c);
+                            if (first_in.empty())
+                                first_in = at(x, y) + " " + hex(c);
+                        } else if (first_out.empty()) {
+                            first_out = at(x, y) + " " + hex(c);
+                        }
+                    });
+                std::string what = "rule_counts \"" + where + "\"" + describe(part);
+                if (f.contains("colours") && (int)colours.size() != f["colours"].get<int>())
+                    fail(what + ": " + std::to_string(colours.size()) + " colours, want " + f["colours"].dump());
+                if (f.contains("cells") && cells != f["cells"].get<int>())
+                    fail(what + ": " + std::to_string(cells) + " cells, want " + f["cells"].dump());
+                if (f.contains("at_most") && cells > f["at_most"].get<int>())
+                    fail(what + ": " + std::to_string(cells) + " cells, want at most " + f["at_most"].dump());
+                if (f.contains("at_least") && cells < f["at_least"].get<int>())
+                    fail(what + ": " + std::to_string(cells) + " cells, want at least " + f["at_least"].dump());
+                if (f.value("all", false) && cells != stored)
+                    fail(what + ": " + std::to_string(stored - cells) + " cells break the rule, first " + first_out);
+                if (f.value("none", false) && cells)
+                    fail(what + ": " + std::to_string(cells) + " cells keep the rule, first " + first_in);
+            }
+        }
+    }
+
+    void rule_grid(const json& v)
+    {
+        for (const auto& g : items(v)) {
+            std::string where = g["where"].get<std::string>();
+            int ox = g["origin"][0].get<int>(), oy = g["origin"][1].get<int>(), row = 0;
+            for (const auto& line : g["rows"]) {
+                std::string s = line.get<std::string>();
+                for (int i = 0; i < (int)s.size(); ++i) {
+                    int x = ox + i, y = oy + row, c = px.at(x, y);
+                    bool hit = c >= 0 && colour_matches(where, c);
+                    if ((s[i] == '#' && !hit) || (s[i] == '.' && hit))
+                        fail("rule_grid \"" + where + "\" " + at(x, y) + ": " +
+                             (c < 0 ? std::string("transparent") : hex(c)) + ", want " + s[i]);
+                }
+                ++row;
+            }
+        }
+    }
+
+    // The mean of a measure over the stored cells of a rectangle that keep
+    // a rule; with "each" once per row or per column of the rectangle.
+    // The mean of a measure over the stored cells of some rectangles (one,
+    // a list, or the frame; with "each" per row or column) that keep a
+    // rule; "more_than" another such region's mean.
+    double mean_of(const std::string& of, const std::string& where, const std::vector<rect>& part, int& n) const
+    {
+        long sum = 0;
+        std::set<std::pair<int, int>> seen;
+        n = 0;
+        for (const rect& r : part)
+            each_stored(r, [&](int x, int y, int c) {
+                if (seen.insert({x, y}).second && (where.empty() || colour_matches(where, c))) {
+                    sum += measure(of, c);
+                    ++n;
+                }
+            });
+        return n ? (double)sum / n : 0;
+    }
+
+    void means(const json& v)
+    {
+        for (const auto& m : items(v)) {
+            std::string of = m["of"].get<std::string>(), where = m.value("where", std::string());
+            for (const auto& part : parts_of(m)) {
+                int n;
+                double mean = mean_of(of, where, part, n);
+                std::string what = "means of " + of + (where.empty() ? "" : " where \"" + where + "\"") +
+                                   describe(part) + ": " + num(mean);
+                if (!n) {
+                    fail(what + " over no cells");
+                    continue;
+                }
+                if (m.contains("equals") && std::fabs(mean - m["equals"].get<double>()) > m.value("within", 0.005))
+                    fail(what + ", want " + m["equals"].dump());
+                if (m.contains("min") && mean < m["min"].get<double>())
+                    fail(what + ", want at least " + m["min"].dump());
+                if (m.contains("max") && mean > m["max"].get<double>())
+                    fail(what + ", want at most " + m["max"].dump());
+                if (m.contains("more_than")) {
+                    int k;
+                    double other = mean_of(of, where, parts_of(json{{"in", m["more_than"]}})[0], k);
+                    if (!k || mean <= other)
+                        fail(what + ", want more than " + num(other) + " there");
+                }
+            }
+        }
+    }
+
+    void symmetry(const json& v)
+    {
+        for (const auto& s : items(v)) {
+            int about = s["about"].get<int>();
+            rect r = rect_of(s, px);
+            std::set<std::pair<int, int>> except;
+            for (const auto& c : s.value("except", json::array()))
+                except.insert({c[0].get<int>(), c[1].get<int>()});
+            int bad = 0;
+            std::string first;
+            for (int y = r.y0; y <= r.y1; ++y)
+                for (int x = r.x0; x <= r.x1; ++x) {
+                    int mx = 2 * about - x;
+                    if (except.count({x, y}) || except.count({mx, y}))
+                        continue;
+                    if (px.at(x, y) != px.at(mx, y) && bad++ == 0)
+                        first = at(x, y);
+                }
+            if (bad)
+                fail("symmetry about column " + std::to_string(about) + ": " + std::to_string(bad) +
+                     " cells differ from their mirror, first at " + first);
+        }
+    }
+
+    void strips(const json& v)
+    {
+        for (const auto& s : items(v)) {
+            int x = s["at"][0].get<int>(), y = s["at"][1].get<int>();
+            bool down = s.value("dir", std::string("right")) == "down";
+            if (s.value("stored_only", false)) {   // the stored cells in order, gaps passed over
+                std::vector<int> have;
+                for (; down ? y <= px.max_y : x <= px.max_x; (down ? y : x) += 1)
+                    if (px.at(x, y) >= 0)
+                        have.push_back(px.at(x, y));
+                std::vector<int> want;
+                for (const auto& c : s["colours"])
+                    want.push_back(colour_of(c));
+                if (have != want)
+                    fail("strips from " + at(s["at"][0].get<int>(), s["at"][1].get<int>()) + ": " +
+                         std::to_string(have.size()) + " stored cells, not the " + std::to_string(want.size()) +
+                         " colours listed in order");
+                continue;
+            }
+            for (const auto& want : s["colours"]) {
+                int c = px.at(x, y);
+                if (want.is_null() ? c >= 0 : c != colour_of(want))
+                    fail("strips " + at(x, y) + ": " + (c < 0 ? std::string("transparent") : hex(c)) + ", want " +
+                         (want.is_null() ? std::string("transparent") : want.get<std::string>()));
+                (down ? y : x) += 1;
+            }
+        }
+    }
+
+    // Equal to another picture, colour for colour and gap for gap, at every
+    // frame position outside the given rectangles.
+    void same_outside(const json& v)
+    {
+        const picture_pixels& other = lookup(v["of"].get<std::string>());
+        std::vector<rect> holes;
+        for (const auto& r : v.value("except_rects", json::array()))
+            holes.push_back(rect_of(r, px));
+        int bad = 0;
+        std::string first;
+        for (int y = std::min(px.min_y, other.min_y); y <= std::max(px.max_y, other.max_y); ++y)
+            for (int x = std::min(px.min_x, other.min_x); x <= std::max(px.max_x, other.max_x); ++x) {
+                bool hole = false;
+                for (const rect& h : holes)
+                    hole = hole || (x >= h.x0 && x <= h.x1 && y >= h.y0 && y <= h.y1);
+                if (!hole && px.at(x, y) != other.at(x, y) && bad++ == 0)
+                    first = at(x, y);
+            }
+        if (bad)
+            fail("same_outside " + v["of"].get<std::string>() + ": " + std::to_string(bad) + " cells differ, first at " +
+                 first);
+    }
+
+    // How many of this picture's colours (and their cells) the other one
+    // stores too, optionally among the colours that keep a rule.
+    void shared_palette(const json& v)
+    {
+        for (const auto& f : items(v)) {
+            const picture_pixels& other = lookup(f["with"].get<std::string>());
+            std::set<int> theirs;
+            for (int c : other.value)
+                if (c >= 0)
+                    theirs.insert(c);
+            std::string where = f.value("where", std::string());
+            std::set<int> shared;
+            int cells = 0;
+            each_stored(rect_of(json(), px), [&](int, int, int c) {
+                if (theirs.count(c) && (where.empty() || colour_matches(where, c))) {
+                    shared.insert(c);
+                    ++cells;
+                }
+            });
+            std::string what = "shared_palette with " + f["with"].get<std::string>() +
+                               (where.empty() ? "" : " where \"" + where + "\"");
+            if (f.contains("colours") && (int)shared.size() != f["colours"].get<int>())
+                fail(what + ": " + std::to_string(shared.size()) + " colours, want " + f["colours"].dump());
+            if (f.contains("cells") && cells != f["cells"].get<int>())
+                fail(what + ": " + std::to_string(cells) + " cells, want " + f["cells"].dump());
+        }
+    }
+
+    // Which rows are equal within a rectangle: exactly the pairs listed.
+    void row_pairs(const json& v)
+    {
+        rect r = rect_of(v, px);
+        std::set<std::pair<int, int>> want;
+        for (const auto& p : v.value("equal", json::array()))
+            want.insert({p[0].get<int>(), p[1].get<int>()});
+        for (int a = r.y0; a <= r.y1; ++a)
+            for (int b = a + 1; b <= r.y1; ++b) {
+                bool same = true;
+                for (int x = r.x0; x <= r.x1 && same; ++x)
+                    same = px.at(x, a) == px.at(x, b);
+                if (same != (want.count({a, b}) > 0))
+                    fail("row_pairs: rows " + std::to_string(a) + " and " + std::to_string(b) + " are " +
+                         (same ? "equal" : "not equal") + " in x " + std::to_string(r.x0) + ".." +
+                         std::to_string(r.x1));
+            }
+    }
+
+    // No square block of `size` cells, all stored and keeping the rule,
+    // appears with the same colours in the other picture.
+    void no_shared_blocks(const json& v)
+    {
+        const picture_pixels& o = lookup(v["with"].get<std::string>());
+        int n = v["size"].get<int>();
+        std::string where = v.value("where", std::string("sum>=0"));
+        auto blocks = [&](const picture_pixels& p) {
+            std::map<std::vector<int>, std::pair<int, int>> out;
+            for (int y = p.min_y; y + n - 1 <= p.max_y; ++y)
+                for (int x = p.min_x; x + n - 1 <= p.max_x; ++x) {
+                    std::vector<int> key;
+                    for (int dy = 0; dy < n; ++dy)
+                        for (int dx = 0; dx < n; ++dx) {
+                            int c = p.at(x + dx, y + dy);
+                            if (c < 0 || !colour_matches(where, c)) {
+                                key.clear();
+                                dy = n;
+                                break;
+                            }
+                            key.push_back(c);
+                        }
+                    if (!key.empty())
+                        out.emplace(key, std::make_pair(x, y));
+                }
+            return out;
+        };
+        auto mine = blocks(px), theirs = blocks(o);
+        for (const auto& [key, pos] : mine)
+            if (theirs.count(key)) {
+                fail("no_shared_blocks: the block at " + at(pos.first, pos.second) + " recurs in " +
+                     v["with"].get<std::string>() + " at " + at(theirs[key].first, theirs[key].second));
+                return;
+            }
+    }
+
+    // No turn or mirror of a square picture of the same size matches this
+    // one in more than max_equal stored cells.
+    void unlike(const json& v)
+    {
+        const picture_pixels& o = lookup(v["of"].get<std::string>());
+        int n = px.max_x + 1, limit = v["max_equal"].get<int>();
+        if (px.min_x != 0 || px.max_y + 1 != n || o.min_x != 0 || o.max_x + 1 != n || o.max_y + 1 != n) {
+            fail("unlike: needs two square frames of one size");
+            return;
+        }
+        const char* names[] = {"same", "turn_cw", "turn_180", "turn_ccw", "mirror", "mirror turn_cw",
+                               "mirror turn_180", "mirror turn_ccw"};
+        for (int t = 0; t < 8; ++t) {
+            int equal = 0;
+            for (int y = 0; y < n; ++y)
+                for (int x = 0; x < n; ++x) {
+                    // the cell of the other picture that the mirror (if any)
+                    // and then t % 4 clockwise turns bring to (x, y)
+                    int sx = x, sy = y;
+                    for (int k = 0; k < t % 4; ++k) {
+                        int tx = sy, ty = n - 1 - sx;
+                        sx = tx, sy = ty;
+                    }
+                    if (t >= 4)
+                        sx = n - 1 - sx;
+                    int a = px.at(x, y);
+                    equal += a >= 0 && a == o.at(sx, sy);
+                }
+            if (equal > limit)
+                fail(std::string("unlike ") + v["of"].get<std::string>() + " under " + names[t] + ": " +
+                     std::to_string(equal) + " equal cells, want at most " + std::to_string(limit));
+        }
+    }
+};
+
+} // namespace
+
+bool colour_matches(const std::string& rule, int colour)
+{
+    rule_parser p{rule, 0, colour & 31, (colour >> 5) & 31, (colour >> 10) & 31};
+    return p.rule();
+}
+
+bool check_rule_figure(const std::string& key, const json& v, const picture_pixels& px, const pixels_lookup& lookup,
+                       std::vector<std::string>& fails)
+{
+    rule_checker c{px, lookup, fails};
+    if (key == "counts") c.counts(v);
+    else if (key == "rule_counts") c.rule_counts(v);
+    else if (key == "rule_grid") c.rule_grid(v);
+    else if (key == "means") c.means(v);
+    else if (key == "symmetry") c.symmetry(v);
+    else if (key == "strips") c.strips(v);
+    else if (key == "same_outside") c.same_outside(v);
+    else if (key == "shared_palette") c.shared_palette(v);
+    else if (key == "unlike") c.unlike(v);
+    else if (key == "row_pairs") c.row_pairs(v);
+    else if (key == "no_shared_blocks") c.no_shared_blocks(v);
+    else return false;
+    return true;
+}
