@@ -62,6 +62,31 @@ def hexc(c: int) -> str:
     return f"0x{c:04x}"
 
 
+def level(c: int) -> int:
+    """A colour's level: its largest channel."""
+    return max(channels(c))
+
+
+def brightness(c: int) -> int:
+    """The sum of a colour's three channels (0 to 93)."""
+    return sum(channels(c))
+
+
+def grey(k: int) -> int:
+    """The neutral grey of level k (0x0421 * k)."""
+    return 0x0421 * k
+
+
+def matches(rule: str, c: int) -> bool:
+    """A colour rule as the figure check reads it ("g>r & g>b",
+    "1<=r-b<=5"): comparisons of r, g, b, max, min, sum, joined by &."""
+    import re
+    r, g, b = channels(c)
+    expr = re.sub(r"(?<![<>!=])=(?!=)", "==", rule).replace("&", " and ")
+    return bool(eval(expr, {"__builtins__": {}},
+                     {"r": r, "g": g, "b": b, "max": max(r, g, b), "min": min(r, g, b), "sum": r + g + b}))
+
+
 def ramp(c0: int, c1: int, n: int) -> list[int]:
     """n colours from c0 to c1, channel by channel (rounded)."""
     a, b = channels(c0), channels(c1)
