@@ -1,0 +1,302 @@
+"""Paints the mossy rock edge pieces: draw_tile2left, and from it by mirror
+and turn draw_tile2right and draw_tile2down.
+
+The left piece is a block of rock lit from the left that falls into shadow
+towards its right edge (the side that faces into a room), with a dark hole
+near the right edge, a light slab on the left, dark moss in the shadowed
+upper right and lighter moss on the lower ledge. Its colours come from a
+fixed multiset; SwapFit places them after a target of light and shade so the
+counts, column means and row means land where the figures put them.
+
+Run: /usr/bin/python3 tools/art/paint_moss_edges.py
+"""
+from __future__ import annotations
+
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(__file__))
+from pixart import Canvas, c555, channels, grey, hexc, level, set_figures  # noqa: E402
+from swapfit import SwapFit, rank_assign  # noqa: E402
+
+ROOT = os.path.join(os.path.dirname(__file__), "..", "..")
+MANIFEST = os.path.join(ROOT, "assets", "tiles", "manifest.json")
+
+MOSS = "1<=g-r<=3 & r>=b"
+ROCK = "g<=r"
+
+# ---- the palette -----------------------------------------------------------
+GREYS = {1: 5, 2: 14, 3: 33, 4: 48, 5: 46, 6: 40, 7: 36, 8: 23, 9: 16, 10: 13, 11: 17, 12: 2, 13: 5, 16: 1}
+OLIVES = {0x0021: 2, 0x0442: 2, 0x0863: 2, 0x0c84: 1, 0x10a5: 1, 0x14c6: 2, 0x14e7: 1, 0x18e7: 1,
+          0x31ad: 1, 0x35ce: 1}
+WARMS = {0x0422: 1, 0x1085: 1, 0x18c7: 1, 0x18e8: 1, 0x2109: 1, 0x252a: 1, 0x2d6c: 1}
+# Moss greens (r, g, b): count. Green leads red by 1 to 3 and red is at
+# least blue; dark olive-greens in the shade, yellower greens in the light.
+MOSS_RGB = {
+    (0, 1, 0): 1, (1, 2, 1): 1,
+    (1, 3, 1): 2, (2, 3, 2): 2, (2, 3, 1): 2, (1, 3, 0): 1,
+    (2, 4, 2): 1, (3, 4, 3): 2, (3, 4, 1): 2, (1, 4, 1): 1,
+    (4, 5, 3): 2, (3, 5, 2): 2, (4, 5, 4): 2, (2, 5, 1): 1, (3, 5, 3): 1,
+    (5, 6, 5): 5, (5, 6, 4): 4, (4, 6, 3): 1, (3, 6, 3): 2,
+    (6, 7, 5): 5, (5, 7, 4): 3, (4, 7, 3): 3, (5, 7, 5): 1, (6, 7, 6): 1,
+    (6, 8, 4): 5, (6, 8, 5): 2, (7, 8, 4): 1, (5, 8, 3): 2, (5, 8, 5): 1, (6, 8, 6): 2,
+    (7, 9, 5): 2, (6, 9, 4): 1, (8, 9, 6): 1, (8, 9, 5): 1, (6, 9, 3): 1, (6, 9, 6): 1, (7, 9, 4): 1,
+    (8, 10, 6): 1, (7, 10, 5): 1, (9, 10, 7): 1,
+    (9, 11, 6): 1, (10, 11, 7): 1, (8, 11, 5): 1,
+    (10, 12, 7): 1, (9, 12, 6): 1,
+    (11, 13, 7): 1, (10, 13, 7): 1,
+}
+MOSS_COLOURS = {c555(*k): n for k, n in MOSS_RGB.items()}
+
+# ---- where things are (left piece) ------------------------------------------
+HOLE = (19, 8)
+DARKEST = [(19, 6), (19, 7), (15, 7), (18, 9), (19, 9)]
+FIXED = {
+    (0, 8): grey(16), (1, 8): grey(13), (2, 8): grey(13),
+    # the light grey cells of level 12 and more
+    (2, 5): 0x35ce, (2, 6): grey(13), (0, 9): grey(13), (0, 0): grey(12), (9, 0): 0x31ad,
+    (19, 2): 0x2d6c, (8, 19): grey(13), (9, 19): grey(12),
+    # cells that the rooms show through the down piece's gap
+    (11, 0): grey(7), (8, 0): grey(10),
+}
+FIXED.update({c: grey(1) for c in DARKEST})
+
+UPPER_MOSS = ([(13, 1), (14, 1), (13, 2), (15, 2), (16, 2)] + [(x, 3) for x in range(15, 18)]
+              + [(x, 4) for x in range(15, 19)] + [(x, y) for y in (5, 6) for x in range(12, 19)])
+LOWER_MOSS = ([(12, 11), (13, 11), (7, 12), (12, 12)] + [(x, 13) for x in range(4, 12)]
+              + [(x, 14) for x in range(5, 9)] + [(3, 15)] + [(x, 15) for x in range(5, 9)]
+              + [(3, 16), (4, 16)] + [(x, 16) for x in range(7, 11)] + [(x, 17) for x in range(4, 12)]
+              + [(x, 18) for x in range(5, 12)])
+BRIGHT_MOSS = [(5, 14), (7, 14), (7, 15), (10, 16), (5, 17), (8, 17), (9, 17), (10, 17), (11, 17), (8, 18)]
+TUFTS = [(9, 5), (9, 6), (10, 6), (9, 7), (10, 7), (9, 8), (10, 8), (6, 7), (6, 8), (7, 8)]
+SINGLE = [(15, 12)]
+MOSS_CELLS = UPPER_MOSS + LOWER_MOSS + TUFTS + SINGLE
+SLAB = [(x, y) for y in range(5, 12) for x in range(0, 6)]
+LOW3_OUTSIDE = [(9, 14), (10, 14), (6, 19)]
+
+
+def palette() -> dict:
+    p = {grey(k): n for k, n in GREYS.items()}
+    p.update(OLIVES)
+    p.update(WARMS)
+    p.update(MOSS_COLOURS)
+    return p
+
+
+def noise(x: int, y: int) -> float:
+    """A fixed grain in -1..1."""
+    h = (x * 374761393 + y * 668265263) & 0xffffffff
+    h = ((h ^ (h >> 13)) * 1274126177) & 0xffffffff
+    return ((h & 0xffff) / 0xffff) * 2 - 1
+
+
+def smooth_noise(x: float, y: float, scale: float = 3.0) -> float:
+    """Value noise at a grain of `scale` cells, in -1..1."""
+    gx, gy = x / scale, y / scale
+    x0, y0 = int(gx // 1), int(gy // 1)
+    fx, fy = gx - x0, gy - y0
+    fx, fy = fx * fx * (3 - 2 * fx), fy * fy * (3 - 2 * fy)
+    n = lambda i, j: noise(i + 101, j + 57)
+    top = n(x0, y0) * (1 - fx) + n(x0 + 1, y0) * fx
+    bottom = n(x0, y0 + 1) * (1 - fx) + n(x0 + 1, y0 + 1) * fx
+    return top * (1 - fy) + bottom * fy
+
+
+def rock_target(x: int, y: int) -> float:
+    """The level the rock should show: two blocks lit from the upper left,
+    parted by a shaded seam (rows 9 and 10), a light ledge along the top
+    and bottom rows, and a cleft running down to the hole at the right."""
+    col = [9.0, 8.8, 8.6, 8.3, 8.0, 7.8, 7.6, 7.4, 7.2, 7.0, 6.8, 5.6, 4.8, 4.3, 3.8, 3.5, 3.6, 4.0, 4.6, 5.8][x]
+    t = col + 1.1 * smooth_noise(x, y) + 0.35 * noise(x, y)
+    top = 0 if y <= 9 else 10
+    t += 0.9 - 0.2 * (y - top)          # each block lit from above
+    if y in (0, 19):
+        t += 2.0
+    if y == 9:
+        t -= 2.0
+    if y == 10:
+        t += 0.8
+    cx = 14 + (y * 5) / 8               # the cleft
+    if y <= 10 and abs(x - cx) < 0.8:
+        t -= 2.5
+    if (x, y) in SLAB:
+        t += 1.0
+    return t
+
+
+def moss_target(x: int, y: int) -> float:
+    if (x, y) in BRIGHT_MOSS:
+        return 20 + noise(x, y)
+    if (x, y) in UPPER_MOSS:
+        # darkest deep in the shade at the right, lighter at the patch's top
+        return 6 - 0.5 * (x - 12) - 0.3 * (y - 1) + noise(x, y)
+    if (x, y) in TUFTS:
+        return 8 - 0.5 * (y - 5) + noise(x, y)
+    return 8.5 - 0.3 * (y - 11) + noise(x, y)
+
+
+def moss_allows(cell, c) -> bool:
+    lv = channels(c)[1]
+    x, y = cell
+    if lv <= 2 and not (13 <= x <= 19 and y <= 16):
+        return False
+    if cell in UPPER_MOSS:
+        return 1 <= lv <= 8
+    if cell in TUFTS:
+        return 5 <= lv <= 9
+    if cell in BRIGHT_MOSS:
+        return lv >= 10
+    if cell in LOWER_MOSS:
+        return 5 <= lv <= 9
+    return 3 <= lv <= 9
+
+
+def rock_allows(cell, c) -> bool:
+    x, y = cell
+    lv = level(c)
+    if lv <= 2:
+        return 13 <= x <= 19 and y <= 16
+    if lv == 3:
+        return x >= 11 or cell in LOW3_OUTSIDE
+    if cell in LOW3_OUTSIDE:
+        return False
+    if cell in SLAB:
+        return lv >= 6
+    return True
+
+
+def paint_left() -> Canvas:
+    pal = palette()
+    remaining = dict(pal)
+    for c in FIXED.values():
+        remaining[c] -= 1
+    assert min(remaining.values()) >= 0, remaining
+    moss_bag = [c for c, n in MOSS_COLOURS.items() for _ in range(n)]
+    rock_bag = [c for c, n in remaining.items() if c not in MOSS_COLOURS for _ in range(n)]
+    rock_cells = [(x, y) for y in range(20) for x in range(20)
+                  if (x, y) != HOLE and (x, y) not in FIXED and (x, y) not in MOSS_CELLS]
+    start = rank_assign(rock_cells, lambda c: rock_target(*c), rock_bag, level)
+    start.update(rank_assign(MOSS_CELLS, lambda c: moss_target(*c), moss_bag, lambda c: channels(c)[1]))
+
+    def cost(cell, c):
+        t = moss_target(*cell) / 2.2 if cell in MOSS_CELLS else rock_target(*cell)
+        return 0.4 * (level(c) - t) ** 2
+
+    def allows(cell, c):
+        return moss_allows(cell, c) if cell in MOSS_CELLS else rock_allows(cell, c)
+
+    fit = SwapFit(start, [rock_cells, MOSS_CELLS], allows, cost, seed=7)
+    everything = {**start, **FIXED}
+    lv = level
+    # every cell of the fit appears in the sums; the fixed ones are constants
+    def add(cells, lo, hi):
+        cells = [c for c in cells if c != HOLE]
+        const = sum(lv(everything[c]) for c in cells if c in FIXED)
+        fit.add_sum([c for c in cells if c not in FIXED], lv, lo - const, hi - const, 50.0)
+
+    column = lambda x: [(x, y) for y in range(20)]
+    row = lambda y: [(x, y) for x in range(20)]
+    for x in range(11):
+        add(column(x), 135, 10 ** 6)
+    for x in range(12, 19):
+        add(column(x), 0, 101)
+    add(column(11), 113, 113)
+    add(column(19), 111, 111)
+    add([c for x in range(10) for c in column(x)], 1472, 1472)
+    add([c for x in range(10, 20) for c in column(x)], 991, 991)
+    add(row(0), 154, 154)
+    add(row(19), 154, 154)
+    for y in range(1, 19):
+        add(row(y), 0, 137 if y == 8 else 144)
+    fit.run(400000, t0=3.0, t1=0.02)
+    bad = fit.violations()
+    assert not bad, bad
+    cv = Canvas(20, 20)
+    for cell, c in {**fit.colour, **FIXED}.items():
+        cv.set(*cell, c)
+    return cv
+
+
+def moss_grid(cells) -> list[str]:
+    return ["".join("#" if (x, y) in cells else "." for x in range(20)) for y in range(20)]
+
+
+def figures_left() -> dict:
+    pal = palette()
+    named = {hexc(grey(k)): n for k, n in GREYS.items()}
+    named.update({hexc(c): n for c, n in OLIVES.items()})
+    named.update({hexc(c): n for c, n in WARMS.items()})
+    named.update({"0x1106": 5, "0x14c5": 5, "0x14e6": 5, "0x10c5": 4})
+    light = [(0, 0), (9, 0), (19, 2), (2, 5), (2, 6), (0, 8), (1, 8), (2, 8), (0, 9), (8, 19), (9, 19)]
+    cells = [{"at": list(HOLE), "transparent": True}]
+    cells += [{"at": list(c), "colour": "0x0421"} for c in DARKEST]
+    cells += [{"at": [0, 8], "colour": "0x4210"}, {"at": [1, 8], "colour": "0x35ad"},
+              {"at": [2, 8], "colour": "0x35ad"}, {"at": [11, 0], "colour": "0x1ce7"},
+              {"at": [8, 0], "colour": "0x294a"}]
+    rect = lambda x0, x1, y0, y1: {"x": [x0, x1], "y": [y0, y1]}
+    return {
+        "stored": 399, "columns": [0, 19], "rows": [0, 19], "colours": len(pal),
+        "counts": named,
+        "commonest": [[hexc(grey(k)), GREYS[k]] for k in sorted(range(2, 12), key=lambda k: -GREYS[k])],
+        "cells": cells,
+        "rule_counts": [
+            {"where": "r=g & g=b", "colours": 14, "cells": 299},
+            {"where": "r=g & 1<=g-b<=2", "colours": 10, "cells": 14},
+            {"where": "r-g=1 & 0<=g-b<=1", "colours": 7, "cells": 7},
+            {"where": MOSS, "colours": 47, "cells": 79},
+            {"where": MOSS + " & b<=7 & r<=11 & 1<=g<=13", "cells": 79},
+            {"where": "b>r & b>g", "none": True},
+            {"where": "max<=2", "cells": 26},
+            {"where": "max<=2", "in": rect(13, 19, 0, 16), "cells": 26},
+            {"where": "max<=3", "cells": 68},
+            {"where": "max<=3", "in": rect(11, 19, 0, 19), "cells": 65},
+            {"where": "max=3", "in": rect(9, 10, 14, 14), "cells": 2},
+            {"where": "max=3", "in": rect(6, 6, 19, 19), "cells": 1},
+            {"where": "max>=6 & " + ROCK, "in": rect(0, 5, 5, 11), "all": True},
+            {"where": MOSS + " & g>=9", "in": rect(12, 18, 1, 6), "none": True},
+            {"where": MOSS + " & g<=4", "in": rect(3, 13, 11, 18), "none": True},
+            {"where": MOSS + " & g<=4", "in": rect(6, 10, 5, 8), "none": True},
+            {"where": MOSS + " & g>=10", "in": rect(6, 10, 5, 8), "none": True},
+        ],
+        "rule_grid": [
+            {"where": MOSS, "origin": [0, 0], "rows": moss_grid(MOSS_CELLS)},
+            {"where": MOSS + " & g>=10", "origin": [0, 0], "rows": moss_grid(BRIGHT_MOSS)},
+            {"where": "max>=12 & " + ROCK, "origin": [0, 0], "rows": moss_grid(light)},
+        ],
+        "means": [
+            {"of": "max", "in": rect(0, 10, 0, 19), "each": "column", "min": 6.75},
+            {"of": "max", "in": rect(12, 18, 0, 19), "each": "column", "max": 5.05},
+            {"of": "max", "in": rect(11, 11, 0, 19), "equals": 5.65},
+            {"of": "max", "in": rect(19, 19, 0, 19), "equals": 5.84},
+            {"of": "max", "in": rect(0, 9, 0, 19), "equals": 7.36},
+            {"of": "max", "in": rect(10, 19, 0, 19), "equals": 4.98},
+            {"of": "max", "in": rect(0, 19, 0, 0), "equals": 7.70},
+            {"of": "max", "in": rect(0, 19, 19, 19), "equals": 7.70},
+            {"of": "max", "in": rect(0, 19, 1, 18), "each": "row", "max": 7.249},
+        ],
+    }
+
+
+def main() -> None:
+    left = paint_left()
+    right = left.mirror()
+    down = right.turn_cw()
+    tiles = os.path.join(ROOT, "assets", "tiles")
+    left.save(os.path.join(tiles, "tile2left.png"))
+    right.save(os.path.join(tiles, "tile2right.png"))
+    down.save(os.path.join(tiles, "tile2down.png"))
+    set_figures(MANIFEST, "draw_tile2left", figures_left())
+    set_figures(MANIFEST, "draw_tile2right", {
+        "stored": 399, "colours": 78,
+        "cells": [{"at": [0, 8], "transparent": True}, {"at": [19, 8], "colour": "0x4210"},
+                  {"at": [11, 0], "colour": "0x294a"}],
+        "copy": {"of": "draw_tile2left", "op": "mirror"}})
+    set_figures(MANIFEST, "draw_tile2down", {
+        "stored": 399, "colours": 78,
+        "cells": [{"at": [11, 0], "transparent": True}, {"at": [11, 19], "colour": "0x4210"}],
+        "copy": {"of": "draw_tile2right", "op": "turn_cw"}})
+    print(left.stats())
+
+
+if __name__ == "__main__":
+    main()
