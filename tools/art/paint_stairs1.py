@@ -1,0 +1,134 @@
+"""Paints draw_stairs1: a stairwell seen from above in the rock floor, a
+square hole with a green rim and a dark surround, and three olive-brown
+steps that narrow towards the top as they lead down into the dark well.
+
+Run: /usr/bin/python3 tools/art/paint_stairs1.py
+"""
+from __future__ import annotations
+
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(__file__))
+from pixart import Canvas, set_figures  # noqa: E402
+
+ROOT = os.path.join(os.path.dirname(__file__), "..", "..")
+MANIFEST_DOORS = os.path.join(ROOT, "assets", "doors", "manifest.json")
+
+FLOOR, RIM, STEP, SURROUND, EDGE = 0x0820, 0x0164, 0x0083, 0x0040, 0x0840
+GREY_LINE, BOTTOM, BROWN, MARK, LIGHT_EDGE = 0x0842, 0x0060, 0x00a6, 0x0064, 0x00e1
+DARKEST_MARK, DARKEST, LIGHT = 0x0063, 0x0020, 0x00e5
+
+
+def paint() -> Canvas:
+    cv = Canvas(20, 20)
+    # row 0: the fringe of the surround, open over columns 0-2 and 10-14
+    for x in list(range(3, 10)) + list(range(15, 20)):
+        cv.set(x, 0, DARKEST if x in (3, 4, 9, 15, 18) else SURROUND)
+    cv.hline(1, 19, 1, SURROUND)
+    cv.vline(0, 2, 18, SURROUND)
+    cv.set(0, 19, DARKEST)
+    cv.hline(1, 19, 19, SURROUND)
+    cv.hline(3, 17, 19, BOTTOM)
+    # the green rim and the well
+    cv.hline(1, 19, 2, RIM)
+    cv.hline(1, 19, 18, RIM)
+    cv.vline(1, 3, 17, RIM)
+    cv.vline(19, 3, 17, RIM)
+    cv.rect(2, 3, 18, 17, FLOOR)
+    # the dark edge around the steps
+    cv.hline(6, 14, 6, EDGE)
+    for y in (7, 8):
+        cv.set(5, y, EDGE)
+        cv.set(15, y, EDGE)
+    for x in (4, 5, 15, 16):
+        cv.set(x, 9, EDGE)
+    cv.vline(3, 10, 13, EDGE)
+    cv.vline(17, 10, 13, EDGE)
+    cv.vline(2, 14, 17, EDGE)
+    cv.vline(18, 14, 17, EDGE)
+    # top step, its lit front edge and the grey line of its riser
+    cv.hline(6, 14, 7, LIGHT_EDGE)
+    cv.hline(6, 14, 8, STEP)
+    for x in (7, 8, 9, 10, 12):
+        cv.set(x, 8, LIGHT)
+    cv.hline(6, 14, 9, GREY_LINE)
+    # middle step
+    cv.hline(4, 16, 10, STEP)
+    cv.hline(4, 16, 11, STEP)
+    cv.set(8, 11, MARK)
+    cv.set(9, 11, MARK)
+    cv.hline(4, 16, 12, BROWN)
+    for x in (4, 8, 9):
+        cv.set(x, 12, STEP)
+    cv.set(16, 12, RIM)
+    cv.hline(4, 16, 13, GREY_LINE)
+    # bottom step, worn: dark marks and brown scuffs
+    cv.vline(3, 14, 16, LIGHT_EDGE)
+    cv.hline(4, 17, 14, STEP)
+    # columns 4..17; s step, m dark mark, k darkest mark
+    marks = {15: "smmmkmkkmmmmms", 16: "skskmskkkmssms"}
+    for y, row in marks.items():
+        for i, ch in enumerate(row):
+            cv.set(4 + i, y, {"s": STEP, "m": MARK, "k": DARKEST_MARK}[ch])
+    row17 = {3: BROWN, 4: STEP, 5: BROWN, 6: STEP, 7: STEP, 8: BROWN, 9: STEP, 10: STEP, 11: BROWN,
+             12: STEP, 13: BROWN, 14: STEP, 15: STEP, 16: BROWN, 17: STEP}
+    for x, c in row17.items():
+        cv.set(x, 17, c)
+    return cv
+
+
+def figures() -> dict:
+    rect = lambda x0, x1, y0, y1, c: {"x": [x0, x1], "y": [y0, y1], "colour": c}
+    open_cells = [[x, 0] for x in (0, 1, 2, 10, 11, 12, 13, 14)] + [[0, 1]]
+    except_cells = ([[x, 8] for x in (7, 9, 11, 13)] + [[x, 11] for x in (8, 9, 11, 12)]
+                    + [[x, 12] for x in (4, 8, 9, 11, 12, 16)] + [[3, 14], [17, 14]]
+                    + [[x, 15] for x in (3, 4, 8, 9, 11, 12, 16, 17)]
+                    + [[x, y] for y in (16, 17) for x in (3, 4, 5, 7, 8, 9, 11, 12, 13, 15, 16, 17)])
+    return {
+        "stored": 391, "columns": [0, 19], "rows": [0, 19], "colours": 13,
+        "counts": {"0x0820": 83, "0x0164": 69, "0x0083": 62, "0x0040": 47, "0x0840": 33, "0x0842": 22,
+                   "0x0060": 15, "0x00a6": 15, "0x0064": 14, "0x00e1": 12, "0x0063": 8, "0x0020": 6,
+                   "0x00e5": 5},
+        "cells": [{"at": c, "transparent": True} for c in open_cells]
+        + [{"at": [x, 0], "colour": "0x0020"} for x in (3, 4, 9, 15, 18)]
+        + [{"at": [0, 19], "colour": "0x0020"}, {"at": [16, 12], "colour": "0x0164"}],
+        "rects": [
+            rect(5, 8, 0, 0, "0x0040"), rect(16, 17, 0, 0, "0x0040"), rect(19, 19, 0, 0, "0x0040"),
+            rect(1, 19, 1, 1, "0x0040"), rect(0, 0, 2, 18, "0x0040"),
+            rect(1, 2, 19, 19, "0x0040"), rect(18, 19, 19, 19, "0x0040"), rect(3, 17, 19, 19, "0x0060"),
+            rect(1, 19, 2, 2, "0x0164"), rect(1, 19, 18, 18, "0x0164"),
+            rect(1, 1, 3, 17, "0x0164"), rect(19, 19, 3, 17, "0x0164"),
+            rect(2, 18, 3, 5, "0x0820"),
+            rect(6, 14, 6, 6, "0x0840"), rect(5, 5, 7, 9, "0x0840"), rect(15, 15, 7, 9, "0x0840"),
+            rect(4, 4, 9, 9, "0x0840"), rect(16, 16, 9, 9, "0x0840"),
+            rect(3, 3, 10, 13, "0x0840"), rect(17, 17, 10, 13, "0x0840"),
+            rect(2, 2, 14, 17, "0x0840"), rect(18, 18, 14, 17, "0x0840"),
+            rect(6, 14, 7, 7, "0x00e1"), rect(7, 10, 8, 8, "0x00e5"), rect(12, 12, 8, 8, "0x00e5"),
+            rect(6, 6, 8, 8, "0x0083"), rect(11, 11, 8, 8, "0x0083"), rect(13, 14, 8, 8, "0x0083"),
+            rect(6, 14, 9, 9, "0x0842"),
+            rect(4, 16, 10, 10, "0x0083"), rect(4, 4, 12, 12, "0x0083"), rect(8, 9, 12, 12, "0x0083"),
+            rect(5, 7, 12, 12, "0x00a6"), rect(10, 15, 12, 12, "0x00a6"),
+            rect(4, 16, 13, 13, "0x0842"),
+            rect(3, 3, 14, 16, "0x00e1"), rect(4, 17, 14, 14, "0x0083"),
+            rect(4, 4, 15, 16, "0x0083"), rect(17, 17, 15, 16, "0x0083"),
+        ],
+        "count_in": [{"x": [4, 16], "y": [11, 11], "stored": 13}],
+        "rule_counts": [{"where": "b<=2 & r<=6", "all": True}]
+        + [{"where": w, "in": {"x": [3, 17], "y": [y, y]}, "cells": n} for y, w, n in (
+            (11, "r=4 & g=3 & b=0", 2), (15, "r=4 & g=3 & b=0", 9), (15, "r=3 & g=3 & b=0", 3),
+            (16, "r=4 & g=3 & b=0", 3), (16, "r=3 & g=3 & b=0", 5), (12, "r=6 & g=5 & b=0", 9),
+            (17, "r=6 & g=5 & b=0", 6), (17, "r=3 & g=4 & b=0", 9))],
+        "symmetry": [{"about": 10, "x": [1, 19], "y": [1, 19], "except": except_cells}],
+    }
+
+
+def main() -> None:
+    cv = paint()
+    cv.save(os.path.join(ROOT, "assets", "doors", "stairs1.png"))
+    set_figures(MANIFEST_DOORS, "draw_stairs1", figures())
+    print(cv.stats())
+
+
+if __name__ == "__main__":
+    main()
