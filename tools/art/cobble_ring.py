@@ -13,7 +13,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
-from paint_moss_edges import noise, smooth_noise  # noqa: E402
+from grain import noise, smooth_noise  # noqa: E402
 from swapfit import rank_assign  # noqa: E402
 
 GREY = lambda k: 0x0421 * k

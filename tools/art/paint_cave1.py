@@ -16,7 +16,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
-from paint_moss_edges import noise, smooth_noise  # noqa: E402
+from grain import noise, smooth_noise  # noqa: E402
 from pixart import Canvas, brightness, hexc, set_figures  # noqa: E402
 from swapfit import SwapFit, rank_assign  # noqa: E402
 

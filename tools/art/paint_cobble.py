@@ -19,7 +19,7 @@ import random
 import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
-from paint_moss_edges import noise, smooth_noise  # noqa: E402
+from grain import noise, smooth_noise  # noqa: E402
 from pixart import Canvas, brightness, c555, channels, hexc, set_figures  # noqa: E402
 
 ROOT = os.path.join(os.path.dirname(__file__), "..", "..")

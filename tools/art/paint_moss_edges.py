@@ -17,6 +17,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
 from pixart import Canvas, c555, channels, grey, hexc, level, set_figures  # noqa: E402
+from grain import noise, smooth_noise  # noqa: E402
 from swapfit import SwapFit, rank_assign  # noqa: E402
 
 ROOT = os.path.join(os.path.dirname(__file__), "..", "..")
@@ -81,25 +82,6 @@ def palette() -> dict:
     p.update(WARMS)
     p.update(MOSS_COLOURS)
     return p
-
-
-def noise(x: int, y: int) -> float:
-    """A fixed grain in -1..1."""
-    h = (x * 374761393 + y * 668265263) & 0xffffffff
-    h = ((h ^ (h >> 13)) * 1274126177) & 0xffffffff
-    return ((h & 0xffff) / 0xffff) * 2 - 1
-
-
-def smooth_noise(x: float, y: float, scale: float = 3.0) -> float:
-    """Value noise at a grain of `scale` cells, in -1..1."""
-    gx, gy = x / scale, y / scale
-    x0, y0 = int(gx // 1), int(gy // 1)
-    fx, fy = gx - x0, gy - y0
-    fx, fy = fx * fx * (3 - 2 * fx), fy * fy * (3 - 2 * fy)
-    n = lambda i, j: noise(i + 101, j + 57)
-    top = n(x0, y0) * (1 - fx) + n(x0 + 1, y0) * fx
-    bottom = n(x0, y0 + 1) * (1 - fx) + n(x0 + 1, y0 + 1) * fx
-    return top * (1 - fy) + bottom * fy
 
 
 def rock_target(x: int, y: int) -> float:
