@@ -42,10 +42,11 @@ test: test-host test-sanitize
 bench: build
 	$(BUILD)/elfshore-bench
 
-# Console speed in the emulator; docs/console-speed.md keeps a run of it.
+# Console speed in the emulator, printed and kept in docs/console-speed.md.
 rom-bench: build
-	$(BUILD)/elfshore-rom-bench
-	@echo "Measured $$(date -u +%Y-%m-%d) at commit $$(git rev-parse --short HEAD 2>/dev/null || echo unknown)."
+	$(BUILD)/elfshore-rom-bench --commit "$$(git rev-parse --short HEAD 2>/dev/null || echo unknown)" > $(BUILD)/console-speed.md
+	cp $(BUILD)/console-speed.md docs/console-speed.md
+	cat docs/console-speed.md
 
 sheet: build
 	$(BUILD)/elfshore-pictures --sheet $(BUILD)/sheet.png

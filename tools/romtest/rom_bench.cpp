@@ -17,6 +17,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <string>
 
@@ -168,13 +169,27 @@ void blitter()
 
 }
 
-int main()
+int main(int argc, char** argv)
 {
+    // --commit ID names the commit measured (make rom-bench passes it).
+    std::string commit = argc == 3 && std::string(argv[1]) == "--commit" ? argv[2] : "";
+    if (argc != 1 && commit.empty()) {
+        std::fprintf(stderr, "usage: elfshore-rom-bench [--commit ID]\n");
+        return 2;
+    }
     try {
+        int with_art = 0;
+        for (int i = 0; i < picture_index_count; ++i)
+            with_art += picture_index[i].present;
+        std::time_t now = std::time(nullptr);
+        char date[16];
+        std::strftime(date, sizeof date, "%Y-%m-%d", std::gmtime(&now));
         std::printf("# Console speed\n\n"
-                    "Measured by `make rom-bench` (build/elfshore-rom-bench) in mGBA with idle-loop detection "
-                    "off; cycles are console cycles at 2^24 per second, wait states at their power-on "
-                    "value.\n\n");
+                    "Measured by `make rom-bench` (build/elfshore-rom-bench, which also rewrites this file) "
+                    "on %s%s%s in mGBA with idle-loop detection off; cycles are console cycles at 2^24 per "
+                    "second, wait states at their power-on value. %d of the %d pictures had art: each picture "
+                    "a room draws adds to every moving pass, so the figures fall as art lands.\n\n",
+                    date, commit.empty() ? "" : " at commit ", commit.c_str(), with_art, picture_index_count);
         std::printf("ROM size: %ju bytes (elfshore.gba)\n\n", (uintmax_t)std::filesystem::file_size(ELFSHORE_ROM));
         walking_speeds();
         idle_room(2);
