@@ -235,3 +235,20 @@ def shade_cells(cv: Canvas, cells, ramp: list[int], light=(-1.0, -1.0), rim: flo
 def cells_of(rows: list[str], chars: str, x0: int = 0, y0: int = 0) -> list[tuple[int, int]]:
     """The grid positions holding any of `chars`."""
     return [(x0 + x, y0 + y) for y, r in enumerate(rows) for x, ch in enumerate(r) if ch in chars]
+
+
+def adjust_count(cv: Canvas, c: int, n: int, other: int) -> None:
+    """Brings colour c to exactly n pixels by trading with the neighbouring
+    shade `other` along the border between their patches."""
+    def border(a, b):
+        return sorted(p for p, v in cv.px.items() if v == a and any(
+            cv.px.get((p[0] + dx, p[1] + dy)) == b for dx, dy in ((1, 0), (-1, 0), (0, 1), (0, -1))))
+    while True:
+        have = sum(1 for v in cv.px.values() if v == c)
+        if have == n:
+            return
+        src, dst = (other, c) if have < n else (c, other)
+        cells = border(src, dst)
+        assert cells, f"no border between {hexc(src)} and {hexc(dst)}"
+        for p in cells[:abs(have - n)]:
+            cv.px[p] = dst

@@ -160,6 +160,133 @@ def wizard_big_figures(cv: Canvas) -> dict:
     }
 
 
+# -- the kobold: flat colours with a sword, and again outlined with a spear -
+KOBOLD = [
+    "....................",
+    "....................",
+    "...H.........H...W..",
+    "...HH.......HH..WW..",
+    "...HHHHHHHHHHH..WW..",
+    "...HHHHHHHHHHH..WW..",
+    "...HHRRHHHRRHH..WW..",
+    "...HHRRHHHRRHH..WW..",
+    "....HHHHHHHHH...WW..",
+    ".....HHHHHHH....WW..",
+    "...dRRdddddRRd..WW..",
+    "...ddddmmmdddd..WW..",
+    "...dddmmmmmddd..WW..",
+    "...dddmmmmmdd.GGGGG.",
+    ".HHdddmmmmmdddHGG...",
+    ".HHdddmmmmmdddHGG...",
+    "...ddddmmmdddd..GG..",
+    "...ddddddddddd......",
+    "...dddd...dddd......",
+    "...RRRRgggRRRR......",
+]
+KOBOLD_COLOURS = {"H": 0x6413, "R": 0x001f, "d": 0x000b, "m": 0x3413, "g": 0x0c63, "W": 0x7fff, "G": 0x01f3}
+# the spear carrier's inside; the outline goes round it
+SPEARMAN = [
+    "....................",
+    "....................",
+    "...H.........H......",
+    "...HH.......HH......",
+    "...HHHHHHHHHHH......",
+    "...HHHHHHHHHHH......",
+    "...HHEEHHHEEHH......",
+    "...HHERHHHREHH......",
+    "....HHHMMMHHH.......",
+    ".....HHHHHHH........",
+    "....TTTTTTTTT.......",
+    "...TTTTTTTTTTT......",
+    "...TTTTTTTTTTT......",
+    "...TTTTTTTTTTT......",
+    "..ATTTTTTTTTTTA.....",
+    "..ATTTTTTTTTTTA.....",
+    "...BBBBBYBBBBB......",
+    "...LLLLBYBLLLL......",
+    "...LLLL...LLLL......",
+    "...FFFF...FFFF......",
+]
+SPEAR_INK = 0x0c63
+SPEAR_HEAD = [0x340a, 0x480f, 0x6413, 0x7016, 0x7c18]                  # violet, dark to light
+SPEAR_TUNIC = [0x041e, 0x0c1e, 0x181d, 0x241d, 0x341c, 0x401c, 0x4c1c, 0x581c]
+SPEAR_FLAT = {"E": 0x7fff, "R": 0x001f, "M": 0x0842, "B": 0x1084, "Y": 0x03df, "L": 0x000b, "F": 0x001f,
+              "A": 0x5c13}
+
+
+def paint_kobold() -> Canvas:
+    cv = Canvas(20, 20)
+    cv.grid(0, 0, KOBOLD, KOBOLD_COLOURS)
+    return cv
+
+
+def paint_spearman(kobold: Canvas) -> Canvas:
+    inside = {(x, y): ch for y, r in enumerate(SPEARMAN) for x, ch in enumerate(r) if ch != "."}
+    cv = Canvas(20, 20)
+    for (x, y) in inside:
+        for dx, dy in ((1, 0), (-1, 0), (0, 1), (0, -1)):
+            if (x + dx, y + dy) not in inside:
+                cv.set(x + dx, y + dy, SPEAR_INK)
+    head = [p for p, ch in inside.items() if ch == "H"]
+    shade_cells(cv, head, SPEAR_HEAD)
+    shade_cells(cv, [p for p, ch in inside.items() if ch == "T"], SPEAR_TUNIC)
+    for p, ch in inside.items():
+        if ch in SPEAR_FLAT:
+            cv.set(*p, SPEAR_FLAT[ch])
+    # the spear: a grey point on a thin brown shaft, held at the right
+    cv.set(17, 0, 0x5ad6)
+    cv.set(16, 0, SPEAR_INK)
+    for y in range(1, 7):
+        cv.set(15, y, SPEAR_INK)
+        cv.set(16, y, 0x5ad6)
+        cv.set(17, y, 0x39ce)
+    cv.set(16, 7, 0x0190)
+    cv.set(17, 7, 0x0190)
+    for y in range(8, 20):
+        cv.set(16, y, 0x01f3)
+    for y in range(8, 12):
+        cv.set(15, y, SPEAR_INK)
+    for y in (13, 14, 15, 16):
+        cv.set(17, y, 0x5c13)
+    for y in (14, 15, 16):
+        cv.set(15, y, 0x5c13)
+    # as many head pixels in the plain kobold's violet as make 45 pixels
+    # that both kobolds colour alike
+    def alike():
+        return sum(1 for p, c in cv.px.items() if kobold.get(*p) == c)
+    for p in sorted(head, key=lambda p: (p[1], p[0])):
+        if alike() >= 45:
+            break
+        if kobold.get(*p) == 0x6413 and cv.get(*p) != 0x6413:
+            cv.set(*p, 0x6413)
+    keep = {p for p, c in cv.px.items() if kobold.get(*p) == c} | {p for p, ch in inside.items() if ch in "ERY"}
+    diversify(cv, 34, 999, keep=keep | {p for p, c in cv.px.items() if c == SPEAR_INK}, group=2)
+    return cv
+
+
+def kobold_figures(cv: Canvas) -> dict:
+    return {
+        "stored": 210, "columns": [1, 18], "rows": [2, 19], "colours": 7,
+        "palette": [hexc(c) for c in sorted(set(KOBOLD_COLOURS.values()))],
+        "rects": [{"x": [5, 6], "y": [6, 7], "colour": "0x001f"}, {"x": [10, 11], "y": [6, 7], "colour": "0x001f"},
+                  {"x": [16, 17], "y": [3, 12], "colour": "0x7fff"}, {"x": [14, 18], "y": [13, 13], "colour": "0x01f3"},
+                  {"x": [7, 9], "y": [19, 19], "colour": "0x0c63"}],
+        "cells": [{"at": [17, 2], "colour": "0x7fff"}, {"at": [16, 2], "transparent": True}],
+    }
+
+
+def spearman_figures(cv: Canvas) -> dict:
+    return {
+        "stored": 267, "columns": [1, 17], "rows": [0, 19], "colours": 34,
+        "commonest": [["0x0c63", 61]],
+        "includes": ["0x7c18", "0x340a", "0x7fff", "0x001f", "0x581c", "0x041e", "0x03df", "0x000b",
+                     "0x5ad6", "0x39ce", "0x01f3"],
+        "rects": [{"x": [16, 17], "y": [1, 6], "stored": True}, {"x": [16, 16], "y": [8, 19], "colour": "0x01f3"}],
+        "cells": [{"at": [8, 16], "colour": "0x03df"}, {"at": [8, 17], "colour": "0x03df"}],
+        "shares": {"of": "draw_kobold1", "both": 202, "same": 45},
+    }
+
+
 def main() -> None:
     small, big = paint_wizards()
     expect("draw_koboldwizard1", small, **{k: v for k, v in wizard_small_figures(small).items()
@@ -169,8 +296,14 @@ def main() -> None:
     print("shared colours", len(set(histogram(big)) & set(histogram(small))))
     save("koboldwizard", "koboldwizard1.png", "draw_koboldwizard1", small, wizard_small_figures(small))
     save("koboldwizard", "koboldwizard3.png", "draw_koboldwizard3", big, wizard_big_figures(big))
+    kobold = paint_kobold()
+    spearman = paint_spearman(kobold)
+    for name, png, cv, figures in (("draw_kobold1", "kobold1.png", kobold, kobold_figures(kobold)),
+                                   ("draw_kobold1_spear", "kobold1_spear.png", spearman, spearman_figures(spearman))):
+        expect(name, cv, **{k: figures[k] for k in ("stored", "columns", "rows", "colours")})
+        save("kobold", png, name, cv, figures)
     if len(sys.argv) > 1:
-        preview([small, big], sys.argv[1])
+        preview([small, big, kobold, spearman], sys.argv[1])
 
 
 if __name__ == "__main__":
