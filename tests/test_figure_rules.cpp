@@ -107,6 +107,11 @@ TEST(FigureRules, KindsPassAndFail)
         {"strips", R"([{"at": [0, 1], "stored_only": true, "colours": ["0x00a0", "0x0040"]}])", 1},
         {"same_outside", R"({"of": "draw_other", "except_rects": [{"x": [1, 1], "y": [1, 1]}, {"x": [3, 3], "y": [2, 2]}]})", 0},
         {"same_outside", R"({"of": "draw_other", "except_rects": [{"x": [1, 1], "y": [1, 1]}]})", 1},
+        {"commonest_in", R"([{"in": {"x": [0, 3], "y": [1, 2]}, "order": ["0x00a0"]}])", 0},   // 3 of 7
+        {"commonest_in", R"([{"in": {"x": [0, 3], "y": [0, 0]}, "order": ["0x0842"]}])", 1},   // a tie
+        {"commonest_in", R"([{"in": {"x": [0, 3], "y": [1, 2]}, "order": ["0x00a0", "0x2108"]}])", 0},
+        {"commonest_in", R"([{"in": {"x": [0, 3], "y": [1, 2]}, "order": ["0x00a0"], "next": ["0x0040"]}])", 1},
+        {"commonest_in", R"([{"in": {"x": [0, 3], "y": [1, 2]}, "order": ["0x00a0"], "next": ["0x2108"]}])", 0},
         {"row_pairs", R"({"x": [0, 0], "y": [0, 2], "equal": []})", 0},
         {"row_pairs", R"({"x": [1, 2], "y": [0, 0], "equal": []})", 0},
         {"row_pairs", R"({"x": [0, 2], "y": [1, 2], "equal": [[1, 2]]})", 1},   // they differ

@@ -216,6 +216,9 @@ def figures() -> dict:
         "count_in": [{"x": [33, 39], "y": [1, 1], "stored": 6}, {"x": [35, 39], "y": [3, 3], "stored": 4},
                      {"x": [26, 39], "y": [5, 5], "stored": 13}, {"x": [26, 39], "y": [8, 8], "stored": 13}],
         "strips": strips,
+        # the left jamb's stones recur ten rows lower, the right jamb's once
+        "copy_area": [{"of": "draw_tile3stairs", "x": [0, 6], "y": [27, 36], "map": [[1, 0, 0], [0, 1, -10]]},
+                      {"of": "draw_tile3stairs", "x": [33, 39], "y": [32, 36], "map": [[1, 0, 0], [0, 1, -10]]}],
         "rule_counts": fams + [
             {"where": "max<=4", "in": rect(0, 39, 1, 1), "all": True},
             {"where": "max<=6", "in": [rect(0, 6, y, y) for y in JAMB_JOINT_ROWS]

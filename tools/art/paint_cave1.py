@@ -119,7 +119,7 @@ def region(x: int, y: int) -> str:
 
 # How the colours left over split between the free regions: the figures
 # fix 0x294a and 0x252a region by region.
-REGION_QUOTA = {"left": {0x294a: 81, 0x252a: 25}, "right": {0x294a: 68, 0x252a: 21},
+REGION_QUOTA = {"left": {0x294a: 81, 0x252a: 25}, "right": {0x294a: 68, 0x252a: 21, 0x294b: 11, 0x292a: 10},
                 "top": {0x294a: 16, 0x252a: 14}}
 
 
@@ -214,6 +214,7 @@ def figures() -> dict:
                      {"where": "r=10 & g=10 & b=10", "in": rect(0, 10, 3, 22), "cells": 81},
                      {"where": "r=10 & g=10 & b=10", "in": rect(36, 44, 3, 22), "cells": 68},
                      {"where": "r=10 & g=10 & b=10", "in": rect(0, 44, 0, 2), "cells": 16},
+                     {"where": "r=10 & g=10 & b=10", "in": rect(0, 10, 12, 22), "at_least": 61},
                      {"where": "r=10 & g=9 & b=9", "in": rect(0, 10, 3, 22), "cells": 25},
                      {"where": "r=10 & g=9 & b=9", "in": rect(36, 44, 3, 22), "cells": 21},
                      {"where": "r=10 & g=9 & b=9", "in": rect(0, 44, 0, 2), "cells": 14}],
@@ -221,6 +222,9 @@ def figures() -> dict:
         "cells": cells + [{"at": [x, 14], "colour": "0x292a"} for x in range(6)],
         "rects": rects,
         "strips": strips,
+        "commonest_in": [{"in": rect(0, 10, 12, 22), "order": ["0x294a"], "next": ["0x252a", "0x292a"]},
+                         {"in": [rect(37, 44, 3, 3)] + [rect(TABLE[y][4], 44, y, y) for y in range(5, 23)],
+                          "order": ["0x294a", "0x252a", "0x2529", "0x294b", "0x292a"]}],
         "shared_palette": [{"with": "draw_cave2", "colours": 35}],
         "no_shared_blocks": {"with": "draw_cave2", "size": 4, "where": "max>=3"},
     }

@@ -423,6 +423,44 @@ struct rule_checker {
         }
     }
 
+    // The commonest colours of a region, in the order listed, each strictly
+    // ahead of the next; then "next", the following ones in any order.
+    void commonest_in(const json& v)
+    {
+        for (const auto& f : items(v)) {
+            std::map<int, int> h;
+            std::set<std::pair<int, int>> seen;
+            const std::vector<rect> region = parts_of(f)[0];
+            for (const rect& r : region)
+                each_stored(r, [&](int x, int y, int c) {
+                    if (seen.insert({x, y}).second)
+                        ++h[c];
+                });
+            std::vector<std::pair<int, int>> ranked;   // (count, colour), commonest first
+            for (auto [c, n] : h)
+                ranked.push_back({n, c});
+            std::sort(ranked.begin(), ranked.end(), [](auto a, auto b) { return a.first > b.first; });
+            std::vector<int> order, next;
+            for (const auto& c : f["order"])
+                order.push_back(colour_of(c));
+            for (const auto& c : f.value("next", json::array()))
+                next.push_back(colour_of(c));
+            auto count = [&](size_t i) { return i < ranked.size() ? ranked[i].first : 0; };
+            std::string where = "commonest_in" + describe(region);
+            for (size_t i = 0; i < order.size(); ++i)
+                if (i >= ranked.size() || ranked[i].second != order[i] || count(i) == count(i + 1))
+                    fail(where + ": colour number " + std::to_string(i + 1) + " is not " + hex(order[i]) +
+                         " ahead of the rest (" + hex(i < ranked.size() ? ranked[i].second : 0) + " has " +
+                         std::to_string(count(i)) + ")");
+            size_t k = order.size();
+            std::set<int> want(next.begin(), next.end()), have;
+            for (size_t i = k; i < k + next.size() && i < ranked.size(); ++i)
+                have.insert(ranked[i].second);
+            if (!next.empty() && (have != want || count(k + next.size() - 1) == count(k + next.size())))
+                fail(where + ": the next " + std::to_string(next.size()) + " colours are not the ones listed");
+        }
+    }
+
     // Which rows are equal within a rectangle: exactly the pairs listed.
     void row_pairs(const json& v)
     {
@@ -535,6 +573,7 @@ bool check_rule_figure(const std::string& key, const json& v, const picture_pixe
     else if (key == "shared_palette") c.shared_palette(v);
     else if (key == "unlike") c.unlike(v);
     else if (key == "row_pairs") c.row_pairs(v);
+    else if (key == "commonest_in") c.commonest_in(v);
     else if (key == "no_shared_blocks") c.no_shared_blocks(v);
     else return false;
     return true;
