@@ -33,8 +33,6 @@ const step_move* move_for(int direction)
     return nullptr;
 }
 
-int offset_of(int x, int y) { return wrap_add(x, wrap_mul(240, y)); }
-
 bool out_of_bounds(const step_move& m, int x, int y)
 {
     int along = m.dx != 0 ? x : y;
@@ -63,13 +61,13 @@ void creature_step(const frame_schedule& frames, turn_rule change_direction, CRE
     if (m) {
         *x = wrap_add(*x, m->dx);
         *y = wrap_add(*y, m->dy);
-        draw_black(offset_of(wrap_add(*x, m->square_dx), wrap_add(*y, m->square_dy)), &bg_colour);
+        draw_black(anchor_of(wrap_add(*x, m->square_dx), wrap_add(*y, m->square_dy)), &bg_colour);
     }
 
     *ai_counter = wrap_add(*ai_counter, 1);
     int turn_seed = wrap_mul(*ai_counter, *x);
 
-    if (m && (out_of_bounds(*m, *x, *y) || collision(offset_of(*x, *y), &obstacles) != 0)) {
+    if (m && (out_of_bounds(*m, *x, *y) || collision(anchor_of(*x, *y), &obstacles) != 0)) {
         *x = wrap_add(*x, -m->dx);
         *y = wrap_add(*y, -m->dy);
         change_direction(direction, turn_seed);
@@ -80,7 +78,7 @@ void creature_step(const frame_schedule& frames, turn_rule change_direction, CRE
     else if (room == 2)
         draw_bg_room2_docks_sprites(&bg_colour);
 
-    int anchor = offset_of(*x, *y);
+    int anchor = anchor_of(*x, *y);
     switch (*direction) {
     case dir_stand:
         frames.stand(anchor);

@@ -284,6 +284,7 @@ FIGURES = {
         "commonest": common((SKIN, 99), (INK, 74), (0x002e, 24), (0x000d, 23)),
         "cells": cells(SKIN, EYE_WHITES + PUPILS) + cells(GREY, [(12, 20), (14, 20), (13, 21)]),
         "shares": {"of": "draw_elf_south", "both": 292, "same": 265},
+        "copy": {"of": "draw_elf_south", "op": "recolour"},
     },
     "draw_elf_east": {
         "stored": 199, "columns": [7, 19], "rows": [1, 26], "colours": 12,
@@ -305,6 +306,8 @@ FIGURES = {
         cells(SKIN, [(22, 11)]),
         "row_extents": {"3": [23, 23]},
         "shares": {"of": "draw_elf_north", "by": [2, 3], "same": 277},
+        "copy": {"of": "draw_elf_north", "op": "shift", "by": [2, 3],
+                 "except": [{"x": [19, 24], "y": [3, 15]}, {"x": [20, 22], "y": [16, 22]}]},
     },
     "draw_elf_east_sword": {
         "stored": 240, "columns": [7, 26], "rows": [1, 26], "colours": 13,
@@ -313,6 +316,7 @@ FIGURES = {
         "row_extents": {"14": [9, 18], "15": [9, 25], "16": [9, 26]},
         "count_in": [{"x": [0, 29], "y": [14, 14], "stored": 10}],
         "shares": {"of": "draw_elf_east", "both": 199, "same": 195},
+        "copy": {"of": "draw_elf_east", "op": "same", "except": [{"x": [14, 26], "y": [12, 22]}]},
     },
     "draw_elf_south_sword": {
         "stored": 277, "columns": [4, 21], "rows": [1, 27], "colours": 12,
@@ -322,6 +326,8 @@ FIGURES = {
         cells(SKIN, [(11, 6), (11, 7)]) + cells(GOLD, [(11, 16), (13, 16), (12, 17)]) +
         cells(GOLD, [(18, 20), (19, 20), (20, 20), (21, 20), (20, 19)]) + cells(WHITE, BLADE_S),
         "shares": {"of": "draw_elf_south", "same": 170},
+        "copy": {"of": "draw_elf_south", "op": "same",
+                 "except": [{"x": [0, 29], "y": [12, 29]}, {"x": [11, 14], "y": [6, 7]}, [20, 3]]},
     },
     "draw_elf_west_sword": {
         "stored": 240, "columns": [3, 22], "rows": [1, 26], "colours": 13,
