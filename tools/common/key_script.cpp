@@ -3,6 +3,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -62,10 +63,17 @@ std::vector<key_step> parse_key_script(const std::string& text, const std::strin
 
 std::vector<key_step> read_key_script(const std::string& path)
 {
+    // A directory opens like a file and reads as nothing: refuse it rather
+    // than run it as an empty script.
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec))
+        throw key_script_error(path + ": cannot read the key script: it is a directory");
     std::ifstream in(path);
     if (!in)
         throw key_script_error(path + ": cannot read the key script");
     std::stringstream text;
     text << in.rdbuf();
+    if (in.bad())
+        throw key_script_error(path + ": cannot read the key script");
     return parse_key_script(text.str(), path);
 }

@@ -1,0 +1,40 @@
+// Running one of the host programs from a test: its exit status and what it
+// printed on standard output and standard error.
+#pragma once
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+
+struct tool_run {
+    int status;        // the exit status, or -1 if it did not exit normally
+    std::string out;
+    std::string err;
+};
+
+inline tool_run run_tool(const std::string& command)
+{
+    static int serial = 0;
+    std::filesystem::path err_file = std::filesystem::temp_directory_path() /
+                                     ("elfshore_tool_err_" + std::to_string(::getpid()) + "_" +
+                                      std::to_string(serial++) + ".txt");
+    std::string full = command + " 2>" + err_file.string();
+    FILE* pipe = popen(full.c_str(), "r");
+    if (!pipe)
+        throw std::runtime_error("cannot run " + command);
+    tool_run r;
+    char buf[4096];
+    while (size_t n = fread(buf, 1, sizeof buf, pipe))
+        r.out.append(buf, n);
+    int raw = pclose(pipe);
+    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    std::ifstream in(err_file);
+    r.err.assign(std::istreambuf_iterator<char>(in), {});
+    std::filesystem::remove(err_file);
+    return r;
+}

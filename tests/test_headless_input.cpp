@@ -1,0 +1,106 @@
+// Bad input to the headless runner: a malformed key script or a bad option
+// stops it with exit status 2 and a reason (file:line for a script line),
+// before anything runs or is written.
+#include "run_tool.h"
+
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct bad_script {
+    const char* name;
+    const char* text;
+    const char* reason;   // what stderr says after "file:"
+};
+
+fs::path scratch()
+{
+    fs::path dir = fs::temp_directory_path() / ("elfshore_bad_keys_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    return dir;
+}
+
+} // namespace
+
+TEST(HeadlessInput, MalformedScriptsStopWithFileLineAndReason)
+{
+    const bad_script cases[] = {
+        {"unknown_letter", "R 5\nX 5\n", ":2: unknown key in \"X\" (use - or R L U D A B)"},
+        {"lower_case", "r 5\n", ":1: unknown key in \"r\" (use - or R L U D A B)"},
+        {"letter_among_keys", "RQ 5\n", ":1: unknown key in \"RQ\" (use - or R L U D A B)"},
+        {"missing_count", "-   52\nR\n", ":2: missing pass count after \"R\""},
+        {"zero_count", "R 0\n", ":1: pass count must be positive, not 0"},
+        {"negative_count", "L -3\n", ":1: pass count must be positive, not -3"},
+        {"not_a_number", "U 5x\n", ":1: pass count \"5x\" is not a number"},
+        {"too_large", "U 99999999999999999999999\n", ":1: pass count \"99999999999999999999999\" is not a number"},
+        {"extra_word", "D 5 6\n", ":1: unexpected \"6\" after the pass count"},
+        {"after_comments", "# a comment\n\n   # another\nB 3 # fine\nA\n", ":5: missing pass count after \"A\""},
+    };
+    fs::path dir = scratch();
+    for (const bad_script& c : cases) {
+        fs::path keys = dir / (std::string(c.name) + ".keys");
+        fs::path png = dir / (std::string(c.name) + ".png");
+        std::ofstream(keys) << c.text;
+        fs::remove(png);
+        tool_run run = run_tool(std::string(HEADLESS_PATH) + " --state --trace-rooms --keys " + keys.string() +
+                                " --png " + png.string());
+        EXPECT_EQ(run.status, 2) << c.name;
+        EXPECT_EQ(run.err, "elfshore-headless: " + keys.string() + c.reason + "\n") << c.name;
+        EXPECT_EQ(run.out, "") << c.name;
+        EXPECT_FALSE(fs::exists(png)) << c.name;
+    }
+    fs::remove_all(dir);
+}
+
+TEST(HeadlessInput, UnreadableScriptsStopWithTheirName)
+{
+    fs::path dir = scratch();
+    fs::path png = dir / "shot.png";
+    std::ofstream(dir / "good.keys") << "R 5\n";
+    struct { std::string path, reason; } cases[] = {
+        {(dir / "missing.keys").string(), ": cannot read the key script"},
+        {dir.string(), ": cannot read the key script: it is a directory"},
+    };
+    for (auto& c : cases) {
+        // A good script before the bad one does not run either.
+        tool_run run = run_tool(std::string(HEADLESS_PATH) + " --state --keys " + (dir / "good.keys").string() +
+                                " --keys " + c.path + " --png " + png.string());
+        EXPECT_EQ(run.status, 2) << c.path;
+        EXPECT_EQ(run.err, "elfshore-headless: " + c.path + c.reason + "\n");
+        EXPECT_EQ(run.out, "");
+        EXPECT_FALSE(fs::exists(png));
+    }
+    fs::remove_all(dir);
+}
+
+TEST(HeadlessInput, BadOptionsStopBeforeRunning)
+{
+    fs::path dir = scratch();
+    fs::path png = dir / "shot.png";
+    for (const char* options : {"--passes -1", "--passes many", "--start-room 0", "--start-room 32", "--bogus"}) {
+        tool_run run = run_tool(std::string(HEADLESS_PATH) + " --state " + options + " --png " + png.string());
+        EXPECT_EQ(run.status, 2) << options;
+        EXPECT_NE(run.err, "") << options;
+        EXPECT_EQ(run.out.find("\"passes\""), std::string::npos) << options;
+        EXPECT_FALSE(fs::exists(png)) << options;
+    }
+    fs::remove_all(dir);
+}
+
+TEST(HeadlessInput, AGoodScriptRunsAndWritesItsPicture)
+{
+    fs::path dir = scratch();
+    fs::path png = dir / "shot.png";
+    std::ofstream(dir / "good.keys") << "-   52  # the opening hold\n\nRB 3\n";
+    tool_run run = run_tool(std::string(HEADLESS_PATH) + " --keys " + (dir / "good.keys").string() +
+                            " --passes 5 --png " + png.string() + " --state");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("\"passes\":60,"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("\"elf_delta\":3,"), std::string::npos) << run.out;
+    EXPECT_TRUE(fs::exists(png));
+    fs::remove_all(dir);
+}
