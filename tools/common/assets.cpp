@@ -73,7 +73,9 @@ std::vector<picture_entry> load_manifests(const std::string& assets_dir)
             get_pair(p, "anchor", where, e.anchor_x, e.anchor_y, false);
             if (e.anchor_x < 0 || e.anchor_x > 1 || e.anchor_y != 0)
                 throw asset_error(where + ": anchor must be [0, 0] or [1, 0]");
-            std::string mode = p.value("mode", "opaque");
+            std::string mode = "opaque";
+            if (p.contains("mode"))
+                mode = p["mode"].is_string() ? p["mode"].get<std::string>() : "";
             if (mode != "opaque" && mode != "subtract")
                 throw asset_error(where + ": mode must be opaque or subtract");
             e.subtract = mode == "subtract";

@@ -1,0 +1,84 @@
+// Bad manifests and files that are not PNGs: the conversion stops with the
+// file and the reason, whatever is wrong.
+#include "assets.h"
+
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path assets_with(const std::string& manifest)
+{
+    fs::path dir = fs::temp_directory_path() / ("elfshore_manifest_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "things");
+    std::ofstream(dir / "things" / "manifest.json") << manifest;
+    return dir;
+}
+
+} // namespace
+
+TEST(AssetInput, BadManifestsNameTheirFileAndFault)
+{
+    struct { const char* what; std::string manifest; const char* reason; } cases[] = {
+        {"not json", "{\"pictures\": [", "parse_error"},
+        {"no list", "{\"images\": []}", "missing \"pictures\" array"},
+        {"no name", R"({"pictures": [{"png": "a.png", "frame": [4, 3]}]})", "missing \"name\" or \"png\""},
+        {"not a record", R"({"pictures": [7]})", "missing \"name\" or \"png\""},
+        {"bad name", R"({"pictures": [{"name": "tree", "png": "a.png", "frame": [4, 3]}]})",
+         "tree: name must start with draw_"},
+        {"twice", R"({"pictures": [{"name": "draw_a", "png": "a.png", "frame": [4, 3]},
+                                   {"name": "draw_a", "png": "b.png", "frame": [4, 3]}]})",
+         "draw_a: picture listed twice"},
+        {"no frame", R"({"pictures": [{"name": "draw_a", "png": "a.png"}]})", "draw_a: missing \"frame\""},
+        {"frame not a pair", R"({"pictures": [{"name": "draw_a", "png": "a.png", "frame": [4]}]})",
+         "\"frame\" must be two integers"},
+        {"frame too wide", R"({"pictures": [{"name": "draw_a", "png": "a.png", "frame": [241, 3]}]})",
+         "frame must be 1..240 x 1..160"},
+        {"empty frame", R"({"pictures": [{"name": "draw_a", "png": "a.png", "frame": [0, 3]}]})",
+         "frame must be 1..240 x 1..160"},
+        {"anchor", R"({"pictures": [{"name": "draw_a", "png": "a.png", "frame": [4, 3], "anchor": [2, 0]}]})",
+         "anchor must be [0, 0] or [1, 0]"},
+        {"mode", R"({"pictures": [{"name": "draw_a", "png": "a.png", "frame": [4, 3], "mode": "blend"}]})",
+         "mode must be opaque or subtract"},
+        {"mode not text", R"({"pictures": [{"name": "draw_a", "png": "a.png", "frame": [4, 3], "mode": 1}]})",
+         "mode must be opaque or subtract"},
+    };
+    for (auto& c : cases) {
+        fs::path dir = assets_with(c.manifest);
+        std::string file = (dir / "things" / "manifest.json").string();
+        try {
+            load_manifests(dir.string());
+            ADD_FAILURE() << c.what << ": accepted";
+        } catch (const asset_error& e) {
+            std::string m = e.what();
+            EXPECT_EQ(m.rfind(file + ": ", 0), 0u) << c.what << ": " << m;
+            EXPECT_NE(m.find(c.reason), std::string::npos) << c.what << ": " << m;
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << c.what << ": not an asset error: " << e.what();
+        }
+        fs::remove_all(dir);
+    }
+}
+
+TEST(AssetInput, AFileThatIsNoPngNamesItself)
+{
+    fs::path dir = assets_with(R"({"pictures": [{"name": "draw_a", "png": "a.png", "frame": [4, 3]}]})");
+    fs::path png = dir / "things" / "a.png";
+    for (const char* content : {"just text", "\x89PNG\r\n\x1a\n truncated"}) {
+        std::ofstream(png, std::ios::binary) << content;
+        auto entries = load_manifests(dir.string());
+        ASSERT_EQ(entries.size(), 1u);
+        try {
+            load_pixels(entries[0]);
+            ADD_FAILURE() << "accepted " << content;
+        } catch (const asset_error& e) {
+            EXPECT_EQ(std::string(e.what()).rfind(png.string() + ": ", 0), 0u) << e.what();
+        }
+    }
+    fs::remove_all(dir);
+}
