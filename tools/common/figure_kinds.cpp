@@ -3,9 +3,11 @@
 #include "colour_rule.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 
 using nlohmann::json;
@@ -168,6 +170,42 @@ struct kinds {
             check_runs(v["columns"], false, sel, "spans");
     }
 
+    // Rows held to ranges: how many pixels, where the first and the last
+    // stored pixel lie, and how many positions of a stretch are open.
+    void row_ranges(const json& v)
+    {
+        for (const auto& [k, want] : v.items()) {
+            auto [a, b] = key_range(k);
+            for (int y = a; y <= b; ++y) {
+                auto runs = runs_along(y, true, [](int) { return true; });
+                int n = 0;
+                for (auto [r0, r1] : runs)
+                    n += r1 - r0 + 1;
+                auto check = [&](const char* what, int have) {
+                    if (!want.contains(what))
+                        return;
+                    auto [lo, hi] = pair_of(want[what]);
+                    if (have < lo || have > hi)
+                        fail("row_ranges: row " + num(y) + " " + what + " " + num(have) + ", want " + num(lo) +
+                             ".." + num(hi));
+                };
+                check("count", n);
+                check("first", runs.empty() ? 1 << 20 : runs.front().first);
+                check("last", runs.empty() ? -(1 << 20) : runs.back().second);
+                if (want.contains("open")) {
+                    auto [x0, x1] = pair_of(want["open"]["x"]);
+                    int open = 0;
+                    for (int x = x0; x <= x1; ++x)
+                        open += px.at(x, y) < 0;
+                    auto [lo, hi] = pair_of(want["open"]["count"]);
+                    if (open < lo || open > hi)
+                        fail("row_ranges: row " + num(y) + " has " + num(open) + " open positions in " + num(x0) +
+                             ".." + num(x1) + ", want " + num(lo) + ".." + num(hi));
+                }
+            }
+        }
+    }
+
     void pixels(const json& v)
     {
         auto [ox, oy] = pair_of(v["origin"]);
@@ -237,6 +275,14 @@ struct kinds {
                 fail("families: " + name + " has " + num(colours) + " colours, want " + num(f["colours"].get<int>()));
             if (f.contains("pixels") && pixels != f["pixels"].get<int>())
                 fail("families: " + name + " has " + num(pixels) + " pixels, want " + num(f["pixels"].get<int>()));
+            if (f.contains("fewer_than")) {
+                int below = f["fewer_than"]["pixels"].get<int>(), n = 0;
+                for (auto [c, k] : histogram())
+                    n += family_of(fams, c) == name && k < below;
+                if (n != f["fewer_than"]["colours"].get<int>())
+                    fail("families: " + name + " has " + num(n) + " colours of fewer than " + num(below) +
+                         " pixels, want " + num(f["fewer_than"]["colours"].get<int>()));
+            }
         }
     }
 
@@ -252,16 +298,24 @@ struct kinds {
     {
         for (const auto& r : v) {
             auto sel = selector(r);
-            std::pair<int, int> xs{px.min_x, px.max_x}, ys{px.min_y, px.max_y};
-            if (r.contains("x"))
-                xs = pair_of(r["x"]);
-            if (r.contains("y"))
-                ys = pair_of(r["y"]);
+            std::vector<std::array<int, 4>> areas;   // x0, x1, y0, y1
+            if (r.contains("areas"))
+                for (const auto& a : r["areas"])
+                    areas.push_back({a[0].get<int>(), a[1].get<int>(), a[2].get<int>(), a[3].get<int>()});
+            else {
+                std::pair<int, int> xs{px.min_x, px.max_x}, ys{px.min_y, px.max_y};
+                if (r.contains("x"))
+                    xs = pair_of(r["x"]);
+                if (r.contains("y"))
+                    ys = pair_of(r["y"]);
+                areas.push_back({xs.first, xs.second, ys.first, ys.second});
+            }
             bool edge_only = r.value("edge", false);
             int n = 0;
-            for (int y = ys.first; y <= ys.second; ++y)
-                for (int x = xs.first; x <= xs.second; ++x)
-                    n += px.at(x, y) >= 0 && sel(px.at(x, y)) && (!edge_only || on_edge(x, y));
+            for (const auto& a : areas)
+                for (int y = a[2]; y <= a[3]; ++y)
+                    for (int x = a[0]; x <= a[1]; ++x)
+                        n += px.at(x, y) >= 0 && sel(px.at(x, y)) && (!edge_only || on_edge(x, y));
             bool ok = (!r.contains("pixels") || n == r["pixels"].get<int>()) &&
                       (!r.contains("min") || n >= r["min"].get<int>()) &&
                       (!r.contains("max") || n <= r["max"].get<int>());
@@ -487,6 +541,11 @@ struct kinds {
                 except.insert(pair_of(c));
             auto [x0, x1] = pair_of(a["x"]);
             auto [y0, y1] = pair_of(a["y"]);
+            // With a selector only cells where both pictures hold a selected
+            // pixel are compared.
+            std::optional<std::function<bool(int)>> only;
+            if (a.contains("colour") || a.contains("family") || a.contains("rule"))
+                only = selector(a);
             int bad = 0;
             std::string first;
             for (int y = y0; y <= y1; ++y)
@@ -495,6 +554,9 @@ struct kinds {
                         continue;
                     int sx = m[0][0].get<int>() * x + m[0][1].get<int>() * y + m[0][2].get<int>();
                     int sy = m[1][0].get<int>() * x + m[1][1].get<int>() * y + m[1][2].get<int>();
+                    if (only && !(px.at(x, y) >= 0 && (*only)(px.at(x, y)) && src.at(sx, sy) >= 0 &&
+                                  (*only)(src.at(sx, sy))))
+                        continue;
                     if (px.at(x, y) != src.at(sx, sy) && bad++ == 0)
                         first = at(x, y) + " against " + at(sx, sy);
                 }
@@ -517,6 +579,7 @@ bool dispatch(const std::string& key, const json& v, kinds& k)
     };
     if (key == "row_runs") k.row_runs(v);
     else if (key == "spans") each(&kinds::spans);
+    else if (key == "row_ranges") k.row_ranges(v);
     else if (key == "pixels") k.pixels(v);
     else if (key == "colour_counts") k.colour_counts(v);
     else if (key == "row_colours") k.row_colours(v);

@@ -1,0 +1,451 @@
+"""Shapes the outlines of the two cliff faces (which positions they store).
+
+The upper parts are solid; the open corners (lower left of the first face,
+lower right of the second) get ragged, foliage-like edges that keep the
+stated rules row by row and cell by cell of the sketches, the stated
+overlaps of the two faces, and the stated share of the cliff row that each
+placement shows. A local search flips single positions along the edges.
+
+    from cliff_outline import shape_outlines
+    c3, c4 = shape_outlines(steps)      # sets of drawn (x, y)
+"""
+import math
+import os
+import random
+
+import cliff_layout as C
+from pixart import Canvas
+
+W, H = 80, 90
+
+
+def spans(*runs):
+    out = set()
+    for a, b in runs:
+        out.update(range(a, b + 1))
+    return out
+
+
+# -- the rules, row by row -----------------------------------------------------
+
+def c3_rules():
+    """For each row: (fixed positions or None, count range, extra checks)."""
+    rows = {}
+    for y in range(34):
+        rows[y] = {"fixed": spans((0, 79))}
+    rows[34] = {"fixed": spans((0, 78))}
+    rows[87] = {"fixed": spans((57, 58), (66, 78))}
+    rows[88] = {"fixed": spans((69, 79))}
+    rows[89] = {"fixed": spans((71, 79))}
+    band = [((35, 43), (72, 78)), ((44, 49), (60, 69)), ((50, 58), (55, 66)), ((59, 65), (46, 54)),
+            ((66, 74), (32, 46)), ((75, 81), (33, 42)), ((82, 86), (21, 32))]
+    for (a, b), cnt in band:
+        for y in range(a, b + 1):
+            rows[y] = {"count": cnt}
+    for y in range(35, 44):
+        rows[y].update(notch=(1, 15, 2, 9), right=(78, 79), left=(0, 0))
+    # Rows above a row that starts at x = -1 end at x 78.
+    for y in (41, 42):
+        rows[y]["right"] = (78, 78)
+    for y, n in ((35, 6), (42, 6), (43, 2)):
+        rows[y]["left_band"] = n          # x -1 .. n - 2 stored, then transparent
+        rows[y]["left"] = (-1, -1)
+    left = {44: (7, 7), 45: (7, 19), 46: (7, 19), 47: (7, 19), 48: (7, 19), 49: (19, 19)}
+    left.update({y: (12, 22) for y in range(50, 59)})
+    left.update({y: (25, 29) for y in range(59, 66)})
+    left[59] = (25, 25)
+    left.update({y: (32, 37) for y in range(66, 75)})
+    left.update({y: (37, 39) for y in range(75, 82)})
+    left[81] = (39, 39)
+    left.update({y: (41, 45) for y in range(82, 87)})
+    for y, lr in left.items():
+        rows[y]["left"] = lr
+        rows[y].setdefault("right", (78, 79))
+    for y in range(75, 82):
+        rows[y]["right"] = (77, 79)
+    for y in (47, 48):
+        rows[y]["hole"] = (38, 40)
+    return rows
+
+
+def c4_rules():
+    rows = {}
+    for y in range(19):
+        rows[y] = {"fixed": spans((0, 79))}
+    rows[19] = {"fixed": spans((0, 78))}
+    for y in range(20, 31):
+        rows[y] = {"fixed": spans((-1, 78))}
+    rows[31] = {"fixed": spans((-1, 28), (31, 79))}
+    rows[32] = {"fixed": spans((0, 79))}
+    rows[33] = {"fixed": spans((0, 78))}
+    rows[34] = {"fixed": spans((-1, 28), (31, 79))}
+    rows[35] = {"fixed": spans((0, 78))}
+    rows[36] = {"fixed": spans((-1, 46), (49, 79))}
+    rows[37] = {"fixed": spans((0, 79))}
+    rows[38] = {"fixed": spans((0, 78))}
+    rows[39] = {"fixed": spans((-1, 78))}
+    rows[63] = {"fixed": spans((0, 38))}
+    rows[89] = {"fixed": spans((28, 30))}
+    for y in range(40, 44):
+        rows[y] = {"count": (73, 77), "gap": (21, 46, 2, 3), "left": (0, 0), "right": (77, 79)}
+    rows[40].update(left_band=34, left=(-1, -1))     # x -1 .. 32, then transparent at 33
+    rows[43].update(left_band=22, left=(-1, -1), right=(77, 77))
+    rows[42]["right"] = (78, 78)
+    rows[41]["right"] = (79, 79)
+    for y, r in ((44, 63), (45, 61), (46, 60)):
+        rows[y] = {"count": (57, 60), "left": (0, 0), "right": (r, r), "notch": (30, 35, 2, 6)}
+    rows[44]["must"] = {33}
+    for y, r in ((47, 57), (48, 50), (49, 47), (50, 44), (51, 44), (52, 48), (53, 46), (54, 46), (55, 46),
+                 (56, 46), (57, 46)):
+        rows[y] = {"count": (45, 58), "left": (0, 0), "right": (r, r)}
+    for y in range(58, 63):
+        rows[y] = {"count": (41, 45), "left": (1, 2), "right": (40, 44), "pebble": True}
+    for y in range(64, 75):
+        rows[y] = {"count": (35, 42), "left": (0, 2), "right": (39, 44), "foot_gap": True}
+    rows[68]["left"] = (4, 4)
+    rows[68]["foot_gap"] = False
+    gaps = {76: (13, 16), 77: (12, 15), 78: (26, 27), 79: (33, 34)}
+    for y in range(75, 82):
+        rows[y] = {"count": (37, 41), "left": (0, 0), "right": (40, 41), "exact_gap": gaps.get(y)}
+    for y in range(82, 85):
+        rows[y] = {"count": (29, 35), "left": (0, 1), "right": (38, 39), "gap": (4, 21, 1, 17)}
+    for y, n, a, b in ((85, 21, 3, 36), (86, 19, 7, 35), (87, 15, 9, 34), (88, 10, 17, 33)):
+        rows[y] = {"count": (n, n), "left": (a, a), "right": (b, b)}
+    return rows
+
+
+PEBBLE = {(53, 59), (52, 60), (53, 60), (54, 60), (55, 60), (52, 61), (53, 61), (54, 61), (55, 61),
+          (53, 62), (54, 62)}
+
+
+def row_penalty(rule: dict, row: set, y: int) -> int:
+    """How far one row is from its rules (0 when all are met)."""
+    if "fixed" in rule:
+        return len(row ^ rule["fixed"])
+    p = 0
+    main = {x for x in row if not (rule.get("pebble") and x >= 50)}
+    n = len(row)
+    lo, hi = rule["count"]
+    p += max(0, lo - n) + max(0, n - hi)
+    if not main:
+        return p + 10
+    first, last = min(main), max(main)
+    if "left" in rule:
+        a, b = rule["left"]
+        p += max(0, a - first) + max(0, first - b)
+    if "right" in rule:
+        a, b = rule["right"]
+        p += max(0, a - last) + max(0, last - b)
+    if "left_band" in rule:
+        k = rule["left_band"]
+        want = set(range(-1, k - 1))
+        p += len(want - row) + (k - 1 in row) * 2
+    elif -1 in row:
+        p += 5
+    if "notch" in rule:
+        a, b, lo, hi = rule["notch"]
+        gap = sum(1 for x in range(a, b + 1) if x not in row)
+        p += max(0, lo - gap) + max(0, gap - hi)
+    if "gap" in rule:
+        a, b, lo, hi = rule["gap"]
+        gap = sum(1 for x in range(a, b + 1) if x not in row)
+        p += max(0, lo - gap) + max(0, gap - hi)
+    if "hole" in rule:
+        a, b = rule["hole"]
+        p += sum(1 for x in range(a, b + 1) if x in row)
+    for x in rule.get("must", ()):
+        p += x not in row
+    if rule.get("exact_gap"):
+        a, b = rule["exact_gap"]
+        p += sum(1 for x in range(a, b + 1) if x in row)
+        p += sum(1 for x in range(first, last + 1) if x not in row and not a <= x <= b)
+    elif rule.get("exact_gap", 0) is None:
+        p += sum(1 for x in range(first, last + 1) if x not in row)
+    if rule.get("pebble"):
+        peb = {x for x in row if x >= 50}
+        want = {x for (x, yy) in PEBBLE if yy == y}
+        p += len(peb ^ want) * 3
+        p += sum(1 for x in row if 45 <= x < 50) * 3
+    if rule.get("foot_gap"):
+        # One to three pixels at x 0..2, a gap of two to four, then the main part.
+        lead = [x for x in range(0, 3) if x in row]
+        if not lead:
+            p += 2
+        else:
+            end = max(lead)
+            g = 0
+            x = end + 1
+            while x < 80 and x not in row:
+                g += 1
+                x += 1
+            p += max(0, 2 - g) + max(0, g - 4)
+            p += max(0, 3 - x) + max(0, x - 6)
+    return p
+
+
+# -- the search ------------------------------------------------------------------
+
+TARGETS = {"mirror_both": 5123, "same_both": 4135, "open_low": 117,
+           "stored3": 5574, "stored4": 5328}
+
+
+class Outlines:
+    def __init__(self, c3: set, c4: set, seed: int = 1):
+        self.rng = random.Random(seed)
+        self.pics = {"cliff3": set(c3), "cliff4": set(c4)}
+        self.rules = {"cliff3": c3_rules(), "cliff4": c4_rules()}
+        self.sketch = {"cliff3": C.sketch_cells(C.CLIFF3_SKETCH), "cliff4": C.sketch_cells(C.CLIFF4_SKETCH)}
+        self.variable = {
+            "cliff3": [(x, y) for y in range(35, 87) for x in range(80)
+                       if "fixed" not in self.rules["cliff3"][y]],
+            "cliff4": [(x, y) for y in range(40, 89) for x in range(80)
+                       if "fixed" not in self.rules["cliff4"][y]],
+        }
+        # Screen pixels of the band and the placements over each.
+        self.covers = {}
+        for order, (name, ax) in enumerate(C.CLIFF_ROW):
+            for y in range(H):
+                for fx in range(-1, W):
+                    sx = ax + fx
+                    if 0 <= sx < 240:
+                        self.covers.setdefault((sx, y), []).append((order, name, fx))
+        # Pixels of the bushes and tufts under the row, as screen offsets.
+        assets = os.path.join(os.path.dirname(__file__), "..", "..", "assets")
+        art = {"plant1": Canvas.load(os.path.join(assets, "plant", "plant1.png")),
+               "grass2": Canvas.load(os.path.join(assets, "grass", "grass2.png"))}
+        x0, y0, x1, y1 = C.SHORE_RECT
+        self.under = []
+        for pic, ax, ay, want in C.UNDER_THE_ROW:
+            offs = {ax + x + 240 * (ay + y) for x, y in art[pic].px}
+            shore = {o for o in offs if x0 <= o % 240 <= x1 and y0 <= o // 240 <= y1} if (ax, ay) == (200, 51) else set()
+            self.under.append((offs, shore, want))
+        self.watched = {}
+        for i, (offs, shore, want) in enumerate(self.under):
+            for o in offs - shore:
+                self.watched.setdefault(o, []).append(i)
+        self.recount()
+
+    # -- terms ----------------------------------------------------------------
+    def row_pen(self, name, y):
+        row = {x for x in range(-1, W) if (x, y) in self.pics[name]}
+        return row_penalty(self.rules[name][y], row, y)
+
+    def cell_pen(self, name, cell):
+        mark = self.sketch[name].get(cell)
+        if mark is None:
+            return 0
+        i, j = cell
+        xs, ys = range(2 * i, 2 * i + 2), range(4 * j, min(4 * j + 4, H))
+        inside = len(xs) * len(ys)
+        n = sum((x, y) in self.pics[name] for x in xs for y in ys)
+        if mark == ".":
+            return max(0, n * 2 - inside + 1)
+        return max(0, (inside + 1) // 2 - n)
+
+    def shower(self, sp):
+        top = None
+        for order, name, fx in self.covers.get(sp, ()):
+            if (fx, sp[1]) in self.pics[name]:
+                top = order
+        return top
+
+    def stray_at(self, sp):
+        if self.show.get(sp) != 3:
+            return 0
+        return int((sp[0] - 60, sp[1]) in self.pics["cliff3"])
+
+    def boundary(self, name, x, y):
+        s = self.pics[name]
+        here = (x, y) in s
+        return sum(((x + dx, y + dy) in s) != here for dx, dy in ((1, 0), (-1, 0), (0, 1), (0, -1)))
+
+    def recount(self):
+        self.rowp = {(n, y): self.row_pen(n, y) for n in self.pics for y in range(H)}
+        self.cellp = {(n, c): self.cell_pen(n, c) for n in self.pics for c in self.sketch[n]}
+        self.show = {sp: self.shower(sp) for sp in self.covers}
+        self.shows = [0] * len(C.CLIFF_ROW)
+        for sp in [(x, y) for x in range(240) for y in range(H)]:
+            o = self.show.get(sp)
+            if o is not None:
+                self.shows[o] += 1
+        self.background = 240 * H - sum(self.shows)
+        # Where placement 4 shows over a pixel of placement 3, the row drawn
+        # without placement 4 differs; that may only happen in columns 59
+        # to 115 of rows 0 to 62.
+        self.stray = {sp: self.stray_at(sp) for sp in self.covers if sp[0] >= 116 or sp[1] >= 63}
+        self.stray_total = sum(self.stray.values())
+        # How many placements write each screen offset (frames wrap).
+        self.writes = {}
+        for name, ax in C.CLIFF_ROW:
+            for x, y in self.pics[name]:
+                o = ax + x + 240 * y
+                self.writes[o] = self.writes.get(o, 0) + 1
+        self.under_have = [len(shore) + sum(1 for o in offs - shore if self.writes.get(o, 0) > 0)
+                           for offs, shore, want in self.under]
+        c3, c4 = self.pics["cliff3"], self.pics["cliff4"]
+        m4 = {(79 - x, y) for x, y in c4}
+        self.cross = {"mirror_both": len(c3 & m4), "same_both": len(c3 & c4),
+                      "open_edge": sum(1 for x, y in c3 - m4 if 35 <= y <= 66),
+                      "open_low": sum(1 for x, y in c3 - m4 if y >= 67),
+                      "stored3": len(c3), "stored4": len(c4)}
+
+    def score_parts(self):
+        rows = sum(self.rowp.values())
+        cells = sum(self.cellp.values())
+        cross = sum(abs(self.cross[k] - v) for k, v in TARGETS.items())
+        row = sum(abs(a - b) for a, b in zip(self.shows, C.ROW_SHOWS)) + abs(self.background - C.ROW_BACKGROUND)
+        row += self.under_miss() + self.stray_total
+        return rows, cells, cross, row
+
+    def under_miss(self):
+        return sum(abs(h - u[2]) for h, u in zip(self.under_have, self.under))
+
+    def score(self, w_smooth=0.15):
+        rows, cells, cross, row = self.score_parts()
+        edge = sum(self.boundary(n, x, y) for n in self.pics for x, y in self.variable[n])
+        return 10 * rows + 10 * cells + 2 * cross + row + w_smooth * edge
+
+    # -- moves ----------------------------------------------------------------
+    def flip(self, name, x, y):
+        """Flips one position and returns the change of the score."""
+        s = self.pics[name]
+        before_edge = sum(self.boundary(name, x + dx, y + dy) for dx, dy in ((0, 0), (1, 0), (-1, 0), (0, 1), (0, -1)))
+        old = (self.rowp[(name, y)], self.cellp.get((name, C.cell_of(x, y)), 0))
+        old_parts = (sum(abs(self.cross[k] - v) for k, v in TARGETS.items()),
+                     sum(abs(a - b) for a, b in zip(self.shows, C.ROW_SHOWS)) + abs(self.background - C.ROW_BACKGROUND)
+                     + self.under_miss() + self.stray_total)
+        adding = (x, y) not in s
+        self.cross["stored3" if name == "cliff3" else "stored4"] += 1 if adding else -1
+        # Overlaps with the other face.
+        if name == "cliff3":
+            m = (79 - x, y) in self.pics["cliff4"]
+            same = (x, y) in self.pics["cliff4"]
+            d = 1 if adding else -1
+            self.cross["mirror_both"] += d * m
+            self.cross["same_both"] += d * same
+            if not m:
+                if 35 <= y <= 66:
+                    self.cross["open_edge"] += d
+                elif y >= 67:
+                    self.cross["open_low"] += d
+        else:
+            mx = 79 - x
+            m = (mx, y) in self.pics["cliff3"]
+            same = (x, y) in self.pics["cliff3"]
+            d = 1 if adding else -1
+            self.cross["mirror_both"] += d * m
+            self.cross["same_both"] += d * same
+            if m:
+                if 35 <= y <= 66:
+                    self.cross["open_edge"] -= d
+                elif y >= 67:
+                    self.cross["open_low"] -= d
+        if adding:
+            s.add((x, y))
+        else:
+            s.discard((x, y))
+        # What lies under the row.
+        for pname, ax in C.CLIFF_ROW:
+            if pname != name:
+                continue
+            o = ax + x + 240 * y
+            before = self.writes.get(o, 0)
+            self.writes[o] = before + (1 if adding else -1)
+            if (before == 0) != (self.writes[o] == 0):
+                for i in self.watched.get(o, ()):
+                    self.under_have[i] += 1 if adding else -1
+        # The cliff row.
+        for order, (pname, ax) in enumerate(C.CLIFF_ROW):
+            if pname != name:
+                continue
+            sp = (ax + x, y)
+            if sp not in self.covers:
+                continue
+            o_old = self.show[sp]
+            o_new = self.shower(sp)
+            if o_old != o_new:
+                if o_old is None:
+                    self.background -= 1
+                else:
+                    self.shows[o_old] -= 1
+                if o_new is None:
+                    self.background += 1
+                else:
+                    self.shows[o_new] += 1
+                self.show[sp] = o_new
+        # Placement 3 is the first face at 60: its pixel changes the stray
+        # count where placement 4 shows over it.
+        for sx in {x + ax for pname, ax in C.CLIFF_ROW if pname == name}:
+            if (sx, y) in self.stray:
+                now = self.stray_at((sx, y))
+                self.stray_total += now - self.stray[(sx, y)]
+                self.stray[(sx, y)] = now
+        self.rowp[(name, y)] = self.row_pen(name, y)
+        cell = C.cell_of(x, y)
+        if (name, cell) in self.cellp:
+            self.cellp[(name, cell)] = self.cell_pen(name, cell)
+        after_edge = sum(self.boundary(name, x + dx, y + dy) for dx, dy in ((0, 0), (1, 0), (-1, 0), (0, 1), (0, -1)))
+        new = (self.rowp[(name, y)], self.cellp.get((name, cell), 0))
+        new_parts = (sum(abs(self.cross[k] - v) for k, v in TARGETS.items()),
+                     sum(abs(a - b) for a, b in zip(self.shows, C.ROW_SHOWS)) + abs(self.background - C.ROW_BACKGROUND)
+                     + self.under_miss() + self.stray_total)
+        return (10 * (new[0] - old[0]) + 10 * (new[1] - old[1]) + 2 * (new_parts[0] - old_parts[0])
+                + (new_parts[1] - old_parts[1]) + self.w_smooth * (after_edge - before_edge))
+
+    def run(self, steps, t0=3.0, t1=0.05, w_smooth=0.15, log=None):
+        self.w_smooth = w_smooth
+        names = ["cliff3", "cliff4"]
+        for step in range(steps):
+            t = t0 * (t1 / t0) ** (step / max(1, steps - 1))
+            name = self.rng.choice(names)
+            x, y = self.rng.choice(self.variable[name])
+            if self.boundary(name, x, y) == 0 and self.rng.random() < 0.9:
+                continue
+            d = self.flip(name, x, y)
+            # Sometimes move a pixel along its row instead: flip a second
+            # position of the row the other way.
+            second = None
+            if self.rng.random() < 0.3:
+                state = (x, y) in self.pics[name]
+                others = [(xx, y) for xx in range(W) if ((xx, y) in self.pics[name]) == state and xx != x
+                          and "fixed" not in self.rules[name][y]]
+                if others:
+                    second = self.rng.choice(others)
+                    d += self.flip(name, *second)
+            if d > 0 and self.rng.random() >= math.exp(-d / t):
+                if second:
+                    self.flip(name, *second)
+                self.flip(name, x, y)
+            if log and step % max(1, steps // 10) == 0:
+                log(f"step {step}: {self.score_parts()}")
+        return self.score_parts()
+
+
+def initial_outlines():
+    """Both faces from their sketches: solid where a cell is mostly stored."""
+    out = []
+    for name, rules, sketch in (("cliff3", c3_rules(), C.CLIFF3_SKETCH), ("cliff4", c4_rules(), C.CLIFF4_SKETCH)):
+        cells = C.sketch_cells(sketch)
+        s = set()
+        for y in range(H):
+            r = rules[y]
+            if "fixed" in r:
+                s.update((x, y) for x in r["fixed"])
+                continue
+            for x in range(W):
+                if cells.get(C.cell_of(x, y), ".") != ".":
+                    s.add((x, y))
+            if "left_band" in r:
+                s.update((x, y) for x in range(-1, r["left_band"] - 1))
+                s.discard((r["left_band"] - 1, y))
+        if name == "cliff4":
+            s |= PEBBLE
+        out.append(s)
+    return out
+
+
+def shape_outlines(steps: int, seed: int = 1, log=None):
+    c3, c4 = initial_outlines()
+    o = Outlines(c3, c4, seed)
+    o.run(steps, log=log)
+    return o
