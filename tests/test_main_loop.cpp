@@ -104,6 +104,25 @@ TEST(StartUp, TheLastHoldPassPaintsTheSouthSwordBox)
         }
 }
 
+TEST(StartUp, InRoomsOneToFourTheHoldsEndRedrawsBothLayers)
+{
+    struct { int room; bool layers; } cases[] = {{1, true}, {3, true}, {4, true}, {6, false}, {8, false}};
+    for (auto c : cases) {
+        game_state g;
+        reset_host();
+        game_start(&g, c.room);
+        int colour = g.bg_colour;
+        uint64_t layers = writes_of([&] {
+            draw_plain_layer(c.room, &colour);
+            draw_sprites_layer(c.room, &colour);
+        });
+        run_passes(g, "-", 50);
+        uint64_t counting = writes_of([&] { run_passes(g, "-", 1); });
+        uint64_t last = writes_of([&] { run_passes(g, "-", 1); });
+        EXPECT_EQ(last, counting + 300 + (c.layers ? layers : 0)) << c.room;
+    }
+}
+
 TEST(MainLoop, TheFirstKeyInOrderWins)
 {
     struct { const char* keys; uint16_t delta; int facing; } cases[] = {
