@@ -1,0 +1,147 @@
+"""Paints the olive chair in its three views: from the side facing left
+(chair1.png), its mirror facing right (chair2.png) and turned a quarter with
+the backrest along the bottom (chairup1.png). The side view is painted from
+its class grid; the mirror and the turned view take its colours."""
+from __future__ import annotations
+
+import os
+import sys
+from collections import Counter
+
+sys.path.insert(0, os.path.dirname(__file__))
+from creature_kit import asset, manifest  # noqa: E402
+from furniture_grids import CHAIR1, CHAIRUP1  # noqa: E402
+from furniture_kit import Painter, cells_by_class, report, silhouette  # noqa: E402
+from pixart import Canvas, hexc, luma, set_figures  # noqa: E402
+
+# letter: (main colour, distinct colours, pinned counts, colours seen three
+# times among the rest). The counts make one palette of 186 colours: seven
+# colours of 5 to 18 pixels, eight of 4, 17 of 3, 37 of 2 and 117 of 1.
+CLASSES = {
+    "A": (0x0421, 6, {0x0421: 15, 0x0021: 4}, 0),
+    "B": (0x0842, 4, {0x0842: 18}, 0),
+    "C": (0x0c63, 15, {0x0c63: 6, 0x0c64: 5, 0x1084: 4}, 1),
+    "D": (0x14a5, 12, {0x14a5: 5}, 1),
+    "E": (0x10e7, 14, {0x10e7: 4}, 1),
+    "F": (0x1929, 13, {0x1929: 3}, 1),
+    "G": (0x192a, 11, {0x192a: 4}, 1),
+    "H": (0x1d4c, 17, {0x1d4c: 3}, 1),
+    "I": (0x25ce, 18, {0x25ce: 3}, 0),
+    "J": (0x25f0, 11, {0x25f0: 4}, 1),
+    "K": (0x2a10, 11, {0x2a10: 4, 0x2a31: 4}, 2),
+    "L": (0x3253, 14, {0x3253: 5, 0x2e11: 4}, 1),
+    "M": (0x3694, 11, {0x3694: 3}, 1),
+    "N": (0x3a95, 10, {0x3a95: 3}, 0),
+    "O": (0x3ed6, 6, {0x3ed6: 3}, 0),
+    "P": (0x42f7, 13, {0x42f7: 6}, 0),
+}
+# The detached mark right of the seat.
+MARK = {(23, 21): 0x0021, (22, 22): 0x0021, (23, 22): 0x1084, (22, 23): 0x0843, (23, 23): 0x0c83,
+        (23, 24): 0x0421}
+EXTRA = {"C": [0x0843, 0x0c83]}
+COMMONEST = [["0x0842", 18], ["0x0421", 15], ["0x0c63", 6], ["0x42f7", 6], ["0x0c64", 5],
+             ["0x14a5", 5], ["0x3253", 5], ["0x0021", 4], ["0x0c83", 0]]
+COMMONEST = COMMONEST[:7] + [[c, 4] for c in ["0x0021", "0x1084", "0x10e7", "0x192a", "0x25f0",
+                                                "0x2a10", "0x2a31", "0x2e11"]]
+# Rows that the mirror moves one more column left (whole rows, or a stretch).
+MIRROR_SHIFTED = {14: None, 28: None, 30: None, 24: (3, 17)}
+
+
+def free_counts(pixels: int, colours: int, threes: int) -> list[int]:
+    twos = pixels - colours - 2 * threes
+    assert twos >= 0 and threes + twos <= colours, (pixels, colours, threes)
+    return [3] * threes + [2] * twos + [1] * (colours - threes - twos)
+
+
+def paint_side() -> Canvas:
+    p = Painter(CHAIR1, 25, 35, seed=5)
+    p.reserve([c for main, _, pin, _ in CLASSES.values() for c in [main, *pin]])
+    for letter, (main, distinct, pin, threes) in CLASSES.items():
+        n = len(p.cells[letter])
+        extra = EXTRA.get(letter, [])
+        counts = free_counts(n - sum(pin.values()), distinct - len(pin), threes)
+        if extra:  # the named mark colours are among the single ones
+            counts = [1] * len(extra) + counts[:-len(extra)]
+        p.paint_class(letter, main, distinct, pin, extra=extra, counts=counts)
+    for (x, y), c in MARK.items():
+        p.pin_cell(x, y, c, keep=set(MARK))
+    return p.cv
+
+
+def mirrored(side: Canvas) -> Canvas:
+    cv = Canvas(25, 35)
+    for (x, y), c in side.px.items():
+        shift = y in MIRROR_SHIFTED and (MIRROR_SHIFTED[y] is None
+                                         or MIRROR_SHIFTED[y][0] <= x <= MIRROR_SHIFTED[y][1])
+        cv.set(24 - x - (1 if shift else 0), y, c)
+    return cv
+
+
+def turned(side: Canvas) -> Canvas:
+    """The quarter turn drawn from the side view: each cell takes the colour
+    the exact turn holds there, or one cell to the right, or one above, when
+    that colour is of its class and still unused; the colours left over go
+    to the remaining cells of their class, dark to light by shade."""
+    exact = side.turn_cw()  # (x, y) -> (34 - y, x)
+    side_class = {p: ch for ch, ps in cells_by_class(CHAIR1).items() for p in ps}
+    turn_class = {(34 - y, x): ch for (x, y), ch in side_class.items()}
+    pool: dict[str, Counter] = {}
+    for p, ch in side_class.items():
+        pool.setdefault(ch, Counter())[side.px[p]] += 1
+    cv = Canvas(35, 25)
+    up = cells_by_class(CHAIRUP1)
+    waiting = []
+    for ch, cells in up.items():
+        for (x, y) in cells:
+            for q in [(x, y), (x + 1, y), (x, y - 1)]:
+                c = exact.px.get(q)
+                if c is not None and turn_class.get(q) == ch and pool[ch][c] > 0:
+                    cv.set(x, y, c)
+                    pool[ch][c] -= 1
+                    break
+            else:
+                waiting.append((ch, x, y))
+    for ch in sorted({w[0] for w in waiting}):
+        cells = sorted([(x, y) for c, x, y in waiting if c == ch], key=lambda p: (p[1] + p[0] * 0.3))
+        left = sorted(pool[ch].elements(), key=luma, reverse=True)
+        for p, c in zip(cells, left):
+            cv.set(p[0], p[1], c)
+    return cv
+
+
+def common_figures(grid: list[str]) -> dict:
+    return {"stored": 334, "colours": 186, "commonest": COMMONEST, "grid": silhouette(grid)}
+
+
+if __name__ == "__main__":
+    side = paint_side()
+    left = mirrored(side)
+    up = turned(side)
+    for name, cv in [("draw_chair1", side), ("draw_chair2", left), ("draw_chairup1", up)]:
+        report(name, cv, COMMONEST, 186, 334)
+        hist = Counter(Counter(cv.px.values()).values())
+        print(name, sorted(hist.items()))
+    side.save(asset("furniture", "chair1.png"))
+    left.save(asset("furniture", "chair2.png"))
+    up.save(asset("furniture", "chairup1.png"))
+    f1 = common_figures(CHAIR1)
+    f1.update({"columns": [2, 23], "rows": [3, 32],
+               "cells": [{"at": list(p), "colour": hexc(c)} for p, c in MARK.items()]})
+    set_figures(manifest("furniture"), "draw_chair1", f1)
+    f2 = {"stored": 334, "colours": 186, "commonest": COMMONEST, "columns": [1, 22], "rows": [3, 32],
+          "copy_area": [
+              {"of": "draw_chair1", "x": [0, 24], "y": [0, 13], "map": [[-1, 0, 24], [0, 1, 0]]},
+              {"of": "draw_chair1", "x": [0, 24], "y": [15, 23], "map": [[-1, 0, 24], [0, 1, 0]]},
+              {"of": "draw_chair1", "x": [0, 24], "y": [25, 27], "map": [[-1, 0, 24], [0, 1, 0]]},
+              {"of": "draw_chair1", "x": [0, 24], "y": [29, 29], "map": [[-1, 0, 24], [0, 1, 0]]},
+              {"of": "draw_chair1", "x": [0, 24], "y": [31, 34], "map": [[-1, 0, 24], [0, 1, 0]]},
+              {"of": "draw_chair1", "x": [0, 23], "y": [14, 14], "map": [[-1, 0, 23], [0, 1, 0]]},
+              {"of": "draw_chair1", "x": [0, 23], "y": [28, 28], "map": [[-1, 0, 23], [0, 1, 0]]},
+              {"of": "draw_chair1", "x": [0, 23], "y": [30, 30], "map": [[-1, 0, 23], [0, 1, 0]]},
+              {"of": "draw_chair1", "x": [6, 20], "y": [24, 24], "map": [[-1, 0, 23], [0, 1, 0]]},
+              {"of": "draw_chair1", "x": [0, 5], "y": [24, 24], "map": [[-1, 0, 24], [0, 1, 0]]},
+          ]}
+    set_figures(manifest("furniture"), "draw_chair2", f2)
+    fu = common_figures(CHAIRUP1)
+    fu.update({"columns": [2, 31], "rows": [2, 23]})
+    set_figures(manifest("furniture"), "draw_chairup1", fu)
