@@ -29,6 +29,8 @@ def cells_by_class(rows: list[str], left_column: bool = False) -> dict[str, list
 def _near_colours(c0: int, used: set, want: int) -> list[int]:
     """`want` colours a step or two from c0 that nothing uses yet; a grey
     gets grey neighbours first, a tinted colour keeps its tint."""
+    if want <= 0:
+        return []
     r0, g0, b0 = channels(c0)
     neutral = r0 == g0 == b0
     moves = []

@@ -1,0 +1,170 @@
+"""Paints the two beds seen from above, head at the top: the wide bed with
+the teal-green blanket (bed1.png) and the narrow bed with the light-blue
+blanket (bed2.png). Both come from their class grids: brown wood, a white
+pillow, the turned-down sheet, a mottled blanket and a footboard."""
+from __future__ import annotations
+
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(__file__))
+from creature_kit import asset, manifest  # noqa: E402
+from furniture_grids import BED1, BED2  # noqa: E402
+from furniture_kit import Painter, report, silhouette  # noqa: E402
+from pixart import channels, hexc, luma, set_figures  # noqa: E402
+
+WIDE = {
+    "A": (0x0022, 4, {}),
+    "B": (0x0888, 12, {}),
+    "C": (0x2141, 16, {}),
+    "D": (0x0ccd, 9, {0x0ccd: 57}),
+    "E": (0x2560, 6, {0x2560: 55}),
+    "F": (0x2561, 4, {0x2561: 67, 0x2980: 55}),
+    "G": (0x2981, 1, {0x2981: 201}),
+    "H": (0x0cee, 2, {0x0cee: 103}),
+    "I": (0x2961, 9, {}),
+    "J": (0x2da1, 7, {0x2da1: 128}),
+    "K": (0x0cef, 11, {0x0cef: 72}),
+    "L": (0x31c2, 4, {}),
+    "M": (0x35e3, 8, {}),
+    "N": (0x3a35, 6, {}),
+    "O": (0x5f13, 1, {0x5f13: 17}),
+    "P": (0x7fff, 1, {0x7fff: 225}),
+}
+WIDE_COMMONEST = [["0x7fff", 225], ["0x2981", 201], ["0x2da1", 128], ["0x0cee", 103], ["0x0cef", 72],
+                  ["0x2561", 67], ["0x0ccd", 57], ["0x2560", 55], ["0x2980", 55]]
+
+
+def blanket_tone(p: Painter):
+    """Folds and mottling on the blanket, plain light on the wood."""
+    from pixart import value_noise
+
+    def tone(x, y):
+        return (value_noise(x * 0.9, y * 0.7, 3, 3.0) + 0.5 * value_noise(x, y, 9, 1.2)
+                - 0.02 * y - 0.02 * x)
+    return tone
+
+
+def paint_wide():
+    p = Painter(BED1, 36, 60, seed=31, cap=55)
+    p.reserve([c for main, _, pin in WIDE.values() for c in [main, *pin]])
+    tone = blanket_tone(p)
+    for letter, (main, distinct, pin) in WIDE.items():
+        p.paint_class(letter, main, distinct, pin, tone=tone)
+    # The blanket's last two rows repeat its first two.
+    keep = set()
+    for y in (16, 17):
+        for x in range(3, 30):
+            keep |= {(x, y), (x, y + 27)}
+    px = p.cv.px
+    for y in (16, 17):
+        for x in range(3, 30):
+            a, b = (x, y), (x, y + 27)
+            if px[a] == px[b]:
+                continue
+            same = [q for q in p.cells[p._letter(*a)] if q not in keep]
+            r = next((q for q in same if px[q] == px[a]), None)
+            if r is not None:  # b takes a's colour from elsewhere
+                px[r], px[b] = px[b], px[r]
+            else:  # a takes b's colour from elsewhere
+                r = next(q for q in same if px[q] == px[b])
+                px[r], px[a] = px[a], px[r]
+    return p.cv
+
+
+def wide_figures():
+    return {
+        "stored": 1590, "columns": [2, 31], "rows": [1, 57], "colours": 101, "commonest": WIDE_COMMONEST,
+        "grid": silhouette(BED1),
+        "copy_area": [{"of": "draw_bed1", "x": [0, 35], "y": [43, 44], "map": [[1, 0, 0], [0, 1, -27]]}],
+        "rects": [{"x": [4, 28], "y": [6, 14], "colour": "0x7fff"}],
+    }
+
+
+# letter: (main colour, distinct colours, pinned counts, named colours)
+NARROW = {
+    "A": (0x0840, 13, {0x0840: 16}, []),
+    "B": (0x0ccc, 17, {}, []),
+    "C": (0x0ccd, 1, {0x0ccd: 43}, []),
+    "D": (0x0cee, 4, {0x0cee: 65}, []),
+    "E": (0x0cef, 5, {0x0cef: 27}, []),
+    "F": (0x4589, 10, {0x294c: 1, 0x1d0a: 1, 0x1d06: 1, 0x14a4: 1}, [0x458a, 0x49a9, 0x4569, 0x45aa, 0x45ab]),
+    "G": (0x39af, 17, {}, []),
+    "H": (0x59ec, 13, {0x59ec: 22}, []),
+    "I": (0x5e0d, 1, {0x5e0d: 64}, []),
+    "J": (0x5e2e, 5, {0x5e2e: 47, 0x622e: 34, 0x5e2d: 18, 0x624e: 21}, []),
+    "K": (0x624f, 7, {0x624f: 70}, []),
+    "L": (0x4677, 12, {0x4677: 10, 0x5a0d: 5, 0x520e: 1, 0x522d: 1, 0x56d3: 1, 0x39d0: 1}, []),
+    "M": (0x6670, 6, {0x6670: 27, 0x6691: 12}, []),
+    "N": (0x6ab2, 7, {0x6ab2: 12}, []),
+    "O": (0x6756, 4, {0x6756: 13, 0x6736: 5, 0x6f9d: 5, 0x6f7b: 1}, []),
+    "P": (0x7fff, 1, {0x7fff: 108}, []),
+}
+NARROW_COMMONEST = [["0x7fff", 108], ["0x624f", 70], ["0x0cee", 65], ["0x5e0d", 64], ["0x5e2e", 47],
+                    ["0x0ccd", 43], ["0x622e", 34], ["0x0cef", 27], ["0x6670", 27]]
+NARROW_CELLS = {
+    (2, 10): 0x294c, (22, 10): 0x1d0a, (2, 11): 0x1d06, (22, 11): 0x14a4,
+    (14, 13): 0x5a0d, (16, 14): 0x5a0d, (13, 15): 0x5a0d, (5, 17): 0x5a0d, (4, 18): 0x5a0d,
+    (2, 24): 0x520e, (21, 32): 0x522d, (21, 11): 0x56d3, (17, 34): 0x39d0,
+    **{(21, y): 0x6f9d for y in range(5, 10)}, (21, 10): 0x6f7b,
+    **{(x, 4): 0x4677 for x in range(3, 22, 2)},
+}
+
+
+def wood_pool(wide) -> list[int]:
+    """The wide bed's near-black and brown colours that the narrow bed may
+    take over, darkest first."""
+    pool = {c for c in wide.px.values() if (c >> 10) & 31 < 8 and c != 0x7fff}
+    return sorted(pool, key=luma)
+
+
+def paint_narrow(pool: list[int], borrow: int):
+    """`borrow` colours of the pool go to the narrow bed's wood and outline
+    classes, each to the class whose main colour is nearest."""
+    p = Painter(BED2, 27, 45, seed=41, cap=27)
+    p.reserve([c for main, _, pin, extra in NARROW.values() for c in [main, *pin, *extra]])
+    tone = blanket_tone(p)
+    taken = {ch: [] for ch in "ABDE"}
+    free = {ch: NARROW[ch][1] - len(NARROW[ch][2]) - (0 if NARROW[ch][0] in NARROW[ch][2] else 1)
+            for ch in "ABDE"}
+    for c in [c for c in pool if c not in p.used][:borrow]:
+        near = sorted("ABDE", key=lambda ch: sum(abs(a - b) for a, b in zip(channels(c), channels(NARROW[ch][0]))))
+        for ch in near:
+            if len(taken[ch]) < free[ch]:
+                taken[ch].append(c)
+                break
+    for letter, (main, distinct, pin, extra) in NARROW.items():
+        p.paint_class(letter, main, distinct, pin, extra=extra + taken.get(letter, []), tone=tone)
+    keep = set()
+    for (x, y), c in NARROW_CELLS.items():
+        p.pin_cell(x, y, c, keep=keep)
+        keep.add((x, y))
+    # the sheet's mint and its shade stay on the sheet row
+    return p.cv
+
+
+def narrow_figures():
+    return {
+        "stored": 932, "columns": [1, 23], "rows": [1, 43], "colours": 123, "commonest": NARROW_COMMONEST,
+        "grid": silhouette(BED2),
+        "cells": [{"at": list(q), "colour": hexc(c)} for q, c in NARROW_CELLS.items()],
+        "rects": [{"x": [3, 20], "y": [5, 10], "colour": "0x7fff"}],
+        "shared_colours": {"with": "draw_bed1", "count": 24},
+    }
+
+
+if __name__ == "__main__":
+    wide = paint_wide()
+    report("draw_bed1", wide, WIDE_COMMONEST, 101, 1590)
+    wide.save(asset("furniture", "bed1.png"))
+    set_figures(manifest("furniture"), "draw_bed1", wide_figures())
+    pool = wood_pool(wide)
+    for borrow in range(len(pool)):
+        narrow = paint_narrow(pool, borrow)
+        shared = set(wide.px.values()) & set(narrow.px.values())
+        if len(shared) >= 24:
+            break
+    report("draw_bed2", narrow, NARROW_COMMONEST, 123, 932)
+    print("shared colours", len(shared), sum(1 for c in narrow.px.values() if c in shared))
+    narrow.save(asset("furniture", "bed2.png"))
+    set_figures(manifest("furniture"), "draw_bed2", narrow_figures())
