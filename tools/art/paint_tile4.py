@@ -1,0 +1,337 @@
+"""Paints the brown brick tile draw_tile4 and its copies: draw_tile4right
+and draw_tile4down carry the same picture, draw_tile4left the picture
+turned a quarter counter-clockwise.
+
+Four courses of three bricks under full-width mortar rows. Each brick has
+a dark top rim (below the mortar of the course above), a light row, a
+mottled face of mid browns and two shadowed lower rows; its corners are
+cut by mortar beside the joints. Bricks that run past column 39 end in
+column 0, so tiles laid side by side continue the bond. The colours come
+in exact counts; SwapFit places them after that light.
+
+Run: /usr/bin/python3 tools/art/paint_tile4.py
+"""
+from __future__ import annotations
+
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(__file__))
+from grain import noise, smooth_noise  # noqa: E402
+from pixart import Canvas, channels, hexc, set_figures  # noqa: E402
+from swapfit import SwapFit, rank_assign  # noqa: E402
+
+ROOT = os.path.join(os.path.dirname(__file__), "..", "..")
+TILES = os.path.join(ROOT, "assets", "tiles")
+MANIFEST = os.path.join(TILES, "manifest.json")
+N = 40
+
+# The ramp, darkest first, with the pixels painted in each colour.
+COUNTS = {
+    0x0001: 30, 0x0021: 8, 0x0421: 19, 0x0422: 71, 0x0442: 16, 0x0443: 49, 0x0843: 43, 0x0844: 13, 0x0864: 49,
+    0x0865: 16, 0x0c65: 25, 0x0c85: 14, 0x0c86: 30,
+    0x10a7: 19, 0x10a8: 1, 0x10c8: 2, 0x14c8: 11, 0x14c9: 18, 0x14e9: 32, 0x18e9: 29, 0x18ea: 108, 0x190a: 161,
+    0x190b: 22,
+    0x1d0b: 52, 0x1d2b: 31, 0x1d2c: 65, 0x212c: 26, 0x214c: 13, 0x214d: 88, 0x214e: 36, 0x216e: 36, 0x216f: 62,
+    0x256f: 22, 0x258f: 9, 0x2590: 67, 0x2591: 88,
+    0x25b1: 11, 0x25b2: 46, 0x25b3: 35, 0x25d3: 13, 0x25d4: 43, 0x25d5: 33, 0x25d6: 26, 0x25f6: 2, 0x25f7: 7,
+    0x29f7: 2,
+}
+OPEN = (10, 0)
+MORTAR_ROWS = (9, 19, 29, 39)
+
+
+def csum(c: int) -> int:
+    return sum(channels(c))
+
+
+def tier(c: int) -> str:
+    s = csum(c)
+    return "mortar" if s <= 13 else "dark" if s <= 25 else "mid" if s <= 38 else "light"
+
+
+def near_black(c: int) -> bool:
+    return csum(c) <= 5
+
+
+# Each course: first row and its joints, each a list of columns.
+COURSES = [(0, [[0], [11], [28, 29]]), (10, [[1], [15], [25]]), (20, [[1], [20], [33, 34]]),
+           (30, [[0], [7], [23, 24]])]
+NICKS = [(8, 20), (8, 28), (9, 28), (28, 28)]
+# The right-hand joint cells of the middle rows that are dark brown.
+JOINT_DARK = [(29, 3), (29, 5), (34, 23), (34, 26), (24, 33), (24, 35)]
+# Brick ends that lose the cut cell of their second row (so the cut
+# corners come to 94).
+SHORT_ENDS = {(0, 0, "r"), (1, 15, "l"), (2, 20, "r"), (3, 7, "l"), (3, 23, "l")}
+
+
+def joint_cells() -> set:
+    out = set()
+    for y0, joints in COURSES:
+        for cols in joints:
+            out |= {(x, y) for x in cols for y in range(y0, y0 + 9)}
+    return out
+
+
+def corner_cells() -> set:
+    """Mortar that cuts the bricks' corners beside each joint: two cells in
+    a course's first row, one in its second and one in its last."""
+    out = set()
+    for ci, (y0, joints) in enumerate(COURSES):
+        for cols in joints:
+            for side, step, edge in (("l", -1, cols[0]), ("r", 1, cols[-1])):
+                a = (edge + step) % N
+                b = (edge + 2 * step) % N
+                cells = [(a, y0), (b, y0), (a, y0 + 8)]
+                if (ci, cols[0], side) not in SHORT_ENDS:
+                    cells.append((a, y0 + 1))
+                out |= set(cells)
+    out |= set(NICKS)
+    out.discard(OPEN)
+    # the top of the joint in column 11 spreads right over columns 12 and 13
+    out |= {(13, 0)}
+    return out - joint_cells()
+
+
+JOINTS = joint_cells()
+CORNERS = corner_cells()
+assert len(CORNERS) == 94, len(CORNERS)
+
+
+def zone_cells() -> set:
+    """Mortar-row cells under a joint of the course above (or a nick), over
+    it and up to two columns to either side: these are near-black."""
+    out = set()
+    for ci, (y0, joints) in enumerate(COURSES):
+        y = y0 + 9
+        cols = [c for j in joints for c in j]
+        if ci == 2:
+            cols += [8, 9, 28]
+        for c in cols:
+            for dx in (-2, -1, 0, 1, 2):
+                x = c + dx
+                if 0 <= x < N:
+                    out.add((x, y))
+    return out
+
+
+ZONES = zone_cells()
+
+
+def band_of(x: int, y: int) -> str:
+    if y in MORTAR_ROWS:
+        return "zone" if (x, y) in ZONES else "mortar_row"
+    if (x, y) in JOINT_DARK:
+        return "joint_dark"
+    if (x, y) in JOINTS:
+        return "joint"
+    if (x, y) in CORNERS:
+        return "corner"
+    r = y % 10
+    if r == 0 and y > 0:
+        return "rim"
+    if r in (7, 8):
+        return f"low{r}"
+    if r == 1 and y > 1:
+        return "light_row"
+    if y in (0, 1):
+        return "top"
+    return "face"
+
+
+def brick_tone(x: int, y: int) -> float:
+    """Each brick's own shade, so neighbours stand apart."""
+    y0, joints = COURSES[y // 10]
+    starts = sorted(j[-1] for j in joints)
+    k = sum(1 for s in starts if s < x)
+    return [0.0, 2.0, -1.5, 1.0, -2.0, 1.5, 0.5, -1.0, 2.5, -0.5, 1.2, -1.8][(y // 10) * 3 + k % 3]
+
+
+def target(x: int, y: int) -> float:
+    band = band_of(x, y)
+    n = noise(x, y)
+    grain = 2.5 * smooth_noise(x * 1.3, y, 2.2) + 1.8 * n
+    if band == "zone":
+        return 2.5 + n
+    if band == "mortar_row":
+        return 8.5 + 1.5 * smooth_noise(x, y, 3)
+    if band == "joint":
+        r = y % 10
+        y0, joints = COURSES[y // 10]
+        wide = any(len(j) == 2 and x in j for j in joints)
+        if wide and 2 <= r <= 6:
+            return 12.0 + 0.8 * n
+        return 3.5 + 1.5 * n + (1.0 if r in (1, 7) else 0.0)
+    if band == "joint_dark":
+        return 17.0
+    if band == "corner":
+        return 6.5 + 2.0 * n
+    tone = brick_tone(x, y)
+    if band == "rim":
+        return 22.0 + 0.8 * tone + 1.2 * n
+    if band == "light_row":
+        return 41.5 + 0.8 * tone + 1.5 * n
+    if band == "top":
+        return 37.5 + (1.0 if y == 0 else 0.0) + tone + grain
+    if band == "low7":
+        return 24.0 + 0.5 * tone + 1.5 * n
+    if band == "low8":
+        return 22.5 + 0.5 * tone + 1.5 * n
+    r = y % 10
+    return 34.5 - 0.8 * (r - 2) + tone + grain
+
+
+def allows(cell, c) -> bool:
+    band = band_of(*cell)
+    t = tier(c)
+    if band == "zone":
+        return near_black(c)
+    if band == "mortar_row":
+        return t == "mortar" and not near_black(c)
+    if band == "joint" and y_in_course(cell) == 0 and wide_joint(cell):
+        return near_black(c)
+    if band in ("joint", "corner"):
+        return t == "mortar"
+    if band == "joint_dark":
+        return c in (0x10a7, 0x10c8, 0x14c8, 0x14c9)
+    if t == "mortar":
+        return False
+    if band == "rim":
+        return t == "dark"
+    if band in ("low7", "low8"):
+        return t in ("dark", "mid")
+    return True
+
+
+def y_in_course(cell) -> int:
+    return cell[1] % 10
+
+
+def wide_joint(cell) -> bool:
+    x, y = cell
+    return any(len(j) == 2 and x in j for j in COURSES[y // 10][1])
+
+
+def brick_row(y: int) -> list:
+    """The cells of row y outside the mortar rows, joints and cut corners."""
+    return [(x, y) for x in range(N) if (x, y) != OPEN and band_of(x, y) not in
+            ("zone", "mortar_row", "joint", "joint_dark", "corner")]
+
+
+def paint_tile4() -> Canvas:
+    cells = [(x, y) for y in range(N) for x in range(N) if (x, y) != OPEN]
+    colours = [c for c, n in COUNTS.items() for _ in range(n)]
+    start = rank_assign(cells, lambda c: target(*c), colours, csum)
+    fit = SwapFit(start, [cells], allows, lambda cell, c: 0.15 * (csum(c) - target(*cell)) ** 2, seed=7)
+    is_c = lambda col: (lambda c: 1 if c == col else 0)
+    is_t = lambda name: (lambda c: 1 if tier(c) == name else 0)
+    mortar_rows = [(x, y) for y in MORTAR_ROWS for x in range(N)]
+    for col, n in ((0x0864, 33), (0x0443, 22), (0x0843, 21), (0x0422, 20), (0x0001, 18), (0x0865, 11)):
+        fit.add_sum(mortar_rows, is_c(col), n, n, 40.0)
+    # the joint in column 11 of the first course is 0x0422 in eight rows
+    fit.add_sum([(11, y) for y in range(9)], is_c(0x0422), 8, 8, 40.0)
+    for y in range(N):
+        row = brick_row(y)
+        band = band_of(row[0][0], y) if row else None
+        if y in (11, 21, 31):
+            fit.add_sum(row, is_t("light"), -(-2 * len(row) // 3), len(row), 40.0)
+        if y == 0:
+            fit.add_sum(row, is_t("light"), 13, 13, 40.0)
+        if y == 1:
+            fit.add_sum(row, is_t("light"), 11, 11, 40.0)
+        if 2 <= y <= 8:
+            fit.add_sum(row, is_t("light"), 0, 10, 40.0)
+        if band == "face" or y % 10 in (2, 3, 4, 5, 6):
+            fit.add_sum(row, is_t("mid"), len(row) // 2 + 1, len(row), 40.0)
+        if y % 10 == 7:
+            fit.add_sum(row, is_c(0x18ea), 15, 40, 40.0)
+            fit.add_sum(row, is_c(0x190a), 0, 11, 40.0)
+        if y % 10 == 8:
+            fit.add_sum(row, is_c(0x190a), 18, 40, 40.0)
+            fit.add_sum(row, is_c(0x18ea), 0, 12, 40.0)
+        if y in (10, 20, 30):
+            fit.add_sum(row, is_c(0x190a), 8, 40, 40.0)
+            fit.add_sum(row, is_c(0x18ea), 6, 40, 40.0)
+    fit.run(600000, t0=6.0, t1=0.03)
+    bad = fit.violations()
+    assert not bad, bad[:10]
+    cv = Canvas(N, N)
+    for cell, c in fit.colour.items():
+        cv.set(*cell, c)
+    return cv
+
+
+def rect(x0, x1, y0, y1):
+    return {"x": [x0, x1], "y": [y0, y1]}
+
+
+def rows(ys):
+    return [rect(0, N - 1, y, y) for y in ys]
+
+
+def mortar_grid() -> list[str]:
+    mortar = (JOINTS | CORNERS | {(x, y) for y in MORTAR_ROWS for x in range(N)}) - set(JOINT_DARK)
+    return ["".join("#" if (x, y) in mortar else "." for x in range(N)) for y in range(N)]
+
+
+def figures_tile4() -> dict:
+    near = [rect(x, x, y, y) for (x, y) in sorted(ZONES)]
+    faces = [y for y in range(N) if y % 10 in (2, 3, 4, 5, 6)]
+    return {
+        "stored": 1599, "columns": [0, 39], "rows": [0, 39], "colours": 46,
+        "palette": [hexc(c) for c in COUNTS],
+        "counts": {hexc(c): n for c, n in COUNTS.items()},
+        "cells": [{"at": list(OPEN), "transparent": True}],
+        # mortar colours stand exactly at the mortar rows, the joints and
+        # the cut corners of the bricks
+        "rule_grid": {"where": "sum<=13", "origin": [0, 0], "rows": mortar_grid()},
+        "colour_in": [{"colour": hexc(c), "areas": [[0, N - 1, y, y] for y in MORTAR_ROWS], "pixels": n}
+                      for c, n in ((0x0864, 33), (0x0443, 22), (0x0843, 21), (0x0422, 20), (0x0001, 18),
+                                   (0x0865, 11))]
+        + [{"colour": "0x0422", "x": [11, 11], "y": [0, 8], "pixels": 8}],
+        "rule_counts": [
+            {"where": "sum<=5", "in": near, "all": True},
+            {"where": "sum<=5", "in": rows(MORTAR_ROWS), "cells": len(ZONES)},
+            {"where": "sum<=13", "cells": 383}, {"where": "14<=sum<=25", "cells": 403},
+            {"where": "26<=sum<=38", "cells": 595}, {"where": "sum>=39", "cells": 218},
+            {"where": "sum<=13", "in": [rect(x, x, y, y) for x, y in JOINT_DARK], "none": True},
+            {"where": "26<=sum", "in": rows((10, 20, 30)), "none": True},
+            {"where": "sum>=39", "in": rows([y for y in range(N) if y % 10 in (7, 8)]), "none": True},
+            {"where": "sum>=39", "in": rect(0, N - 1, 0, 0), "cells": 13},
+            {"where": "sum>=39", "in": rect(0, N - 1, 1, 1), "cells": 11},
+            {"where": "sum>=39", "in": rows(range(2, 9)), "each": "row", "at_most": 10},
+        ] + [{"where": "sum>=39", "in": [rect(x, x, y, y) for x, y in brick_row(y)],
+               "at_least": -(-2 * len(brick_row(y)) // 3)} for y in (11, 21, 31)]
+        + [{"where": "26<=sum<=38", "in": [rect(x, x, y, y) for x, y in brick_row(y)],
+            "at_least": len(brick_row(y)) // 2 + 1} for y in faces],
+        "commonest_in": [{"in": rect(0, N - 1, y, y), "order": ["0x18ea"]} for y in (7, 17, 27, 37)]
+        + [{"in": rect(0, N - 1, y, y), "order": ["0x190a"]} for y in (8, 18, 28, 38)],
+    }
+
+
+def main() -> None:
+    base = paint_tile4()
+    base.save(os.path.join(TILES, "tile4.png"))
+    base.copy().save(os.path.join(TILES, "tile4right.png"))
+    base.copy().save(os.path.join(TILES, "tile4down.png"))
+    base.turn_ccw().save(os.path.join(TILES, "tile4left.png"))
+    set_figures(MANIFEST, "draw_tile4", figures_tile4())
+    same = {"stored": 1599, "colours": 46, "cells": [{"at": list(OPEN), "transparent": True}]}
+    set_figures(MANIFEST, "draw_tile4right", dict(same, copy={"of": "draw_tile4", "op": "same"}))
+    set_figures(MANIFEST, "draw_tile4down", dict(same, copy={"of": "draw_tile4", "op": "same"}))
+    set_figures(MANIFEST, "draw_tile4left", {
+        "stored": 1599, "colours": 46, "cells": [{"at": [0, 29], "transparent": True}],
+        "counts": {hexc(c): n for c, n in COUNTS.items()},
+        "copy": {"of": "draw_tile4", "op": "turn_ccw"},
+        # the mortar runs down columns 9, 19, 29 and 39
+        "rule_counts": [{"where": "sum<=13", "in": [rect(x, x, 0, N - 1) for x in MORTAR_ROWS], "all": True}]})
+    print(base.stats(), len(CORNERS), len(ZONES))
+    for y in range(N):
+        row = [base.get(x, y) for x in range(N) if base.get(x, y)]
+        from collections import Counter
+        t = Counter(tier(c) for c in row)
+        print(y, dict(t), [hexc(c) for c, _ in Counter(row).most_common(2)])
+
+
+if __name__ == "__main__":
+    main()
