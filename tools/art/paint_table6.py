@@ -1,0 +1,257 @@
+"""Paints draw_table6: the large carved table of draw_table3 in gold and
+brown: a brown top with pinkish light rims, gold scroll carvings and a
+duller gold rosette outlined in dark brown, a pale yellow flame, and the
+feet and shadow in dark brown and near-black, with a near-black fringe
+round the grey table's silhouette.
+
+Every cell starts from the grey table: its part and its lightness (the
+tone), so the shading carries over; the families are then balanced per
+band of rows and painted from their own palettes (table_colouring.py).
+
+Run: /usr/bin/python3 tools/art/paint_table6.py (after paint_table3.py)
+"""
+from __future__ import annotations
+
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(__file__))
+from grain import noise  # noqa: E402
+from pixart import Canvas, c555, channels, luma, set_figures  # noqa: E402
+from table_colouring import balance, band_palettes, paint_band  # noqa: E402
+from table_layout import R, parts  # noqa: E402
+
+ROOT = os.path.join(os.path.dirname(__file__), "..", "..")
+MANIFEST = os.path.join(ROOT, "assets", "furniture", "manifest.json")
+BANDS = [(0, 18), (19, 36), (37, 59)]
+FAMILIES = ["brown", "gold", "dark brown", "near-black", "pale yellow"]
+# pixels and colours per band and family, and the family's colours in all
+TARGET = {
+    "brown": ([402, 635, 286], [62, 89, 65], 120),
+    "gold": ([277, 210, 211], [100, 84, 83], 138),
+    "dark brown": ([246, 180, 253], [73, 38, 64], 88),
+    "near-black": ([127, 17, 299], [24, 7, 34], 35),
+    "pale yellow": ([3, 8, 0], [3, 8, 0], 10),
+}
+COMMON = {"brown": {0x25d3: 150, 0x21d2: 114, 0x2df5: 93, 0x3216: 62, 0x29f5: 59, 0x25d4: 58, 0x19b1: 57},
+          "near-black": {0x0001: 90, 0x0022: 71, 0x0065: 36, 0x0086: 31, 0x0043: 30, 0x04a7: 24, 0x0085: 24,
+                         0x0021: 12, 0x0041: 9, 0x0020: 9, 0x00e6: 6, 0x0062: 6},
+          "dark brown": {0x114e: 54, 0x156f: 47, 0x08ea: 40, 0x0d2d: 40, 0x116f: 39, 0x0d2c: 36},
+          "gold": {0x1235: 28, 0x1676: 16, 0x1635: 16, 0x1275: 16, 0x1636: 15, 0x1255: 15, 0x1677: 14,
+                   0x1697: 14}}
+CAP = {"brown": 50, "gold": 12, "dark brown": 30, "near-black": 5, "pale yellow": 1}
+
+EXTRA = {0: [6, 11, 15, 19, 26, 31, 35, 39, 44, 45, 46, 47, 49, 52, 53, 57, 58], 1: [13], 2: [0],
+         3: [55, 56, 57], 4: [1, 57, 58, 59], 7: [0], 8: [0, 59], 9: [58, 59], 10: [0], 11: [59],
+         15: [0, 59], 18: [0, 49], 19: [0], 20: [59], 27: [0], 41: [58], 42: [39, 58], 46: [0], 49: [57],
+         50: [0, 43], 51: [2, 57], 52: [10, 26, 27, 28, 46, 55, 56], 53: [5, 6, 7, 26, 32, 36, 37, 49, 56],
+         54: [4, 19, 37, 49, 53, 56], 55: [0, 6, 9, 34, 40, 46, 50, 53], 56: [35, 52, 53, 54],
+         57: [53, 54, 55], 58: [0, 55], 59: [0, 1, 2, 9, 10, 24, 25, 48, 56]}
+EXTRA_0021 = [(15, 0), (35, 0), (0, 10), (0, 50), (37, 54), (13, 1), (44, 0), (47, 0), (52, 0), (58, 0),
+              (55, 52), (6, 55)]
+
+
+def family(c: int) -> str:
+    r, g, b = channels(c)
+    if r >= 28 and b >= 12:
+        return "pale yellow"
+    if r <= 7:
+        return "near-black"
+    if r <= 15:
+        return "dark brown"
+    return "gold" if 3 * g >= 2 * r + b else "brown"
+
+
+def named() -> dict:
+    n = {}
+
+    def run(x0, y, cs, down=False):
+        for i, c in enumerate(cs):
+            n[(x0, y + i) if down else (x0 + i, y)] = c
+    for x0 in (6, 26):
+        run(x0, 0, [0x0001, 0x0022, 0x0065, 0x0043, 0x0022, 0x0001])
+        run(x0 + 9, 0, [0x0021, 0x0043])
+        n[(x0 + 13, 0)] = 0x0001
+    run(41, 1, [0x08ea, 0x04ea, 0x04ea, 0x04c9, 0x04c9])
+    run(0, 2, [0x0001, 0x0022, 0x0022, 0x0045, 0x15b1])
+    run(54, 2, [0x0022] * 5)
+    run(18, 2, [0x08ea, 0x0022, 0x090b])
+    n[(38, 2)], n[(46, 2)], n[(53, 2)], n[(22, 2)] = 0x0d2c, 0x0d4d, 0x0d2c, 0x4699
+    n[(54, 3)], n[(56, 4)], n[(57, 5)], n[(58, 6)] = 0x08e9, 0x0022, 0x0d2d, 0x090c
+    run(1, 6, [0x3aba, 0x3e79, 0x3216, 0x29f5, 0x090c, 0x04a7, 0x0044, 0x0086, 0x08ea, 0x0486, 0x04c9,
+               0x0d0b], down=True)
+    n[(0, 11)] = n[(0, 16)] = 0x0022
+    run(57, 7, [0x3a58, 0x4278, 0x3257, 0x08ea], down=True)
+    run(58, 7, [0x08ea, 0x04c8, 0x0001, 0x0065, 0x04a8, 0x08ea], down=True)
+    n[(59, 7)] = n[(59, 10)] = 0x0022
+    run(48, 9, [0x00a4, 0x0109, 0x0061])
+    n[(46, 10)], n[(45, 16)], n[(50, 17)], n[(48, 18)], n[(46, 9)] = 0x0044, 0x0043, 0x0065, 0x0065, 0x26fb
+    run(19, 14, [0x0d2c, 0x0d2c, 0x0d4d])
+    run(38, 14, [0x09af, 0x054a, 0x08ea])
+    n[(29, 12)], n[(29, 15)], n[(30, 15)], n[(12, 15)] = 0x0084, 0x0d2d, 0x0d0c, 0x0022
+    run(10, 17, [0x3636, 0x3216, 0x31f5, 0x3616])
+    run(10, 18, [0x3216, 0x3636, 0x3616, 0x31f5])
+    for q, c in {(30, 16): 0x269a, (29, 16): 0x098e, (29, 17): 0x1eda, (30, 17): 0x335d, (29, 18): 0x3f9e,
+                 (30, 18): 0x37be, (31, 18): 0x2afb, (29, 19): 0x53df, (30, 19): 0x4fbe, (29, 20): 0x47bf,
+                 (30, 20): 0x337d, (29, 21): 0x4bbf}.items():
+        n[q] = c
+    run(29, 22, [0x439e, 0x335d, 0x271b, 0x331c, 0x2a36, 0x3a37], down=True)
+    run(30, 21, [0x1b1b, 0x16d9, 0x1697, 0x1adb, 0x22da, 0x1db1, 0x21b2], down=True)
+    run(31, 19, [0x0dd1, 0x118f, 0x054d, 0x0db0, 0x1aba, 0x1ada, 0x1e18], down=True)
+    run(29, 28, [0x04c9, 0x114e, 0x04a7])
+    run(0, 29, [0x04a7, 0x0086, 0x0085, 0x0487, 0x04a7], down=True)
+    n[(0, 36)], n[(1, 36)], n[(0, 19)], n[(0, 27)] = 0x0086, 0x4699, 0x0001, 0x0001
+    n[(4, 27)], n[(2, 28)], n[(16, 26)], n[(17, 26)], n[(43, 27)] = 0x3e78, 0x4278, 0x04a7, 0x0043, 0x0086
+    n[(58, 26)], n[(58, 28)], n[(58, 25)], n[(58, 33)], n[(56, 27)] = 0x0043, 0x0065, 0x1990, 0x1990, 0x04a7
+    run(1, 37, [0x3a57, 0x3e58, 0x25f5, 0x25f4, 0x4278, 0x56fb, 0x56db, 0x4eba, 0x3e78, 0x3216, 0x2df5,
+                0x21d2, 0x1990], down=True)
+    n[(2, 45)], n[(3, 45)], n[(0, 37)], n[(0, 38)], n[(0, 46)] = 0x3aba, 0x3e78, 0x112d, 0x0086, 0x0001
+    n[(58, 37)] = 0x0d0b
+    for y in (38, 39, 44, 45, 46, 48):
+        n[(58, y)] = [0x0065, 0x0043, 0x0086][y % 3]
+    n[(39, 40)], n[(38, 41)], n[(38, 42)], n[(39, 42)], n[(37, 43)], n[(39, 43)] = \
+        0x0086, 0x04ec, 0x00a4, 0x0001, 0x00e6, 0x0082
+    run(50, 49, [0x0022] * 3)
+    n[(56, 49)], n[(57, 49)] = 0x04a7, 0x0001
+    n[(2, 50)], n[(55, 50)], n[(1, 50)], n[(3, 50)], n[(15, 50)] = 0x19b1, 0x1590, 0x0d2c, 0x0d2c, 0x0d2d
+    run(3, 53, [0x090b, 0x1590, 0x21d3, 0x29f5, 0x1db1, 0x0d2c], down=True)
+    run(0, 59, [0x0001, 0x0001, 0x0001, 0x0022, 0x0065, 0x0065])
+    for q in ((9, 59), (10, 59), (24, 59), (25, 59), (48, 59), (56, 59), (40, 55), (41, 55), (44, 55)):
+        n[q] = 0x0001
+    n[(26, 54)], n[(27, 54)], n[(24, 54)], n[(35, 54)] = 0x058f, 0x0109, 0x04c8, 0x090b
+    return n
+
+
+def start_family(q, grey, part) -> str:
+    c = grey.get(q)
+    if c is None:
+        return "near-black"
+    p = part[q]
+    lvl = max(channels(c))
+    r, g, b = channels(c)
+    olive = b + 2 <= max(r, g) and not (r >= 22 and g >= 22)
+    if p in ("edge", "shadow"):
+        return "near-black" if lvl <= 6 or p == "edge" else "dark brown"
+    if p == "foot":
+        return "near-black" if lvl <= 5 else "dark brown"
+    if olive:
+        return "near-black" if lvl <= 4 else "dark brown" if lvl <= 9 else "gold"
+    if p == "dark":
+        return "near-black" if lvl <= 3 else "dark brown"
+    return "dark brown" if lvl <= 8 else "brown"
+
+
+def pools() -> dict:
+    out = {f: [] for f in FAMILIES}
+    for r in range(32):
+        for g in range(32):
+            for b in range(16):
+                c = c555(r, g, b)
+                if not c or b >= g or g >= r + 2:
+                    continue
+                f = family(c)
+                if f == "brown" and 0.62 * r <= g <= 0.8 * r and 0.4 * r <= b <= 0.72 * r:
+                    out[f].append(c)
+                elif f == "gold" and 0.72 * r <= g <= 0.92 * r and b <= 0.45 * r and r <= 27:
+                    out[f].append(c)
+                elif f == "dark brown" and 0.55 * r <= g <= 0.8 * r and 0.15 * r <= b <= 0.5 * r:
+                    out[f].append(c)
+                elif f == "near-black" and g <= 6 and b <= 2 and (r, g) != (0, 0):
+                    out[f].append(c)
+    for f in out:
+        out[f].sort(key=lambda c: (noise(c & 1023, c >> 10), c))
+    return out
+
+
+def paint() -> Canvas:
+    grey = Canvas.load(os.path.join(ROOT, "assets", "furniture", "table3.png"))
+    part = parts()
+    cells = set(grey.px) | {(x, y) for y, xs in EXTRA.items() for x in xs}
+    nm = {q: c for q, c in named().items() if q in cells}
+    for q in cells - set(grey.px):
+        nm.setdefault(q, 0x0021 if q in EXTRA_0021 else 0x0001)
+    tone = {q: (luma(grey.px[q]) if q in grey.px else 0.0) + 0.3 * noise(q[0] * 3, q[1]) for q in cells}
+    label = {q: family(nm[q]) if q in nm else start_family(q, grey.px, part) for q in cells}
+    targets = {(i, f): TARGET[f][0][i] for f in FAMILIES for i in range(3)}
+    moves = [("brown", "gold", "light"), ("gold", "brown", "dark"), ("brown", "dark brown", "dark"),
+             ("dark brown", "brown", "light"), ("gold", "dark brown", "dark"), ("dark brown", "gold", "light"),
+             ("dark brown", "near-black", "dark"), ("near-black", "dark brown", "light")]
+    balance(label, set(nm), tone, BANDS, targets, moves)
+    cv = Canvas(60, 60)
+    for q, c in nm.items():
+        cv.set(*q, c)
+    pool = pools()
+    for f in FAMILIES:
+        if f == "pale yellow":
+            continue
+        forced = []
+        for i, (a, b) in enumerate(BANDS):
+            forced.append({c for q, c in nm.items() if a <= q[1] <= b and family(c) == f})
+        common = COMMON.get(f, {})
+        # the commonest colours go to the bands with most of the family's cells
+        share = {}
+        for c, n in common.items():
+            left = n - sum(1 for v in nm.values() if v == c)
+            free = [sum(1 for q, g in label.items() if g == f and a <= q[1] <= b and q not in nm)
+                    for a, b in BANDS]
+            tot = sum(free)
+            parts_ = [left * k // tot for k in free]
+            parts_[free.index(max(free))] += left - sum(parts_)
+            for i, k in enumerate(parts_):
+                if k > 0:
+                    share[(i, c)] = k
+                    forced[i].add(c)
+        bands = band_palettes(TARGET[f][2], forced, pool[f], TARGET[f][1])
+        for i, (a, b) in enumerate(BANDS):
+            fill = [q for q, g in label.items() if g == f and a <= q[1] <= b and q not in nm]
+            exact = {c: share.get((i, c), 0) for c in bands[i] if c in common}
+            present = {c for q, c in nm.items() if a <= q[1] <= b}
+            paint_band(cv, fill, tone, bands[i], exact, CAP[f], seed=i + 7, present=present)
+    return cv
+
+
+def row_runs(cv: Canvas) -> dict:
+    return {str(y): [list(r) for r in rr] for y, rr in cv.row_runs().items()}
+
+
+def figures(cv: Canvas) -> dict:
+    hx = lambda c: f"0x{c:04x}"
+    grey = Canvas.load(os.path.join(ROOT, "assets", "furniture", "table3.png"))
+    band_rules = {"brown": "r>=16 & 3*g<2*r+b", "gold and pale yellow": "r>=16 & 3*g>=2*r+b",
+                  "dark brown": "8<=r & r<=15", "near-black": "r<=7"}
+    rule_counts = []
+    for i, (a, b) in enumerate(BANDS):
+        for name, where in band_rules.items():
+            fams = ["gold", "pale yellow"] if name.startswith("gold") else [name]
+            rule_counts.append({"where": where, "in": {"x": [0, 59], "y": [a, b]},
+                                "cells": sum(TARGET[f][0][i] for f in fams),
+                                "colours": sum(TARGET[f][1][i] for f in fams)})
+    extras = sorted(set(cv.px) - set(grey.px))
+    return {
+        "stored": 3154, "columns": [0, 59], "rows": [0, 59], "colours": 391,
+        "commonest": [["0x25d3", 150], ["0x21d2", 114], ["0x2df5", 93], ["0x0001", 90], ["0x0022", 71],
+                      ["0x3216", 62], ["0x29f5", 59], ["0x25d4", 58], ["0x19b1", 57], ["0x114e", 54]],
+        "row_runs": row_runs(cv),
+        "families": [{"name": "pale yellow", "rule": "r >= 28 and b >= 12", "colours": 10, "pixels": 11},
+                     {"name": "near-black", "rule": "r <= 7", "colours": 35, "pixels": 443},
+                     {"name": "dark brown", "rule": "r <= 15", "colours": 88, "pixels": 679},
+                     {"name": "gold", "rule": "3*g >= 2*r + b", "colours": 138, "pixels": 698},
+                     {"name": "brown", "rule": "r >= 0", "colours": 120, "pixels": 1323}],
+        "rule_counts": rule_counts,
+        "colour_counts": {hx(c): n for f in ("gold", "dark brown", "near-black") for c, n in COMMON[f].items()
+                          if n >= 12},
+        "compare": [{"with": "draw_table3", "op": "same", "both": 3057, "only_here": 97, "only_there": 0}],
+        "cells": [{"at": list(q), "colour": hx(cv.px[q])} for q in extras]
+        + [{"at": list(q), "colour": hx(c)} for q, c in named().items() if q in cv.px],
+    }
+
+
+def main() -> None:
+    cv = paint()
+    cv.save(os.path.join(ROOT, "assets", "furniture", "table6.png"))
+    set_figures(MANIFEST, "draw_table6", figures(cv))
+    print(cv.stats())
+
+
+if __name__ == "__main__":
+    main()
