@@ -26,7 +26,7 @@ def cells_by_class(rows: list[str], left_column: bool = False) -> dict[str, list
     return out
 
 
-def _near_colours(c0: int, used: set, want: int) -> list[int]:
+def _near_colours(c0: int, used: set, want: int, allow=None) -> list[int]:
     """`want` colours a step or two from c0 that nothing uses yet; a grey
     gets grey neighbours first, a tinted colour keeps its tint."""
     if want <= 0:
@@ -49,7 +49,7 @@ def _near_colours(c0: int, used: set, want: int) -> list[int]:
         if not (0 <= r <= 31 and 0 <= g <= 31 and 0 <= b <= 31):
             continue
         c = c555(r, g, b)
-        if c == 0 or c in used or c in out:
+        if c == 0 or c in used or c in out or (allow and not allow(c)):
             continue
         out.append(c)
         if len(out) == want:
@@ -85,7 +85,8 @@ class Painter:
         self.used: set[int] = set()
         self.seed = seed
         self.cap = cap  # colours not pinned stay below this count
-        self.free: dict[str, list[int]] = {}  # per class, the colours whose counts are not pinned
+        self.free: dict[str, list[int]] = {}
+        self.allow = None  # a test every made-up colour must pass  # per class, the colours whose counts are not pinned
 
     def tone(self, x: int, y: int) -> float:
         """Brighter towards the top left, with a soft grain."""
@@ -110,20 +111,23 @@ class Painter:
         cap = self.cap or n + 1
         if main not in pinned:
             lo = max([v + 1 for v in pinned.values()] + [1])
-            for top in range(lo, min(rest, cap - 1) + 1):
-                left, below = rest - top, min(top, cap)
+            tie = 0  # when the class has more colours than strict counts allow, ties at the top
+            for tie, top in [(t, v) for t in (0, 1) for v in range(lo, min(rest, cap - 1) + 1)]:
+                left, below = rest - top, min(top + tie, cap)
                 if (free == 0 and left == 0) or (free and free <= left <= free * (below - 1)):
                     break
             else:
                 raise AssertionError((letter, "no count for the main colour", rest, free, cap))
             pinned[main] = top
             rest -= top
-        below = min(pinned[main], cap)
+            below = min(top + tie, cap)
+        else:
+            below = min(pinned[main], cap)
         others = list(extra or [])
         self.used.update(pinned)
         self.used.update(others)
         others = [c for c in others if c not in pinned][:free]
-        others += _near_colours(main, self.used, free - len(others))
+        others += _near_colours(main, self.used, free - len(others), self.allow)
         assert len(others) == free, (letter, "ran out of near colours")
         self.used.update(others)
         if counts is None:

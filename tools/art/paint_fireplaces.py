@@ -1,0 +1,130 @@
+"""Paints the dark stone fireplaces seen from the front: the large one of the
+great room (fireplacebig.png), with its arched mantel, carved boss, khaki
+scrolls, thick jambs, near-black opening and wide base, and the small one
+(fireplace.png), the same fireplace drawn at about 0.58 of the size with a
+slate blue-grey top edge and an opening left mostly open."""
+from __future__ import annotations
+
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(__file__))
+from creature_kit import asset, manifest  # noqa: E402
+from furniture_grids import FIREPLACE, FIREPLACEBIG  # noqa: E402
+from furniture_kit import Painter, neutral, report, silhouette  # noqa: E402
+from pixart import c555, channels, hexc, set_figures  # noqa: E402
+
+BIG = {
+    "A": (0x0842, 9, {0x0842: 196, 0x0421: 131}),
+    "B": (0x0c63, 7, {0x0c63: 302}),
+    "C": (0x1084, 7, {0x1084: 291}),
+    "D": (0x14a5, 7, {0x14a5: 244}),
+    "E": (0x14c6, 4, {0x1c27: 1}),
+    "F": (0x18c6, 1, {0x18c6: 189}),
+    "G": (0x10c5, 12, {}),
+    "H": (0x1ce7, 7, {0x1ce7: 145}),
+    "I": (0x2108, 9, {0x2108: 152}),
+    "J": (0x2529, 20, {}),
+    "K": (0x294a, 24, {}),
+    "L": (0x2d6b, 47, {}),
+    "M": (0x318c, 6, {}),
+    "N": (0x2dce, 32, {}),
+    "O": (0x3def, 23, {}),
+    "P": (0x4631, 21, {0x5ad6: 1}),
+}
+BIG_COMMONEST = [["0x0c63", 302], ["0x1084", 291], ["0x14a5", 244], ["0x0842", 196], ["0x18c6", 189],
+                 ["0x2108", 152], ["0x1ce7", 145], ["0x0421", 131]]
+BIG_CELLS = {(36, 2): 0x5ad6, (70, 44): 0x1c27}
+
+SMALL = {
+    "A": (0x0421, 1, {0x0421: 27}),
+    "B": (0x0842, 2, {}),
+    "C": (0x0c63, 3, {0x0c63: 31}),
+    "D": (0x1084, 3, {0x1084: 36}),
+    "E": (0x14a5, 4, {0x14a5: 66}),
+    "F": (0x18c6, 4, {0x18c6: 64}),
+    "G": (0x1ce7, 3, {0x1ce7: 61}),
+    "H": (0x1107, 4, {}),
+    "I": (0x2108, 1, {0x2108: 35}),
+    "J": (0x1d08, 11, {}),
+    "K": (0x2529, 5, {0x2529: 32}),
+    "L": (0x1d4a, 8, {}),
+    "M": (0x294a, 1, {0x294a: 20}),
+    "N": (0x356a, 5, {}),
+    "O": (0x2d6b, 6, {}),
+    "P": (0x256c, 11, {0x25ee: 1}),
+    "Q": (0x318c, 10, {}),
+    "R": (0x31ad, 2, {}),
+    "S": (0x35ad, 7, {}),
+    "T": (0x39ce, 6, {}),
+    "U": (0x3212, 8, {}),
+    "V": (0x4631, 3, {}),
+    "W": (0x3651, 8, {}),
+    "X": (0x4a52, 4, {0x4e96: 1}),
+}
+SMALL_COMMONEST = [["0x14a5", 66], ["0x18c6", 64], ["0x1ce7", 61], ["0x1084", 36], ["0x2108", 35],
+                   ["0x2529", 32], ["0x0c63", 31], ["0x0421", 27]]
+SMALL_CELLS = {(8, 2): 0x4e96, (21, 2): 0x25ee, (8, 0): 0x1084, (22, 25): 0x18c6}
+
+
+def no_blue(c: int) -> bool:
+    """Stone greys and the khaki of the carvings: never bluer than red or
+    green, and no pink or purple cast."""
+    r, g, b = channels(c)
+    return b <= min(r, g) and abs(r - g) <= 1
+
+
+def paint(grid, classes, width, height, cells, cap, seed, allow=None, slate=None):
+    """slate: (classes painted wholly in blue-greys, {class: colours of its
+    top-row cells, which are blue-greys too})."""
+    p = Painter(grid, width, height, seed=seed, cap=cap)
+    p.reserve([c for main, _, pin in classes.values() for c in [main, *pin]])
+    for letter, (main, distinct, pin) in classes.items():
+        p.allow = allow
+        if slate and letter in slate[0]:
+            p.allow = blue_grey
+        if slate and letter in slate[1]:
+            top = [q for q in p.cells[letter] if q[1] == 0]
+            rest = [q for q in p.cells[letter] if q[1] != 0]
+            k0 = slate[1][letter]
+            r, g, b = channels(main)
+            seed_colour = next(c for c in (c555(r, g, r + d) for d in (2, 3, 4, 1)) if c not in p.used)
+            p.allow = blue_grey
+            p.paint_class(letter, seed_colour, k0, {}, cells=top)
+            p.allow = allow
+            p.paint_class(letter, main, distinct - k0, pin, cells=rest)
+            continue
+        p.paint_class(letter, main, distinct, pin)
+    keep = set()
+    for (x, y), c in cells.items():
+        p.pin_cell(x, y, c, keep=keep)
+        keep.add((x, y))
+    return p
+
+
+def blue_grey(c: int) -> bool:
+    r, g, b = channels(c)
+    return b > r
+
+
+if __name__ == "__main__":
+    big = paint(FIREPLACEBIG, BIG, 77, 45, BIG_CELLS, 131, 51, allow=no_blue)
+    print("neutral", big.tune(neutral, 2061))
+    report("draw_fireplacebig", big.cv, BIG_COMMONEST, 236, 2538)
+    big.cv.save(asset("furniture", "fireplacebig.png"))
+    set_figures(manifest("furniture"), "draw_fireplacebig", {
+        "stored": 2538, "columns": [2, 72], "rows": [1, 44], "colours": 236, "commonest": BIG_COMMONEST,
+        "grid": silhouette(FIREPLACEBIG),
+        "cells": [{"at": list(q), "colour": hexc(c)} for q, c in BIG_CELLS.items()],
+        "rule_counts": [{"where": "b>r", "none": True}],
+    })
+    small = paint(FIREPLACE, SMALL, 45, 26, SMALL_CELLS, 27, 53, allow=no_blue, slate=("N", {"K": 1, "O": 2, "R": 1}))
+    report("draw_fireplace", small.cv, SMALL_COMMONEST, 120, 635)
+    small.cv.save(asset("furniture", "fireplace.png"))
+    set_figures(manifest("furniture"), "draw_fireplace", {
+        "stored": 635, "columns": [2, 41], "rows": [0, 25], "colours": 120, "commonest": SMALL_COMMONEST,
+        "grid": silhouette(FIREPLACE),
+        "cells": [{"at": list(q), "colour": hexc(c)} for q, c in SMALL_CELLS.items()],
+        "rule_counts": [{"where": "b>r", "cells": 16, "colours": 9},
+                        {"where": "b>r", "in": {"x": [0, 44], "y": [1, 25]}, "cells": 1}],
+    })
