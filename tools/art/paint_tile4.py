@@ -218,6 +218,14 @@ def brick_row(y: int) -> list:
             ("zone", "mortar_row", "joint", "joint_dark", "corner")]
 
 
+def narrow_joints() -> list:
+    return sorted(c for c in JOINTS if not wide_joint(c))
+
+
+def wide_middles() -> list:
+    return sorted(c for c in JOINTS if wide_joint(c) and 2 <= y_in_course(c) <= 6)
+
+
 def paint_tile4() -> Canvas:
     cells = [(x, y) for y in range(N) for x in range(N) if (x, y) != OPEN]
     colours = [c for c, n in COUNTS.items() for _ in range(n)]
@@ -230,6 +238,12 @@ def paint_tile4() -> Canvas:
         fit.add_sum(mortar_rows, is_c(col), n, n, 40.0)
     # the joint in column 11 of the first course is 0x0422 in eight rows
     fit.add_sum([(11, y) for y in range(9)], is_c(0x0422), 8, 8, 40.0)
+    # one-column joints: chiefly 0x0422, 0x0443 and 0x0864; the middle
+    # rows of two-column joints in the three lightest mortar colours
+    for col, lo in ((0x0422, 25), (0x0443, 10), (0x0864, 8)):
+        fit.add_sum(narrow_joints(), is_c(col), lo, 54, 40.0)
+    for col, lo in ((0x0c86, 8), (0x0c65, 6), (0x0c85, 5)):
+        fit.add_sum(wide_middles(), is_c(col), lo, 30, 40.0)
     for y in range(N):
         row = brick_row(y)
         band = band_of(row[0][0], y) if row else None
@@ -288,7 +302,11 @@ def figures_tile4() -> dict:
         "colour_in": [{"colour": hexc(c), "areas": [[0, N - 1, y, y] for y in MORTAR_ROWS], "pixels": n}
                       for c, n in ((0x0864, 33), (0x0443, 22), (0x0843, 21), (0x0422, 20), (0x0001, 18),
                                    (0x0865, 11))]
-        + [{"colour": "0x0422", "x": [11, 11], "y": [0, 8], "pixels": 8}],
+        + [{"colour": "0x0422", "x": [11, 11], "y": [0, 8], "pixels": 8}]
+        + [{"colour": hexc(c), "areas": [[x, x, y, y] for x, y in narrow_joints()], "min": lo}
+           for c, lo in ((0x0422, 25), (0x0443, 10), (0x0864, 8))]
+        + [{"colour": hexc(c), "areas": [[x, x, y, y] for x, y in wide_middles()], "min": lo}
+           for c, lo in ((0x0c86, 8), (0x0c65, 6), (0x0c85, 5))],
         "rule_counts": [
             {"where": "sum<=5", "in": near, "all": True},
             {"where": "sum<=5", "in": rows(MORTAR_ROWS), "cells": len(ZONES)},
