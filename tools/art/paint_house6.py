@@ -1,0 +1,239 @@
+"""Paints draw_house6, the tall gabled house of room 24, and writes its figures.
+
+The material map (house6_layout.py) gives every stored position a kind and
+a tone; a small balancing pass then gives each position one of the eight
+colour families so that every family holds its stated number of pixels
+(moving the positions that fit their next family best), and fit_counts
+turns tones into the stated colours, darkest tone to darkest colour.
+Run: /usr/bin/python3 tools/art/paint_house6.py
+"""
+from __future__ import annotations
+
+import os
+import sys
+from collections import Counter
+
+import numpy as np
+
+sys.path.insert(0, os.path.dirname(__file__))
+from house6_layout import FIXED, H, W, layout  # noqa: E402
+from pixart import (Canvas, channels, c555, fit_counts, hexc, luma, pick_colours,  # noqa: E402
+                    row_runs_figure, rule, set_figures, spread_counts)
+
+ROOT = os.path.join(os.path.dirname(__file__), "..", "..")
+MANIFEST = os.path.join(ROOT, "assets", "house", "manifest.json")
+PNG = os.path.join(ROOT, "assets", "house", "house6.png")
+
+NEUTRAL = "r - g <= 1 and g - r <= 1 and r - b <= 1 and b - r <= 1 and g - b <= 1 and b - g <= 1"
+FAMILIES = [
+    ("near-black", "r <= 4 and g <= 4 and b <= 4"),
+    ("blue-tinged grey", "b > r"),
+    ("pane white", NEUTRAL + " and r + g >= 39 and r <= 25 and g <= 25"),
+    ("light grey", NEUTRAL + " and r + g >= 23 and r + g <= 38"),
+    ("stone grey", NEUTRAL + " and r + g >= 9 and r + g <= 22"),
+    ("warm grey", "r - b <= 2"),
+    ("tan", "r - b >= 3 and r >= 17"),
+    ("brown", "r - b >= 3 and r <= 16"),
+]
+# family: (pixels, values, main values with their pixels, colours painted
+# by name in the layout, how many values hold a single pixel)
+PLAN = {
+    "near-black": (711, 21, {0x1084: 270, 0x0c63: 135, 0x0842: 59, 0x0421: 41, 0x0001: 5}, [], 3),
+    "blue-tinged grey": (45, 18, {0x2508: 7, 0x2107: 6, 0x1483: 6}, [0x1083], 8),
+    "pane white": (688, 17, {0x5ef7: 311, 0x6318: 186, 0x5ad6: 74, 0x56b5: 37, 0x6739: 2}, [0x5294], 3),
+    "light grey": (235, 23, {0x318c: 36, 0x4e73: 27, 0x4631: 24, 0x4210: 23, 0x3def: 22}, [0x4a52], 6),
+    "stone grey": (2894, 22, {0x2529: 557, 0x2108: 447, 0x14a5: 378, 0x18c6: 370, 0x1ce7: 359, 0x294a: 286}, [], 1),
+    "warm grey": (291, 23, {0x0c85: 50, 0x10a6: 47, 0x14c7: 41, 0x18e8: 32, 0x1d09: 32}, [0x1085, 0x254b], 5),
+    "tan": (2786, 92, {0x31d1: 221, 0x3a34: 202, 0x3e55: 192, 0x35f2: 166, 0x3613: 141, 0x3635: 103},
+            [0x3e77, 0x3e76, 0x4297, 0x4277, 0x25b2, 0x4276, 0x3a13, 0x3a56, 0x3a55, 0x3214, 0x2df3,
+             0x31f3, 0x29b1, 0x2dd2, 0x25b1], 14),
+    "brown": (3066, 128, {0x2db0: 218, 0x10eb: 155, 0x110c: 124, 0x150c: 103, 0x29b0: 98, 0x298f: 98},
+              [0x258f, 0x2190, 0x194f, 0x0886, 0x192c, 0x1d4f, 0x14ea, 0x0cca, 0x192d, 0x0865,
+               0x0885, 0x0cc9, 0x194e, 0x152d], 18),
+}
+NAMES = [f for f, _ in FAMILIES]
+BIG = 1e6
+
+
+def band(t, lo, hi):
+    return max(0.0, lo - t) + max(0.0, t - hi)
+
+
+def costs(kind: str, t: float) -> list[float]:
+    """Cost of painting a position of this kind and tone in each family."""
+    c = [BIG] * 8
+    if kind == "B":
+        c[1] = 0
+    elif kind == "W":
+        c[6] = 4 * max(0.0, 0.55 - t)
+        c[7] = 4 * max(0.0, t - 0.55)
+        c[0] = 0.8 + 10 * max(0.0, t - 0.04)
+        c[5] = 0.9 + t
+    elif kind == "S":
+        c[4] = 4 * band(t, 0.12, 0.58)
+        c[0] = 0.3 + 6 * max(0.0, t - 0.1)
+        c[3] = 0.35 + 6 * max(0.0, 0.6 - t)
+        c[5] = 0.3 + 2 * band(t, 0.1, 0.45)
+        c[7] = 2.0
+    elif kind == "G":
+        c[2] = 4 * max(0.0, 0.78 - t)
+        c[3] = 0.1 + 4 * band(t, 0.3, 0.8)
+        c[4] = 0.3 + 6 * max(0.0, t - 0.3)
+        c[0] = 0.5 + 8 * max(0.0, t - 0.06)
+    elif kind == "H":
+        c[3] = 3 * band(t, 0.4, 0.82)
+        c[2] = 0.2 + 3 * max(0.0, 0.82 - t)
+        c[4] = 0.2 + 4 * max(0.0, t - 0.4)
+        c[0] = 1 + 6 * t
+    elif kind == "D":
+        c[0] = 2 * max(0.0, t - 0.1)
+        c[5] = 0.2 + t
+        c[7] = 0.35 + t
+        c[4] = 0.6 + t
+    return c
+
+
+def balance(cells, kinds, tones, want):
+    """Families for the cells with exactly `want` positions each: start from
+    each cell's cheapest family, then move cells along the cheapest chains
+    of families until every count is met."""
+    cost = np.array([costs(kinds[p], tones[p]) for p in cells])
+    fam = cost.argmin(axis=1)
+    want = np.array(want)
+    while True:
+        have = np.bincount(fam, minlength=8)
+        over, under = np.where(have > want)[0], np.where(have < want)[0]
+        if len(over) == 0:
+            return fam
+        cur = cost[np.arange(len(cells)), fam]
+        edge = np.full((8, 8), BIG)
+        pick = np.zeros((8, 8), dtype=int)
+        for f in range(8):
+            idx = np.where(fam == f)[0]
+            if len(idx) == 0:
+                continue
+            delta = cost[idx] - cur[idx, None]
+            k = delta.argmin(axis=0)
+            edge[f] = np.maximum(delta[k, np.arange(8)], 1e-9)
+            pick[f] = idx[k]
+        dist = np.full(8, BIG)
+        prev = np.full(8, -1)
+        dist[over] = 0
+        for _ in range(8):
+            for f in range(8):
+                for g in range(8):
+                    if f != g and edge[f, g] < BIG / 2 and dist[f] + edge[f, g] < dist[g] - 1e-12:
+                        dist[g], prev[g] = dist[f] + edge[f, g], f
+        g = under[np.argmin(dist[under])]
+        assert dist[g] < BIG / 2, "families cannot be balanced"
+        path = []
+        while prev[g] >= 0:
+            path.append((prev[g], g))
+            g = prev[g]
+        for f, g in reversed(path):
+            idx = np.where(fam == f)[0]
+            i = idx[(cost[idx, g] - cost[idx, f]).argmin()]
+            fam[i] = g
+
+
+def palette(name, used):
+    """(colour, pixels) for a family: its main values, the colours named in
+    the layout, and further values near the same ramp."""
+    pixels, values, main, named, singles = PLAN[name]
+    pred = rule(dict(FAMILIES)[name])
+    for c in list(main) + named:
+        assert pred(c), (name, hexc(c))
+    anchors = sorted(list(main) + named, key=luma)
+    extra = values - len(main) - len(named)
+    targets = []
+    for i in range(extra):
+        u = (i + 0.5) / extra * (len(anchors) - 1)
+        a, b = anchors[int(u)], anchors[min(int(u) + 1, len(anchors) - 1)]
+        k = u - int(u)
+        ca, cb = channels(a), channels(b)
+        targets.append(c555(*[round(x + (y - x) * k) for x, y in zip(ca, cb)]))
+    lo_luma = luma(0x0001)
+    ok = lambda c: pred(c) and luma(c) > lo_luma and luma(c) < luma(0x6739) and max(channels(c)) <= 25
+    picks = pick_colours(ok, extra, exclude=set(used) | set(main) | set(named), near=targets)
+    rest = pixels - sum(main.values())
+    hi = min(v for c, v in main.items() if v > 5) - 1
+    counts = spread_counts(rest, len(named) + extra, hi=hi, lo=2 if len(named) + extra > singles else 1,
+                           fixed=[1] * singles, seed=len(name))
+    others = named + picks
+    # named colours take the larger counts; the singles fall to the picks
+    out = dict(main)
+    for c, k in zip(others, counts):
+        out[c] = k
+    return out
+
+
+def paint():
+    m = layout()
+    cells = sorted(p for p in m.stored if p not in FIXED)
+    want = []
+    pal = {}
+    used = set()
+    for name, _ in FAMILIES:
+        pal[name] = palette(name, used)
+        used |= set(pal[name])
+    fixed_in = Counter()
+    for p, c in FIXED.items():
+        fixed_in[next(n for n, r in FAMILIES if rule(r)(c))] += 1
+    want = [PLAN[n][0] - fixed_in[n] for n in NAMES]
+    fam = balance(cells, m.kind, m.tone, want)
+    cv = Canvas(W, H)
+    for p, c in FIXED.items():
+        cv.set(p[0], p[1], c)
+    for k, name in enumerate(NAMES):
+        pos = {cells[i]: m.tone[cells[i]] for i in np.where(fam == k)[0]}
+        counts = Counter(pal[name])
+        for p, c in FIXED.items():
+            if c in counts:
+                counts[c] -= 1
+        fit_counts(cv, pos, [(c, v) for c, v in counts.items() if v > 0])
+    return cv, pal
+
+
+def figures(cv: Canvas, pal) -> dict:
+    hist = Counter(cv.px.values())
+    fams = []
+    for name, r in FAMILIES:
+        cols = [c for c in hist if rule(r)(c) and next(n for n, q in FAMILIES if rule(q)(c)) == name]
+        fams.append({"name": name, "rule": r, "colours": len(cols), "pixels": sum(hist[c] for c in cols),
+                     "fewer_than": {"pixels": 2, "colours": sum(1 for c in cols if hist[c] == 1)}})
+    main = {}
+    for name in NAMES:
+        for c in PLAN[name][2]:
+            main[hexc(c)] = hist[c]
+    mirror = sum(1 for (x, y) in cv.px if (93 - x, y) in cv.px)
+    same = sum(1 for (x, y), c in cv.px.items() if cv.px.get((93 - x, y)) == c)
+    return {
+        "stored": len(cv.px), "columns": [0, 93], "rows": [1, 146], "colours": len(hist),
+        "row_runs": row_runs_figure(cv.row_runs()),
+        "holes": 226,
+        "families": fams,
+        "colour_counts": main,
+        "cells": [{"at": list(p), "colour": hexc(c)} for p, c in sorted(FIXED.items())],
+        "mirror_pairs": {"axis": 93, "stored": mirror, "same_colour": same},
+        # the panes are pane white, the lit left roof lighter than the right
+        "commonest_in": [{"in": [{"x": [34, 43], "y": [16, 27]}, {"x": [53, 66], "y": [35, 46]}],
+                          "order": ["0x5ef7", "0x6318"]}],
+        "rule_counts": [{"where": "max>=20 & max-min<=1", "in": [{"x": [34, 43], "y": [16, 47]},
+                         {"x": [53, 66], "y": [16, 47]}], "at_least": 500}],
+        "means": [{"of": "sum", "where": "sum>=0", "in": {"x": [3, 18], "y": [30, 50]},
+                   "more_than": {"x": [75, 90], "y": [30, 50]}},
+                  {"of": "sum", "where": "sum>=0", "in": {"x": [22, 24], "y": [12, 46]},
+                   "more_than": {"x": [25, 26], "y": [12, 46]}}],
+    }
+
+
+def main():
+    cv, pal = paint()
+    cv.save(PNG)
+    figs = figures(cv, pal)
+    set_figures(MANIFEST, "draw_house6", figs)
+    print(cv.stats(), "mirror", figs["mirror_pairs"])
+
+
+if __name__ == "__main__":
+    main()
