@@ -249,6 +249,18 @@ TEST(OutdoorRooms, CliffRowHidesThePlantsBeneathUntilThePlainLayerComesBack)
     }
 }
 
+TEST(OutdoorRooms, TwoTuftsSideBySideReadAsOnePatch)
+{
+    if (!have_art({"draw_grass2", "draw_coast1", "draw_tree2", "draw_plant1"}))
+        GTEST_SKIP() << "no art yet";
+    enter(2);
+    int patch = 0;
+    for (int y = 100; y < 106; ++y)
+        for (int x = 100; x < 124; ++x)
+            patch += at(x, y) == 0x1561;
+    EXPECT_EQ(patch, 56);
+}
+
 TEST(OutdoorRooms, TreesPartlyOffTheScreen)
 {
     if (!have_art({"draw_tree", "draw_tree2"}))

@@ -33,7 +33,7 @@ for _part in ("0: 6; 1-8: 7; 9-21: 8; 22-30: 7; 31-32: 6; 33-34: 7; 35-45: 8; 46
               "182-185: 8; 186-187: 9; 188-194: 10; 195-196: 9; 197-200: 8; 201-218: 7; 219-229: 6; "
               "230-239: 7").split(";"):
     _cols, _row = _part.split(":")
-    for _x in spans(_cols.replace("-", "-")):
+    for _x in spans(_cols):
         SHORELINE[_x] = int(_row)
 
 # The ground of the rooms reaching into the strip's top rows.

@@ -191,11 +191,29 @@ def tones(name: str, kinds: dict) -> dict:
                 # each column; crevices between them.
                 col = (x + 2.5 * math.sin(y / 11.0)) % 9.0 / 9.0
                 t = 0.55 - 0.35 * (y / 89) + 0.25 * (1 - col) - 0.2 * (col > 0.85) + 0.35 * (streak - 0.5)
+                if y <= 20 and (28 <= x <= 40 or 45 <= x <= 60 or 62 <= x <= 79):
+                    t += 0.25                                              # lit upper ends
+                elif y <= 20 and (41 <= x <= 44 or x == 61):
+                    t -= 0.3                                               # crevices between them
+                if 44 <= x <= 48 and 48 <= y <= 56:
+                    t += 0.4                                               # the spur's lit face
+                if 36 <= x <= 62 and y >= 64:
+                    t -= 0.2                                               # base rock in shade
             else:
                 col = (x + 2.0 * math.sin(y / 13.0)) % 11.0 / 11.0
                 t = 0.6 - 0.25 * (y / 89) - 0.3 * (x > 40) + 0.2 * (1 - col) + 0.35 * (streak - 0.5)
                 if x <= 15 and 12 <= y <= 31:
                     t += 0.3 - 0.02 * math.hypot(x - 6, y - 20)        # the rounded boulder
+                if x <= 1 and y <= 6:
+                    t += 0.5                                           # a sliver of pale rock
+                if 25 <= x <= 34 and 5 <= y <= 21:
+                    t += 0.35                                          # the slab's lit face
+                elif 20 <= x <= 24 and y <= 41:
+                    t -= 0.25                                          # the crevice beside it
+                if 37 <= x <= 45 and y <= 8:
+                    t += 0.35                                          # the lit rock top
+                if x >= 77 and y <= 17:
+                    t = 0.62 + 0.05 * (streak - 0.5)                   # lit strip at the border
             out[(x, y)] = t + 0.1 * grain
         elif k == "v":
             # Leaves: lit on their upper left.

@@ -14,7 +14,6 @@ patch of open water is annealed with the water.
 import math
 import os
 import sys
-from collections import Counter
 
 sys.path.insert(0, os.path.dirname(__file__))
 import coast_layout as L  # noqa: E402
