@@ -2,13 +2,15 @@
 // 31: the tower's stored area on the screen, the arched doorway laid over
 // it with the tower showing only through the tile's gaps, the doorway of
 // room 30's border column, and the long joints that are as long as the
-// tower's row step.
+// tower's row step; the wizard's house of room 29 against the left wall.
 #include "picture_ops.h"
 #include "picture_pixels.h"
 #include "rooms.h"
 #include "screen_fixture.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace {
 
@@ -122,6 +124,32 @@ TEST(TowerRoom, AJointAsLongAsTheRowStepStaysInItsRow)
     std::vector<uint16_t> once(host.framebuffer, host.framebuffer + 240 * 160);
     draw_tower1(0);
     EXPECT_TRUE(std::equal(once.begin(), once.end(), host.framebuffer));
+}
+
+TEST(WizardHouse, ItsEdgeColumnsLandWhereTheRoomPutsThem)
+{
+    reset_host(sentinel);
+    draw_wizardhouse1(anchor(20, 0));
+    struct column { int x; std::vector<int> rows; };
+    const column cases[] = {{19, {25, 26, 27}}, {99, {20, 21, 22, 23, 28}}};
+    for (const auto& c : cases)
+        for (int y = 0; y < 160; ++y) {
+            bool want = std::find(c.rows.begin(), c.rows.end(), y) != c.rows.end();
+            EXPECT_EQ(at(c.x, y) != sentinel, want) << "column " << c.x << " row " << y;
+        }
+    EXPECT_EQ(differing(0, 239, 0, 5, sentinel), 0);
+    EXPECT_EQ(differing(0, 239, 159, 159, sentinel), 27);
+    EXPECT_EQ(differing(0, 18, 0, 159, sentinel) + differing(100, 239, 0, 159, sentinel), 0);
+}
+
+TEST(WizardHouse, EveryPixelLandsAtTheAnchorsThatKeepItOnScreen)
+{
+    const int anchors[][2] = {{1, 0}, {160, 0}, {20, -6}, {1, -6}, {160, -6}};
+    for (const auto& a : anchors) {
+        reset_host(sentinel);
+        draw_wizardhouse1(anchor(a[0], a[1]));
+        EXPECT_EQ(240 * 160 - count_colour(sentinel), 7491) << a[0] << "," << a[1];
+    }
 }
 
 }  // namespace

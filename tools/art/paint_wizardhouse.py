@@ -1,0 +1,421 @@
+"""Paints draw_wizardhouse1, the wizard's house of room 29 seen from above:
+a horn-shaped spire lying on its side across the top, a trunk of rounded
+lobes, a domed chamber with six pale green lights beside a stone doorway
+block, and the trunk again down to the frame's bottom edge.
+
+The outline comes from per-row first and last columns; each place gets a
+part and a tone (lit from the upper left), and the tones become colours
+family by family in exact counts: near-black outline, pale green lights
+with olive halos, grey door stones, then the warm ramps from very dark
+brown to cream, darkest tone to darkest colour.
+
+Run: /usr/bin/python3 tools/art/paint_wizardhouse.py
+"""
+from __future__ import annotations
+
+import math
+import os
+import sys
+from collections import Counter
+
+sys.path.insert(0, os.path.dirname(__file__))
+from pixart import Canvas, channels, fit_counts, hash01, hexc, luma, set_figures, value_noise  # noqa: E402
+
+ROOT = os.path.join(os.path.dirname(__file__), "..", "..")
+MANIFEST = os.path.join(ROOT, "assets", "wizardhouse", "manifest.json")
+OUT = os.path.join(ROOT, "assets", "wizardhouse", "wizardhouse1.png")
+DOOR = 0x0842
+
+GROUPS = [(0, 9, 135), (10, 19, 640), (20, 29, 779), (30, 39, 635), (40, 49, 303), (50, 59, 326),
+          (60, 69, 384), (70, 79, 380), (80, 89, 566), (90, 99, 656), (100, 109, 666),
+          (110, 119, 618), (120, 129, 421), (130, 139, 361), (140, 149, 357), (150, 159, 264)]
+# Rows whose first column is stated and must not move.
+FIRST_FIXED = {7: 30, 8: 26, 12: 20, 19: 6, 23: 3, 24: 0, 25: -1, 26: -1, 27: -1, 28: 1, 31: 6,
+               35: 15, 39: 20, 41: 26, 42: 28, 43: 30, 79: 25, 80: 22, 83: 19, 87: 15, 88: 15, 89: 15,
+               90: 14, 91: 14, 92: 14, 93: 14, 94: 14, 95: 13, 96: 13, 97: 13, 98: 12, 99: 12,
+               100: 12, 101: 12, 102: 12, 103: 12, 104: 12, 105: 12, 106: 13, 107: 13, 108: 13,
+               109: 13, 110: 14, 111: 14, 112: 14, 113: 14, 114: 15, 115: 15, 116: 15, 119: 17,
+               120: 19, 122: 21, 123: 25, 124: 27, 46: 46, 47: 46, 63: 27, 64: 27, 155: 46,
+               158: 43, 159: 43, 68: 28, 74: 28}
+LAST_FIXED = {6: 65, 20: 79, 21: 79, 22: 79, 23: 79, 24: 78, 25: 78, 26: 78, 27: 78, 28: 79,
+              43: 67, 46: 66, 47: 66, 80: 68, 87: 77, 90: 77, 111: 77, 114: 77, 122: 68, 159: 67, 158: 67}
+for _y in list(range(88, 90)) + list(range(91, 111)) + [112, 113]:
+    LAST_FIXED[_y] = 78
+for _y in range(50, 60):
+    LAST_FIXED[_y] = 66
+
+
+def lerp(points):
+    out = {}
+    for (y0, v0), (y1, v1) in zip(points, points[1:]):
+        for y in range(y0, y1 + 1):
+            out[y] = round(v0 + (v1 - v0) * (y - y0) / max(1, y1 - y0))
+    return out
+
+
+FIRST = lerp([(7, 30), (8, 26), (12, 20), (19, 6), (23, 3), (24, 0), (25, -1), (27, -1), (28, 1),
+              (31, 6), (35, 15), (39, 20), (41, 26), (42, 28), (43, 30), (44, 40), (45, 44), (46, 46),
+              (47, 46), (48, 40), (50, 36), (53, 34), (55, 34), (56, 37), (57, 33), (60, 29),
+              (63, 27), (64, 27), (67, 29), (68, 28), (78, 27), (79, 25), (80, 22), (83, 19), (87, 15),
+              (89, 15), (90, 14), (94, 14), (95, 13), (97, 13), (98, 12), (105, 12), (106, 13),
+              (109, 13), (110, 14), (113, 14), (114, 15), (116, 15), (119, 17), (120, 19), (122, 21),
+              (123, 25), (124, 27), (125, 30), (127, 28), (130, 28), (132, 31)])
+LAST = lerp([(6, 65), (7, 67), (8, 69), (9, 71), (10, 73), (12, 76), (14, 78), (19, 78), (20, 79),
+             (23, 79), (24, 78), (27, 78), (28, 79), (29, 78), (33, 78), (36, 76), (39, 73), (41, 70),
+             (43, 67), (44, 66), (59, 66), (60, 67), (79, 67), (80, 68), (87, 77), (88, 78),
+             (110, 78), (111, 77), (112, 78), (113, 78), (114, 77), (122, 68), (123, 67), (159, 67)])
+for _y in range(133, 147):
+    FIRST[_y] = FIRST[_y - 76]
+FIRST.update(lerp([(147, 29), (152, 31), (153, 38), (155, 46), (157, 44), (158, 43), (159, 43)]))
+LAST.update(LAST_FIXED)
+FIRST.update(FIRST_FIXED)
+
+SPECKS = [{(2, 13), (3, 13), (4, 13), (5, 13), (5, 14), (6, 14)}, {(73, 43), (74, 43), (73, 44)},
+          {(28, 131), (29, 131), (29, 132)}, {(18, 159), (19, 159)}, {(48, 6)}, {(12, 8)},
+          {(13, 11)}, {(35, 153)}]
+HOLE = {(x, 69) for x in (30, 31, 32)} | {(x, 71) for x in (30, 31, 32)} | \
+       {(x, y) for x in (30, 31) for y in (70, 72, 73)}
+
+ROW26 = [(-1, 0x0ca6), (0, 0x216c), (1, 0x3233), (2, 0x3eb6), (3, 0x42d8), (4, 0x3a96), (5, 0x3254),
+         (6, 0x2e12), (7, 0x29f1), (8, 0x29d0), (9, 0x3254), (10, 0x3eb7), (11, 0x3275), (12, 0x2e33),
+         (13, 0x25f1), (14, 0x1d6e), (15, 0x218d), (16, 0x3a71), (17, 0x4ad3), (18, 0x52f3),
+         (19, 0x4ab2), (20, 0x3a50), (21, 0x218e), (70, 0x10c7), (71, 0x10c8), (72, 0x10c8),
+         (73, 0x10c8), (74, 0x10e8), (75, 0x10e8), (76, 0x10e8), (77, 0x10c7), (78, 0x0443)]
+ROW93 = [(40, 0x25f2), (41, 0x150b), (42, 0x110b), (43, 0x10ea), (44, 0x152b), (45, 0x194c),
+         (46, 0x1d6e), (47, 0x192b), (48, 0x10e9), (49, 0x192a), (50, 0x216d), (51, 0x216d),
+         (52, 0x296c), (53, 0x212a), (54, 0x0442)] + [(x, DOOR) for x in range(55, 75)] + \
+        [(75, 0x0c84), (76, 0x14e9), (77, 0x1d6d), (78, 0x10c8)]
+ROW159 = [(18, 0x0021), (19, 0x0442), (43, 0x0884), (44, 0x1d6c), (45, 0x1d4c), (46, 0x1d4c),
+          (47, 0x1d6c), (48, 0x216c), (49, 0x1d4b), (50, 0x1509), (51, 0x14e9), (52, 0x14e9),
+          (53, 0x10e9), (54, 0x0cc7), (55, 0x10c8), (56, 0x10e8), (57, 0x150a), (58, 0x10c8),
+          (59, 0x10e8), (60, 0x10e8), (61, 0x10e8), (62, 0x10c7), (63, 0x10c8), (64, 0x10c8),
+          (65, 0x0885), (66, 0x0885), (67, 0x0443)]
+CELLS = [(-1, 25, 0x192a), (-1, 27, 0x0001), (34, 6, 0x0001), (13, 32, 0x677a), (15, 33, 0x677a),
+         (10, 28, 0x4f5c), (33, 142, 0x3e75)]
+
+# Doorway opening: first column per row 91-111 (last 74).
+OPEN_FIRST = {91: 57, 92: 56, 93: 55, 94: 54, 95: 53, 106: 52, 107: 53, 108: 53, 109: 54, 110: 55, 111: 58}
+for _y in range(96, 106):
+    OPEN_FIRST[_y] = 52
+
+FAMILIES = [("Doorway black", "c == 0x0842"), ("Near-blacks", "r <= 3 and g <= 3 and b <= 3"),
+            ("Pale greens", "g > r and 15 <= g and g <= 28"), ("Olive greens", "g > r and 4 <= g and g <= 14"),
+            ("Greys", "r <= b + 1"), ("Very dark browns", "4 <= r and r <= 6"), ("Dark browns", "7 <= r and r <= 9"),
+            ("Bronzes", "10 <= r and r <= 13"), ("Tans", "14 <= r and r <= 17"),
+            ("Light tans", "18 <= r and r <= 22"), ("Creams", "23 <= r and r <= 28")]
+FAMILY_SIZE = {"Doorway black": (1, 455), "Near-blacks": (12, 319), "Pale greens": (87, 140),
+               "Olive greens": (35, 103), "Greys": (10, 18), "Very dark browns": (15, 761),
+               "Dark browns": (35, 2256), "Bronzes": (58, 2014), "Tans": (64, 990),
+               "Light tans": (76, 324), "Creams": (47, 111)}
+COMMONEST = [(0x0842, 455), (0x0ca6, 446), (0x10c8, 403), (0x10e9, 339), (0x10c7, 330), (0x150a, 325),
+             (0x0ca7, 265), (0x192b, 223), (0x194c, 207), (0x1d6d, 191), (0x0cc7, 188), (0x10e8, 185)]
+NAMED = {"Near-blacks": [(0x0021, 84), (0x0422, 47), (0x0001, 40), (0x0442, 40), (0x0443, 40), (0x0863, 25)],
+         "Very dark browns": [(0x0885, 81), (0x0864, 70), (0x0c85, 57)],
+         "Olive greens": [(0x1d69, 18), (0x1528, 8), (0x29cd, 7), (0x1d49, 7), (0x1d6a, 7)],
+         "Pale greens": [(0x3a50, 7), (0x46b2, 5), (0x4692, 4)],
+         "Greys": [(0x10a5, 4), (0x0c84, 3), (0x296b, 2), (0x14c6, 2)],
+         "Bronzes": [(0x152b, 109), (0x1d4c, 101)],
+         "Tans": [(0x218e, 135), (0x1d6e, 116), (0x21af, 94), (0x218f, 69)],
+         "Light tans": [(0x25f2, 27), (0x2a13, 23), (0x2a12, 19), (0x29f2, 18)],
+         "Creams": [(0x3697, 8), (0x3ed8, 7), (0x3ab7, 7), (0x42f9, 5)]}
+for _c, _n in COMMONEST[1:]:
+    _r = channels(_c)[0]
+    _f = "Very dark browns" if _r <= 6 else "Dark browns" if _r <= 9 else "Bronzes"
+    NAMED.setdefault(_f, []).append((_c, _n))
+
+
+def family(c: int) -> str:
+    from pixart import rule
+    for name, text in FAMILIES:
+        if rule(text)(c):
+            return name
+    raise ValueError(hexc(c))
+
+
+def mask() -> set:
+    cells = set()
+    for y in range(7, 160):
+        if y in (42, 43):
+            continue
+        for x in range(FIRST[y], LAST[y] + 1):
+            cells.add((x, y))
+    cells |= {(x, 6) for x in list(range(34, 38)) + list(range(54, 66))}
+    cells |= {(x, 42) for x in range(28, 38)} | {(x, 42) for x in range(42, 68)}
+    cells |= {(x, 43) for x in range(30, 34)} | {(x, 43) for x in range(46, 68)}
+    # column 79 only in rows 20-23 and 28; the outline strip and its hole
+    cells -= {(79, y) for y in range(160) if y not in (20, 21, 22, 23, 28)}
+    cells -= HOLE
+    for y in range(69, 74):
+        cells.discard((32, y)) if (32, y) in HOLE else None
+    cells -= {(28, 145), (29, 145)} | {(x, y) for (x, y) in HOLE for y in [y + 76] if y in (145, 146)}
+    for s in SPECKS:
+        for x, y in s:
+            for dx in (-1, 0, 1):
+                for dy in (-1, 0, 1):
+                    if (x + dx, y + dy) not in s:
+                        cells.discard((x + dx, y + dy))
+    for s in SPECKS:
+        cells |= s
+    return cells
+
+
+def balance(cells: set) -> None:
+    """Each group of ten rows to its pixel count, moving free row ends."""
+    speck = set().union(*SPECKS)
+    for a, b, n in GROUPS:
+        rows = [y for y in range(max(a, 7), b + 1) if y not in FIRST_FIXED and y not in (26, 93, 159)
+                and not 69 <= y <= 73 and not 133 <= y <= 146]
+        diff = n - sum(1 for (x, y) in cells if a <= y <= b)
+        k = 0
+        while diff and rows and k < 5000:
+            y = rows[k % len(rows)]
+            k += 1
+            xs = sorted(x for (x, yy) in cells if yy == y and (x, yy) not in speck)
+            x = xs[0]
+            q = (x - 1, y) if diff > 0 else (x, y)
+            if diff > 0:
+                if q[0] < 0 or any((q[0] + dx, y + dy) in speck for dx in (-1, 0, 1) for dy in (-1, 0, 1)):
+                    continue
+                cells.add(q)
+                diff -= 1
+            else:
+                cells.discard(q)
+                diff += 1
+        assert diff == 0, (a, b, diff)
+
+
+LIGHTS = [(16, 23, 87, 93), (36, 38, 88, 90), (13, 15, 98, 104), (38, 40, 98, 104), (36, 41, 112, 116),
+          (16, 18, 113, 116), (13, 18, 17, 20), (16, 20, 23, 28), (13, 17, 31, 33)]
+
+
+def warm_candidates(lo: int, hi: int) -> list:
+    out = []
+    for r in range(lo, hi + 1):
+        for g in range(int(r * 0.62), int(r * 0.95) + 1):
+            for b in range(int(r * 0.35), min(g, int(r * 0.75)) + 1):
+                out.append(r | g << 5 | b << 10)
+    return out
+
+
+def palette(name: str, used: set) -> list:
+    n_colours, n_pixels = FAMILY_SIZE[name]
+    named = [(c, n) for c, n in NAMED.get(name, [])]
+    need = n_colours - len(named)
+    used |= {c for c, _ in named}
+    if name == "Near-blacks":
+        pool = [r | g << 5 | b << 10 for r in range(4) for g in range(4) for b in range(4)]
+        pool = [c for c in pool if c and c != DOOR and channels(c)[0] >= channels(c)[2]]
+    elif name == "Pale greens":
+        pool = [r | g << 5 | b << 10 for g in range(15, 29) for r in range(max(0, g - 5), g)
+                for b in range(max(0, r - 6), r + 1)]
+    elif name == "Olive greens":
+        pool = [r | g << 5 | b << 10 for g in range(4, 15) for r in range(max(0, g - 3), g)
+                for b in range(max(0, r - 5), r - 1)]
+    elif name == "Greys":
+        pool = [r | g << 5 | b << 10 for r in range(3, 13) for g in (r - 1, r) for b in (r - 1, r) if b >= r - 1]
+    else:
+        lo, hi = {"Very dark browns": (4, 6), "Dark browns": (7, 9), "Bronzes": (10, 13), "Tans": (14, 17),
+                  "Light tans": (18, 22), "Creams": (23, 28)}[name]
+        pool = warm_candidates(lo, hi)
+    pool = sorted({c for c in pool if c not in used and family(c) == name}, key=luma)
+    assert len(pool) >= need, (name, len(pool), need)
+    extra = [pool[round(i * (len(pool) - 1) / max(1, need - 1))] for i in range(need)]
+    assert len(set(extra)) == need, name
+    used |= set(extra) | {c for c, _ in named}
+    rest = n_pixels - sum(n for _, n in named)
+    cap = 180
+    # many colours stored once or twice, a few fuller
+    counts = [1] * need
+    left = rest - need
+    i = 0
+    while left > 0:
+        k = i % need
+        if counts[k] < cap:
+            counts[k] += 1
+            left -= 1
+        i += 1
+        if i > 100000:
+            raise ValueError(name)
+    return named + list(zip(extra, counts))
+
+
+def tone(x: int, y: int) -> float:
+    t = 0.55 - 0.011 * (x - 30) + 0.1 * value_noise(x, y, 5, 3.0) + 0.02 * hash01(x, y, 9)
+    if y <= 43:
+        if x < 24 and y >= 20:
+            t += 0.45 * max(0, 1 - math.hypot(x - 8, y - 29) / 16)
+        t -= 0.5 * min(1, max(0, (x - 40) / 14))
+        t += 0.12 * (math.sin((x * 0.25) + y * 0.6) > 0.8)
+        if (x == 52 and 18 <= y <= 30) or (62 <= x <= 64 and 23 <= y <= 29 and x == 62 + (y - 23) // 3):
+            t -= 0.6
+    elif 79 <= y <= 124 and x <= 49:
+        d = math.hypot(x - 27, y - 101) / 24
+        t += 0.55 * (-(x - 27) - (y - 101)) / 34 - 0.25 * d * d + (0.25 if 0.85 < d < 1.05 and y > 112 else 0)
+        if 17 <= x <= 20 and 106 <= y <= 112:
+            t -= 0.4
+        if x >= 41:
+            t -= 0.15
+    elif 76 <= y <= 122 and x >= 44:
+        if y <= 86:
+            t -= 0.55
+        elif y <= 90 or 112 <= y <= 115:
+            t += 0.2
+        if x >= 75:
+            t -= 0.2
+    else:
+        first = FIRST.get(y, 30)
+        t += 0.3 * max(0, 1 - (x - first) / 8)
+        if x >= 60:
+            t -= 0.3
+        if 76 <= y <= 83 and abs(x - (38 + (y - 76) * 9 / 7)) < 1.2:
+            t -= 0.6
+        if 53 <= x <= 54 and 150 <= y <= 157:
+            t -= 0.5
+        if 147 <= y <= 152 or (155 <= y <= 158 and 44 <= x <= 52):
+            t += 0.2
+    return t
+
+
+def paint(cells: set) -> Canvas:
+    cv = Canvas(80, 160, left_column=True)
+    pinned = {}
+    for y, row in ((26, ROW26), (93, ROW93), (159, ROW159)):
+        for x, c in row:
+            pinned[(x, y)] = c
+    for x, y, c in CELLS:
+        pinned[(x, y)] = c
+    for x in range(50, 75):
+        pinned[(x, 87)] = 0x218e if x == 59 else 0x1d6e
+    for x in range(50, 76):
+        pinned[(x, 114)] = 0x218e
+    for y, a in OPEN_FIRST.items():
+        for x in range(a, 75):
+            pinned.setdefault((x, y), DOOR)
+    assert set(pinned) <= cells, sorted(set(pinned) - cells)[:10]
+    for p, c in pinned.items():
+        cv.set(*p, c)
+    left = {name: list(palette(name, set())) for name in ()}
+    used = set(pinned.values())
+    plans = {}
+    for name, _ in FAMILIES[1:]:
+        plans[name] = palette(name, used)
+    # pinned pixels use up their colours' counts (or stand as colours of their own)
+    for c, m in Counter(pinned.values()).items():
+        if c == DOOR:
+            continue
+        plan = plans[family(c)]
+        named = {nc for nc, _ in NAMED.get(family(c), [])}
+        i = next((i for i, (pc, _) in enumerate(plan) if pc == c), None)
+        if i is None:
+            # a colour of its own: it takes the place of a generated colour
+            gen = [i for i, (pc, n) in enumerate(plan) if pc not in named and pc not in pinned.values()]
+            i = min(gen, key=lambda i: plan[i][1])
+            n = plan[i][1]
+            plan[i] = (c, m)
+            if n != m:
+                k = max((k for k, (pc, _) in enumerate(plan) if pc not in named and pc not in pinned.values()),
+                        key=lambda k: plan[k][1])
+                plan[k] = (plan[k][0], plan[k][1] + n - m)
+        plan[i] = (plan[i][0], plan[i][1] - m)
+    for name, plan in plans.items():
+        bad = [(hexc(c), n) for c, n in plan if n < 0 or (n == 0 and c not in pinned.values())]
+        if bad:
+            print("short", name, bad)
+    free = cells - set(pinned)
+    speck = set().union(*SPECKS)
+
+    def edge(p):
+        x, y = p
+        return sum((x + dx, y + dy) not in cells for dx, dy in ((1, 0), (-1, 0), (0, 1), (0, -1)))
+
+    # near-blacks: specks, the strip, the hollow, then the outline, the left and top first
+    nb_need = sum(n for _, n in plans["Near-blacks"])
+    order = sorted(free, key=lambda p: (
+        0 if p in speck else 1 if (28 <= p[0] <= 29 and 69 <= p[1] <= 73) or (38 <= p[0] <= 43 and 124 <= p[1] <= 127)
+        else 2 if edge(p) and (p[0], p[1] - 1) not in cells or (p[0] - 1, p[1]) not in cells else 3 if edge(p) else 4,
+        hash01(*p, 3)))
+    nb = {p: -hash01(*p, 4) for p in order[:nb_need]}
+    fit_counts(cv, nb, [(c, n) for c, n in plans["Near-blacks"] if n > 0])
+    free -= set(nb)
+    # lights and spots
+    core, halo = {}, {}
+    for x0, x1, y0, y1 in LIGHTS:
+        cx, cy = (x0 + x1) / 2, (y0 + y1) / 2
+        for y in range(y0, y1 + 1):
+            for x in range(x0, x1 + 1):
+                if (x, y) in free:
+                    core[(x, y)] = -math.hypot((x - cx) / (x1 - x0 + 1), (y - cy) / (y1 - y0 + 1)) - y / 400
+            for x in range(x1 + 1, x1 + 5):
+                if (x, y) in free:
+                    halo[(x, y)] = -(x - x1) + hash01(x, y, 6)
+    pg = sum(n for _, n in plans["Pale greens"])
+    ol = sum(n for _, n in plans["Olive greens"])
+    ranked = sorted(core, key=lambda p: -core[p])
+    pale = {p: core[p] for p in ranked[:pg]}
+    rest = ranked[pg:] + sorted(halo, key=lambda p: -halo[p])
+    rest = [p for p in dict.fromkeys(rest) if p not in pale]
+    olive = {p: 0.0 for p in rest[:ol]}
+    fit_counts(cv, pale, [(c, n) for c, n in plans["Pale greens"] if n > 0])
+    fit_counts(cv, olive, [(c, n) for c, n in plans["Olive greens"] if n > 0])
+    free -= set(pale) | set(olive)
+    # greys: the right jamb and the lintel's mottle
+    gr = sum(n for _, n in plans["Greys"])
+    jamb = sorted((p for p in free if p[0] in (76, 77) and 88 <= p[1] <= 113 or 51 <= p[0] <= 74 and 88 <= p[1] <= 90),
+                  key=lambda p: (p[0] not in (76, 77), hash01(*p, 7)))
+    greys = {p: hash01(*p, 8) for p in jamb[:gr]}
+    fit_counts(cv, greys, [(c, n) for c, n in plans["Greys"] if n > 0])
+    free -= set(greys)
+    # the warm ramps by tone; creams only left of column 39
+    tones = {p: tone(*p) for p in free}
+    warm = ["Creams", "Light tans", "Tans", "Bronzes", "Dark browns", "Very dark browns"]
+    for name in warm:
+        n = sum(k for _, k in plans[name])
+        pool = [p for p in tones if name != "Creams" or p[0] <= 38]
+        pick = sorted(pool, key=lambda p: -tones[p])[:n]
+        fit_counts(cv, {p: tones[p] for p in pick}, [(c, k) for c, k in plans[name] if k > 0])
+        for p in pick:
+            del tones[p]
+    assert not tones
+    return cv
+
+
+def strip(x0: int, y: int, runs: list, x1: int) -> dict:
+    want = dict(runs)
+    return {"at": [x0, y], "dir": "right",
+            "colours": [hexc(want[x]) if x in want else None for x in range(x0, x1 + 1)]}
+
+
+def figures() -> dict:
+    fams = [{"name": n, "rule": r, "colours": FAMILY_SIZE[n][0], "pixels": FAMILY_SIZE[n][1]}
+            for n, r in FAMILIES]
+    firsts = {y: v for y, v in FIRST_FIXED.items() if 79 <= y <= 124 or y in (19, 23, 31, 35, 39)}
+    return {
+        "stored": 7491, "columns": [-1, 79], "rows": [6, 159], "colours": 440,
+        "commonest": [[hexc(c), n] for c, n in COMMONEST],
+        "families": fams,
+        "count_in": [{"x": [-1, 79], "y": [a, b], "stored": n} for a, b, n in GROUPS],
+        "row_runs": {"0-5": [], "24": [[0, 78]], "25-27": [[-1, 78]], "28": [[1, 79]]},
+        "row_ranges": {str(y): {"first": [v, v]} for y, v in sorted(firsts.items())},
+        "spans": {"columns": {"-1": [[25, 27]], "79": [[20, 23], [28, 28]]}},
+        "strips": [strip(-1, 26, ROW26, 21), strip(70, 26, ROW26, 78), strip(40, 93, ROW93, 78),
+                   strip(-1, 159, ROW159, 79)],
+        "cells": [{"at": [x, y], "colour": hexc(c)} for x, y, c in CELLS],
+        "colour_in": [{"colour": hexc(DOOR), "x": [51, 77], "y": [91, 111], "pixels": 455}],
+        "rule_counts": [{"where": "23<=r<=28 & g<=r & b+1<r", "in": {"x": [39, 79], "y": [0, 159]}, "none": True}],
+        "holes": 12,
+    }
+
+
+def main() -> None:
+    cells = mask()
+    balance(cells)
+    print(len(cells))
+    cv = paint(cells)
+    cv.save(OUT)
+    set_figures(MANIFEST, "draw_wizardhouse1", figures(), anchor=[1, 0])
+    hist = Counter(cv.px.values())
+    print(len(cv.px), len(hist), [(hexc(c), n) for c, n in hist.most_common(13)])
+
+
+if __name__ == "__main__":
+    main()
