@@ -75,13 +75,13 @@ def upper_storey(m: Map):
         for x in range(0, 22):
             inside = y <= 54 or (y <= 76 and x < board_left(y)[0])
             if inside:
-                m.put(x, y, "W", 0.74 + n(x, y, 1, 2.5, 0.1) + speck(x, y, 2, 0.08))
+                m.put(x, y, "W", 0.74 + n(x, y, 1, 3.0, 0.09) + speck(x, y, 2, 0.05))
         for x in range(72, W):
             mx = 93 - x
             yy = y - 1 if y >= 56 else y
             inside = y <= 56 or (yy >= 55 and mx < board_left(min(yy, 76))[0]) or yy < 55
             if x >= 73 and inside:
-                m.put(x, y, "W", 0.32 + n(x, y, 3, 2.5, 0.1) + speck(x, y, 4, 0.08))
+                m.put(x, y, "W", 0.32 + n(x, y, 3, 3.0, 0.09) + speck(x, y, 4, 0.05))
     # Broken dark outline on the roofs' stepped outer edges.
     for (x, y) in list(m.stored):
         if 7 <= y <= 73 and (x <= 20 or x >= 73) and m.kind.get((x, y)) == "W":
