@@ -132,6 +132,13 @@ def family(c: int) -> str:
     raise ValueError(hexc(c))
 
 
+def family_or_none(c: int) -> str | None:
+    try:
+        return family(c)
+    except ValueError:
+        return None
+
+
 def mask() -> set:
     cells = set()
     for y in range(7, 160):
@@ -147,7 +154,7 @@ def mask() -> set:
     cells -= HOLE
     for y in range(69, 74):
         cells.discard((32, y)) if (32, y) in HOLE else None
-    cells -= {(28, 145), (29, 145)} | {(x, y) for (x, y) in HOLE for y in [y + 76] if y in (145, 146)}
+    cells -= {(28, 146), (29, 146)}
     for s in SPECKS:
         for x, y in s:
             for dx in (-1, 0, 1):
@@ -162,9 +169,33 @@ def mask() -> set:
 def balance(cells: set) -> None:
     """Each group of ten rows to its pixel count, moving free row ends."""
     speck = set().union(*SPECKS)
+    # the upper lobe, rows 57-70, holds 522 pixels, 384 of them in rows 60-69
+    for rows, want in (([60, 61, 62, 65, 66, 67, 68], 384), ([57, 58, 59, 70], 138)):
+        span = range(60, 70) if want == 384 else (57, 58, 59, 70)
+        k = 0
+        while (have := sum(1 for (x, y) in cells if y in span)) != want:
+            y = rows[k % len(rows)]
+            k += 1
+            x = min(x for (x, yy) in cells if yy == y and x >= 27)
+            if y == 70:
+                # beside the hole only the far end moves
+                x = max(x for (x, yy) in cells if yy == y)
+                cells.discard((x, y)) if have > want else cells.add((x + 1, y))
+                continue
+            if have > want:
+                cells.discard((x, y))
+            else:
+                cells.add((x - 1, y))
     for a, b, n in GROUPS:
+        if a == 130:
+            # the lower trunk's second lobe repeats the upper one's, 76 rows lower
+            for y in range(133, 147):
+                for x in range(-1, 80):
+                    cells.discard((x, y))
+                    if (x, y - 76) in cells and (x, y) not in ((28, 146), (29, 146)):
+                        cells.add((x, y))
         rows = [y for y in range(max(a, 7), b + 1) if y not in FIRST_FIXED and y not in (26, 93, 159)
-                and not 69 <= y <= 73 and not 133 <= y <= 146]
+                and not 57 <= y <= 73 and not 133 <= y <= 146]
         diff = n - sum(1 for (x, y) in cells if a <= y <= b)
         k = 0
         while diff and rows and k < 5000:
@@ -217,10 +248,19 @@ def palette(name: str, used: set) -> list:
         lo, hi = {"Very dark browns": (4, 6), "Dark browns": (7, 9), "Bronzes": (10, 13), "Tans": (14, 17),
                   "Light tans": (18, 22), "Creams": (23, 28)}[name]
         pool = warm_candidates(lo, hi)
-    pool = sorted({c for c in pool if c not in used and family(c) == name}, key=luma)
+    pool = sorted({c for c in pool if c not in used and family(c) == name and c not in TOWER}, key=luma)
+    # the tower's ramps first, while the shared budget lasts
+    ours = sorted(c for c in TOWER if c not in used and c != DOOR and family_or_none(c) == name
+                  and (channels(c)[1] >= 0.6 * channels(c)[0] or channels(c)[0] <= 3))
+    take = min(len(ours), need, SHARED[0])
+    SHARED[0] -= take
+    mine = [ours[round(i * (len(ours) - 1) / max(1, take - 1))] for i in range(take)] if take else []
+    mine = list(dict.fromkeys(mine))
+    need -= len(mine)
     assert len(pool) >= need, (name, len(pool), need)
-    extra = [pool[round(i * (len(pool) - 1) / max(1, need - 1))] for i in range(need)]
-    assert len(set(extra)) == need, name
+    extra = mine + [pool[round(i * (len(pool) - 1) / max(1, need - 1))] for i in range(need)] if need else mine
+    need = len(extra)
+    assert len(set(extra)) == len(extra), name
     used |= set(extra) | {c for c, _ in named}
     rest = n_pixels - sum(n for _, n in named)
     cap = 180
@@ -237,6 +277,11 @@ def palette(name: str, used: set) -> list:
         if i > 100000:
             raise ValueError(name)
     return named + list(zip(extra, counts))
+
+
+TOWER_PNG = os.path.join(ROOT, "assets", "tower", "tower1.png")
+TOWER = set(Canvas.load(TOWER_PNG).px.values()) if os.path.exists(TOWER_PNG) else set()
+SHARED = [0]      # tower colours the generated ramps may still take
 
 
 def tone(x: int, y: int) -> float:
@@ -276,6 +321,57 @@ def tone(x: int, y: int) -> float:
     return t
 
 
+def settle_counts(plans: dict, pinned: Counter, once: int = 157, twice: int = 74) -> None:
+    """Trades pixels between generated colours of one family until `once`
+    colours are stored once and `twice` twice; family totals stay, and no
+    generated colour grows past 150."""
+    named = {c for plan in NAMED.values() for c, _ in plan} | set(pinned)
+    for _ in range(20000):
+        h = Counter(pinned)
+        for plan in plans.values():
+            for c, n in plan:
+                h[c] += n
+        n1 = sum(1 for n in h.values() if n == 1)
+        n2 = sum(1 for n in h.values() if n == 2)
+        if (n1, n2) == (once, twice):
+            return
+        done = False
+        for plan in plans.values():
+            gen = [i for i, (c, n) in enumerate(plan) if c not in named]
+            by = {}
+            for i in gen:
+                by.setdefault(h[plan[i][0]], []).append(i)
+            sinks = sorted((i for i in gen if 5 <= h[plan[i][0]] < 150), key=lambda i: h[plan[i][0]])
+
+            def move(i, j, d):
+                plan[i] = (plan[i][0], plan[i][1] + d)
+                plan[j] = (plan[j][0], plan[j][1] - d)
+
+            if n2 > twice and len(by.get(2, [])) >= 2:          # 2 + 2 -> 1 + 3
+                move(by[2][0], by[2][1], -1)
+            elif n2 > twice and by.get(2) and sinks:             # 2 -> 3
+                move(by[2][0], sinks[-1], 1)
+            elif n1 > once and by.get(1) and sinks and h[plan[sinks[-1]][0]] >= 7:   # 1 -> 3
+                move(by[1][0], sinks[-1], 2)
+            elif n1 < once and n2 < twice and by.get(3) and sinks:    # 3 -> 1 ... via 3 -> 2 first
+                move(by[3][0], sinks[0], -1)
+            elif n1 < once and by.get(3) and sinks:              # 3 -> 1
+                move(by[3][0], sinks[0], -2)
+            elif n1 < once and len(sinks) >= 2:                  # fuller -> 1
+                i = sinks[0]
+                move(i, sinks[-1] if sinks[-1] != i else sinks[-2], 1 - h[plan[i][0]])
+            elif n2 < twice and len(sinks) >= 2:                 # fuller -> 2
+                i = sinks[0]
+                move(i, sinks[1], 2 - h[plan[i][0]])
+            else:
+                continue
+            done = True
+            break
+        if not done:
+            print("counts not settled", n1, n2)
+            return
+
+
 def paint(cells: set) -> Canvas:
     cv = Canvas(80, 160, left_column=True)
     pinned = {}
@@ -296,6 +392,8 @@ def paint(cells: set) -> Canvas:
         cv.set(*p, c)
     left = {name: list(palette(name, set())) for name in ()}
     used = set(pinned.values())
+    fixed = used | {c for plan in NAMED.values() for c, _ in plan}
+    SHARED[0] = 234 - len(fixed & TOWER)
     plans = {}
     for name, _ in FAMILIES[1:]:
         plans[name] = palette(name, used)
@@ -321,6 +419,7 @@ def paint(cells: set) -> Canvas:
         bad = [(hexc(c), n) for c, n in plan if n < 0 or (n == 0 and c not in pinned.values())]
         if bad:
             print("short", name, bad)
+    settle_counts(plans, Counter(c for c in pinned.values() if c != DOOR))
     free = cells - set(pinned)
     speck = set().union(*SPECKS)
 
@@ -376,7 +475,30 @@ def paint(cells: set) -> Canvas:
         for p in pick:
             del tones[p]
     assert not tones
+    echo_lobe(cv, set(pinned))
     return cv
+
+
+def echo_lobe(cv: Canvas, pinned: set) -> None:
+    """The lower lobe takes the upper lobe's colour at 279 of its 520
+    places, trading colours with other places of the lower trunk so every
+    colour keeps its count."""
+    lobe = sorted(p for p in cv.px if 133 <= p[1] <= 146 and (p[0], p[1] - 76) in cv.px)
+    same = sum(cv.get(x, y) == cv.get(x, y - 76) for x, y in lobe)
+    others = [p for p in sorted(cv.px) if 124 <= p[1] <= 159 and not 133 <= p[1] <= 146 and p not in pinned]
+    for x, y in lobe:
+        if same >= 279:
+            break
+        want = cv.get(x, y - 76)
+        if (x, y) in pinned or cv.get(x, y) == want:
+            continue
+        r = next((r for r in others if cv.get(*r) == want), None)
+        if r is None:
+            continue
+        cv.set(*r, cv.get(x, y))
+        cv.set(x, y, want)
+        same += 1
+    assert same == 279, same
 
 
 def strip(x0: int, y: int, runs: list, x1: int) -> dict:
@@ -393,7 +515,8 @@ def figures() -> dict:
         "stored": 7491, "columns": [-1, 79], "rows": [6, 159], "colours": 440,
         "commonest": [[hexc(c), n] for c, n in COMMONEST],
         "families": fams,
-        "count_in": [{"x": [-1, 79], "y": [a, b], "stored": n} for a, b, n in GROUPS],
+        "count_in": [{"x": [-1, 79], "y": [a, b], "stored": n} for a, b, n in GROUPS]
+        + [{"x": [-1, 79], "y": [133, 146], "stored": 520}, {"x": [-1, 79], "y": [57, 70], "stored": 522}],
         "row_runs": {"0-5": [], "24": [[0, 78]], "25-27": [[-1, 78]], "28": [[1, 79]]},
         "row_ranges": {str(y): {"first": [v, v]} for y, v in sorted(firsts.items())},
         "spans": {"columns": {"-1": [[25, 27]], "79": [[20, 23], [28, 28]]}},
@@ -403,6 +526,9 @@ def figures() -> dict:
         "colour_in": [{"colour": hexc(DOOR), "x": [51, 77], "y": [91, 111], "pixels": 455}],
         "rule_counts": [{"where": "23<=r<=28 & g<=r & b+1<r", "in": {"x": [39, 79], "y": [0, 159]}, "none": True}],
         "holes": 12,
+        "components": [7473, 6, 3, 3, 2, 1, 1, 1, 1],
+        "shares": {"of": "draw_wizardhouse1", "by": [0, 76], "x": [-1, 79], "y": [133, 146],
+                   "both": 520, "same": 279},
     }
 
 
