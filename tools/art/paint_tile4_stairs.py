@@ -118,6 +118,11 @@ def fixed_cells() -> dict:
     return out
 
 
+def outer_cells() -> set:
+    cells = stored_cells()
+    return {c for c in cells if outer(*c, cells)}
+
+
 def part_of(x: int, y: int) -> str:
     if y == 1:
         return "edge"
@@ -447,6 +452,9 @@ def figures(cv: Canvas) -> dict:
             {"where": "sum<=24", "in": sides(SHADOW_ROWS), "all": True, "cells": 62},
             {"where": "sum<=9", "in": sides(JOINT_ROWS), "all": True, "cells": 55},
             {"where": "sum>=42", "in": [rect(8, 31, 12, 39)], "cells": 2},
+            # the outer cell of each lit row: one of the six colours of sums 6 to 11
+            {"where": "6<=sum<=11", "in": [rect(x, x, y, y) for x, y in sorted(outer_cells())], "all": True,
+             "cells": 36},
             {"where": tiers["near"], "cells": 216}, {"where": tiers["dark"], "cells": 357},
             {"where": tiers["mid"], "cells": 391}, {"where": tiers["light"], "cells": 163},
         ],
