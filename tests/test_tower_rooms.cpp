@@ -126,6 +126,48 @@ TEST(TowerRoom, AJointAsLongAsTheRowStepStaysInItsRow)
     EXPECT_TRUE(std::equal(once.begin(), once.end(), host.framebuffer));
 }
 
+// Sizes of the side-connected pieces of a picture's stored pixels, largest first.
+std::vector<int> pieces(const picture& p)
+{
+    std::vector<int> f(p.width * p.height, 0);
+    for (const stored_pixel& s : stored_pixels(p))
+        f[s.x + p.width * s.y] = 1;
+    std::vector<int> sizes;
+    for (int start = 0; start < (int)f.size(); ++start) {
+        if (f[start] != 1)
+            continue;
+        int n = 0;
+        std::vector<int> todo{start};
+        f[start] = 2;
+        while (!todo.empty()) {
+            int i = todo.back();
+            todo.pop_back();
+            ++n;
+            int x = i % p.width, y = i / p.width;
+            const int next[4][2] = {{x + 1, y}, {x - 1, y}, {x, y + 1}, {x, y - 1}};
+            for (const auto& q : next)
+                if (q[0] >= 0 && q[0] < p.width && q[1] >= 0 && q[1] < p.height && f[q[0] + p.width * q[1]] == 1) {
+                    f[q[0] + p.width * q[1]] = 2;
+                    todo.push_back(q[0] + p.width * q[1]);
+                }
+        }
+        sizes.push_back(n);
+    }
+    std::sort(sizes.rbegin(), sizes.rend());
+    return sizes;
+}
+
+TEST(TowerRoom, TheMarksOutsideTheRingTouchNothingElse)
+{
+    std::vector<int> sizes = pieces(pic_tower1);
+    ASSERT_EQ(sizes.size(), 89u) << "the ring and 88 marks";
+    int marks = 0;
+    for (size_t i = 1; i < sizes.size(); ++i)
+        marks += sizes[i];
+    EXPECT_EQ(marks, 1130);
+    EXPECT_EQ(sizes[0], 19233 - 1130);
+}
+
 TEST(WizardHouse, ItsEdgeColumnsLandWhereTheRoomPutsThem)
 {
     reset_host(sentinel);

@@ -113,17 +113,48 @@ def shape() -> tuple[dict, dict]:
                 if q not in m and q not in pinned:
                     part.pop(q, None)
     under_doorway(part)
-    marks = add_marks(part, 1130, 88, fixed)
-    # the two long joints of rows 136 and 137, as long as the row step
-    for y, (a, b) in {136: (137, 158), 137: (136, 157)}.items():
-        for x in range(a, b + 1):
-            part.pop((x, y), None)
-        part[(b + 1, y)] = part.get((b + 1, y), "mark")
+    # the two long joints of rows 136 and 137, as long as the row step, kept
+    # clear while the marks are scattered; a small mark stands past them
+    runs = {136: (137, 158), 137: (136, 157)}
+    for y, (a, b) in runs.items():
         part[(a - 1, y)] = part.get((a - 1, y), "lower")
+        for x in range(a, b + 1):
+            part[(x, y)] = "void"
+    end = {(159, 136), (159, 137), (158, 137)}
+    for x, y in end:
+        for q in ((x, y - 1), (x, y + 1), (x - 1, y), (x + 1, y)):
+            if q not in end and part.get(q) != "void":
+                part.pop(q, None)
+    fixed.append(end)
+    marks = add_marks(part, 1130, 88, fixed)
+    for q in [q for q, w in part.items() if w == "void"]:
+        del part[q]
     return part, pinned, marks
 
 
 BODY = ("upper", "lit", "right", "lower")
+
+
+def drop_islands(part: dict) -> int:
+    """Removes small pieces of the ring cut off from it (not marks)."""
+    seen, dropped = set(), 0
+    for p in sorted(part):
+        if p in seen:
+            continue
+        piece, todo = [], [p]
+        seen.add(p)
+        while todo:
+            x, y = todo.pop()
+            piece.append((x, y))
+            for q in ((x + 1, y), (x - 1, y), (x, y + 1), (x, y - 1)):
+                if q in part and q not in seen:
+                    seen.add(q)
+                    todo.append(q)
+        if len(piece) < 60 and all(part[q] in BODY + ("fragment",) for q in piece):
+            for q in piece:
+                del part[q]
+            dropped += len(piece)
+    return dropped
 
 
 def balance(part: dict, pinned: dict) -> None:
@@ -450,6 +481,10 @@ def figures() -> dict:
 def main() -> None:
     part, pinned, marks = shape()
     balance(part, pinned)
+    for _ in range(6):
+        if not drop_islands(part):
+            break
+        balance(part, pinned)
     for a, b, n in GROUPS:
         c = sum(1 for (x, y) in part if a <= y <= b)
         print(a, b, n, c, n - c)

@@ -89,7 +89,7 @@ def layout() -> dict:
         for x in range(rstart, RIGHT[y] + 1):
             put(x, y, "upper" if y < 19 else "right")
         for x in range(lend + 3, rstart - 2):
-            if hash01(x, y, 9) < (0.18 if y < 19 else 0.12) and (x, y - 1) not in part:
+            if y < 19 and hash01(x, y, 9) < 0.35 and (x, y - 1) in part:
                 put(x, y, "fragment")
     # Rows 22-98: the lit left side, the floor, the shaded right side.
     for y in range(22, 99):
@@ -127,8 +127,6 @@ def layout() -> dict:
                 lend, rstart = round(97 - 27 * t) - 2, round(118 + 26 * t) - 2
                 lip = 110 <= y and 77 <= x <= 104
                 if lend < x < rstart and not lip:
-                    if hash01(x, y, 19) < 0.1 and (x, y - 1) not in part:
-                        put(x, y, "fragment")
                     continue
             if y > 141 and x > 68 and x > RIGHT[y] - 2:
                 continue
@@ -147,7 +145,7 @@ def layout() -> dict:
 
 
 # Regions where the dark marks lie: (x0, x1, y0, y1, pieces, length range).
-MARK_AREAS = [(28, 42, 1, 33, 12, (4, 14)), (20, 26, 101, 121, 6, (5, 16)), (16, 17, 65, 68, 1, (4, 4)),
+MARK_AREAS = [(71, 141, 19, 21, 4, (2, 5)), (28, 42, 1, 33, 12, (4, 14)), (20, 26, 101, 121, 6, (5, 16)), (16, 17, 65, 68, 1, (4, 4)),
               (159, 175, 1, 7, 6, (6, 14)), (186, 196, 20, 29, 6, (6, 14)), (180, 193, 70, 106, 12, (10, 24)),
               (148, 187, 99, 154, 30, (10, 30)), (54, 131, 141, 154, 14, (5, 16))]
 
@@ -196,4 +194,19 @@ def add_marks(part: dict, total: int, pieces: int, fixed_pieces: list) -> list:
             part[q] = "mark"
         marks.append(own)
         have += n
+    # lengthen the strokes at their ends until the marks hold `total` pixels
+    k = 0
+    while have < total and k < 200000:
+        m = marks[k % len(marks)]
+        k += 1
+        x, y = max(m, key=lambda q: (q[1], q[0])) if k % 2 else min(m, key=lambda q: (q[1], q[0]))
+        for q in ((x, y + 1), (x, y - 1), (x + 1, y), (x - 1, y)):
+            if q in part or not (16 <= q[0] <= 196 and 1 <= q[1] <= 154) or q[1] in (24, 61, 93):
+                continue
+            if touches(part, q[0], q[1], m | {q}):
+                continue
+            part[q] = "mark"
+            m.add(q)
+            have += 1
+            break
     return marks
