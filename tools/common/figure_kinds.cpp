@@ -1,5 +1,6 @@
 // The figure kinds of figure_kinds.h, one small function each.
 #include "figure_kinds.h"
+#include "figure_text.h"
 #include "colour_rule.h"
 
 #include <algorithm>
@@ -14,21 +15,12 @@ using nlohmann::json;
 
 namespace {
 
-std::string hex(int c)
-{
-    char b[8];
-    std::snprintf(b, sizeof b, "0x%04x", c & 0xffff);
-    return b;
-}
+using figure::at;
+using figure::colour_of;
+using figure::hex;
 
-std::string at(int x, int y) { return "(" + std::to_string(x) + ", " + std::to_string(y) + ")"; }
 
-int colour_of(const json& j)
-{
-    if (j.is_number_integer())
-        return j.get<int>();
-    return (int)std::stoul(j.get<std::string>(), nullptr, 16);
-}
+
 
 std::string num(int n) { return std::to_string(n); }
 

@@ -1,5 +1,6 @@
 // Figure kinds built on colour rules and regions (see figure_rules.h).
 #include "figure_rules.h"
+#include "figure_text.h"
 
 #include <cctype>
 #include <cmath>
@@ -10,6 +11,10 @@
 using nlohmann::json;
 
 namespace {
+
+using figure::at;
+using figure::colour_of;
+using figure::hex;
 
 // ---- colour rules --------------------------------------------------------
 
@@ -128,16 +133,8 @@ rect rect_of(const json& j, const picture_pixels& px)
     return {j["x"][0].get<int>(), j["x"][1].get<int>(), j["y"][0].get<int>(), j["y"][1].get<int>()};
 }
 
-int colour_of(const json& j) { return (int)std::stoul(j.get<std::string>(), nullptr, 16); }
 
-std::string hex(int c)
-{
-    char b[8];
-    std::snprintf(b, sizeof b, "0x%04x", c & 0xffff);
-    return b;
-}
 
-std::string at(int x, int y) { return "(" + std::to_string(x) + ", " + std::to_string(y) + ")"; }
 
 std::string num(double v)
 {

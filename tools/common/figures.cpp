@@ -1,4 +1,5 @@
 #include "figures.h"
+#include "figure_text.h"
 #include "figure_kinds.h"
 #include "figure_rules.h"
 
@@ -11,21 +12,12 @@ using nlohmann::json;
 
 namespace {
 
-std::string hex(int c)
-{
-    char b[8];
-    std::snprintf(b, sizeof b, "0x%04x", c & 0xffff);
-    return b;
-}
+using figure::at;
+using figure::colour_of;
+using figure::hex;
 
-int colour_of(const json& j)
-{
-    if (j.is_number_integer())
-        return j.get<int>();
-    return (int)std::stoul(j.get<std::string>(), nullptr, 16);
-}
 
-std::string at(int x, int y) { return "(" + std::to_string(x) + ", " + std::to_string(y) + ")"; }
+
 
 // The cells a copy figure leaves out: [x, y] pairs and inclusive
 // rectangles {"x": [x0, x1], "y": [y0, y1]}.
