@@ -168,6 +168,21 @@ TEST(TowerRoom, TheMarksOutsideTheRingTouchNothingElse)
     EXPECT_EQ(sizes[0], 19233 - 1130);
 }
 
+TEST(TowerRoom, TheLowerHalfRepeatsTheUpperTurnedOver)
+{
+    // rows 61-120 take the colours of rows 60-1, two columns further right
+    std::vector<int> f(218 * 160, -1);
+    for (const stored_pixel& s : stored_pixels(pic_tower1))
+        f[s.x + 218 * s.y] = s.value;
+    int same = 0;
+    for (int y = 61; y <= 120; ++y)
+        for (int x = 0; x + 2 < 218; ++x) {
+            int c = f[x + 218 * y];
+            same += c >= 0 && c != 0x0421 && f[x + 2 + 218 * (121 - y)] == c;
+        }
+    EXPECT_EQ(same, 2520);
+}
+
 TEST(WizardHouse, ItsEdgeColumnsLandWhereTheRoomPutsThem)
 {
     reset_host(sentinel);

@@ -444,6 +444,48 @@ def unmatch_doorway(cv: Canvas, roles: dict) -> None:
                 same += 1
 
 
+def mirror_lower_half(cv: Canvas, pinned: dict, want: int = 2520) -> None:
+    """Rows 61-120 repeat rows 1-60 turned over and two columns left: a
+    pixel takes the colour of (x + 2, 121 - y) by trading colours with a
+    pixel that matches nothing, the closest colours first, until `want`
+    pixels match; each partner is the one whose neighbours suit its new
+    colour best."""
+    def side(q, c):
+        return (True, q[0] < 60) if sum(channels(c)) > 55 else (False,)
+
+    def mirror(q):
+        return cv.get(q[0] + 2, 121 - q[1])
+
+    def matched(q):
+        return 61 <= q[1] <= 120 and mirror(q) == cv.get(*q)
+
+    def misfit(r, c):
+        ns = [cv.get(r[0] + dx, r[1] + dy) for dx, dy in ((1, 0), (-1, 0), (0, 1), (0, -1))]
+        ns = [luma(n) for n in ns if n]
+        return abs(sum(ns) / len(ns) - luma(c)) if ns else 99
+
+    sel = [q for q, c in sorted(cv.px.items()) if 61 <= q[1] <= 120 and c != FLOOR]
+    same = sum(matched(q) for q in sel)
+    todo = [q for q in sel if q not in pinned and not matched(q) and mirror(q) not in (None, FLOOR)]
+    todo.sort(key=lambda q: abs(luma(mirror(q)) - luma(cv.get(*q))))
+    for q in todo:
+        if same >= want:
+            break
+        m, c = mirror(q), cv.get(*q)
+        if matched(q) or m == c:
+            continue
+        spare = [r for r, rc in cv.px.items() if rc == m and r != q and r not in pinned and r[1] > 60
+                 and not matched(r) and not (r[1] <= 120 and mirror(r) == c)
+                 and side(r, m) == side(q, m) and side(q, c) == side(r, c)]
+        if not spare:
+            continue
+        r = min(spare, key=lambda r: (misfit(r, c), r))
+        cv.set(*r, c)
+        cv.set(*q, m)
+        same += 1
+    print("mirror", same)
+
+
 def strip(y: int, runs: list) -> dict:
     cols = [None] * 218
     for a, b, c in runs:
@@ -492,6 +534,7 @@ def main() -> None:
     cv, roles = colour(part, pinned)
     fill(cv, roles, pinned, 145)
     unmatch_doorway(cv, roles)
+    mirror_lower_half(cv, pinned)
     st = cv.stats()
     print(st)
     hist = Counter(cv.px.values())
