@@ -225,6 +225,10 @@ def figures(up: bool) -> dict:
     counts = {hexc(c): n for d in (DARK, SHADED, FACE) for c, n in d.items()}
     counts[hexc(OPEN)] = 826
     f = {"stored": 1485, "colours": 49, "counts": counts}
+    # the small brick tiles share only their joint browns with the doorway
+    f["shared_colours"] = [
+        {"with": "draw_tile5", "colours": ["0x0422", "0x0443", "0x0865", "0x192d"], "count": 4},
+        {"with": "draw_tile5leftupcorner", "colours": ["0x0422", "0x0443", "0x0865", "0x1d6f"], "count": 4}]
     right = Canvas(40, 40)
     for p in silhouette():
         right.set(*p, OPEN)

@@ -103,6 +103,10 @@ def shape() -> tuple[dict, dict]:
             for x in range(a, b + 1):
                 pinned[(x, y)] = c
                 part[(x, y)] = "floor" if c == FLOOR and a > 40 and b - a > 50 else "pin"
+    # the block's shadow column darkens towards its foot
+    for y, c in zip(range(149, 153), (0x0ca6, 0x0ca6, 0x0864, 0x0021)):
+        pinned[(31, y)] = c
+        part[(31, y)] = "block"
     for q in ((161, 60), (161, 62), (160, 61), (162, 61)):
         part.pop(q, None)
     fixed = [{(28, 24), (29, 24)}, {(188, 24), (189, 24), (190, 24)}, {(161, 61)},
@@ -500,7 +504,8 @@ def figures() -> dict:
          "commonest": [[hexc(c), n] for c, n in COMMONEST],
          "count_in": [{"x": [0, 217], "y": [a, b], "stored": n} for a, b, n in GROUPS]
          + [{"x": [16, 31], "y": [122, 154], "stored": 525}],
-         "strips": [strip(y, runs) for y, runs in sorted(TELLING.items())],
+         "strips": [strip(y, runs) for y, runs in sorted(TELLING.items())]
+         + [{"at": [31, 149], "dir": "down", "colours": ["0x0ca6", "0x0ca6", "0x0864", "0x0021"]}],
          "colour_in": [{"colour": hexc(FLOOR), "x": [41, 157], "y": [22, 93], "pixels": 7912}],
          "rule_counts": [{"where": "sum>55", "colours": 58, "cells": 756},
                          {"where": "sum>55", "in": {"x": [0, 59], "y": [0, 159]}, "cells": 582}],
