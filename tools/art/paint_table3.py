@@ -235,7 +235,7 @@ def paint() -> Canvas:
     ccols = spread(carv_pool, n_carv)
     fit_counts(cv, {q: depth(q, ("carving",)) + 0.35 * smooth_noise(q[0] / 2.0, q[1] / 2.0, 1.0)
                     + 0.2 * noise(*q) - (0.8 if q[1] >= 50 else 0) for q in carv},
-               list(zip(ccols, sorted_counts(len(carv), n_carv))))
+               list(zip(ccols, bell_counts(len(carv), n_carv))))
     ros_pool = olive_pool(2, 4, 9, 20, olive_used | set(ccols))
     rcols = spread(ros_pool, n_ros)
     fit_counts(cv, {q: depth(q, ("rosette",)) + 0.3 * noise(*q) for q in ros},
@@ -303,6 +303,24 @@ def unmirror(cv: Canvas, part: dict, fixed: set, want: int) -> None:
                 break
             cv.px[q], cv.px[r] = cv.px[r], cv.px[q]
     assert mirrored(cv) == want, mirrored(cv)
+
+
+def bell_counts(cells: int, n: int, width: float = 0.22) -> list[int]:
+    """Counts for n colours ordered dark to light: most cells take the middle
+    shades, a few the darkest and lightest."""
+    import math
+    w = [math.exp(-((i - (n - 1) / 2) / (width * n)) ** 2) for i in range(n)]
+    counts = [1] * n
+    left = cells - n
+    total = sum(w)
+    for i in range(n):
+        counts[i] += int(left * w[i] / total)
+    i = 0
+    order = sorted(range(n), key=lambda i: -w[i])
+    while sum(counts) < cells:
+        counts[order[i % n]] += 1
+        i += 1
+    return counts
 
 
 def sorted_counts(cells: int, n: int) -> list[int]:
