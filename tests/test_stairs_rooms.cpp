@@ -8,6 +8,8 @@
 #include "screen_fixture.h"
 
 #include <gtest/gtest.h>
+#include <set>
+#include <utility>
 
 namespace {
 
@@ -84,13 +86,12 @@ TEST_P(StairsTableCover, OverHidesUnderButForItsGaps)
     reset_host(sentinel);
     draw_picture(*under, anchor);
     draw_picture(*over, anchor);
+    std::set<std::pair<int, int>> covered;
+    for (const stored_pixel& q : stored_pixels(*over))
+        covered.insert({q.x, q.y});
     int showing = 0;
-    for (const stored_pixel& p : stored_pixels(*under)) {
-        bool covered = false;
-        for (const stored_pixel& q : stored_pixels(*over))
-            covered |= q.x == p.x && q.y == p.y;
-        showing += !covered;
-    }
+    for (const stored_pixel& p : stored_pixels(*under))
+        showing += !covered.count({p.x, p.y});
     EXPECT_EQ(showing, c.under_left);
     for (const stored_pixel& p : stored_pixels(*over))
         ASSERT_EQ(host.framebuffer[anchor + p.x + 240 * p.y], p.value) << p.x << "," << p.y;
