@@ -12,7 +12,7 @@ sys.path.insert(0, os.path.dirname(__file__))
 from creature_kit import asset, manifest  # noqa: E402
 from furniture_grids import FIREPLACE, FIREPLACEBIG  # noqa: E402
 from furniture_kit import Painter, neutral, report, silhouette  # noqa: E402
-from pixart import c555, channels, hexc, set_figures  # noqa: E402
+from pixart import c555, channels, hexc, luma, set_figures  # noqa: E402
 
 BIG = {
     "A": (0x0842, 9, {0x0842: 196, 0x0421: 131}),
@@ -74,11 +74,19 @@ def no_blue(c: int) -> bool:
     return b <= min(r, g) and abs(r - g) <= 1
 
 
-def paint(grid, classes, width, height, cells, cap, seed, allow=None, slate=None):
+def paint(grid, classes, width, height, cells, cap, seed, allow=None, slate=None, model=None):
     """slate: (classes painted wholly in blue-greys, {class: colours of its
     top-row cells, which are blue-greys too})."""
     p = Painter(grid, width, height, seed=seed, cap=cap)
     p.reserve([c for main, _, pin in classes.values() for c in [main, *pin]])
+    if model is not None:
+        # shade each cell as the large fireplace shades the cell it scales to
+        grain = p.tone
+
+        def tone(x, y):
+            c = model.px.get((x * 77 // 45 + 1, y * 45 // 26 + 3))
+            return (luma(c) if c else 0.0) + 0.02 * grain(x, y)
+        p.tone = tone
     for letter, (main, distinct, pin) in classes.items():
         p.allow = allow
         if slate and letter in slate[0]:
@@ -118,7 +126,8 @@ if __name__ == "__main__":
         "cells": [{"at": list(q), "colour": hexc(c)} for q, c in BIG_CELLS.items()],
         "rule_counts": [{"where": "b>r", "none": True}],
     })
-    small = paint(FIREPLACE, SMALL, 45, 26, SMALL_CELLS, 27, 53, allow=no_blue, slate=("N", {"K": 1, "O": 2, "R": 1}))
+    small = paint(FIREPLACE, SMALL, 45, 26, SMALL_CELLS, 27, 53, allow=no_blue, slate=("N", {"K": 1, "O": 2, "R": 1}),
+                  model=big.cv)
     report("draw_fireplace", small.cv, SMALL_COMMONEST, 120, 635)
     small.cv.save(asset("furniture", "fireplace.png"))
     set_figures(manifest("furniture"), "draw_fireplace", {
