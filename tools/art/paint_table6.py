@@ -197,17 +197,62 @@ def paint() -> Canvas:
             tot = sum(free)
             parts_ = [left * k // tot for k in free]
             parts_[free.index(max(free))] += left - sum(parts_)
+            if c in (0x0020, 0x0062):   # the middle foot's dark greens
+                parts_ = [0, 0, left]
             for i, k in enumerate(parts_):
                 if k > 0:
                     share[(i, c)] = k
                     forced[i].add(c)
-        bands = band_palettes(TARGET[f][2], forced, pool[f], TARGET[f][1])
+        avoid = [{c for c in common if (i, c) not in share} for i in range(3)]
+        bands = band_palettes(TARGET[f][2], forced, pool[f], TARGET[f][1], avoid)
         for i, (a, b) in enumerate(BANDS):
             fill = [q for q, g in label.items() if g == f and a <= q[1] <= b and q not in nm]
             exact = {c: share.get((i, c), 0) for c in bands[i] if c in common}
             present = {c for q, c in nm.items() if a <= q[1] <= b}
             paint_band(cv, fill, tone, bands[i], exact, CAP[f], seed=i + 7, present=present)
+    settle_regions(cv, set(nm))
     return cv
+
+
+# near-blacks of the shadow band and of the middle foot: (columns, rows, counts)
+DARK_AREAS = [((0, 59), (50, 52), {0x0022: 25, 0x0043: 14, 0x0065: 14, 0x0086: 12, 0x0001: 10, 0x0085: 8}),
+              ((19, 38), (53, 59), {0x0001: 9, 0x0020: 9, 0x0022: 6, 0x0065: 4, 0x0043: 4, 0x0062: 4})]
+
+
+def settle_regions(cv: Canvas, fixed: set) -> None:
+    """Swaps near-black cells of the lower band between the shadow, the
+    middle foot and the rest until each holds its stated near-blacks; a
+    swap keeps every colour's count."""
+    def area_of(q):
+        return next((i for i, ((x0, x1), (y0, y1), _) in enumerate(DARK_AREAS)
+                     if x0 <= q[0] <= x1 and y0 <= q[1] <= y1), None)
+    movable = [q for q, c in sorted(cv.px.items()) if q not in fixed and q[1] >= 37 and family(c) == "near-black"]
+    for _ in range(400):
+        moved = False
+        for i, (_, _, want) in enumerate(DARK_AREAS):
+            inside = [q for q in movable if area_of(q) == i]
+            have = {c: sum(1 for q, v in cv.px.items() if area_of(q) == i and v == c) for c in want}
+            for c, n in want.items():
+                if have[c] == n:
+                    continue
+                if have[c] < n:
+                    # bring c in: an inside cell of an unneeded colour for an outside cell of c
+                    a = next((q for q in inside if cv.px[q] not in want or have[cv.px[q]] > want[cv.px[q]]), None)
+                    b = next((q for q in movable if cv.px[q] == c and area_of(q) != i and
+                              (area_of(q) is None or c not in DARK_AREAS[area_of(q)][2])), None) if a else None
+                else:
+                    a = next((q for q in inside if cv.px[q] == c), None)
+                    b = next((q for q in movable if area_of(q) is None and cv.px[q] not in want), None)
+                if a and b:
+                    cv.px[a], cv.px[b] = cv.px[b], cv.px[a]
+                    moved = True
+                    break
+        if not moved:
+            break
+    for i, ((x0, x1), (y0, y1), want) in enumerate(DARK_AREAS):
+        for c, n in want.items():
+            got = sum(1 for (x, y), v in cv.px.items() if x0 <= x <= x1 and y0 <= y <= y1 and v == c)
+            assert got == n, (i, hex(c), got, n)
 
 
 def row_runs(cv: Canvas) -> dict:
@@ -241,6 +286,8 @@ def figures(cv: Canvas) -> dict:
         "colour_counts": {hx(c): n for f in ("gold", "dark brown", "near-black") for c, n in COMMON[f].items()
                           if n >= 12},
         "compare": [{"with": "draw_table3", "op": "same", "both": 3057, "only_here": 97, "only_there": 0}],
+        "colour_in": [{"colour": hx(c), "areas": [[x0, x1, y0, y1]], "pixels": n}
+                      for (x0, x1), (y0, y1), want in DARK_AREAS for c, n in want.items()],
         "cells": [{"at": list(q), "colour": hx(cv.px[q])} for q in extras]
         + [{"at": list(q), "colour": hx(c)} for q, c in named().items() if q in cv.px],
     }

@@ -59,10 +59,11 @@ def balance(label: dict, fixed: set, tone: dict, bands: list, targets: dict, mov
             raise ValueError(f"band {bi}: no balance reached")
 
 
-def band_palettes(fam_total: int, forced: list, extra_pool: list, sizes: list) -> list:
+def band_palettes(fam_total: int, forced: list, extra_pool: list, sizes: list, avoid=None) -> list:
     """Colours of one family for each band: `forced[i]` are the colours band
-    i must use, the family has `fam_total` colours in all and band i uses
-    `sizes[i]` of them. Returns [set per band]."""
+    i must use and `avoid[i]` those it must not take on; the family has
+    `fam_total` colours in all and band i uses `sizes[i]` of them. Returns
+    [set per band]."""
     all_forced = set().union(*forced)
     fillers = [c for c in extra_pool if c not in all_forced][:fam_total - len(all_forced)]
     if len(all_forced) + len(fillers) != fam_total:
@@ -80,7 +81,8 @@ def band_palettes(fam_total: int, forced: list, extra_pool: list, sizes: list) -
         for c in palette:
             if len(bands[i]) >= sizes[i]:
                 break
-            bands[i].add(c)
+            if not avoid or c not in avoid[i]:
+                bands[i].add(c)
         if len(bands[i]) != sizes[i]:
             raise ValueError(f"band {i}: {len(bands[i])} colours, want {sizes[i]}")
     return bands
