@@ -171,7 +171,6 @@ def table_figures() -> dict:
 
 
 def bar_figures() -> dict:
-    ident = [[1, 0, 2], [0, 1, 3]]
     seam = [list(q) for q in SEAM]
     areas = []
     for y in range(16):
@@ -183,7 +182,6 @@ def bar_figures() -> dict:
                       "except": [q for q in ex if q[0] < 40]})
         areas.append({"of": "draw_table2", "x": [40, 81], "y": [y, y], "map": right,
                       "except": [q for q in ex if q[0] >= 40]})
-    del ident
     front = {"origin": [0, 16], "legend": {**{k: hexc(v) for k, v in FRONT.items()}, "r": "0x019f",
                                            "b": "0x027f", ".": None},
              "rows": []}
