@@ -196,7 +196,7 @@ def paint() -> Canvas:
     left = [q for q in free if part[q] == "foot" and q[0] <= 11]
     mcount = dict(MIDDLE_FOOT)
     rest = len(mid) - sum(mcount.values())
-    for c, k in zip([0x0c63, 0x0842, 0x0461, 0x0441, 0x0862, 0x0061, 0x0882, 0x1084, 0x0c83, 0x0481],
+    for c, k in zip([0x0842, 0x0461, 0x0441, 0x0862, 0x0061, 0x0882, 0x1084, 0x0c83, 0x0481, 0x0442],
                     spread_counts(rest, 10, hi=4)):
         mcount[c] = mcount.get(c, 0) + k
     fit_counts(cv, {q: -(q[1] - 54) * 0.2 + 0.5 * noise(*q) for q in mid}, list(mcount.items()))
@@ -363,7 +363,9 @@ def figures() -> dict:
         "rule_counts": [{"where": "b<=r & b<=g", "all": True},
                         {"where": "r=g & g=b", "in": {"x": [0, 59], "y": [50, 52]}, "cells": 109, "all": True}],
         "colour_counts": {"0x0001": 2, "0x0020": 9},
-        "colour_in": [{"colour": hx(c), "areas": [[0, 59, 50, 52]], "pixels": n} for c, n in SHADOW.items()],
+        "colour_in": [{"colour": hx(c), "areas": [[0, 59, 50, 52]], "pixels": n} for c, n in SHADOW.items()]
+        + [{"colour": hx(c), "areas": [[21, 38, 53, 59]], "pixels": n} for c, n in MIDDLE_FOOT.items()]
+        + [{"colour": hx(c), "areas": [[47, 54, 53, 59]], "pixels": n} for c, n in RIGHT_FOOT.items()],
         "cells": cells,
         "mirror_pairs": {"axis": 59, "stored": 2912, "same_colour": MIRROR_SAME},
     }
