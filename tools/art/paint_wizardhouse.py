@@ -475,8 +475,30 @@ def paint(cells: set) -> Canvas:
         for p in pick:
             del tones[p]
     assert not tones
+    gather_shade(cv, set(pinned))
     echo_lobe(cv, set(pinned))
     return cv
+
+
+def gather_shade(cv: Canvas, pinned: set, inside: int = 380) -> None:
+    """The deep shade 0x0ca6 gathers in the spire's dark right part (rows
+    10-19) and under the doorway block (rows 76-86): darkest brown places
+    there trade colours with 0x0ca6 places elsewhere."""
+    def shade_area(q):
+        x, y = q
+        return (47 <= x <= 78 and 10 <= y <= 19) or (44 <= x <= 78 and 76 <= y <= 86)
+
+    here = sorted((q for q, c in cv.px.items() if shade_area(q) and q not in pinned and c != 0x0ca6
+                   and family(c) in ("Very dark browns", "Dark browns")), key=lambda q: luma(cv.get(*q)))
+    away = sorted(q for q, c in cv.px.items() if c == 0x0ca6 and not shade_area(q) and q not in pinned)
+    have = sum(1 for q, c in cv.px.items() if c == 0x0ca6 and shade_area(q))
+    for q, r in zip(here, away):
+        if have >= inside:
+            break
+        c = cv.get(*q)
+        cv.set(*r, c)
+        cv.set(*q, 0x0ca6)
+        have += 1
 
 
 def echo_lobe(cv: Canvas, pinned: set) -> None:
