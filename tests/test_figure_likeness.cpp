@@ -1,0 +1,109 @@
+// The likeness figure kinds: colours shared between regions and with
+// other pictures, steps between rows and columns, and repeats at any
+// shift, turn or mirror; each shown passing and failing on small pictures.
+#include "figure_likeness.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+picture_pixels grid(int w, int h, std::vector<int> v)
+{
+    picture_pixels px;
+    px.max_x = w - 1;
+    px.max_y = h - 1;
+    px.value = std::move(v);
+    return px;
+}
+
+// 4 x 3: row 0 two greys and a gap, row 1 browns, row 2 a repeat of row 1
+// but for its last cell.
+picture_pixels sample()
+{
+    return grid(4, 3, {0x0421, 0x0842, -1, 0x0421,
+                       0x110c, 0x0ced, 0x110c, 0x21d4,
+                       0x110c, 0x0ced, 0x110c, 0x0421});
+}
+
+struct checked {
+    std::vector<std::string> fails;
+    bool ok() const { return fails.empty(); }
+};
+
+checked check(const char* key, const char* value, const picture_pixels& other)
+{
+    picture_pixels px = sample();
+    pixels_lookup lookup = [&](const std::string& name) -> const picture_pixels& {
+        if (name != "draw_other")
+            throw asset_error("no picture named " + name);
+        return other;
+    };
+    checked c;
+    EXPECT_TRUE(check_likeness_figure(key, nlohmann::json::parse(value), px, lookup, c.fails)) << key;
+    return c;
+}
+
+checked check(const char* key, const char* value) { return check(key, value, sample()); }
+
+TEST(FigureLikeness, RegionShared)
+{
+    // row 0 {0421, 0842}, rows 1..2 {110c, 0ced, 21d4, 0421}: one in common
+    EXPECT_TRUE(check("region_shared", R"({"a": {"y": [0, 0]}, "b": {"y": [1, 2]}, "colours": 1})").ok());
+    EXPECT_FALSE(check("region_shared", R"({"a": {"y": [0, 0]}, "b": {"y": [1, 1]}, "colours": 1})").ok());
+    EXPECT_TRUE(check("region_shared", R"([{"a": {"x": [0, 0]}, "b": {"x": [2, 2]}, "colours": 1}])").ok());
+}
+
+TEST(FigureLikeness, StepsBetweenRowsAndColumns)
+{
+    // rows 1 and 2 differ only at x 3: 21d4 (20,14,8) against 0421 (1,1,1),
+    // 19 + 13 + 7 = 39 over 4 cells
+    EXPECT_TRUE(check("steps", R"({"between": "rows", "pairs": [[1, 2]], "mean": 9.75})").ok());
+    EXPECT_FALSE(check("steps", R"({"between": "rows", "pairs": [[1, 2]], "mean": 9.7})").ok());
+    // a gap is passed over: columns 1 and 2 meet in rows 1 and 2 only
+    // (0ced 13,7,3 against 110c 12,8,4: 3 each)
+    EXPECT_TRUE(check("steps", R"({"between": "columns", "pairs": [[1, 2]], "mean": 3})").ok());
+    EXPECT_TRUE(check("steps", R"({"between": "rows", "neighbours": [1, 2], "span": [0, 2], "mean": 0})").ok());
+    EXPECT_FALSE(check("steps", R"({"between": "rows", "neighbours": [0, 2], "each_at_most": 9})").ok());
+    EXPECT_TRUE(check("steps", R"({"between": "rows", "neighbours": [0, 2], "except_pairs": [[1, 2]],
+                                   "each_at_most": 26})").ok());
+}
+
+TEST(FigureLikeness, AlikeAtAnyShiftTurnOrMirror)
+{
+    // the other picture: rows 1 and 2 of the sample turned a quarter and
+    // moved; all 8 of its cells meet the sample's colours at the best shift
+    picture_pixels turned = grid(3, 5, {-1, 0x110c, 0x110c,
+                                        -1, 0x0ced, 0x0ced,
+                                        -1, 0x110c, 0x110c,
+                                        -1, 0x0421, 0x21d4,
+                                        -1, -1, -1});
+    EXPECT_TRUE(check("alike", R"({"with": ["draw_other"], "max_equal": 8})", turned).ok());
+    EXPECT_FALSE(check("alike", R"({"with": ["draw_other"], "max_equal": 7})", turned).ok());
+    // within the top row only the two 0421 cells can meet
+    EXPECT_TRUE(check("alike", R"({"with": ["draw_other"], "max_equal": 1, "in": {"y": [0, 0]}})", turned).ok());
+    picture_pixels mirrored = grid(4, 1, {0x21d4, 0x110c, 0x0ced, 0x110c});
+    EXPECT_FALSE(check("alike", R"({"with": ["draw_other"], "max_equal": 3})", mirrored).ok());
+    EXPECT_TRUE(check("alike", R"({"with": ["draw_other"], "max_equal": 4})", mirrored).ok());
+}
+
+TEST(FigureLikeness, PaletteOverlap)
+{
+    picture_pixels other = grid(2, 1, {0x0421, 0x21d4});
+    // shared: 0421 (4 cells here) and 21d4 (1 cell)
+    EXPECT_TRUE(check("palette_overlap", R"({"with_any": ["draw_other"], "colours": 2, "cells": 4})", other).ok());
+    EXPECT_FALSE(check("palette_overlap", R"({"with_any": ["draw_other"], "colours": 2, "cells": 5})", other).ok());
+    EXPECT_TRUE(check("palette_overlap", R"({"with_each": ["draw_other"], "min": 2, "max": 2})", other).ok());
+    EXPECT_FALSE(check("palette_overlap", R"({"with_each": ["draw_other"], "min": 3})", other).ok());
+    EXPECT_FALSE(check("palette_overlap", R"({"with_each": ["draw_other"], "max": 1})", other).ok());
+}
+
+TEST(FigureLikeness, OtherKeysAreNotTaken)
+{
+    picture_pixels px = sample();
+    std::vector<std::string> fails;
+    pixels_lookup none = [](const std::string& n) -> const picture_pixels& { throw asset_error(n); };
+    EXPECT_FALSE(check_likeness_figure("stored", nlohmann::json(3), px, none, fails));
+    EXPECT_TRUE(fails.empty());
+}
+
+} // namespace

@@ -1,0 +1,17 @@
+// Figure kinds that weigh parts of pictures against each other: colours
+// shared between two regions of a picture or with other pictures, how far
+// apart the colours of two rows or columns lie, and how much of a picture
+// another one repeats at any shift, turn or mirror. docs/assets.md lists
+// the keys.
+#pragma once
+
+#include "figures.h"
+
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+/// Checks figure `key` with value `v` if it is one of the kinds above,
+/// adding one line per failure to `fails`; returns false for other keys.
+bool check_likeness_figure(const std::string& key, const nlohmann::json& v, const picture_pixels& px,
+                           const pixels_lookup& lookup, std::vector<std::string>& fails);
