@@ -95,6 +95,9 @@ TEST(FigureLikeness, PaletteOverlap)
     EXPECT_TRUE(check("palette_overlap", R"({"with_each": ["draw_other"], "min": 2, "max": 2})", other).ok());
     EXPECT_FALSE(check("palette_overlap", R"({"with_each": ["draw_other"], "min": 3})", other).ok());
     EXPECT_FALSE(check("palette_overlap", R"({"with_each": ["draw_other"], "max": 1})", other).ok());
+    // only the greys of this picture: 0421 (3 cells) and 0842
+    EXPECT_TRUE(check("palette_overlap", R"({"with_any": ["draw_other"], "where": "r=g & g=b", "colours": 1,
+                                             "cells": 3})", other).ok());
 }
 
 TEST(FigureLikeness, OtherKeysAreNotTaken)

@@ -227,3 +227,29 @@ def mean_fig(of: str, box: dict, value: float, where: str | None = None, within:
 
 
 GREY = "r=g & g=b"
+
+
+WALL_PIECES = {
+    "draw_housewallnorth1": "housewallnorth1.png", "draw_wallleftcorner1": "wallleftcorner1.png",
+    "draw_housewallsouth1": "housewallsouth1.png", "draw_wall1": "wall1.png",
+    "draw_housewallwest1": "housewallwest1.png", "draw_housewalleast1": "housewalleast1.png",
+    "draw_housewallrightcorner1": "housewallrightcorner1.png", "draw_housewallleftcorner1": "housewallleftcorner1.png",
+    "draw_housewallleftlowercorner": "housewallleftlowercorner.png",
+    "draw_housewallrightlowercorner": "housewallrightlowercorner.png",
+    "draw_housewallleftcorner2": "housewallleftcorner2.png", "draw_housewallrightcorner2": "housewallrightcorner2.png",
+}
+
+
+def painted(names) -> list[str]:
+    """The pictures among `names` that have their PNG already: figures
+    that weigh one picture against others name only those, so each
+    piece can land before the others; painting the last piece and running
+    every script with --figures writes them in full."""
+    names = set(names)
+    return [n for n, png in WALL_PIECES.items() if n in names and os.path.exists(os.path.join(PNG, png))]
+
+
+def figures_only() -> bool:
+    """True when the script was run with --figures: rewrite the figures
+    of the manifest, keep the PNGs."""
+    return "--figures" in sys.argv[1:]

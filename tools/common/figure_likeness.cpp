@@ -1,5 +1,6 @@
 // The figure kinds of figure_likeness.h, one small function each.
 #include "figure_likeness.h"
+#include "figure_rules.h"
 
 #include <algorithm>
 #include <cmath>
@@ -186,7 +187,11 @@ struct likeness {
     void palette_overlap(const json& v)
     {
         for (const json& f : listed(v)) {
-            std::set<int> mine = colours_of(px);
+            std::set<int> mine;
+            std::string where = f.value("where", std::string());
+            for (int c : colours_of(px))
+                if (where.empty() || colour_matches(where, c))
+                    mine.insert(c);
             if (f.contains("with_any")) {
                 std::set<int> theirs;
                 for (const json& name : f["with_any"])
@@ -196,7 +201,7 @@ struct likeness {
                 for (int c : mine)
                     colours += theirs.count(c) > 0;
                 for (int c : px.value)
-                    cells += c >= 0 && theirs.count(c) > 0;
+                    cells += c >= 0 && mine.count(c) && theirs.count(c);
                 if (f.contains("colours") && colours != f["colours"].get<int>())
                     fail("palette_overlap with any of " + f["with_any"].dump() + ": " + std::to_string(colours) +
                          " colours, want " + f["colours"].dump());
