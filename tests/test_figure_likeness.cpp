@@ -51,6 +51,8 @@ TEST(FigureLikeness, RegionShared)
     EXPECT_TRUE(check("region_shared", R"({"a": {"y": [0, 0]}, "b": {"y": [1, 2]}, "colours": 1})").ok());
     EXPECT_FALSE(check("region_shared", R"({"a": {"y": [0, 0]}, "b": {"y": [1, 1]}, "colours": 1})").ok());
     EXPECT_TRUE(check("region_shared", R"([{"a": {"x": [0, 0]}, "b": {"x": [2, 2]}, "colours": 1}])").ok());
+    EXPECT_TRUE(check("region_shared", R"({"a": {"y": [0, 0]}, "b": {"y": [1, 2]}, "max": 1})").ok());
+    EXPECT_FALSE(check("region_shared", R"({"a": {"y": [1, 1]}, "b": {"y": [2, 2]}, "max": 1})").ok());
 }
 
 TEST(FigureLikeness, StepsBetweenRowsAndColumns)

@@ -80,6 +80,10 @@ def quantise(cells, target, n_free: int, ok, used=(), weight=None, fixed=(), pre
             raise ValueError(f"quantise: cannot place {count} of {hexc(colour)}")
         left = [p for p in left if p not in out]
     left.sort(key=key)
+    if n_free == 0:
+        if left:
+            raise ValueError(f"quantise: {len(left)} cells left without a colour")
+        return out
     total = sum(weight(p) for p in left)
     if n_free > len(left):
         raise ValueError(f"quantise: {n_free} colours for {len(left)} cells")

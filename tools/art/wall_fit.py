@@ -94,7 +94,7 @@ class Fit:
         self.col[a], self.col[b] = cb, ca
         changes: dict = {}
         touched = {}
-        for i in self.by_cell.get(a, ()) + self.by_cell.get(b, ()):
+        for i in self.by_cell.get(a, []) + self.by_cell.get(b, []):
             if i in touched:
                 continue
             t, cells, fn = self.atoms[i]

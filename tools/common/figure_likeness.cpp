@@ -82,9 +82,10 @@ struct likeness {
             for (int c : a)
                 if (b.count(c))
                     both.insert(c);
-            if ((int)both.size() != f["colours"].get<int>())
-                fail("region_shared " + f["a"].dump() + " and " + f["b"].dump() + ": " + std::to_string(both.size()) +
-                     " colours, want " + f["colours"].dump());
+            int n = (int)both.size();
+            if ((f.contains("colours") && n != f["colours"].get<int>()) || (f.contains("max") && n > f["max"].get<int>()))
+                fail("region_shared " + f["a"].dump() + " and " + f["b"].dump() + ": " + std::to_string(n) +
+                     " colours, want " + (f.contains("colours") ? f["colours"].dump() : "at most " + f["max"].dump()));
         }
     }
 
