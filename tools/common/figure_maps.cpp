@@ -1,0 +1,406 @@
+// The figure kinds of figure_maps.h, one small function each.
+#include "figure_maps.h"
+#include "colour_rule.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <set>
+
+using nlohmann::json;
+
+namespace {
+
+std::string hex(int c)
+{
+    char b[8];
+    std::snprintf(b, sizeof b, "0x%04x", c & 0xffff);
+    return b;
+}
+
+std::string num(double v)
+{
+    char b[32];
+    std::snprintf(b, sizeof b, "%.4g", v);
+    return b;
+}
+
+std::string at(int x, int y) { return "(" + std::to_string(x) + ", " + std::to_string(y) + ")"; }
+
+int colour_of(const json& j) { return (int)std::stoul(j.get<std::string>(), nullptr, 16); }
+
+std::pair<int, int> pair_of(const json& v) { return {v[0].get<int>(), v[1].get<int>()}; }
+
+int channel(int c, int i) { return (c >> (5 * i)) & 31; }
+
+struct maps {
+    const json& figures;
+    const picture_pixels& px;
+    const pixels_lookup& lookup;
+    std::vector<std::string>& fails;
+
+    void fail(const std::string& s) { fails.push_back(s); }
+
+    // The rectangle of an object's "x" and "y" (the whole frame without them).
+    void area(const json& o, int& x0, int& x1, int& y0, int& y1) const
+    {
+        x0 = px.min_x, x1 = px.max_x, y0 = px.min_y, y1 = px.max_y;
+        if (o.contains("x"))
+            std::tie(x0, x1) = pair_of(o["x"]);
+        if (o.contains("y"))
+            std::tie(y0, y1) = pair_of(o["y"]);
+    }
+
+    // Checks that counts list the commonest colours in order: each listed
+    // colour exactly, and with "fewer" every other colour below the last.
+    void commonest(const std::map<int, int>& hist, const json& list, bool fewer, const std::string& what)
+    {
+        std::set<int> named;
+        int last = 1 << 30;
+        for (const auto& e : list) {
+            int c = colour_of(e[0]), n = e[1].get<int>();
+            named.insert(c);
+            last = n;
+            auto it = hist.find(c);
+            int have = it == hist.end() ? 0 : it->second;
+            if (have != n)
+                fail(what + ": " + hex(c) + " fills " + std::to_string(have) + ", want " + std::to_string(n));
+        }
+        if (!fewer)
+            return;
+        for (auto [c, n] : hist)
+            if (!named.count(c) && n >= last)
+                fail(what + ": " + hex(c) + " fills " + std::to_string(n) + ", as many as a listed colour");
+    }
+
+    // A coarse map: each cell shows the mark held by most of its positions
+    // ('.' for a transparent one), ties going to the mark first in "order".
+    void block_map(const json& v)
+    {
+        auto [ox, oy] = pair_of(v["origin"]);
+        auto [cw, ch] = pair_of(v["cell"]);
+        std::vector<std::pair<char, colour_rule>> marks;
+        for (const auto& m : v["marks"])
+            marks.emplace_back(m[0].get<std::string>().at(0), colour_rule(m[1].get<std::string>()));
+        std::string order = v["order"].get<std::string>();
+        int row = 0, bad = 0;
+        for (const auto& line : v["rows"]) {
+            std::string s = line.get<std::string>();
+            for (int i = 0; i < (int)s.size(); ++i) {
+                std::map<char, int> n;
+                for (int y = oy + row * ch; y < oy + (row + 1) * ch; ++y)
+                    for (int x = ox + i * cw; x < ox + (i + 1) * cw; ++x) {
+                        if (x < px.min_x || x > px.max_x || y < px.min_y || y > px.max_y)
+                            continue;
+                        int c = px.at(x, y);
+                        char m = '.';
+                        if (c >= 0) {
+                            m = '?';
+                            for (const auto& [k, rule] : marks)
+                                if (rule(c)) {
+                                    m = k;
+                                    break;
+                                }
+                        }
+                        ++n[m];
+                    }
+                int best = 0;
+                for (auto [m, k] : n)
+                    best = std::max(best, k);
+                char got = '?';
+                for (char m : order)
+                    if (n.count(m) && n[m] == best) {
+                        got = m;
+                        break;
+                    }
+                if (got != s[i] && bad++ < 12)
+                    fail("block_map cell " + at(ox + i * cw, oy + row * ch) + ": " + got + ", want " + s[i]);
+            }
+            ++row;
+        }
+        if (bad > 12)
+            fail("block_map: " + std::to_string(bad) + " cells differ in all");
+    }
+
+    // The part label of every frame position, from the "labels" figure.
+    std::vector<std::string> label_rows() const
+    {
+        if (!figures.contains("labels"))
+            throw asset_error("no labels figure");
+        return figures["labels"]["rows"].get<std::vector<std::string>>();
+    }
+
+    char label_at(const std::vector<std::string>& rows, int x, int y) const
+    {
+        if (y < 0 || y >= (int)rows.size() || x < 0 || x >= (int)rows[y].size())
+            return '.';
+        return rows[y][x];
+    }
+
+    // The labels cover the stored pixels exactly: a letter of the legend
+    // on each stored position, '.' on each transparent one.
+    void labels(const json& v)
+    {
+        auto rows = v["rows"].get<std::vector<std::string>>();
+        const json& legend = v["legend"];
+        int bad = 0;
+        for (int y = px.min_y; y <= px.max_y; ++y)
+            for (int x = px.min_x; x <= px.max_x; ++x) {
+                char l = label_at(rows, x, y);
+                bool stored = px.at(x, y) >= 0;
+                bool ok = stored ? (l != '.' && legend.contains(std::string(1, l))) : l == '.';
+                if (!ok && bad++ < 8)
+                    fail("labels " + at(x, y) + ": '" + std::string(1, l) + "' on a " +
+                         (stored ? "stored" : "transparent") + " position");
+            }
+        if (bad > 8)
+            fail("labels: " + std::to_string(bad) + " positions wrong in all");
+    }
+
+    // Pixels of the given labels inside a rectangle: how many, how many
+    // colours, and the commonest colours.
+    void label_parts(const json& v)
+    {
+        auto rows = label_rows();
+        for (const auto& p : v) {
+            std::string letters = p["labels"].get<std::string>(), name = p.value("name", letters);
+            int x0, x1, y0, y1;
+            area(p, x0, x1, y0, y1);
+            colour_rule where(p.value("where", std::string("c >= 0")));
+            std::map<int, int> hist;
+            int n = 0;
+            for (int y = y0; y <= y1; ++y)
+                for (int x = x0; x <= x1; ++x) {
+                    int c = px.at(x, y);
+                    if (c < 0 || letters.find(label_at(rows, x, y)) == std::string::npos || !where(c))
+                        continue;
+                    ++n;
+                    ++hist[c];
+                }
+            if (p.contains("pixels") && n != p["pixels"].get<int>())
+                fail("label_parts " + name + ": " + std::to_string(n) + " pixels, want " +
+                     std::to_string(p["pixels"].get<int>()));
+            if (p.contains("colours") && (int)hist.size() != p["colours"].get<int>())
+                fail("label_parts " + name + ": " + std::to_string(hist.size()) + " colours, want " +
+                     std::to_string(p["colours"].get<int>()));
+            if (p.contains("commonest"))
+                commonest(hist, p["commonest"], p.value("fewer", true), "label_parts " + name);
+        }
+    }
+
+    // Channel ranges and commonest colours of the families of the
+    // "families" figure (a colour belongs to the first family it meets).
+    void family_detail(const json& v)
+    {
+        if (!figures.contains("families"))
+            throw asset_error("no families figure");
+        std::vector<std::pair<std::string, colour_rule>> fams;
+        for (const auto& f : figures["families"])
+            fams.emplace_back(f["name"].get<std::string>(), colour_rule(f["rule"].get<std::string>()));
+        std::map<std::string, std::map<int, int>> hist;
+        for (int y = px.min_y; y <= px.max_y; ++y)
+            for (int x = px.min_x; x <= px.max_x; ++x) {
+                int c = px.at(x, y);
+                if (c < 0)
+                    continue;
+                for (const auto& [name, rule] : fams)
+                    if (rule(c)) {
+                        ++hist[name][c];
+                        break;
+                    }
+            }
+        const char* names[3] = {"r", "g", "b"};
+        for (const auto& d : v) {
+            std::string name = d["family"].get<std::string>();
+            for (int i = 0; i < 3; ++i) {
+                if (!d.contains(names[i]))
+                    continue;
+                auto [lo, hi] = pair_of(d[names[i]]);
+                int have_lo = 99, have_hi = -1;
+                for (auto [c, n] : hist[name]) {
+                    have_lo = std::min(have_lo, channel(c, i));
+                    have_hi = std::max(have_hi, channel(c, i));
+                }
+                if (have_lo != lo || have_hi != hi)
+                    fail("family_detail " + name + ": " + names[i] + " runs " + std::to_string(have_lo) + ".." +
+                         std::to_string(have_hi) + ", want " + std::to_string(lo) + ".." + std::to_string(hi));
+            }
+            if (d.contains("commonest"))
+                commonest(hist[name], d["commonest"], d.value("fewer", true), "family_detail " + name);
+        }
+    }
+
+    // The area of positions whose colours meet a rule, joined side by side
+    // to a start position: its size and extent.
+    void connected(const json& v)
+    {
+        for (const auto& o : v) {
+            colour_rule rule(o["rule"].get<std::string>());
+            auto [sx, sy] = pair_of(o["at"]);
+            auto ok = [&](int x, int y) { return px.at(x, y) >= 0 && rule(px.at(x, y)); };
+            std::set<std::pair<int, int>> seen;
+            std::vector<std::pair<int, int>> todo;
+            if (ok(sx, sy)) {
+                seen.insert({sx, sy});
+                todo.push_back({sx, sy});
+            }
+            int x0 = 1 << 30, x1 = -1, y0 = 1 << 30, y1 = -1;
+            while (!todo.empty()) {
+                auto [x, y] = todo.back();
+                todo.pop_back();
+                x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+                const int d[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+                for (auto& s : d)
+                    if (ok(x + s[0], y + s[1]) && seen.insert({x + s[0], y + s[1]}).second)
+                        todo.push_back({x + s[0], y + s[1]});
+            }
+            std::string what = "connected from " + at(sx, sy);
+            if (o.contains("pixels") && (int)seen.size() != o["pixels"].get<int>())
+                fail(what + ": " + std::to_string(seen.size()) + " pixels, want " +
+                     std::to_string(o["pixels"].get<int>()));
+            if (o.contains("columns") && std::make_pair(x0, x1) != pair_of(o["columns"]))
+                fail(what + ": columns " + std::to_string(x0) + ".." + std::to_string(x1));
+            if (o.contains("rows") && std::make_pair(y0, y1) != pair_of(o["rows"]))
+                fail(what + ": rows " + std::to_string(y0) + ".." + std::to_string(y1));
+        }
+    }
+
+    static int difference(int a, int b)
+    {
+        int d = 0;
+        for (int i = 0; i < 3; ++i)
+            d += std::abs(channel(a, i) - channel(b, i));
+        return d;
+    }
+
+    // The mean difference (sum over the channels) between stored pixels
+    // side by side or one above the other, both inside the rectangle.
+    void neighbour_contrast(const json& v)
+    {
+        for (const auto& o : v) {
+            int x0, x1, y0, y1;
+            area(o, x0, x1, y0, y1);
+            long sum = 0, pairs = 0;
+            for (int y = y0; y <= y1; ++y)
+                for (int x = x0; x <= x1; ++x) {
+                    int c = px.at(x, y);
+                    if (c < 0)
+                        continue;
+                    if (x < x1 && px.at(x + 1, y) >= 0) {
+                        sum += difference(c, px.at(x + 1, y));
+                        ++pairs;
+                    }
+                    if (y < y1 && px.at(x, y + 1) >= 0) {
+                        sum += difference(c, px.at(x, y + 1));
+                        ++pairs;
+                    }
+                }
+            double mean = pairs ? (double)sum / pairs : 0.0, want = o["mean"].get<double>();
+            if (std::abs(mean - want) > o.value("within", 0.05))
+                fail("neighbour_contrast " + o.dump() + ": " + num(mean));
+        }
+    }
+
+    static bool within(int a, int b, int steps)
+    {
+        for (int i = 0; i < 3; ++i)
+            if (std::abs(channel(a, i) - channel(b, i)) > steps)
+                return false;
+        return true;
+    }
+
+    static bool within_one(int a, int b) { return within(a, b, 1); }
+
+    static int brightness(int c) { return channel(c, 0) + channel(c, 1) + channel(c, 2); }
+
+    // Likeness to another picture under a quarter turn: here (x, y) meets
+    // the other picture's position that the turn takes to (x, y).
+    void turn_relation(const json& v)
+    {
+        for (const auto& o : v) {
+            std::string with = o["with"].get<std::string>(), op = o.value("op", "turn_cw");
+            const picture_pixels& other = lookup(with);
+            int oh = other.max_y + 1, ow = other.max_x + 1;
+            auto there = [&](int x, int y) {
+                if (op == "turn_cw")    // there (a, b) lands here at (oh - 1 - b, a)
+                    return other.at(y, oh - 1 - x);
+                if (op == "turn_ccw")   // there (a, b) lands here at (b, ow - 1 - a)
+                    return other.at(ow - 1 - y, x);
+                if (op == "same")
+                    return other.at(x, y);
+                throw asset_error("unknown op " + op);
+            };
+            int x0, x1, y0, y1;
+            area(o, x0, x1, y0, y1);
+            int both = 0, same = 0, only_here = 0, only_there = 0, near = 0, complete = 0, near_mean = 0;
+            int differ_within_three = 0, lighter = 0, darker = 0;
+            std::set<int> theirs;
+            for (int y = y0; y <= y1; ++y)
+                for (int x = x0; x <= x1; ++x) {
+                    int a = px.at(x, y), b = there(x, y);
+                    if (b >= 0)
+                        theirs.insert(b);
+                    if (a < 0) {
+                        only_there += b >= 0;
+                        continue;
+                    }
+                    if (b < 0) {
+                        ++only_here;
+                        continue;
+                    }
+                    ++both;
+                    same += a == b;
+                    near += within_one(a, b);
+                    differ_within_three += a != b && within(a, b, 3);
+                    lighter += brightness(a) > brightness(b);
+                    darker += brightness(a) < brightness(b);
+                    // the 2 x 2 block of the turned picture at columns x-1..x, rows y..y+1
+                    int q[4] = {there(x - 1, y), b, there(x - 1, y + 1), there(x, y + 1)};
+                    if (std::any_of(q, q + 4, [](int c) { return c < 0; }))
+                        continue;
+                    ++complete;
+                    int mean = 0;
+                    for (int i = 0; i < 3; ++i) {
+                        int s = 0;
+                        for (int c : q)
+                            s += channel(c, i);
+                        mean |= ((s + 2) / 4) << (5 * i);   // rounded half up
+                    }
+                    near_mean += within_one(a, mean);
+                }
+            const std::pair<const char*, int> got[] = {
+                {"both", both},           {"same_colour", same},        {"only_here", only_here},
+                {"only_there", only_there}, {"within_one", near},       {"block_complete", complete},
+                {"block_within_one", near_mean}, {"their_colours", (int)theirs.size()},
+                {"differ_within_three", differ_within_three}, {"lighter", lighter}, {"darker", darker}};
+            for (auto [k, n] : got)
+                if (o.contains(k) && o[k].get<int>() != n)
+                    fail("turn_relation with " + with + " " + o.value("x", json()).dump() + o.value("y", json()).dump() +
+                         ": " + k + " " + std::to_string(n) + ", want " + std::to_string(o[k].get<int>()));
+        }
+    }
+};
+
+json items(const json& v) { return v.is_array() ? v : json::array({v}); }
+
+} // namespace
+
+bool check_map_figure(const std::string& key, const json& v, const json& figures, const picture_pixels& px,
+                      const pixels_lookup& lookup, std::vector<std::string>& fails)
+{
+    maps m{figures, px, lookup, fails};
+    try {
+        if (key == "block_map") for (const auto& o : items(v)) m.block_map(o);
+        else if (key == "labels") m.labels(v);
+        else if (key == "label_parts") m.label_parts(v);
+        else if (key == "family_detail") m.family_detail(v);
+        else if (key == "connected") m.connected(items(v));
+        else if (key == "neighbour_contrast") m.neighbour_contrast(items(v));
+        else if (key == "turn_relation") m.turn_relation(items(v));
+        else return false;
+    } catch (const std::logic_error& err) {   // a number, colour or rule that does not parse
+        fails.push_back("figure \"" + key + "\" is malformed: " + err.what());
+    }
+    return true;
+}
