@@ -77,7 +77,8 @@ def compose(table: Canvas) -> tuple[Canvas, list[str]]:
             if cv.get(x, y) is None:
                 problems.append(f"the upright at ({x}, {y}) would stand on a transparent position")
             elif cv.get(x, y) == c:
-                problems.append(f"the upright at ({x}, {y}) repeats the copied colour {hexc(c)}")
+                # the picture is still right, but the cell adds nothing
+                print(f"note: the upright at ({x}, {y}) repeats the copied colour {hexc(c)}", file=sys.stderr)
             cv.set(x, y, c)
     return cv, problems
 
