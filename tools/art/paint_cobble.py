@@ -27,9 +27,9 @@ MANIFEST = os.path.join(ROOT, "assets", "tiles", "manifest.json")
 N = 20
 
 
-def spans_by_row(spec: str, y0: int) -> set:
+def spans_by_row(layout: str, y0: int) -> set:
     out = set()
-    for i, part in enumerate(spec.split(",")):
+    for i, part in enumerate(layout.split(",")):
         for seg in part.strip().split(" and "):
             a, _, b = seg.partition("-")
             out |= {(x, y0 + i) for x in range(int(a), int(b or a) + 1)}

@@ -83,10 +83,10 @@ def open_figures(extra=()) -> list:
 def one_more_counts() -> list:
     """Rows with one transparent cell more somewhere in a range of columns
     (the fixed gaps of these rows lie outside the ranges)."""
-    spec = [(0, 34, 79), (5, 0, 18), (12, 0, 18), (15, 0, 18), (16, 66, 79), (17, 66, 79), (18, 5, 18),
+    layout = [(0, 34, 79), (5, 0, 18), (12, 0, 18), (15, 0, 18), (16, 66, 79), (17, 66, 79), (18, 5, 18),
             (21, 0, 18), (26, 66, 79), (29, 0, 18), (30, 8, 18), (31, 4, 18), (32, 1, 18), (35, 0, 18),
             (36, 66, 79), (37, 66, 79)]
-    return [{"x": [x0, x1], "y": [y, y], "stored": x1 - x0} for y, x0, x1 in spec]
+    return [{"x": [x0, x1], "y": [y, y], "stored": x1 - x0} for y, x0, x1 in layout]
 
 
 OUTLINE = [rect(19, 65, 5, 5), rect(19, 19, 6, 39), rect(65, 65, 6, 39)]

@@ -64,8 +64,8 @@ def fit_distinct(cv: Canvas, target: int, keep: set[int], most: int) -> None:
     raise RuntimeError("fit_distinct: no fit")
 
 
-def runs(spec: dict[int, list[tuple[int, int]]]) -> list[tuple[int, int]]:
-    return [(x, y) for y, rr in spec.items() for a, b in rr for x in range(a, b + 1)]
+def runs(layout: dict[int, list[tuple[int, int]]]) -> list[tuple[int, int]]:
+    return [(x, y) for y, rr in layout.items() for a, b in rr for x in range(a, b + 1)]
 
 
 # ---- chest --------------------------------------------------------------

@@ -545,12 +545,12 @@ def hash01(x: int, y: int, seed: int = 0) -> float:
 
 # -- silhouettes ---------------------------------------------------------------
 
-def parse_rows(spec: str) -> dict[int, list[tuple[int, int]]]:
+def parse_rows(layout: str) -> dict[int, list[tuple[int, int]]]:
     """Row runs written the way silhouettes are usually stated:
     "5: 12..14 and 17..19; 6: 11..20; 9-10: 7..25; 41: 12 and 15..37"
     -> {row: [(first, last), ...]}."""
     out = {}
-    for part in spec.replace("\n", " ").split(";"):
+    for part in layout.replace("\n", " ").split(";"):
         part = part.strip()
         if not part:
             continue
