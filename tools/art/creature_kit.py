@@ -10,7 +10,7 @@ from collections import Counter
 from PIL import Image
 
 sys.path.insert(0, os.path.dirname(__file__))
-from pixart import Canvas, hexc, to_rgb, set_figures  # noqa: E402
+from pixart import Canvas, hexc, to_rgb  # noqa: E402
 
 REPO = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 
@@ -98,7 +98,6 @@ def preview(canvases: list[Canvas], path: str, scale: int = 8, subtract: bool = 
 
 def save(family: str, png: str, name: str, cv: Canvas, figures: dict) -> None:
     cv.save(asset(family, png))
-    set_figures(manifest(family), name, figures)
 
 
 # Small channel moves that keep a colour's look; the first ones darken

@@ -11,7 +11,7 @@ sys.path.insert(0, os.path.dirname(__file__))
 from creature_kit import asset, manifest  # noqa: E402
 from furniture_grids import BED1, BED2  # noqa: E402
 from furniture_kit import Painter, report, silhouette  # noqa: E402
-from pixart import channels, hexc, luma, set_figures  # noqa: E402
+from pixart import channels, hexc, luma  # noqa: E402
 
 WIDE = {
     "A": (0x0022, 4, {}),
@@ -157,7 +157,6 @@ if __name__ == "__main__":
     wide = paint_wide()
     report("draw_bed1", wide, WIDE_COMMONEST, 101, 1590)
     wide.save(asset("furniture", "bed1.png"))
-    set_figures(manifest("furniture"), "draw_bed1", wide_figures())
     pool = wood_pool(wide)
     for borrow in range(len(pool)):
         narrow = paint_narrow(pool, borrow)
@@ -167,4 +166,3 @@ if __name__ == "__main__":
     report("draw_bed2", narrow, NARROW_COMMONEST, 123, 932)
     print("shared colours", len(shared), sum(1 for c in narrow.px.values() if c in shared))
     narrow.save(asset("furniture", "bed2.png"))
-    set_figures(manifest("furniture"), "draw_bed2", narrow_figures())

@@ -13,7 +13,7 @@ sys.path.insert(0, os.path.dirname(__file__))
 from creature_kit import asset, manifest  # noqa: E402
 from furniture_grids import BAR, TABLE2  # noqa: E402
 from furniture_kit import Painter, cells_by_class, report, silhouette  # noqa: E402
-from pixart import Canvas, hexc, set_figures  # noqa: E402
+from pixart import Canvas, hexc  # noqa: E402
 
 # letter: (main colour, distinct colours, colours pinned by count)
 CLASSES = {
@@ -209,5 +209,3 @@ if __name__ == "__main__":
     print("counter back edge", sorted(((hexc(c), n) for c, n in row0.items()), key=lambda t: -t[1]))
     table.save(asset("furniture", "table2.png"))
     bar.save(asset("furniture", "bar.png"))
-    set_figures(manifest("furniture"), "draw_table2", table_figures())
-    set_figures(manifest("furniture"), "draw_bar", bar_figures())

@@ -18,7 +18,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
 from grain import noise, smooth_noise  # noqa: E402
-from pixart import Canvas, grey, hexc, level, set_figures  # noqa: E402
+from pixart import Canvas, grey, hexc, level  # noqa: E402
 from swapfit import SwapFit, rank_assign  # noqa: E402
 
 ROOT = os.path.join(os.path.dirname(__file__), "..", "..")
@@ -248,14 +248,9 @@ def main() -> None:
     base.turn_cw().save(os.path.join(tiles, "tile3right.png"))
     base.turn_180().save(os.path.join(tiles, "tile3down.png"))
     base.turn_ccw().save(os.path.join(tiles, "tile3left.png"))
-    set_figures(MANIFEST, "draw_tile3", figures_tile3())
-    set_figures(MANIFEST, "draw_tile3right", figures_turned(
-        "turn_cw", [(30, 0), (38, 0), (20, 11), (20, 15), (29, 15), (30, 29), (39, 29), (9, 33), (29, 37), (39, 37)],
-        [((39, 0), "0x0421"), ((0, 39), "0x0842")]))
     down = figures_turned(
         "turn_180", [(6, 9), (24, 20), (28, 20), (2, 29), (24, 29), (10, 30), (39, 30), (39, 38), (2, 39), (10, 39)],
         [((0, 0), "0x0842"), ((39, 39), "0x0421")])
-    set_figures(MANIFEST, "draw_tile3down", down)
     left = figures_turned(
         "turn_ccw", [(0, 2), (10, 2), (30, 6), (0, 10), (9, 10), (10, 24), (19, 24), (19, 28), (1, 39), (9, 39)],
         [((0, 39), "0x0421"), ((39, 0), "0x0842")])
@@ -263,7 +258,6 @@ def main() -> None:
     left["rule_counts"] = [{"where": "max<=5", "in": [rect(x, x, 0, 39) for x in (9, 19, 29, 39)], "all": True}] + [
         {"where": f"max={k}", "in": [rect(x, x, 0, 39) for x in (9, 19, 29, 39)], "cells": n}
         for k, n in {1: 31, 2: 55, 3: 52, 4: 16, 5: 2}.items()]
-    set_figures(MANIFEST, "draw_tile3left", left)
     print(base.stats())
 
 

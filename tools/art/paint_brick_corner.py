@@ -16,7 +16,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
 from keyed_grid import canvas_from_grid, exact_figures  # noqa: E402
-from pixart import hexc, set_figures  # noqa: E402
+from pixart import hexc  # noqa: E402
 
 ROOT = os.path.join(os.path.dirname(__file__), "..", "..")
 TILES = os.path.join(ROOT, "assets", "tiles")
@@ -108,7 +108,6 @@ def main() -> None:
             fig = {"stored": st["stored"], "colours": st["colours"]}
             fig.update(copy)
         fig["cells"] = named_cells(cv)
-        set_figures(MANIFEST, "draw_" + name, fig)
         print(name, cv.stats(), [c["at"] for c in fig["cells"] if c.get("transparent")])
 
 

@@ -17,7 +17,7 @@ import sys
 sys.path.insert(0, os.path.dirname(__file__))
 from paint_brick import spans  # noqa: E402
 from grain import noise, smooth_noise  # noqa: E402
-from pixart import Canvas, grey, hexc, level, set_figures  # noqa: E402
+from pixart import Canvas, grey, hexc, level  # noqa: E402
 from swapfit import SwapFit, rank_assign  # noqa: E402
 
 ROOT = os.path.join(os.path.dirname(__file__), "..", "..")
@@ -230,7 +230,6 @@ def figures() -> dict:
 def main() -> None:
     cv = paint()
     cv.save(os.path.join(ROOT, "assets", "tiles", "tile3stairs.png"))
-    set_figures(MANIFEST, "draw_tile3stairs", figures())
     print(cv.stats())
 
 

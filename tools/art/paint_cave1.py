@@ -17,7 +17,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
 from grain import noise, smooth_noise  # noqa: E402
-from pixart import Canvas, brightness, hexc, set_figures  # noqa: E402
+from pixart import Canvas, brightness, hexc  # noqa: E402
 from swapfit import SwapFit, rank_assign  # noqa: E402
 
 ROOT = os.path.join(os.path.dirname(__file__), "..", "..")
@@ -233,7 +233,6 @@ def figures() -> dict:
 def main() -> None:
     cv = paint()
     cv.save(os.path.join(ROOT, "assets", "doors", "cave1.png"))
-    set_figures(MANIFEST, "draw_cave1", figures())
     print(cv.stats())
 
 

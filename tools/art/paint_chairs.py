@@ -12,7 +12,7 @@ sys.path.insert(0, os.path.dirname(__file__))
 from creature_kit import asset, manifest  # noqa: E402
 from furniture_grids import CHAIR1, CHAIRUP1  # noqa: E402
 from furniture_kit import Painter, cells_by_class, report, silhouette  # noqa: E402
-from pixart import Canvas, hexc, luma, set_figures  # noqa: E402
+from pixart import Canvas, hexc, luma  # noqa: E402
 
 # letter: (main colour, distinct colours, pinned counts, colours seen three
 # times among the rest). The counts make one palette of 186 colours: seven
@@ -127,7 +127,6 @@ if __name__ == "__main__":
     f1 = common_figures(CHAIR1)
     f1.update({"columns": [2, 23], "rows": [3, 32],
                "cells": [{"at": list(p), "colour": hexc(c)} for p, c in MARK.items()]})
-    set_figures(manifest("furniture"), "draw_chair1", f1)
     f2 = {"stored": 334, "colours": 186, "commonest": COMMONEST, "columns": [1, 22], "rows": [3, 32],
           "copy_area": [
               {"of": "draw_chair1", "x": [0, 24], "y": [0, 13], "map": [[-1, 0, 24], [0, 1, 0]]},
@@ -141,7 +140,5 @@ if __name__ == "__main__":
               {"of": "draw_chair1", "x": [6, 20], "y": [24, 24], "map": [[-1, 0, 23], [0, 1, 0]]},
               {"of": "draw_chair1", "x": [0, 5], "y": [24, 24], "map": [[-1, 0, 24], [0, 1, 0]]},
           ]}
-    set_figures(manifest("furniture"), "draw_chair2", f2)
     fu = common_figures(CHAIRUP1)
     fu.update({"columns": [2, 31], "rows": [2, 23]})
-    set_figures(manifest("furniture"), "draw_chairup1", fu)

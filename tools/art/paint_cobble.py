@@ -20,7 +20,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
 from grain import noise, smooth_noise  # noqa: E402
-from pixart import Canvas, brightness, c555, channels, hexc, set_figures  # noqa: E402
+from pixart import Canvas, brightness, c555, channels, hexc  # noqa: E402
 
 ROOT = os.path.join(os.path.dirname(__file__), "..", "..")
 MANIFEST = os.path.join(ROOT, "assets", "tiles", "manifest.json")
@@ -605,7 +605,6 @@ def figures() -> dict:
 def main() -> None:
     cv = paint()
     cv.save(os.path.join(ROOT, "assets", "tiles", "tile1.png"))
-    set_figures(MANIFEST, "draw_tile1", figures())
     print(cv.stats())
 
 

@@ -18,7 +18,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
-from pixart import Canvas, fit_counts, hash01, hexc, luma, set_figures  # noqa: E402
+from pixart import Canvas, fit_counts, hash01, hexc, luma  # noqa: E402
 
 ROOT = os.path.join(os.path.dirname(__file__), "..", "..")
 MANIFEST = os.path.join(ROOT, "assets", "tiles", "manifest.json")
@@ -257,8 +257,6 @@ def main() -> None:
     up = right.turn_ccw()
     right.save(os.path.join(OUT, "tile5rightdoor.png"))
     up.save(os.path.join(OUT, "tile5updoor.png"))
-    set_figures(MANIFEST, "draw_tile5rightdoor", figures(False))
-    set_figures(MANIFEST, "draw_tile5updoor", figures(True))
     print(right.stats())
 
 

@@ -12,7 +12,7 @@ sys.path.insert(0, os.path.dirname(__file__))
 from creature_kit import asset, manifest  # noqa: E402
 from furniture_grids import FIREPLACE, FIREPLACEBIG  # noqa: E402
 from furniture_kit import Painter, neutral, report, silhouette  # noqa: E402
-from pixart import c555, channels, hexc, luma, set_figures  # noqa: E402
+from pixart import c555, channels, hexc, luma  # noqa: E402
 
 BIG = {
     "A": (0x0842, 9, {0x0842: 196, 0x0421: 131}),
@@ -120,20 +120,7 @@ if __name__ == "__main__":
     print("neutral", big.tune(neutral, 2061))
     report("draw_fireplacebig", big.cv, BIG_COMMONEST, 236, 2538)
     big.cv.save(asset("furniture", "fireplacebig.png"))
-    set_figures(manifest("furniture"), "draw_fireplacebig", {
-        "stored": 2538, "columns": [2, 72], "rows": [1, 44], "colours": 236, "commonest": BIG_COMMONEST,
-        "grid": silhouette(FIREPLACEBIG),
-        "cells": [{"at": list(q), "colour": hexc(c)} for q, c in BIG_CELLS.items()],
-        "rule_counts": [{"where": "b>r", "none": True}],
-    })
     small = paint(FIREPLACE, SMALL, 45, 26, SMALL_CELLS, 27, 53, allow=no_blue, slate=("N", {"K": 1, "O": 2, "R": 1}),
                   model=big.cv)
     report("draw_fireplace", small.cv, SMALL_COMMONEST, 120, 635)
     small.cv.save(asset("furniture", "fireplace.png"))
-    set_figures(manifest("furniture"), "draw_fireplace", {
-        "stored": 635, "columns": [2, 41], "rows": [0, 25], "colours": 120, "commonest": SMALL_COMMONEST,
-        "grid": silhouette(FIREPLACE),
-        "cells": [{"at": list(q), "colour": hexc(c)} for q, c in SMALL_CELLS.items()],
-        "rule_counts": [{"where": "b>r", "cells": 16, "colours": 9},
-                        {"where": "b>r", "in": {"x": [0, 44], "y": [1, 25]}, "cells": 1}],
-    })

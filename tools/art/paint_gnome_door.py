@@ -17,7 +17,7 @@ sys.path.insert(0, os.path.dirname(__file__))
 from cobble_ring import COUNTS as RING_COUNTS, OPEN as RING_OPEN, RED, VIOLET, ring  # noqa: E402
 from gnome_door_emblem import emblem, slot  # noqa: E402
 from gnome_door_planks import door  # noqa: E402
-from pixart import Canvas, hexc, set_figures  # noqa: E402
+from pixart import Canvas, hexc  # noqa: E402
 
 ROOT = os.path.join(os.path.dirname(__file__), "..", "..")
 MANIFEST = os.path.join(ROOT, "assets", "doors", "manifest.json")
@@ -236,8 +236,6 @@ def main() -> None:
     doors = os.path.join(ROOT, "assets", "doors")
     gd.save(os.path.join(doors, "gnome_door.png"))
     cave.save(os.path.join(doors, "cave2.png"))
-    set_figures(MANIFEST, "draw_gnome_door", figures_door())
-    set_figures(MANIFEST, "draw_cave2", figures_cave())
     print(gd.stats())
     print(cave.stats())
 

@@ -14,7 +14,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from pixart import Canvas, hexc, set_figures  # noqa: E402
+from pixart import Canvas, hexc  # noqa: E402
 
 OUT = "assets/elf"
 MANIFEST = f"{OUT}/manifest.json"
@@ -372,7 +372,6 @@ def main() -> None:
         figures = dict(FIGURES[name])
         if name in NOTES:
             figures["note"] = NOTES[name]
-        set_figures(MANIFEST, name, figures)
         print(name, cv.stats())
 
 

@@ -423,7 +423,3 @@ def figures() -> dict:
         "note": "Light from the upper left; stored positions as drawn.",
     }
 
-
-if __name__ == "__main__" and "--figures" in sys.argv:
-    from pixart import set_figures
-    set_figures(os.path.join(ROOT, "assets", "house", "manifest.json"), "draw_house3", figures())

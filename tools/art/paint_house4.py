@@ -15,7 +15,7 @@ from collections import Counter
 
 sys.path.insert(0, os.path.dirname(__file__))
 import house3_source  # noqa: E402
-from pixart import Canvas, hexc, parse_rows, row_runs_figure, set_figures  # noqa: E402
+from pixart import Canvas, hexc, parse_rows, row_runs_figure  # noqa: E402
 
 ROOT = os.path.join(os.path.dirname(__file__), "..", "..")
 MANIFEST = os.path.join(ROOT, "assets", "house", "manifest.json")
@@ -153,8 +153,6 @@ def main():
     if problems and not args.no_manifest:
         sys.exit("the corner house does not yet hold what the front takes from it")
     cv.save(args.out)
-    if not args.no_manifest:
-        set_figures(MANIFEST, "draw_house4", figs)
     print(cv.stats())
 
 

@@ -14,7 +14,7 @@ from collections import Counter
 
 sys.path.insert(0, os.path.dirname(__file__))
 import house3_source  # noqa: E402
-from pixart import Canvas, parse_rows, row_runs_figure, set_figures  # noqa: E402
+from pixart import Canvas, parse_rows, row_runs_figure  # noqa: E402
 
 ROOT = os.path.join(os.path.dirname(__file__), "..", "..")
 MANIFEST = os.path.join(ROOT, "assets", "house", "manifest.json")
@@ -75,8 +75,6 @@ def main():
         "copy_area": copy_areas(drawn),
     }
     cv.save(args.out)
-    if not args.no_manifest:
-        set_figures(MANIFEST, "draw_house5", figs)
     print(cv.stats())
 
 

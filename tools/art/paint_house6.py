@@ -18,7 +18,7 @@ import numpy as np
 sys.path.insert(0, os.path.dirname(__file__))
 from house6_layout import FIXED, H, W, layout  # noqa: E402
 from pixart import (Canvas, channels, c555, fit_counts, hexc, luma, pick_colours,  # noqa: E402
-                    row_runs_figure, rule, set_figures, spread_counts)
+                    row_runs_figure, rule, spread_counts)
 
 ROOT = os.path.join(os.path.dirname(__file__), "..", "..")
 MANIFEST = os.path.join(ROOT, "assets", "house", "manifest.json")
@@ -231,7 +231,6 @@ def main():
     cv, pal = paint()
     cv.save(PNG)
     figs = figures(cv, pal)
-    set_figures(MANIFEST, "draw_house6", figs)
     print(cv.stats(), "mirror", figs["mirror_pairs"])
 
 

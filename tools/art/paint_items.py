@@ -16,7 +16,7 @@ import sys
 from collections import Counter
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from pixart import Canvas, c555, channels, hash01, hexc, set_figures, value_noise  # noqa: E402
+from pixart import Canvas, c555, channels, hash01, hexc, value_noise  # noqa: E402
 
 
 def jitter(c: int, x: int, y: int, seed: int, amount: int = 1) -> int:
@@ -281,11 +281,9 @@ BAG_FIGURES = {
 def main() -> None:
     cv = chest()
     cv.save("assets/chest/chest1.png")
-    set_figures("assets/chest/manifest.json", "draw_chest1", CHEST_FIGURES)
     print("draw_chest1", cv.stats())
     cv = bag()
     cv.save("assets/bag/bag1.png")
-    set_figures("assets/bag/manifest.json", "draw_bag1", BAG_FIGURES)
     print("draw_bag1", cv.stats())
 
 

@@ -16,7 +16,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
-from pixart import Canvas, c555, channels, grey, hexc, level, set_figures  # noqa: E402
+from pixart import Canvas, c555, channels, grey, hexc, level  # noqa: E402
 from grain import noise, smooth_noise  # noqa: E402
 from swapfit import SwapFit, rank_assign  # noqa: E402
 
@@ -267,16 +267,6 @@ def main() -> None:
     left.save(os.path.join(tiles, "tile2left.png"))
     right.save(os.path.join(tiles, "tile2right.png"))
     down.save(os.path.join(tiles, "tile2down.png"))
-    set_figures(MANIFEST, "draw_tile2left", figures_left())
-    set_figures(MANIFEST, "draw_tile2right", {
-        "stored": 399, "colours": 78,
-        "cells": [{"at": [0, 8], "transparent": True}, {"at": [19, 8], "colour": "0x4210"},
-                  {"at": [11, 0], "colour": "0x294a"}],
-        "copy": {"of": "draw_tile2left", "op": "mirror"}})
-    set_figures(MANIFEST, "draw_tile2down", {
-        "stored": 399, "colours": 78,
-        "cells": [{"at": [11, 0], "transparent": True}, {"at": [11, 19], "colour": "0x4210"}],
-        "copy": {"of": "draw_tile2right", "op": "turn_cw"}})
     print(left.stats())
 
 

@@ -17,7 +17,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
 from grain import noise, smooth_noise  # noqa: E402
-from pixart import Canvas, brightness, c555, grey, hexc, set_figures  # noqa: E402
+from pixart import Canvas, brightness, c555, grey, hexc  # noqa: E402
 from swapfit import SwapFit, rank_assign  # noqa: E402
 
 ROOT = os.path.join(os.path.dirname(__file__), "..", "..")
@@ -271,7 +271,6 @@ def figures() -> dict:
 def main() -> None:
     cv = paint()
     cv.save(os.path.join(ROOT, "assets", "tiles", "tile2.png"))
-    set_figures(MANIFEST, "draw_tile2", figures())
     print(cv.stats())
 
 

@@ -18,7 +18,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
 from keyed_grid import canvas_from_grid, exact_figures  # noqa: E402
-from pixart import hexc, set_figures  # noqa: E402
+from pixart import hexc  # noqa: E402
 
 ROOT = os.path.join(os.path.dirname(__file__), "..", "..")
 TILES = os.path.join(ROOT, "assets", "tiles")
@@ -132,7 +132,6 @@ def main() -> None:
             fig["cells"] = corner_cells(cv, n, frame_corners)
         else:
             fig = copy_figures(cv, name, copy, frame_corners)
-        set_figures(MANIFEST, "draw_" + name, fig)
         print(name, cv.stats())
 
 

@@ -272,13 +272,10 @@ def mirror(cv: Canvas) -> Canvas:
 
 def main() -> None:
     from stairs_figures import rising_figures, mirror_figures
-    from pixart import set_figures
     from stairs_kit import MANIFEST
     cv = paint()
     cv.save(os.path.join(ROOT, "assets", "stairs", "stairs.png"))
     mirror(cv).save(os.path.join(ROOT, "assets", "stairs", "stairs2.png"))
-    set_figures(MANIFEST, "draw_stairs", rising_figures())
-    set_figures(MANIFEST, "draw_stairs2", mirror_figures())
     print(cv.stats())
 
 

@@ -10,7 +10,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
-from pixart import Canvas, set_figures  # noqa: E402
+from pixart import Canvas  # noqa: E402
 
 ROOT = os.path.join(os.path.dirname(__file__), "..", "..")
 MANIFEST_DOORS = os.path.join(ROOT, "assets", "doors", "manifest.json")
@@ -126,7 +126,6 @@ def figures() -> dict:
 def main() -> None:
     cv = paint()
     cv.save(os.path.join(ROOT, "assets", "doors", "stairs1.png"))
-    set_figures(MANIFEST_DOORS, "draw_stairs1", figures())
     print(cv.stats())
 
 

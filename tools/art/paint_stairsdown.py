@@ -115,14 +115,11 @@ def fix(cv: Canvas, rising: Canvas, same: set, free: list) -> None:
 
 def main() -> None:
     from stairs_figures import descending_figures, copy_figures
-    from pixart import set_figures
     from stairs_kit import MANIFEST
     rising = Canvas.load(os.path.join(ROOT, "assets", "stairs", "stairs.png"))
     cv = paint(rising)
     cv.save(os.path.join(ROOT, "assets", "stairs", "stairsdown.png"))
     cv.save(os.path.join(ROOT, "assets", "stairs", "stairsdown2.png"))
-    set_figures(MANIFEST, "draw_stairsdown", descending_figures())
-    set_figures(MANIFEST, "draw_stairsdown2", copy_figures())
     print(cv.stats())
 
 

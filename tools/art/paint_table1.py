@@ -11,7 +11,6 @@ sys.path.insert(0, os.path.dirname(__file__))
 from creature_kit import asset, manifest  # noqa: E402
 from furniture_grids import TABLE1  # noqa: E402
 from furniture_kit import Painter, report, silhouette  # noqa: E402
-from pixart import set_figures  # noqa: E402
 
 # letter: (main colour, distinct colours, colours pinned by count)
 CLASSES = {
@@ -57,4 +56,3 @@ if __name__ == "__main__":
     cv = paint()
     report("draw_table1", cv, COMMONEST, 202, 799)
     cv.save(asset("furniture", "table1.png"))
-    set_figures(manifest("furniture"), "draw_table1", figures(cv), anchor=[1, 0])

@@ -18,7 +18,7 @@ from collections import Counter
 
 sys.path.insert(0, os.path.dirname(__file__))
 from grain import noise, smooth_noise  # noqa: E402
-from pixart import Canvas, c555, channels, fit_counts, luma, set_figures, spread_counts  # noqa: E402
+from pixart import Canvas, c555, channels, fit_counts, luma, spread_counts  # noqa: E402
 from table_layout import R, ROWS, parts  # noqa: E402
 
 ROOT = os.path.join(os.path.dirname(__file__), "..", "..")
@@ -373,7 +373,6 @@ def figures() -> dict:
 
 def main() -> None:
     cv = paint()
-    set_figures(MANIFEST, "draw_table3", figures())
     print(cv.stats())
     fam = Counter()
     cols = {}

@@ -17,7 +17,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
 from grain import noise  # noqa: E402
-from pixart import Canvas, c555, channels, luma, set_figures  # noqa: E402
+from pixart import Canvas, c555, channels, luma  # noqa: E402
 from table_colouring import balance, band_palettes, paint_band  # noqa: E402
 from table_layout import R, parts  # noqa: E402
 
@@ -296,7 +296,6 @@ def figures(cv: Canvas) -> dict:
 def main() -> None:
     cv = paint()
     cv.save(os.path.join(ROOT, "assets", "furniture", "table6.png"))
-    set_figures(MANIFEST, "draw_table6", figures(cv))
     print(cv.stats())
 
 

@@ -18,7 +18,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
 from grain import noise, smooth_noise  # noqa: E402
-from pixart import Canvas, channels, hexc, set_figures  # noqa: E402
+from pixart import Canvas, channels, hexc  # noqa: E402
 from swapfit import SwapFit, rank_assign  # noqa: E402
 
 ROOT = os.path.join(os.path.dirname(__file__), "..", "..")
@@ -333,16 +333,7 @@ def main() -> None:
     base.copy().save(os.path.join(TILES, "tile4right.png"))
     base.copy().save(os.path.join(TILES, "tile4down.png"))
     base.turn_ccw().save(os.path.join(TILES, "tile4left.png"))
-    set_figures(MANIFEST, "draw_tile4", figures_tile4())
     same = {"stored": 1599, "colours": 46, "cells": [{"at": list(OPEN), "transparent": True}]}
-    set_figures(MANIFEST, "draw_tile4right", dict(same, copy={"of": "draw_tile4", "op": "same"}))
-    set_figures(MANIFEST, "draw_tile4down", dict(same, copy={"of": "draw_tile4", "op": "same"}))
-    set_figures(MANIFEST, "draw_tile4left", {
-        "stored": 1599, "colours": 46, "cells": [{"at": [0, 29], "transparent": True}],
-        "counts": {hexc(c): n for c, n in COUNTS.items()},
-        "copy": {"of": "draw_tile4", "op": "turn_ccw"},
-        # the mortar runs down columns 9, 19, 29 and 39
-        "rule_counts": [{"where": "sum<=13", "in": [rect(x, x, 0, N - 1) for x in MORTAR_ROWS], "all": True}]})
     print(base.stats(), len(CORNERS), len(ZONES))
     for y in range(N):
         row = [base.get(x, y) for x in range(N) if base.get(x, y)]

@@ -21,7 +21,7 @@ import sys
 sys.path.insert(0, os.path.dirname(__file__))
 from grain import noise, smooth_noise  # noqa: E402
 from paint_brick import spans  # noqa: E402
-from pixart import Canvas, channels, hexc, set_figures  # noqa: E402
+from pixart import Canvas, channels, hexc  # noqa: E402
 
 ROOT = os.path.join(os.path.dirname(__file__), "..", "..")
 MANIFEST = os.path.join(ROOT, "assets", "tiles", "manifest.json")
@@ -472,7 +472,6 @@ def figures(cv: Canvas) -> dict:
 def main() -> None:
     cv = paint()
     cv.save(os.path.join(ROOT, "assets", "tiles", "tile4stairs.png"))
-    set_figures(MANIFEST, "draw_tile4stairs", figures(cv))
     # how the right column's rows 27 to 30 differ from rows 17 to 20
     for y in range(27, 31):
         print(y, sum(1 for x in range(32, 40) if cv.get(x, y) != cv.get(x, y - 10)))

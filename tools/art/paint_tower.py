@@ -17,7 +17,7 @@ import sys
 from collections import Counter
 
 sys.path.insert(0, os.path.dirname(__file__))
-from pixart import Canvas, channels, fit_counts, hash01, hexc, luma, set_figures, value_noise  # noqa: E402
+from pixart import Canvas, channels, fit_counts, hash01, hexc, luma, value_noise  # noqa: E402
 from tower_shape import GROUPS, add_marks, layout  # noqa: E402
 
 ROOT = os.path.join(os.path.dirname(__file__), "..", "..")
@@ -546,7 +546,6 @@ def main() -> None:
     print(len(hist), [(hexc(c), n) for c, n in hist.most_common(14)])
     print(sum(1 for c in hist if bright(c)), sum(n for c, n in hist.items() if bright(c)))
     cv.save(OUT)
-    set_figures(MANIFEST, "draw_tower1", figures())
 
 
 if __name__ == "__main__":

@@ -23,7 +23,7 @@ from collections import Counter
 
 sys.path.insert(0, os.path.dirname(__file__))
 from grain import noise, smooth_noise  # noqa: E402
-from pixart import Canvas, c555, channels, hexc, parse_rows, row_runs_figure, set_figures  # noqa: E402
+from pixart import Canvas, c555, channels, hexc, parse_rows, row_runs_figure  # noqa: E402
 from wall_common import (GREY, MANIFEST, PNG, cells_fig, clamp, counts_in, dist2, figures_only,  # noqa: E402
                          grey, is_rule, mean_fig, quantise, rank_fill, rect, red, strip)
 from wall_fit import Fit  # noqa: E402
@@ -501,8 +501,6 @@ def main() -> None:
         right, left = paint()
         right.save(os.path.join(PNG, "housewallrightcorner1.png"))
         left.save(os.path.join(PNG, "housewallleftcorner1.png"))
-    set_figures(MANIFEST, "draw_housewallrightcorner1", right_figures())
-    set_figures(MANIFEST, "draw_housewallleftcorner1", left_figures())
 
 
 RIGHT, LEFT = "draw_housewallrightcorner1", "draw_housewallleftcorner1"

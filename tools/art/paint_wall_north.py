@@ -24,7 +24,7 @@ from collections import Counter
 
 sys.path.insert(0, os.path.dirname(__file__))
 from grain import noise, smooth_noise  # noqa: E402
-from pixart import Canvas, channels, hexc, set_figures  # noqa: E402
+from pixart import Canvas, channels, hexc  # noqa: E402
 from wall_common import (GREY, MANIFEST, PNG, allocate, cells_fig, chsum, clamp, counts_in, dist2,  # noqa: E402
                          grey, is_rule, level, mean_fig, strip,  # noqa: E402
                          quantise, rank_fill, rect, red, step)
@@ -490,8 +490,6 @@ def main() -> None:
     second = derive_second(cv)
     cv.save(os.path.join(PNG, "housewallnorth1.png"))
     second.save(os.path.join(PNG, "wallleftcorner1.png"))
-    set_figures(MANIFEST, NAME, north_figures())
-    set_figures(MANIFEST, SECOND, second_figures())
 
 
 if __name__ == "__main__":

@@ -11,7 +11,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
-from pixart import Canvas, set_figures  # noqa: E402
+from pixart import Canvas  # noqa: E402
 from wall_common import MANIFEST, PNG, WALL_PIECES, figures_only, painted, rect, strip  # noqa: E402
 
 LIGHT, BRICK, MORTAR = 0x4631, 0x294a, 0x0c63
@@ -49,7 +49,6 @@ def figures() -> dict:
 def main() -> None:
     if not figures_only():
         paint().save(os.path.join(PNG, "wall1.png"))
-    set_figures(MANIFEST, "draw_wall1", figures())
 
 
 if __name__ == "__main__":

@@ -19,7 +19,7 @@ import sys
 from collections import Counter
 
 sys.path.insert(0, os.path.dirname(__file__))
-from pixart import Canvas, channels, fit_counts, hash01, hexc, luma, set_figures, value_noise  # noqa: E402
+from pixart import Canvas, channels, fit_counts, hash01, hexc, luma, value_noise  # noqa: E402
 
 ROOT = os.path.join(os.path.dirname(__file__), "..", "..")
 MANIFEST = os.path.join(ROOT, "assets", "wizardhouse", "manifest.json")
@@ -560,7 +560,6 @@ def main() -> None:
     print(len(cells))
     cv = paint(cells)
     cv.save(OUT)
-    set_figures(MANIFEST, "draw_wizardhouse1", figures(), anchor=[1, 0])
     hist = Counter(cv.px.values())
     print(len(cv.px), len(hist), [(hexc(c), n) for c, n in hist.most_common(13)])
 

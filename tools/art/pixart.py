@@ -323,27 +323,6 @@ class Canvas:
         return cv
 
 
-def set_figures(manifest_path: str, name: str, figures: dict, **fields) -> None:
-    """Replaces one picture's figures (and any other fields given) in a
-    family manifest, keeping the file's one-picture-per-line layout."""
-    with open(manifest_path) as f:
-        doc = json.load(f)
-    for p in doc["pictures"]:
-        if p["name"] == name:
-            p["figures"] = figures
-            p.update(fields)
-            break
-    else:
-        raise KeyError(f"{manifest_path}: no picture {name}")
-    write_manifest(manifest_path, doc)
-
-
-def write_manifest(manifest_path: str, doc: dict) -> None:
-    lines = ["    " + json.dumps(p) for p in doc["pictures"]]
-    with open(manifest_path, "w") as f:
-        f.write('{\n  "pictures": [\n' + ",\n".join(lines) + "\n  ]\n}\n")
-
-
 # -- colour rules (the figure check's grammar, docs/assets.md) ----------------
 
 _RULE_TOKEN = re.compile(r"\s*(0x[0-9a-fA-F]+|\d+|<=|>=|==|!=|<|>|\*|\+|-|\band\b|\bor\b|\b[rgbc]\b)")
