@@ -5,6 +5,7 @@
 #include "figure_maps.h"
 #include "figure_rules.h"
 #include "figure_tally.h"
+#include "figure_bounds.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -327,6 +328,7 @@ std::vector<std::string> check_figures(const picture_entry& e, const picture_pix
             else if (key == "grid") c.grid(v);
             else if (check_rule_figure(key, v, px, lookup, c.fails)) continue;
             else if (check_tally_figure(key, v, px, c.fails)) continue;
+            else if (check_bounds_figure(key, v, px, c.fails)) continue;
             else if (check_likeness_figure(key, v, px, lookup, c.fails)) continue;
             else if (key.rfind("note", 0) == 0) continue;   // free text for people
             else if (check_figure_kind(key, v, e, px, lookup, c.fails)) continue;
