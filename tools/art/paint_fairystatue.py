@@ -60,14 +60,14 @@ def parse(table: str) -> dict[int, tuple[int, int]]:
     return out
 
 
-LEFT_WING = parse("""4: 11 15; 5: 9 17; 6: 8 18; 7: 8 19; 8: 7 20; 9: 7 21; 10: 7 21; 11: 6 21;
+LEFT_WING = parse("""4: 11 15; 5: 9 17; 6: 8 19; 7: 7 19; 8: 7 20; 9: 7 21; 10: 6 21; 11: 6 21;
     12-13: 6 21; 14: 6 22; 15-17: 7 22; 18-20: 8 23; 21-22: 9 23; 23-24: 10 23; 25: 11 23;
     26: 11 22; 27-28: 13 22; 29-30: 14 21; 31: 15 21; 32: 15 20; 33: 16 20; 34: 17 20; 35-36: 18 19""")
-RIGHT_WING = parse("""4: 55 58; 5: 53 60; 6: 51 61; 7: 50 62; 8: 49 62; 9-10: 48 62; 11-12: 48 62;
-    13: 48 63; 14: 48 62; 15-16: 47 62; 17-20: 47 61; 21-22: 47 60; 23-24: 47 59;
+RIGHT_WING = parse("""4: 55 58; 5: 52 60; 6: 51 62; 7: 49 62; 8: 49 62; 9-10: 48 62; 11-12: 48 62;
+    13: 48 63; 14: 48 62; 15-16: 47 61; 17-20: 47 61; 21-22: 47 60; 23-24: 47 59;
     25-26: 47 58; 27-28: 48 56; 29-30: 48 55; 31: 48 54; 32: 49 54; 33: 49 53; 34: 49 52;
     35: 49 51; 36: 49 50""")
-HEAD = parse("13: 31 40; 14: 29 41; 15-21: 28 41")
+HEAD = parse("13: 31 39; 14: 30 40; 15: 29 41; 16-21: 28 41")
 BODY = parse("""24: 25 44; 25: 24 45; 26-27: 23 46; 28-29: 22 47; 30-33: 21 48; 34-35: 20 49;
     36-37: 21 48; 38: 22 47; 39: 23 46; 40: 25 44; 41: 26 43; 42: 27 42; 43: 29 40""")
 POOL = parse("44: 28 41; 45: 24 45; 46: 20 49; 47: 18 51; 48-52: 17 52; 53: 18 51; 54: 20 49; 55: 24 45; 56: 30 39")
@@ -81,10 +81,14 @@ for y in [32, 33, 34, 35, 45, 46, 48, 49, 50, 52, *range(57, 63)]:
 WATER_GAP = 2   # transparent columns between the water and the figure
 
 
-def layered(px, region: set, rings: list) -> None:
+def layered(px, region: set, rings: list, shadow: float | None = None, lit: float | None = None) -> None:
     """Colours region from its border inwards: rings[i] for positions at
     4-neighbour depth i (depth 0 has a neighbour outside the region); the
-    last entry fills the rest. A ring entry may be a function of (x, y)."""
+    last entry fills the rest. The shading ring (the one before the last)
+    is dark violet on the lit upper left and dark blue on the far side. With
+    shadow > 0 the stone within takes the shading colours in a crescent on
+    the lower right, widest opposite the light; with lit set the shading
+    ring gives way to stone where it faces the light."""
     depth = {}
     q = deque()
     for (x, y) in region:
@@ -98,14 +102,28 @@ def layered(px, region: set, rings: list) -> None:
             if n in region and n not in depth:
                 depth[n] = depth[(x, y)] + 1
                 q.append(n)
+    xs = [x for x, _ in region]
+    ys = [y for _, y in region]
+    cx, cy = (min(xs) + max(xs)) / 2, (min(ys) + max(ys)) / 2
+    rx, ry = max(1, (max(xs) - min(xs)) / 2), max(1, (max(ys) - min(ys)) / 2)
+    stone_depth = len(rings) - 1
+
+    def side(x, y):   # -1 at the lit upper left, +1 at the far lower right
+        return 0.55 * (x - cx) / rx + 0.45 * (y - cy) / ry
+
+    def shade_at(x, y):
+        u = side(x, y) + 0.3 * (hash01(x, y, 7) - 0.5)
+        return SHADE_VIOLET if u < 0 else SHADE_BLUE
+
     for p in region:
-        c = rings[min(depth[p], len(rings) - 1)]
-        px[p] = c(*p) if callable(c) else c
-
-
-def shading(x: int, y: int) -> int:
-    """The shading line: dark violet on the lit upper left, dark blue elsewhere."""
-    return SHADE_VIOLET if (x + y) % 3 == 0 or hash01(x, y, 7) < 0.25 else SHADE_BLUE
+        d = depth[p]
+        c = rings[min(d, stone_depth)]
+        if c == "shade" and lit is not None and side(*p) < lit:
+            px[p] = rings[stone_depth]
+        elif c == "shade" or (shadow is not None and d >= stone_depth and side(*p) > shadow + 0.3 * (d - stone_depth)):
+            px[p] = shade_at(*p)
+        else:
+            px[p] = c
 
 
 def cells(spans: dict) -> set:
@@ -116,7 +134,7 @@ def paint_figure(px: dict) -> set:
     """Wings, antennae, head, neck, body, pool and base. Returns the figure's
     positions."""
     for wing in (LEFT_WING, RIGHT_WING):
-        layered(px, cells(wing), [OUTLINE, EDGE, shading, STONE])
+        layered(px, cells(wing), [OUTLINE, EDGE, "shade", STONE], shadow=0.15)
     # light strokes down the wings
     for x, y in [(13, 13), (14, 14), (14, 15), *[(15, y) for y in range(16, 23)]]:
         px[(x, y)] = 0x6739
@@ -137,7 +155,7 @@ def paint_figure(px: dict) -> set:
     px[(27, 9)] = px[(41, 9)] = OUTLINE
 
     # head: a dark teal edge, the shading line, stone within
-    layered(px, cells(HEAD), [EDGE, shading, STONE])
+    layered(px, cells(HEAD), [EDGE, "shade", STONE], shadow=0.1, lit=-0.35)
     for x in range(33, 40):
         px[(x, 12)] = EDGE
     for x in range(27, 43):
@@ -146,7 +164,7 @@ def paint_figure(px: dict) -> set:
     px[(29, 22)] = px[(38, 22)] = 0x41ef
 
     # body, then the neck over its top row
-    layered(px, cells(BODY), [OUTLINE, EDGE, shading, STONE])
+    layered(px, cells(BODY), [OUTLINE, EDGE, "shade", STONE], shadow=0.2)
     for x in range(31, 39):
         px[(x, 23)] = EDGE
         px[(x, 24)] = EDGE
@@ -160,11 +178,11 @@ def paint_figure(px: dict) -> set:
     hl = {
         31: (31, [0x6739, 0x6b39, 0x6739, 0x6739, 0x6739, 0x6b39, 0x6739]),
         32: (29, [0x6739, 0x779c, 0x779c, 0x779d, 0x779c, 0x779c, 0x779c, 0x779d, 0x779c, 0x779c, 0x6739]),
-        33: (28, [0x6739, 0x779c, 0x779c] + [0x7fff] * 7 + [0x779c, 0x779c, 0x6739]),
-        34: (27, [0x6739, 0x779c] + [0x7fff] * 11 + [0x779c, 0x6739]),
+        33: (28, [0x6739, 0x779c, 0x779c, 0x779c] + [0x7fff] * 5 + [0x779c, 0x779c, 0x779c, 0x6739]),
+        34: (27, [0x6739, 0x779c, 0x779c] + [0x7fff] * 9 + [0x779c, 0x779c, 0x6739]),
         35: (27, [0x6b39, 0x779d] + [0x7fff] * 11 + [0x779d, 0x6b39]),
-        36: (27, [0x6739, 0x779c] + [0x7fff] * 11 + [0x779c, 0x6739]),
-        37: (28, [0x6739, 0x779c, 0x779c] + [0x7fff] * 7 + [0x779c, 0x779c, 0x6739]),
+        36: (27, [0x6739, 0x779c, 0x779c] + [0x7fff] * 9 + [0x779c, 0x779c, 0x6739]),
+        37: (28, [0x6739, 0x779c, 0x779c, 0x779c] + [0x7fff] * 5 + [0x779c, 0x779c, 0x779c, 0x6739]),
         38: (29, [0x6739, 0x779c, 0x779c, 0x779d, 0x779c, 0x779c, 0x779c, 0x779d, 0x779c, 0x779c, 0x6739]),
         39: (31, [0x6739, 0x6739, 0x6b39, 0x6739, 0x6b39, 0x6739, 0x6739]),
     }
@@ -184,7 +202,7 @@ def paint_figure(px: dict) -> set:
     px[(26, 45)] = px[(43, 45)] = 0x35ad
 
     # the base: upper edge, stone face in its outline, lowest edge
-    layered(px, cells(BASE), [EDGE, shading, STONE])
+    layered(px, cells(BASE), [EDGE, "shade", STONE])
     for x in range(25, 47):
         px[(x, 47)] = EDGE
     for x in range(23, 49):
