@@ -78,7 +78,7 @@ RIGHT_EDGE = {y: 61 for y in range(29, 57)}
 for y in [32, 33, 34, 35, 45, 46, 48, 49, 50, 52, *range(57, 63)]:
     RIGHT_EDGE[y] = 60
 
-WATER_GAP = 2   # transparent columns between the water and the figure
+WATER_GAP = 2   # open columns between the water and the figure (and one open row above and below it)
 
 
 def layered(px, region: set, rings: list, shadow: float | None = None, lit: float | None = None) -> None:
