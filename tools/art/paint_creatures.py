@@ -62,12 +62,12 @@ def ooze_figures(cv: Canvas) -> dict:
 SKELETON = [
     "....................",
     "........vwWWWWu.....",
-    "..AB...vwWWWWWu.....",
-    "..AB..vwWkkWkkWu....",
-    "..AB..vwWkwWwkWu....",
-    "..AB..vwWWWkWWwt....",
-    "..AB..vvwWWWWwtt....",
-    "..AB...uWqWqWqt.....",
+    "..AB...vwWWWWWut....",
+    "..AB...vWkkWkkWu....",
+    "..AB...vWkwWwkWu....",
+    "..AB...vWWWkWWwt....",
+    "..AB...vwWWWWwtt....",
+    "..AB...uWqWqWqtt....",
     "..AE....tvwwvt.OYO..",
     "..AE..gxxgGgxxOYyYO.",
     "..ED.gGHxxGxxHOYyoO.",
@@ -76,7 +76,7 @@ SKELETON = [
     "...33..hdHGHdh.OoO..",
     "...3...gxxGxxg..O...",
     "......hgGGGGGg..O...",
-    "......gGh...hGGg....",
+    "......gGhh..hGGgg...",
     "......gGGh..hhGGg...",
 ]
 SKELETON_COLOURS = dict(
