@@ -499,6 +499,11 @@ def build(seed: int = 1, start=None) -> Fit:
         whole.colour_set([lo], 1, 10 ** 6).colour_set([hi], 1, 10 ** 6)
     whole.tally(TALLY)
     whole.colour_set([c for c in uni if channels(c)[0] == 23], 1, 10 ** 6)
+    warm = [c for c in uni if family(c) == "warm grey"]
+    for x0, x1, _, y1 in lay.PANES:
+        # each pane's bottom row is mostly a warm light grey
+        fit.region([(x, y1) for x in range(x0, x1 + 1)], f"pane bottom {x0},{y1}", weight=40).colour_set(
+            warm, (x1 - x0 + 1) // 2 + 1, 10 ** 6)
     panes = [c for c in cells_all if in_panes(*c)]
     fit.region(panes, "panes", weight=60).exact({0x5ad6: 116}).pixels(1, "pale grey", GLASS5, GLASS5)
     for i, (boxes, colours) in enumerate(ELEMENTS):
