@@ -1,5 +1,5 @@
-"""Paints the west wall post draw_housewallwest1 and writes its mirror,
-draw_housewalleast1 (the east post is the west one turned left to right).
+"""Paints the west wall post draw_housewallwest1; the east post,
+draw_housewalleast1, is its mirror, derived by the converter from this PNG.
 
 A post of orange-brown timber seen face on, twelve columns wide (x 8..19)
 with vertical grain: light streaks down columns 9, 12, 15 and, less evenly,
@@ -432,7 +432,7 @@ def main() -> None:
     print(cnt.most_common(9), len(cnt), sum(1 for k in cnt.values() if k == 1),
           "outside pool", len(set(cnt) - pool))
     save("housewallwest1", a)
-    save("housewalleast1", mirror(a))
+    # the east post is derived from this one (manifest "from": mirror)
 
 
 if __name__ == "__main__":
