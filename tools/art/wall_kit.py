@@ -115,6 +115,37 @@ def tune_counts(assign: dict, cells, colours: int, singles: int | None, ok, targ
     raise ValueError(f"tune_counts: {len(here)} colours, want {colours} ({singles} singles)")
 
 
+def share(a: dict, cells, other, n: int, ok, fixed=(), stop=None) -> None:
+    """Gives whole colours of `cells` (held nowhere else) the nearest
+    colour of `other` not yet in `cells`, until the two share `n` colours
+    (or `stop()` says enough). A colour moves only where `ok(colour, cell)`
+    holds for each of its cells."""
+    cells = list(cells)
+    inside = set(cells)
+    theirs_cells = list(other)
+    while True:
+        mine = {a[p] for p in cells}
+        theirs = {a[p] for p in theirs_cells}
+        if len(mine & theirs) >= n or (stop and stop()):
+            return
+        best = None
+        for c0 in mine - theirs:
+            where = [p for p in a if a[p] == c0]
+            if any(p in fixed or p not in inside for p in where):
+                continue
+            for c in theirs - mine:
+                if not all(ok(c, p) for p in where):
+                    continue
+                k = sum((u - v) ** 2 for u, v in zip(channels(c), channels(c0))) * len(where)
+                if best is None or k < best[0]:
+                    best = (k, c0, c)
+        if not best:
+            return
+        for p in cells:
+            if a[p] == best[1]:
+                a[p] = best[2]
+
+
 def region_stats(assign: dict, cells) -> tuple[int, int]:
     here = Counter(assign[p] for p in cells)
     return len(here), sum(1 for n in here.values() if n == 1)

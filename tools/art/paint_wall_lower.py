@@ -1,0 +1,211 @@
+"""Paints the lower-left corner piece draw_housewallleftlowercorner.
+
+The west post comes down from the top edge (rows 0..4, x 6..18, a near-black
+shadow line in column 18), widens by four columns into a light, mottled
+corner block (rows 5..16) with a blue-grey outline down its left side and
+its lightest pixels along its two lowest rows, and goes on below the block
+as darker brown wood with vertical grain, lit in its left column, with
+near-black grain lines in columns 12 and 14 and a short mark across row
+32. Right of a dark seam (column 19, column 18 in rows 17 and 29) lie a
+stub of beam (rows 7..19) and a strip of grey plaster (rows 20..44),
+darkest beside the post, with an olive tint near it.
+
+Each pixel gets a target colour, the regions are cut into their numbers of
+colours (taking the other wall pieces' colours where they lie near), and
+whole colours are then shared between the wood regions. Fixed seeds.
+
+Run: /usr/bin/python3 tools/art/paint_wall_lower.py
+"""
+from __future__ import annotations
+
+import os
+import sys
+from collections import Counter
+
+sys.path.insert(0, os.path.dirname(__file__))
+from grain import noise, smooth_noise  # noqa: E402
+from pixart import c555, channels, parse_rows  # noqa: E402
+from wall_common import clamp, quantise  # noqa: E402
+from wall_kit import load, palette, save, share, tune_counts  # noqa: E402
+
+MASK = parse_rows("0-3: 6..18; 4: 5..18; 5: 3..18; 6: 2..18; 7: 2..19 and 22..25; 8-16: 2..25; 17: 2..24; "
+                  "18-19: 2..25; 20: 3..25; 21: 2..25; 22-28: 3..25; 29: 3..24; 30-38: 3..25; 39: 3..24; "
+                  "40: 3..12 and 15..24; 41: 3..25; 42: 3..16 and 19..25; 43: 3..24; 44: 3..25")
+CELLS = [(x, y) for y, runs in MASK.items() for a, b in runs for x in range(a, b + 1)]
+
+
+def seam_x(y: int) -> int:
+    return 18 if y in (17, 29) else 19
+
+
+def region(p) -> str:
+    x, y = p
+    if y <= 4:
+        return "top"
+    if y <= 16 and x <= 18 and not (y >= 7 and x == 19):
+        return "block" if x <= 18 else ("seam" if x == 19 else "stub")
+    if y >= 7 and x == seam_x(y):
+        return "seam"
+    if y >= 7 and x > seam_x(y):
+        return "stub" if y <= 19 else "plaster"
+    return "below"
+
+
+ROW7 = {2: 0x1ca4, 3: 0x0023, 4: 0x110f, 5: 0x25d2, 6: 0x3e58, 7: 0x36f9, 8: 0x1d93, 9: 0x110c, 10: 0x0d0e,
+        11: 0x0cea, 12: 0x112e, 13: 0x08cc, 14: 0x2171, 15: 0x2191, 16: 0x1571, 17: 0x29d4, 18: 0x1952, 19: 0x0043,
+        22: 0x0001, 23: 0x0001, 24: 0x0001, 25: 0x0001}
+ROW30 = {3: 0x194e, 4: 0x0cca, 5: 0x0cca, 6: 0x08cc, 7: 0x08a9, 8: 0x150e, 9: 0x0ceb, 10: 0x110c, 11: 0x08aa,
+         12: 0x0002, 13: 0x110e, 14: 0x0488, 15: 0x152d, 16: 0x0068, 17: 0x08a8, 18: 0x0ceb, 19: 0x0864, 20: 0x1ce7,
+         21: 0x2109, 22: 0x2d6b, 23: 0x2d6b, 24: 0x2d6b, 25: 0x35ad}
+SEAM_TOP = [0x0043, 0x10c9, 0x0ca7, 0x0444, 0x0022, 0x08c9, 0x0466, 0x110c, 0x0486, 0x0022, 0x0001, 0x0001, 0x0486]
+FIXED = {(18, 0): 0x0465, (18, 1): 0x0043, (18, 2): 0x0467, (18, 3): 0x0043, (18, 4): 0x0468, (18, 5): 0x0865,
+         (5, 4): 0x1ca4, (12, 3): 0x3696, (3, 5): 0x1ca4, (2, 6): 0x4e0e, (3, 6): 0x20e7,
+         (4, 5): 0x10c8, (5, 5): 0x14c8, (6, 5): 0x10e9, (7, 5): 0x0443,
+         (5, 16): 0x531a, (14, 16): 0x431c, (9, 16): 0x3b1c, (6, 15): 0x3efa, (8, 15): 0x32fa, (7, 9): 0x42f9,
+         (5, 6): 0x3ada, (3, 38): 0x29f5, (2, 17): 0x2929, (2, 18): 0x2529, (2, 19): 0x1ce7,
+         (2, 21): 0x0c42, (24, 11): 0x3a98, (6, 0): 0x14ea, (25, 44): 0x2529}
+for _i, _c in enumerate([0x1cc5, 0x1883, 0x24e5, 0x18a3, 0x20c4, 0x1ca3, 0x20c5, 0x1cc5, 0x1cc5]):
+    FIXED[(2, 8 + _i)] = _c
+FIXED.update({(x, 7): c for x, c in ROW7.items()})
+FIXED.update({(x, 30): c for x, c in ROW30.items()})
+for _i, _c in enumerate(SEAM_TOP):
+    FIXED[(seam_x(7 + _i), 7 + _i)] = _c
+# near-black grain lines and marks in the post below the block
+DARK = {(14, y) for y in list(range(31, 39)) + [22, 25, 41, 43]}
+DARK |= {(12, y) for y in (21, 24, 28, 37, 39, 41, 42, 44)}
+DARK |= {(6, 32), (7, 32), (8, 32)}
+DARK |= {(13, 37), (13, 39), (15, 38), (15, 41), (15, 43), (16, 39), (16, 44), (17, 37), (17, 40), (17, 43),
+         (18, 38), (18, 41), (18, 44), (16, 42), (13, 44), (17, 17), (16, 18), (5, 44)}
+NEAR_BLACKS = [0x0023, 0x0022, 0x0043, 0x0001, 0x0002, 0x0021, 0x0042, 0x0441, 0x0442, 0x0422, 0x0063, 0x0443]
+# colours stated by count, placed region by region (cells fixed above count towards them)
+WHOLE_COUNTS = {
+    "top": [(0x1552, 3), (0x1dd4, 3), (0x29f4, 3)],
+    "block": [(0x0ceb, 2), (0x110c, 3), (0x152d, 2), (0x0cca, 1), (0x08a8, 1), (0x08a9, 1), (0x0023, 1)],
+    "below": [(0x0ceb, 17), (0x152d, 13), (0x08a9, 13), (0x08a8, 13), (0x0cca, 13), (0x110c, 12), (0x0023, 11)],
+    "seam": [(0x0c63, 5), (0x18a5, 3), (0x18c6, 3), (0x0c85, 2), (0x0864, 2), (0x14a5, 2)],
+    "stub": [(0x110c, 2), (0x110d, 2), (0x0cec, 2), (0x08ca, 2)],
+}
+COUNTS = {"top": 57, "block": 160, "below": 157, "seam": 24, "stub": 58, "plaster": 64}
+OTHERS = ["housewallnorth1", "housewallrightcorner1", "housewallwest1"]
+
+
+STATED = {c for lst in WHOLE_COUNTS.values() for c, _ in lst}
+
+
+def target(p):
+    x, y = p
+    reg = region(p)
+    n = noise(x * 3 + 1, y * 5 + 2)
+    sv = smooth_noise(x * 4 + 7, y * 0.5, 1.5)
+    if reg == "top":
+        k = 1 + 0.3 * sv + 0.1 * n
+        return (clamp(14 * k), clamp(10 * k), clamp(5 * k))
+    if reg == "block":
+        k = 1 + 0.18 * smooth_noise(x, y, 2.0) + 0.15 * n
+        if y >= 15:
+            k += 0.2
+        if x <= 3:
+            k -= 0.35
+        return (clamp(20 * k), clamp(15 * k), clamp(9 * k))
+    if reg == "below":
+        if p in DARK:
+            return (2.5, 1.5, 0.5)
+        k = 1 + 0.35 * sv + 0.08 * n - 0.012 * (y - 17) - 0.02 * (x - 3)
+        if x == 3 or x == 2:
+            k += 0.45
+        return (clamp(12 * k), clamp(7 * k), clamp(3.6 * k))
+    if reg == "seam":
+        v = 4.5 + 2 * n
+        return (v, v, v)
+    if reg == "stub":
+        if y <= 7:
+            return (0.5, 0, 0)
+        if y >= 16:
+            return (9.5, 5.5, 3.5)
+        k = 1 + 0.15 * smooth_noise(y, x, 2.0) + 0.1 * n + (0.15 if y in (10, 11) else 0)
+        return (clamp(17 * k), clamp(12 * k), clamp(6 * k))
+    # plaster: lighter away from the post
+    lv = 4.8 + (x - 20) * 1.25 + 1.2 * n
+    if y <= 21:
+        return (lv - 1.5, lv - 1.2, lv - 2.0)
+    if x <= 22 and 31 <= y <= 42 and (x + y) % 3 == 0:
+        return (lv - 1, lv + 0.5, lv - 1)
+    return (lv, lv, lv)
+
+
+def ok_for(reg):
+    def ok(c, p=None):
+        r, g, b = channels(c)
+        if reg == "top":
+            return 3 <= r <= 23 and 2 <= g <= 20 and b <= 13 and r > b
+        if reg == "block":
+            return 1 <= r <= 28 and g <= 24 and b <= 20 and r > b and r + g + b < 61
+        if reg == "below":
+            if p is not None and p in DARK:
+                return max(r, g, b) <= 3
+            return 1 <= r <= 21 and g <= 15 and b <= 10 and r > b and max(r, g, b) > 3 and r + g + b < 46
+        if reg == "seam":
+            return max(r, g, b) <= 12
+        if reg == "stub":
+            return r > b and r + g + b < 44
+        return abs(r - g) <= 2 and abs(g - b) <= 2 and max(r, g, b) <= 14 and not (r == g == b and r > 13)
+    return ok
+
+
+def main() -> None:
+    pool = palette(*(load(n) for n in OTHERS))
+    a = dict(FIXED)
+    target_of = {p: target(p) for p in CELLS}
+    used = set(FIXED.values())
+    n_free = {"top": 44, "block": 150, "below": 122, "seam": 8, "stub": 52, "plaster": 48}
+    for reg in ("top", "block", "below", "seam", "stub", "plaster"):
+        cells = [p for p in CELLS if region(p) == reg and p not in a]
+        if reg == "below":
+            dark = [p for p in cells if p in DARK]
+            for i, p in enumerate(sorted(dark)):
+                a[p] = 0x0023 if i % 3 == 0 and sum(1 for q in a if a[q] == 0x0023) < 12 else \
+                    0x0001 if i % 3 == 1 and sum(1 for q in a if a[q] == 0x0001) < 14 else \
+                    NEAR_BLACKS[i % len(NEAR_BLACKS)]
+            cells = [p for p in cells if p not in DARK]
+        ok = ok_for(reg)
+        fixed = WHOLE_COUNTS.get(reg, [])
+        if reg == "plaster":
+            fixed = [(c555(k, k, k), n) for k, n in {2: 1, 3: 2, 4: 4, 5: 7, 6: 7, 7: 9, 8: 6, 9: 15, 10: 13,
+                                                    11: 10, 12: 11, 13: 4}.items()]
+        fixed = [(c, n - sum(1 for q in CELLS if region(q) == reg and a.get(q) == c)) for c, n in fixed]
+        fixed = [(c, n) for c, n in fixed if n > 0]
+        out = quantise(cells, target_of, n_free[reg], lambda c, ok=ok: ok(c) and not (
+            reg == "plaster" and channels(c)[0] == channels(c)[1] == channels(c)[2]), used=used - {c for c, _ in fixed},
+            fixed=fixed, prefer=pool)
+        a.update(out)
+        used |= set(out.values())
+    ok = lambda c, p: ok_for(region(p))(c, p) and c not in STATED
+    stated = lambda: {p for p in CELLS if a[p] in STATED}
+    for reg, n in COUNTS.items():
+        cells = [p for p in CELLS if region(p) == reg]
+        try:
+            tune_counts(a, cells, n, None, ok, target_of, frozen=set(FIXED) | DARK | stated(), radius=2)
+        except ValueError as err:
+            print(reg, err)
+    of = lambda reg: [p for p in CELLS if region(p) == reg]
+    stated = lambda: {p for p in CELLS if a[p] in STATED}
+    frozen = set(FIXED) | DARK | stated()
+    total = lambda: len(set(a.values()))
+    for _ in range(3):
+        share(a, of("below"), of("block"), 48, ok, frozen)
+        share(a, of("stub"), of("below"), 34, ok, frozen)
+        share(a, of("top"), of("block") + of("below"), 57, ok, frozen, stop=lambda: total() <= 367)
+        share(a, of("seam"), of("below"), 24, ok, frozen, stop=lambda: total() <= 367)
+        for reg, n in COUNTS.items():
+            try:
+                tune_counts(a, of(reg), n, None, ok, target_of, frozen=frozen, radius=2)
+            except ValueError as err:
+                print(reg, err)
+    print("regions", {reg: len({a[p] for p in of(reg)}) for reg in COUNTS})
+    save("housewallleftlowercorner", a)
+    cnt = Counter(a.values())
+    print(len(cnt), sum(1 for v in cnt.values() if v == 1), "outside", len(set(cnt) - pool))
+
+
+if __name__ == "__main__":
+    main()
