@@ -1,4 +1,5 @@
-"""Paints the lower-left corner piece draw_housewallleftlowercorner.
+"""Paints the lower corner pieces: draw_housewallleftlowercorner and
+draw_housewallrightlowercorner (further down).
 
 The west post comes down from the top edge (rows 0..4, x 6..18, a near-black
 shadow line in column 18), widens by four columns into a light, mottled
@@ -207,5 +208,137 @@ def main() -> None:
     print(len(cnt), sum(1 for v in cnt.values() if v == 1), "outside", len(set(cnt) - pool))
 
 
+# -- the lower-right corner --------------------------------------------------------
+
+R_MASK = parse_rows("0-4: 31..42; 5-6: 29..44; 7: 30..44; 8-16: 23..44; 17: 23..43; 18: 23..42; 19-20: 23..44; "
+                    "21: 23..43; 22-24: 23..44; 25: 23..43; 26-44: 23..44")
+R_CELLS = [(x, y) for y, runs in R_MASK.items() for a, b in runs for x in range(a, b + 1)]
+
+
+def r_region(p) -> str:
+    x, y = p
+    if y <= 4:
+        return "top"
+    if y <= 15 or (y == 16 and x >= 30):
+        return "block"
+    if x <= 29:
+        return "shade" if y <= 19 else "moss" if y <= 22 else "plaster"
+    return "below"
+
+
+R_ROW5 = [0x0422, 0x0cca, 0x14ea, 0x1d4d, 0x1970, 0x2190, 0x2a36, 0x25f3, 0x2635, 0x2e34, 0x0ced, 0x21f4, 0x29d3,
+          0x1d4e, 0x21f0, 0x0c41]
+R_ROW25 = [0x318c, 0x318c, 0x318c, 0x39ce, 0x318c, 0x14a5, 0x14c6, 0x0024, 0x0023, 0x0045, 0x0045, 0x0487, 0x0486,
+           0x0043, 0x08c9, 0x0023, 0x0465, 0x0466, 0x08a8, 0x0022, 0x0065]
+R_FIXED = {(29 + i, 5): c for i, c in enumerate(R_ROW5)}
+R_FIXED.update({(23 + i, 25): c for i, c in enumerate(R_ROW25)})
+R_FIXED.update({(23, 12): 0x42da, (42, 16): 0x36fb, (30, 7): 0x3ada, (29, 6): 0x0442,
+                (27, 17): 0x0023, (28, 17): 0x0001, (27, 18): 0x0022, (28, 18): 0x0001, (29, 17): 0x29f3,
+                (29, 18): 0x21b2, (23, 21): 0x0d68, (30, 38): 0x318c, (30, 39): 0x294a, (30, 40): 0x2529,
+                (30, 41): 0x18c6})
+R_DARK = [(37, 17), (43, 17), (44, 19), (44, 20), (34, 24), (36, 44)]
+R_FIXED.update({p: c for p, c in zip(R_DARK, [0x0001, 0x0c42, 0x0c42, 0x0002, 0x0841, 0x0c63])})
+R_COUNTS = {"top": 51, "block": 150, "shade": 23, "moss": 19, "plaster": 22, "below": 130}
+R_STATED = {
+    "block": [(0x1d71, 6), (0x29f4, 6), (0x152d, 5), (0x25d3, 5), (0x25b1, 5), (0x2e15, 5)],
+    "plaster": [(0x318c, 23), (0x2d6b, 20), (0x2529, 16), (0x14a5, 15), (0x1ce7, 15), (0x2108, 12), (0x294a, 11),
+                (0x35ad, 10), (0x18c6, 9), (0x1084, 7), (0x39ce, 2)],
+    "below": [(0x0ceb, 30), (0x0cca, 22), (0x110c, 19), (0x0488, 17), (0x08a8, 16), (0x08c9, 14), (0x152d, 13)],
+    "top": [(0x0ceb, 3), (0x0cca, 2), (0x110c, 1)],
+}
+
+
+def r_target(p):
+    x, y = p
+    reg = r_region(p)
+    n = noise(x * 5 + 3, y * 3 + 1)
+    sv = smooth_noise(x * 4 + 2, y * 0.5, 1.5)
+    if reg == "top":
+        k = 1 + 0.25 * sv + 0.08 * n + (0.25 if x == 31 else 0) - (0.5 if x == 42 else 0)
+        return (clamp(17 * k), clamp(11 * k), clamp(5.5 * k))
+    if reg == "block":
+        k = 1 + 0.18 * smooth_noise(x, y, 2.0) + 0.15 * n
+        return (clamp(17.7 * k), clamp(12.9 * k), clamp(8 * k))
+    if reg == "shade":
+        return (7 + 2 * n, 4 + n, 2)
+    if reg == "moss":
+        v = 7 + 2 * n
+        return (v - 1, v + 0.5, v - 2) if (x + y) % 3 == 0 else (v, v, v - 0.5)
+    if reg == "plaster":
+        if x >= 28:
+            v = 5 + 1.5 * n
+        elif x == 23:
+            v = 11.5 + n
+        else:
+            v = 9.5 + 2.5 * smooth_noise(x * 3, y, 2.0) + 1.5 * n
+        return (v, v, v)
+    if y == 25:
+        return (2.5, 1.5, 0.5)
+    k = 1 + 0.35 * sv + 0.08 * n
+    if x == 30:
+        k += 0.5
+    return (clamp(10.8 * k), clamp(6.8 * k), clamp(3.5 * k))
+
+
+def r_ok(reg):
+    def ok(c, p=None):
+        r, g, b = channels(c)
+        if reg in ("top", "block", "below"):
+            if p is not None and reg == "below" and p[1] == 25:
+                return max(r, g, b) <= 9 and r > g > b
+            if p is not None and reg == "below" and p[0] == 30 and 29 <= p[1] <= 41:
+                return max(r, g, b) - min(r, g, b) <= 4 and r != b
+            if p is not None and reg == "top" and p[0] == 42:
+                return max(r, g, b) <= 9 and r > g > b
+            return r > g > b and max(r, g, b) > 3 and (reg != "top" or 6 <= r <= 24) and r + g + b < 62
+        if reg == "shade":
+            return r <= 14 and r > g > b and max(r, g, b) > 3
+        if reg == "moss":
+            return max(r, g, b) > 3
+        if p is not None and p[0] >= 28:
+            return r == g == b and r <= 8
+        if p is not None and p[0] == 23:
+            return r == g == b and 10 <= r <= 13
+        return 5 <= min(r, g, b) and max(r, g, b) <= 14 and abs(r - g) <= 2 and abs(g - b) <= 2
+    return ok
+
+
+def right_corner() -> None:
+    pool = palette(*(load(n) for n in ("housewallnorth1",)))
+    a = dict(R_FIXED)
+    tgt = {p: r_target(p) for p in R_CELLS}
+    used = set(R_FIXED.values())
+    n_free = {"top": 40, "block": 135, "shade": 12, "moss": 17, "plaster": 5, "below": 98}
+    for reg in ("top", "block", "shade", "moss", "plaster", "below"):
+        cells = [p for p in R_CELLS if r_region(p) == reg and p not in a]
+        fixed = [(c, n - sum(1 for q in R_CELLS if r_region(q) == reg and a.get(q) == c))
+                 for c, n in R_STATED.get(reg, [])]
+        fixed = [(c, n) for c, n in fixed if n > 0]
+        ok = r_ok(reg)
+        if reg == "plaster":
+            ok = lambda c, ok=ok: ok(c) and not (channels(c)[0] == channels(c)[1] == channels(c)[2])
+        out = quantise(cells, tgt, n_free[reg], lambda c, ok=ok: ok(c), used=used - {c for c, _ in fixed},
+                       fixed=fixed, prefer=pool)
+        a.update(out)
+        used |= set(out.values())
+    stated = {c for lst in R_STATED.values() for c, _ in lst}
+    okp = lambda c, p: r_ok(r_region(p))(c, p) and c not in stated
+    frozen = set(R_FIXED) | {p for p in R_CELLS if a[p] in stated}
+    of = lambda reg: [p for p in R_CELLS if r_region(p) == reg]
+    total = lambda: len(set(a.values()))
+    for _ in range(3):
+        share(a, of("top"), of("block") + of("below"), 51, okp, frozen, stop=lambda: total() <= 300)
+        share(a, of("below"), of("block"), 130, okp, frozen, stop=lambda: total() <= 300)
+        share(a, of("shade"), of("below") + of("block"), 23, okp, frozen, stop=lambda: total() <= 300)
+        for reg, n in R_COUNTS.items():
+            try:
+                tune_counts(a, of(reg), n, None, okp, tgt, frozen=frozen, radius=2)
+            except ValueError as err:
+                print(reg, err)
+    print("right regions", {reg: len({a[p] for p in of(reg)}) for reg in R_COUNTS}, total())
+    save("housewallrightlowercorner", a)
+
+
 if __name__ == "__main__":
     main()
+    right_corner()
