@@ -215,6 +215,25 @@ R_MASK = parse_rows("0-4: 31..42; 5-6: 29..44; 7: 30..44; 8-16: 23..44; 17: 23..
 R_CELLS = [(x, y) for y, runs in R_MASK.items() for a, b in runs for x in range(a, b + 1)]
 
 
+def r_part(p) -> str:
+    """The region, with the stretches that keep a rule of their own apart."""
+    x, y = p
+    reg = r_region(p)
+    if reg == "top" and x == 42:
+        return "top42"
+    if reg == "below" and x == 30 and y in (30, 32, 34, 36, 37):
+        return "edge30t"
+    if reg == "below" and x == 30 and 29 <= y <= 41:
+        return "edge30"
+    if reg == "below" and x == 30:
+        return "edge30lit"
+    if reg == "moss":
+        return ("olive", "tint", "mbrown")[MOSS_KIND[p]]
+    if reg == "plaster":
+        return "plaster" if p in PL_TINT else "pg23" if x == 23 else "pgseam" if x >= 28 else "pgmid"
+    return reg
+
+
 def r_region(p) -> str:
     x, y = p
     if y <= 4:
@@ -232,19 +251,29 @@ R_ROW25 = [0x318c, 0x318c, 0x318c, 0x39ce, 0x318c, 0x14a5, 0x14c6, 0x0024, 0x002
            0x0043, 0x08c9, 0x0023, 0x0465, 0x0466, 0x08a8, 0x0022, 0x0065]
 R_FIXED = {(29 + i, 5): c for i, c in enumerate(R_ROW5)}
 R_FIXED.update({(23 + i, 25): c for i, c in enumerate(R_ROW25)})
+R_FIXED.update({(31, y): c for y, c in enumerate([c555(21, 14, 7), c555(20, 13, 6), c555(24, 15, 8),
+                                                 c555(20, 13, 7), c555(20, 14, 7)])})
 R_FIXED.update({(23, 12): 0x42da, (42, 16): 0x36fb, (30, 7): 0x3ada, (29, 6): 0x0442,
                 (27, 17): 0x0023, (28, 17): 0x0001, (27, 18): 0x0022, (28, 18): 0x0001, (29, 17): 0x29f3,
                 (29, 18): 0x21b2, (23, 21): 0x0d68, (30, 38): 0x318c, (30, 39): 0x294a, (30, 40): 0x2529,
                 (30, 41): 0x18c6})
 R_DARK = [(37, 17), (43, 17), (44, 19), (44, 20), (34, 24), (36, 44)]
-R_FIXED.update({p: c for p, c in zip(R_DARK, [0x0001, 0x0c42, 0x0c42, 0x0002, 0x0841, 0x0c63])})
+R_FIXED.update({p: c for p, c in zip(R_DARK, [0x0001, 0x0001, 0x0023, 0x0022, 0x0043, 0x0c63])})
+# the rest of the near-blacks lie in the dark seam of the plaster strip
+R_FIXED.update({(28, 30): 0x0c42, (29, 36): 0x0c42, (28, 41): 0x0841, (29, 43): 0x0002})
+PL_TINT = {(24, 27), (26, 30), (25, 33), (27, 35), (24, 38), (26, 40), (25, 42), (27, 44), (26, 23)}
+MOSS = [(x, y) for y in range(20, 23) for x in range(23, 30)]
+MOSS_KIND = {p: k for p, k in zip(MOSS, [0, 1, 2, 1, 0, 1, 2, 0, 0, 2, 1, 0, 1, 2, 0, 1, 2, 1, 0, 2, 1])}
 R_COUNTS = {"top": 51, "block": 150, "shade": 23, "moss": 19, "plaster": 22, "below": 130}
 R_STATED = {
+    # the plaster's greys: light column 23, mottled columns 24..27, the dark seam
+    "pg23": [(0x35ad, 6), (0x318c, 9), (0x2d6b, 5), (0x294a, 2)],
+    "pgseam": [(0x1084, 7), (0x14a5, 15), (0x18c6, 9), (0x1ce7, 8)],
+    "pgmid": [(0x39ce, 2), (0x35ad, 4), (0x318c, 14), (0x2d6b, 15), (0x2529, 16), (0x294a, 9), (0x2108, 12),
+              (0x1ce7, 7)],
     "block": [(0x1d71, 6), (0x29f4, 6), (0x152d, 5), (0x25d3, 5), (0x25b1, 5), (0x2e15, 5)],
-    "plaster": [(0x318c, 23), (0x2d6b, 20), (0x2529, 16), (0x14a5, 15), (0x1ce7, 15), (0x2108, 12), (0x294a, 11),
-                (0x35ad, 10), (0x18c6, 9), (0x1084, 7), (0x39ce, 2)],
     "below": [(0x0ceb, 30), (0x0cca, 22), (0x110c, 19), (0x0488, 17), (0x08a8, 16), (0x08c9, 14), (0x152d, 13)],
-    "top": [(0x0ceb, 3), (0x0cca, 2), (0x110c, 1)],
+    "top": [(0x0ceb, 3), (0x0cca, 1), (0x110c, 1)],
 }
 
 
@@ -280,61 +309,211 @@ def r_target(p):
     return (clamp(10.8 * k), clamp(6.8 * k), clamp(3.5 * k))
 
 
-def r_ok(reg):
-    def ok(c, p=None):
+def r_ok(part):
+    def ok(c):
         r, g, b = channels(c)
-        if reg in ("top", "block", "below"):
-            if p is not None and reg == "below" and p[1] == 25:
-                return max(r, g, b) <= 9 and r > g > b
-            if p is not None and reg == "below" and p[0] == 30 and 29 <= p[1] <= 41:
-                return max(r, g, b) - min(r, g, b) <= 4 and r != b
-            if p is not None and reg == "top" and p[0] == 42:
-                return max(r, g, b) <= 9 and r > g > b
-            return r > g > b and max(r, g, b) > 3 and (reg != "top" or 6 <= r <= 24) and r + g + b < 62
-        if reg == "shade":
-            return r <= 14 and r > g > b and max(r, g, b) > 3
-        if reg == "moss":
-            return max(r, g, b) > 3
-        if p is not None and p[0] >= 28:
-            return r == g == b and r <= 8
-        if p is not None and p[0] == 23:
-            return r == g == b and 10 <= r <= 13
-        return 5 <= min(r, g, b) and max(r, g, b) <= 14 and abs(r - g) <= 2 and abs(g - b) <= 2
+        if part == "top42":
+            return max(r, g, b) <= 9 and r > g > b and r >= 6
+        if part == "edge30":
+            return 2 < max(r, g, b) - min(r, g, b) <= 4 and r > g > b
+        if part == "edge30lit":
+            return 12 <= r <= 24 and r > g > b and r + g + b < 62
+        if part == "edge30t":
+            return max(r, g, b) - min(r, g, b) <= 2 and not r == g == b and max(r, g, b) > 3
+        if part in ("top", "block", "below", "mbrown"):
+            return r > g > b and max(r, g, b) - min(r, g, b) > 2 and (part != "top" or 6 <= r <= 24) and (
+                r + g + b < 62) and (part != "below" or r <= 24)
+        if part == "shade":
+            return r <= 14 and r > g > b and max(r, g, b) - min(r, g, b) > 2
+        if part == "olive":
+            return g >= r and max(r, g, b) - min(r, g, b) > 2 and max(r, g, b) > 3
+        if part == "tint":
+            return max(r, g, b) - min(r, g, b) <= 2 and not r == g == b and r > g and max(r, g, b) > 3
+        if part == "plaster":
+            return 5 <= min(r, g, b) and max(r, g, b) <= 14 and max(r, g, b) - min(r, g, b) <= 2
+        return r == g == b and r <= 14
     return ok
+
+
+def shift_means(a: dict, cells, means, ok, frozen, also=()) -> None:
+    """Moves whole colours held only inside `cells` a step at a time until
+    the region's mean channels round to the stated ones."""
+    inside = set(cells) | set(also)
+    cells_set = set(cells)
+    for i, v in enumerate(means):
+        if v is None:
+            continue
+        for _ in range(3000):
+            miss = round(v * len(cells)) - sum(channels(a[p])[i] for p in cells)
+            if miss == 0:
+                break
+            cnt = Counter(a.values())
+            done = False
+            for c0 in sorted({a[p] for p in cells}, key=lambda c: (cnt[c], c)):
+                where = [p for p in a if a[p] == c0]
+                here = sum(1 for p in where if p in cells_set)
+                if here == 0 or here > abs(miss) or any(p in frozen or p not in inside for p in where):
+                    continue
+                t = list(channels(c0))
+                t[i] += 1 if miss > 0 else -1
+                if not 0 <= t[i] <= 31:
+                    continue
+                c = c555(*t)
+                if c in cnt or c == 0 or not all(ok(c, p) for p in where):
+                    continue
+                for p in where:
+                    a[p] = c
+                done = True
+                break
+            if not done:
+                break
+
+
+def leave_palette(a: dict, theirs: set, n: int, ok, frozen) -> None:
+    """Moves whole colours that another picture also holds to a colour next
+    to them that it does not, until `n` of this picture's colours are
+    theirs."""
+    for c0 in sorted(set(a.values())):
+        cnt = Counter(a.values())
+        if len(set(cnt) & theirs) <= n:
+            return
+        r0, g0, b0 = channels(c0)
+        where = [p for p in a if a[p] == c0]
+        if c0 not in theirs or r0 == g0 == b0 or any(p in frozen for p in where):
+            continue
+        for d in ((1, 0, 0), (0, 1, 0), (0, 0, 1), (-1, 0, 0), (0, -1, 0), (0, 0, -1)):
+            t = (r0 + d[0], g0 + d[1], b0 + d[2])
+            if not all(0 <= v <= 31 for v in t):
+                continue
+            c = c555(*t)
+            if c in cnt or c in theirs or c == 0 or not all(ok(c, p) for p in where):
+                continue
+            for p in where:
+                a[p] = c
+            break
+
+
+def join_palette(a: dict, theirs: set, n: int, ok, frozen) -> None:
+    """The other way round: moves whole colours to a colour next to them
+    that the other picture holds, until `n` of them are theirs."""
+    for c0 in sorted(set(a.values())):
+        cnt = Counter(a.values())
+        if len(set(cnt) & theirs) >= n:
+            return
+        r0, g0, b0 = channels(c0)
+        where = [p for p in a if a[p] == c0]
+        if c0 in theirs or any(p in frozen for p in where):
+            continue
+        for d in ((1, 0, 0), (0, 1, 0), (0, 0, 1), (-1, 0, 0), (0, -1, 0), (0, 0, -1)):
+            t = (r0 + d[0], g0 + d[1], b0 + d[2])
+            if not all(0 <= v <= 31 for v in t):
+                continue
+            c = c555(*t)
+            if c in cnt or c not in theirs or not all(ok(c, p) for p in where):
+                continue
+            for p in where:
+                a[p] = c
+            break
+
+
+def mirror_of_left() -> dict:
+    return {(44 - x, y): c for (x, y), c in load("housewallleftlowercorner").items()}
+
+
+def match_mirror(a: dict, other: dict, n: int, frozen) -> None:
+    """Swaps the colours of two cells of one region until `n` positions hold
+    the colour `other` holds there (counts stay as they are)."""
+    same = lambda: sum(1 for p, c in a.items() if other.get(p) == c)
+    for p in sorted(a):
+        if same() == n:
+            return
+        want = other.get(p)
+        if p in frozen or want is None or a[p] == want:
+            continue
+        for q in sorted(a):
+            if q != p and q not in frozen and a[q] == want and r_part(q) == r_part(p) and other.get(q) != a[q] \
+                    and other.get(q) != a[p]:
+                a[p], a[q] = a[q], a[p]
+                break
+
+
+R_MEANS = {"top": (17.0, None, None), "block": (17.7, 12.9, 8.0), "below": (10.8, 6.8, 3.5)}
 
 
 def right_corner() -> None:
     pool = palette(*(load(n) for n in ("housewallnorth1",)))
-    a = dict(R_FIXED)
     tgt = {p: r_target(p) for p in R_CELLS}
-    used = set(R_FIXED.values())
-    n_free = {"top": 40, "block": 135, "shade": 12, "moss": 17, "plaster": 5, "below": 98}
-    for reg in ("top", "block", "shade", "moss", "plaster", "below"):
-        cells = [p for p in R_CELLS if r_region(p) == reg and p not in a]
-        fixed = [(c, n - sum(1 for q in R_CELLS if r_region(q) == reg and a.get(q) == c))
-                 for c, n in R_STATED.get(reg, [])]
-        fixed = [(c, n) for c, n in fixed if n > 0]
-        ok = r_ok(reg)
-        if reg == "plaster":
-            ok = lambda c, ok=ok: ok(c) and not (channels(c)[0] == channels(c)[1] == channels(c)[2])
-        out = quantise(cells, tgt, n_free[reg], lambda c, ok=ok: ok(c), used=used - {c for c, _ in fixed},
-                       fixed=fixed, prefer=pool)
-        a.update(out)
-        used |= set(out.values())
+    for p in R_CELLS:
+        if r_part(p) == "olive":
+            tgt[p] = (6, 8.5, 4.5)
+        elif r_part(p) == "tint":
+            v = tgt[p][0]
+            tgt[p] = (v + 1, v, v)
+        elif r_part(p) == "mbrown":
+            tgt[p] = (9, 6, 3)
+        elif r_part(p) in ("edge30", "edge30t"):
+            tgt[p] = (11, 9, 8)
+        elif r_part(p) == "edge30lit":
+            tgt[p] = (17, 11, 6)
+    parts = ["top", "top42", "block", "shade", "olive", "tint", "mbrown", "pg23", "pgseam", "pgmid", "plaster",
+             "edge30", "edge30t", "edge30lit", "below"]
+    n_free = {"top": 36, "top42": 4, "block": 135, "shade": 12, "olive": 7, "tint": 6, "mbrown": 6, "plaster": 7,
+              "pg23": 0, "pgseam": 0, "pgmid": 0, "edge30": 4, "edge30t": 3, "edge30lit": 8, "below": 90}
+    greys = {"plaster": [(c555(k, k, k), n) for k, n in ((13, 0), (14, 2))]}
+    for _round in range(4):
+        a = dict(R_FIXED)
+        used = set(R_FIXED.values())
+        for part in parts:
+            cells = [p for p in R_CELLS if r_part(p) == part and p not in a]
+            if part == "plaster":
+                # the grey columns: light column 23 and the dark seam take their greys from the stated counts
+                for p in [q for q in R_CELLS if r_region(q) == "plaster" and r_part(q) != "plaster" and q not in a]:
+                    pass
+            fixed = [(c, n - sum(1 for q in R_CELLS if r_part(q) == part and a.get(q) == c))
+                     for c, n in R_STATED.get(part, [])] if cells else []
+            fixed = [(c, n) for c, n in fixed if n > 0]
+            ok = r_ok(part)
+            out = quantise(cells, tgt, min(n_free[part], max(0, len(cells) - sum(n for _, n in fixed))),
+                           lambda c, ok=ok: ok(c), used=used - {c for c, _ in fixed}, fixed=fixed, prefer=pool)
+            a.update(out)
+            used |= set(out.values())
+        # the grey columns of the plaster strip
+        cells = [p for p in R_CELLS if r_part(p) in ("plaster_l",)]
+        for reg, m in R_MEANS.items():
+            cells = [p for p in R_CELLS if r_region(p) == reg and p not in R_FIXED]
+            for i, v in enumerate(m):
+                if v is None or not cells:
+                    continue
+                allc = [p for p in R_CELLS if r_region(p) == reg]
+                miss = v * len(allc) - sum(channels(a[p])[i] for p in allc)
+                for p in cells:
+                    t = list(tgt[p])
+                    t[i] = clamp(t[i] + miss / len(cells) * 0.8)
+                    tgt[p] = tuple(t)
     stated = {c for lst in R_STATED.values() for c, _ in lst}
-    okp = lambda c, p: r_ok(r_region(p))(c, p) and c not in stated
+    okp = lambda c, p: r_ok(r_part(p))(c) and c not in stated
     frozen = set(R_FIXED) | {p for p in R_CELLS if a[p] in stated}
     of = lambda reg: [p for p in R_CELLS if r_region(p) == reg]
     total = lambda: len(set(a.values()))
     for _ in range(3):
         share(a, of("top"), of("block") + of("below"), 51, okp, frozen, stop=lambda: total() <= 300)
-        share(a, of("below"), of("block"), 130, okp, frozen, stop=lambda: total() <= 300)
+        share(a, of("below"), of("block"), 21, okp, frozen, stop=lambda: total() <= 300)
         share(a, of("shade"), of("below") + of("block"), 23, okp, frozen, stop=lambda: total() <= 300)
+        share(a, of("below"), of("block"), 60, okp, frozen, stop=lambda: total() <= 300)
+        part_cells = lambda *ps: [p for p in R_CELLS if r_part(p) in ps]
+        share(a, part_cells("plaster"), part_cells("tint", "edge30t"), 1, okp, frozen)
         for reg, n in R_COUNTS.items():
             try:
                 tune_counts(a, of(reg), n, None, okp, tgt, frozen=frozen, radius=2)
             except ValueError as err:
                 print(reg, err)
+    north = palette(load("housewallnorth1"))
+    for _ in range(2):
+        for reg in ("top", "below", "block"):
+            shift_means(a, of(reg), R_MEANS[reg], okp, frozen, also=of("block") if reg != "block" else ())
+        leave_palette(a, north, 146, okp, frozen)
+        join_palette(a, north, 146, okp, frozen)
+    match_mirror(a, mirror_of_left(), 9, frozen)
     print("right regions", {reg: len({a[p] for p in of(reg)}) for reg in R_COUNTS}, total())
     save("housewallrightlowercorner", a)
 
