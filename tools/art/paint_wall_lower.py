@@ -27,7 +27,7 @@ sys.path.insert(0, os.path.dirname(__file__))
 from grain import noise, smooth_noise  # noqa: E402
 from pixart import c555, channels, parse_rows  # noqa: E402
 from wall_common import clamp, quantise  # noqa: E402
-from wall_kit import load, palette, save, share, tune_counts  # noqa: E402
+from wall_kit import limit_counts, load, palette, save, share, tune_counts  # noqa: E402
 
 MASK = parse_rows("0-3: 6..18; 4: 5..18; 5: 3..18; 6: 2..18; 7: 2..19 and 22..25; 8-16: 2..25; 17: 2..24; "
                   "18-19: 2..25; 20: 3..25; 21: 2..25; 22-28: 3..25; 29: 3..24; 30-38: 3..25; 39: 3..24; "
@@ -52,6 +52,42 @@ def region(p) -> str:
     return "below"
 
 
+def _kinds() -> dict:
+    """Which plaster cells are tinted, and how: olive (green above red and
+    blue), warm (red above blue), cool (blue above red) or red equal to
+    blue; the rest are exact greys."""
+    k = {}
+    for x, kind in zip(range(20, 26), ("warm", "warm", "cool", "warm", "rb", "warm")):
+        k[(x, 20)] = kind
+    for x, kind in zip(range(20, 26), ("warm", "grey", "warm", "grey", "grey", "grey")):
+        k[(x, 21)] = kind
+    olive = [(20, 31), (21, 32), (22, 33), (20, 34), (21, 35), (22, 36), (20, 37), (21, 38), (22, 39), (20, 40),
+             (21, 41), (22, 42), (21, 31), (21, 37), (22, 40), (23, 33), (24, 36), (23, 39), (24, 41)]
+    for p in olive:
+        k[p] = "olive"
+    warm = [(22, 22), (24, 23), (20, 24), (23, 25), (21, 26), (25, 27), (22, 28), (20, 29), (24, 32), (25, 35),
+            (23, 37), (25, 38), (21, 42), (22, 44), (24, 43), (21, 44), (23, 27)]
+    for p in warm:
+        k[p] = "warm"
+    for p in [(21, 23), (25, 25), (23, 34), (25, 40), (21, 43), (24, 28), (23, 42), (22, 37)]:
+        k[p] = "cool"
+    for p in [(22, 24), (24, 26), (25, 31), (23, 36), (25, 42), (22, 26)]:
+        k[p] = "rb"
+    return k
+
+
+KINDS = _kinds()
+
+
+def part(p) -> str:
+    reg = region(p)
+    if reg == "plaster":
+        return "p" + KINDS.get(p, "grey")
+    if reg == "stub":
+        return "stubface" if 8 <= p[1] <= 15 else "stubunder" if p[1] >= 16 else "stub"
+    return reg
+
+
 ROW7 = {2: 0x1ca4, 3: 0x0023, 4: 0x110f, 5: 0x25d2, 6: 0x3e58, 7: 0x36f9, 8: 0x1d93, 9: 0x110c, 10: 0x0d0e,
         11: 0x0cea, 12: 0x112e, 13: 0x08cc, 14: 0x2171, 15: 0x2191, 16: 0x1571, 17: 0x29d4, 18: 0x1952, 19: 0x0043,
         22: 0x0001, 23: 0x0001, 24: 0x0001, 25: 0x0001}
@@ -64,26 +100,33 @@ FIXED = {(18, 0): 0x0465, (18, 1): 0x0043, (18, 2): 0x0467, (18, 3): 0x0043, (18
          (4, 5): 0x10c8, (5, 5): 0x14c8, (6, 5): 0x10e9, (7, 5): 0x0443,
          (5, 16): 0x531a, (14, 16): 0x431c, (9, 16): 0x3b1c, (6, 15): 0x3efa, (8, 15): 0x32fa, (7, 9): 0x42f9,
          (5, 6): 0x3ada, (3, 38): 0x29f5, (2, 17): 0x2929, (2, 18): 0x2529, (2, 19): 0x1ce7,
-         (2, 21): 0x0c42, (24, 11): 0x3a98, (6, 0): 0x14ea, (25, 44): 0x2529}
+         (2, 21): 0x0c42, (24, 11): 0x3a98, (6, 0): 0x14ea, (25, 44): 0x2529,
+         # the ends of the stated ranges: the post top's reddest, the block's darkest, the stub face's dullest
+         (9, 2): c555(23, 16, 9), (18, 16): 0x0001, (20, 15): c555(9, 6, 3), (6, 32): 0x0821}
 for _i, _c in enumerate([0x1cc5, 0x1883, 0x24e5, 0x18a3, 0x20c4, 0x1ca3, 0x20c5, 0x1cc5, 0x1cc5]):
     FIXED[(2, 8 + _i)] = _c
 FIXED.update({(x, 7): c for x, c in ROW7.items()})
 FIXED.update({(x, 30): c for x, c in ROW30.items()})
 for _i, _c in enumerate(SEAM_TOP):
     FIXED[(seam_x(7 + _i), 7 + _i)] = _c
+# the seam between post and plaster, rows 20..44: dark greys, a few tinted
+SEAM_LOW = [0x0c63, 0x18a5, 0x0c84, 0x18c6, 0x0c63, 0x1085, 0x14a5, 0x0c85, 0x18a5, 0x1484, 0x0864, 0x0c63, 0x18c6,
+            0x0c65, 0x1084, 0x0c63, 0x1086, 0x18a5, 0x0864, 0x1063, 0x14a5, 0x0c85, 0x18c6, 0x0843, 0x0c63]
+for _i, _c in enumerate(SEAM_LOW):
+    FIXED[(seam_x(20 + _i), 20 + _i)] = _c
 # near-black grain lines and marks in the post below the block
 DARK = {(14, y) for y in list(range(31, 39)) + [22, 25, 41, 43]}
 DARK |= {(12, y) for y in (21, 24, 28, 37, 39, 41, 42, 44)}
 DARK |= {(6, 32), (7, 32), (8, 32)}
 DARK |= {(13, 37), (13, 39), (15, 38), (15, 41), (15, 43), (16, 39), (16, 44), (17, 37), (17, 40), (17, 43),
-         (18, 38), (18, 41), (18, 44), (16, 42), (13, 44), (17, 17), (16, 18), (5, 44)}
-NEAR_BLACKS = [0x0023, 0x0022, 0x0043, 0x0001, 0x0002, 0x0021, 0x0042, 0x0441, 0x0442, 0x0422, 0x0063, 0x0443]
+         (18, 38), (18, 41), (18, 44), (16, 42), (13, 44), (17, 17), (16, 18)}
+NEAR_BLACKS = [0x0022, 0x0043, 0x0002, 0x0021, 0x0042, 0x0442, 0x0422, 0x0063, 0x0443]
 # colours stated by count, placed region by region (cells fixed above count towards them)
 WHOLE_COUNTS = {
     "top": [(0x1552, 3), (0x1dd4, 3), (0x29f4, 3)],
     "block": [(0x0ceb, 2), (0x110c, 3), (0x152d, 2), (0x0cca, 1), (0x08a8, 1), (0x08a9, 1), (0x0023, 1)],
-    "below": [(0x0ceb, 17), (0x152d, 13), (0x08a9, 13), (0x08a8, 13), (0x0cca, 13), (0x110c, 12), (0x0023, 11)],
-    "seam": [(0x0c63, 5), (0x18a5, 3), (0x18c6, 3), (0x0c85, 2), (0x0864, 2), (0x14a5, 2)],
+    "below": [(0x0ceb, 17), (0x152d, 13), (0x08a9, 13), (0x08a8, 13), (0x0cca, 13), (0x110c, 12), (0x0023, 11),
+              (0x2529, 1), (0x1ce7, 1), (0x2108, 1), (0x18c6, 1), (0x14a5, 1)],
     "stub": [(0x110c, 2), (0x110d, 2), (0x0cec, 2), (0x08ca, 2)],
 }
 COUNTS = {"top": 57, "block": 160, "below": 157, "seam": 24, "stub": 58, "plaster": 64}
@@ -153,59 +196,168 @@ def ok_for(reg):
     return ok
 
 
+PART_OK = {
+    "pgrey": lambda r, g, b: r == g == b,
+    "polive": lambda r, g, b: g > r and g > b and r > b and max(r, g, b) <= 14,
+    "pwarm": lambda r, g, b: r > b and not (g > r and g > b) and max(r, g, b) - min(r, g, b) <= 4 and max(r, g, b) <= 14,
+    "pcool": lambda r, g, b: b > r and max(r, g, b) - min(r, g, b) <= 3 and max(r, g, b) <= 14,
+    "prb": lambda r, g, b: r == b and g < r and r - g <= 2 and max(r, g, b) <= 14,
+    "stubface": lambda r, g, b: 9 <= r <= 24 and r > b and r + g + b < 58,
+    "stubunder": lambda r, g, b: r > b and r <= 14,
+}
+
+
+def ok_part(pt, reg):
+    base = ok_for(reg)
+    extra = PART_OK.get(pt)
+
+    def ok(c, p=None):
+        if not base(c, p) and not pt.startswith("p"):
+            return False
+        if extra is None:
+            return True
+        return extra(*channels(c))
+    return ok
+
+
 def main() -> None:
     pool = palette(*(load(n) for n in OTHERS))
     a = dict(FIXED)
     target_of = {p: target(p) for p in CELLS}
+    for p in CELLS:
+        pt = part(p)
+        lv = target_of[p][1]
+        if pt == "polive":
+            target_of[p] = (lv - 1.5, lv + 0.5, lv - 2)
+        elif pt == "pwarm":
+            target_of[p] = (lv + 1, lv, lv - 1)
+        elif pt == "pcool":
+            target_of[p] = (lv - 1, lv, lv + 0.5)
+        elif pt == "prb":
+            target_of[p] = (lv, lv - 1, lv)
     used = set(FIXED.values())
-    n_free = {"top": 44, "block": 150, "below": 122, "seam": 8, "stub": 52, "plaster": 48}
-    for reg in ("top", "block", "below", "seam", "stub", "plaster"):
-        cells = [p for p in CELLS if region(p) == reg and p not in a]
-        if reg == "below":
+    n_free = {"top": 44, "block": 150, "below": 122, "stub": 4, "stubface": 41, "stubunder": 14,
+              "pgrey": 0, "polive": 17, "pwarm": 22, "pcool": 6, "prb": 6}
+    stated_of = dict(WHOLE_COUNTS)
+    stated_of["pgrey"] = [(c555(k, k, k), n) for k, n in {2: 1, 3: 2, 4: 4, 5: 7, 6: 7, 7: 9, 8: 6, 9: 15, 10: 13,
+                                                          11: 10, 12: 11, 13: 4}.items()]
+    stated_of["stubunder"] = stated_of.pop("stub")
+    for pt in ("top", "block", "below", "stub", "stubface", "stubunder", "pgrey", "polive", "pwarm", "pcool",
+               "prb"):
+        cells = [p for p in CELLS if part(p) == pt and p not in a]
+        if pt == "below":
             dark = [p for p in cells if p in DARK]
             for i, p in enumerate(sorted(dark)):
-                a[p] = 0x0023 if i % 3 == 0 and sum(1 for q in a if a[q] == 0x0023) < 12 else \
-                    0x0001 if i % 3 == 1 and sum(1 for q in a if a[q] == 0x0001) < 14 else \
+                a[p] = 0x0023 if i % 3 == 0 and sum(1 for q in a if a[q] == 0x0023 and region(q) == "below") < 11 \
+                    else 0x0001 if i % 3 == 1 and sum(1 for q in a if a[q] == 0x0001) < 14 else \
                     NEAR_BLACKS[i % len(NEAR_BLACKS)]
             cells = [p for p in cells if p not in DARK]
-        ok = ok_for(reg)
-        fixed = WHOLE_COUNTS.get(reg, [])
-        if reg == "plaster":
-            fixed = [(c555(k, k, k), n) for k, n in {2: 1, 3: 2, 4: 4, 5: 7, 6: 7, 7: 9, 8: 6, 9: 15, 10: 13,
-                                                    11: 10, 12: 11, 13: 4}.items()]
-        fixed = [(c, n - sum(1 for q in CELLS if region(q) == reg and a.get(q) == c)) for c, n in fixed]
+        if not cells:
+            continue
+        reg = region(cells[0])
+        ok = ok_part(pt, reg)
+        fixed = [(c, n - sum(1 for q in CELLS if part(q) == pt and a.get(q) == c)) for c, n in stated_of.get(pt, [])]
         fixed = [(c, n) for c, n in fixed if n > 0]
-        out = quantise(cells, target_of, n_free[reg], lambda c, ok=ok: ok(c) and not (
-            reg == "plaster" and channels(c)[0] == channels(c)[1] == channels(c)[2]), used=used - {c for c, _ in fixed},
-            fixed=fixed, prefer=pool)
+        free = min(n_free.get(pt, 0), len(cells) - sum(n for _, n in fixed))
+        out = quantise(cells, target_of, free, lambda c, ok=ok: ok(c), used=used - {c for c, _ in fixed},
+                       fixed=fixed, prefer=pool)
         a.update(out)
         used |= set(out.values())
-    ok = lambda c, p: ok_for(region(p))(c, p) and c not in STATED
-    stated = lambda: {p for p in CELLS if a[p] in STATED}
-    for reg, n in COUNTS.items():
-        cells = [p for p in CELLS if region(p) == reg]
-        try:
-            tune_counts(a, cells, n, None, ok, target_of, frozen=set(FIXED) | DARK | stated(), radius=2)
-        except ValueError as err:
-            print(reg, err)
+    ok = lambda c, p: ok_part(part(p), region(p))(c, p) and c not in STATED and not (
+        region(p) == "plaster" and part(p) != "pgrey" and channels(c)[0] == channels(c)[1] == channels(c)[2])
     of = lambda reg: [p for p in CELLS if region(p) == reg]
-    stated = lambda: {p for p in CELLS if a[p] in STATED}
+    stated = lambda: {p for p in CELLS if a[p] in STATED or region(p) == "plaster" and part(p) == "pgrey"}
     frozen = set(FIXED) | DARK | stated()
+    limit_counts(a, of("block"), 3, STATED | set(FIXED.values()), ok, target_of, frozen)
+    limit_counts(a, CELLS, 10, STATED | set(FIXED.values()), ok, target_of, frozen)
     total = lambda: len(set(a.values()))
     for _ in range(3):
         share(a, of("below"), of("block"), 48, ok, frozen)
         share(a, of("stub"), of("below"), 34, ok, frozen)
         share(a, of("top"), of("block") + of("below"), 57, ok, frozen, stop=lambda: total() <= 367)
-        share(a, of("seam"), of("below"), 24, ok, frozen, stop=lambda: total() <= 367)
         for reg, n in COUNTS.items():
+            if reg == "seam":
+                continue
             try:
-                tune_counts(a, of(reg), n, None, ok, target_of, frozen=frozen, radius=2)
+                tune_counts(a, of(reg), n, None, ok, target_of, frozen=frozen, radius=2,
+                            cap=3 if reg == "block" else 10)
             except ValueError as err:
                 print(reg, err)
+    part_cells = lambda pt: [p for p in CELLS if part(p) == pt]
+    try:
+        tune_counts(a, part_cells("stubface"), 43, None, ok, target_of, frozen=frozen, radius=2, cap=10)
+    except ValueError as err:
+        print("stub face", err)
+    for _ in range(2):
+        share(a, of("stub"), of("block"), 40, ok, frozen, stop=lambda: total() <= 367)
+        share(a, part_cells("pwarm"), of("below"), 3, ok, frozen, stop=lambda: total() <= 367)
+        for reg in ("stub", "block", "below", "top", "plaster"):
+            try:
+                tune_counts(a, of(reg), COUNTS[reg], None, ok, target_of, frozen=frozen | set(part_cells("stubface")),
+                            radius=2, cap=3 if reg == "block" else 10)
+            except ValueError as err:
+                print(reg, err)
+    one_more_single(a, 202, [of(reg) for reg in ("below", "block", "top", "stub")], ok, target_of, frozen)
+    grey_means(a)
     print("regions", {reg: len({a[p] for p in of(reg)}) for reg in COUNTS})
     save("housewallleftlowercorner", a)
     cnt = Counter(a.values())
     print(len(cnt), sum(1 for v in cnt.values() if v == 1), "outside", len(set(cnt) - pool))
+
+
+def one_more_single(a: dict, want: int, regions, ok, target, frozen) -> None:
+    """Moves one pixel of a colour held twice within one region to another
+    colour of that region until `want` colours are held once; the regions'
+    numbers of colours and what they share stay as they are."""
+    for cells in regions:
+        inside = set(cells)
+        for p in cells:
+            cnt = Counter(a.values())
+            if sum(1 for n in cnt.values() if n == 1) >= want:
+                return
+            c0 = a[p]
+            if p in frozen or cnt[c0] != 2 or any(q not in inside for q in a if a[q] == c0):
+                continue
+            options = [c for c in {a[q] for q in cells} if c != c0 and cnt[c] >= 2 and cnt[c] < 10 and ok(c, p)]
+            if options:
+                a[p] = min(options, key=lambda c: sum((u - v) ** 2 for u, v in zip(channels(c), target[p])))
+
+
+def grey_means(a: dict) -> None:
+    """Swaps exact greys of the plaster strip between cells until column 20
+    averages level 4.82 and column 25 level 11.07."""
+    greys = [p for p in CELLS if region(p) == "plaster" and part(p) == "pgrey" and p not in FIXED]
+    lvl = lambda p: channels(a[p])[0]
+
+    def col_mean(x):
+        cs = [p for p in CELLS if p[0] == x and region(p) == "plaster" and
+              channels(a[p])[0] == channels(a[p])[1] == channels(a[p])[2]]
+        return sum(lvl(p) for p in cs) / len(cs), len(cs)
+
+    for x, want in ((20, 4.82), (25, 11.07)):
+        for _ in range(200):
+            m, n = col_mean(x)
+            if abs(m - want) < 0.005:
+                break
+            need = round((want - m) * n)
+            if need == 0:
+                break
+            best = None
+            for p in greys:
+                if p[0] != x:
+                    continue
+                for q in greys:
+                    if q[0] in (20, 25) or lvl(q) == lvl(p):
+                        continue
+                    d = lvl(q) - lvl(p)
+                    if (d > 0) == (need > 0) and abs(d) <= abs(need):
+                        k = abs(need - d)
+                        if best is None or k < best[0]:
+                            best = (k, p, q)
+            if best is None:
+                break
+            _, p, q = best
+            a[p], a[q] = a[q], a[p]
 
 
 # -- the lower-right corner --------------------------------------------------------

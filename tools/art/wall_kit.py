@@ -146,6 +146,31 @@ def share(a: dict, cells, other, n: int, ok, fixed=(), stop=None) -> None:
                 a[p] = best[2]
 
 
+def limit_counts(a: dict, cells, limit: int, keep, ok, target: dict, frozen=()) -> None:
+    """Pixels of a colour on more than `limit` cells (but the colours in
+    `keep`) take new colours of their own next to their targets."""
+    used = set(a.values())
+    for p in cells:
+        c0 = a[p]
+        if p in frozen or c0 in keep or sum(1 for q in a if a[q] == c0) <= limit:
+            continue
+        t = target[p]
+        best = None
+        for dr in range(-2, 3):
+            for dg in range(-2, 3):
+                for db in range(-2, 3):
+                    r, g, b = (min(31, max(0, int(round(v)) + d)) for v, d in zip(t, (dr, dg, db)))
+                    c = c555(r, g, b)
+                    if c == 0 or c in used or not ok(c, p):
+                        continue
+                    k = dist2(c, t)
+                    if best is None or k < best[0]:
+                        best = (k, c)
+        if best:
+            a[p] = best[1]
+            used.add(best[1])
+
+
 def region_stats(assign: dict, cells) -> tuple[int, int]:
     here = Counter(assign[p] for p in cells)
     return len(here), sum(1 for n in here.values() if n == 1)
