@@ -64,6 +64,16 @@ int showing(const cells& pic, int y0 = 0, int y1 = 159)
     return n;
 }
 
+// Of `under`'s positions, those the picture `over` leaves open that show
+// `under`'s colour.
+int showing_beside(const cells& under, const cells& over)
+{
+    int n = 0;
+    for (auto [p, c] : under)
+        n += !over.count(p) && at(p.first, p.second) == c;
+    return n;
+}
+
 int rows_in(const cells& pic, int y0, int y1)
 {
     int n = 0;
@@ -203,7 +213,7 @@ TEST(WallRooms, LowerLeftCornerBesideTheWestPostAndUnderTheBottomWall)
     // room 28: of the west post at (0, 135) the corner leaves screen rows 157..159 and its two holes
     cells low = drawn(west, 0, 135);
     full_draw(28);
-    EXPECT_EQ(showing(low), 40);
+    EXPECT_EQ(showing_beside(low, corner), 40);
     for (auto p : {std::pair{13, 152}, {14, 152}, {17, 154}, {18, 154}})
         EXPECT_EQ(at(p.first, p.second), low.at(p)) << p.first << "," << p.second;
 }
@@ -242,7 +252,7 @@ TEST(WallRooms, LowerRightCornerOpenPositionsShowWhatLayBeneath)
     // room 27: 36 pixels of the east post at (177, 135) below the corner
     cells low = drawn(east, 177, 135);
     full_draw(27);
-    EXPECT_EQ(showing(low), 36);
+    EXPECT_EQ(showing_beside(low, corner), 36);
     // room 15: its upper-left corner piece at (197, 112) leaves the east post only row 112 of column 213
     full_draw(15);
     EXPECT_EQ(at(213, 112), post.at({213, 112}));
