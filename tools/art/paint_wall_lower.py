@@ -191,7 +191,7 @@ def ok_for(reg):
         if reg == "seam":
             return max(r, g, b) <= 12
         if reg == "stub":
-            return r > b and r + g + b < 44
+            return r > b and r + g + b < 58
         return abs(r - g) <= 2 and abs(g - b) <= 2 and max(r, g, b) <= 14 and not (r == g == b and r > 13)
     return ok
 
@@ -297,12 +297,42 @@ def main() -> None:
                             radius=2, cap=3 if reg == "block" else 10)
             except ValueError as err:
                 print(reg, err)
+    trade_shared(a, of("stub"), of("below"), of("block") + of("top"), 34, ok, target_of, frozen)
+    print("stub and below share", len({a[p] for p in of("stub")} & {a[p] for p in of("below")}))
     one_more_single(a, 202, [of(reg) for reg in ("below", "block", "top", "stub")], ok, target_of, frozen)
     grey_means(a)
     print("regions", {reg: len({a[p] for p in of(reg)}) for reg in COUNTS})
     save("housewallleftlowercorner", a)
     cnt = Counter(a.values())
     print(len(cnt), sum(1 for v in cnt.values() if v == 1), "outside", len(set(cnt) - pool))
+
+
+def trade_shared(a: dict, cells, other, third, n: int, ok, target, frozen) -> None:
+    """Until `cells` and `other` share only `n` colours: the pixels of
+    `cells` in a shared colour take a colour of `third` that neither holds.
+    Each region keeps its number of colours; no colour comes or goes."""
+    for _ in range(50):
+        cnt = Counter(a.values())
+        mine = {a[p] for p in cells}
+        theirs = {a[p] for p in other}
+        if len(mine & theirs) <= n:
+            return
+        best = None
+        for c in mine & theirs:
+            where = [p for p in cells if a[p] == c]
+            if any(p in frozen for p in where):
+                continue
+            for d in {a[p] for p in third} - mine - theirs:
+                # colours held once before and after must balance
+                if (cnt[c] - len(where) == 1) - (cnt[d] == 1) != 0 or not all(ok(d, p) for p in where):
+                    continue
+                k = sum(sum((u - v) ** 2 for u, v in zip(channels(d), target[p])) for p in where)
+                if best is None or k < best[0]:
+                    best = (k, where, d)
+        if best is None:
+            return
+        for p in best[1]:
+            a[p] = best[2]
 
 
 def one_more_single(a: dict, want: int, regions, ok, target, frozen) -> None:
