@@ -146,6 +146,10 @@ def paint_table() -> Canvas:
     # The first pixel drawn is the darkest, the last a near-black brown.
     for (x, y), c in [((2, 3), 0x0421), ((40, 25), 0x0842)]:
         p.pin_cell(x, y, c, keep={(2, 3)} | {q for q in p.cells["A"] if q[1] == 3})
+    # the plank's cell under the counter's two seam pixels is a near-black grey;
+    # it takes one from a cell the counter does not show
+    src = next(q for q in sorted(p.cells["B"]) if cv.px[q] == 0x0842 and mult[q] == 0 and q != (40, 25))
+    cv.px[src], cv.px[(33, 18)] = cv.px[(33, 18)], 0x0842
     return cv, p, mult
 
 
