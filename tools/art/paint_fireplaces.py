@@ -14,6 +14,9 @@ from furniture_grids import FIREPLACE, FIREPLACEBIG  # noqa: E402
 from furniture_kit import Painter, neutral, report, silhouette  # noqa: E402
 from pixart import c555, channels, hexc, luma  # noqa: E402
 
+# The 22 plain greys are the levels 1 to 22 (0x0421 .. 0x5ad6), one colour
+# each; their pixels number 2061. Levels 1 to 8 are the dark classes' main
+# colours, levels 9 to 22 lie in the lighter classes below.
 BIG = {
     "A": (0x0842, 9, {0x0842: 196, 0x0421: 131}),
     "B": (0x0c63, 7, {0x0c63: 302}),
@@ -24,14 +27,18 @@ BIG = {
     "G": (0x10c5, 12, {}),
     "H": (0x1ce7, 7, {0x1ce7: 145}),
     "I": (0x2108, 9, {0x2108: 152}),
-    "J": (0x2529, 20, {}),
-    "K": (0x294a, 24, {}),
-    "L": (0x2d6b, 47, {}),
-    "M": (0x318c, 6, {}),
+    "J": (0x2529, 20, {0x2529: 100}),
+    "K": (0x294a, 24, {0x294a: 90}),
+    "L": (0x2d6b, 47, {0x2d6b: 76}),
+    "M": (0x318c, 6, {0x318c: 40, 0x35ad: 20}),
     "N": (0x2dce, 32, {}),
-    "O": (0x3def, 23, {}),
-    "P": (0x4631, 21, {0x5ad6: 1}),
+    "O": (0x3def, 23, {0x3def: 30, 0x39ce: 15, 0x4210: 10}),
+    "P": (0x4631, 21, {0x4631: 14, 0x4a52: 6, 0x4e73: 4, 0x5294: 3, 0x56b5: 2, 0x5ad6: 1}),
 }
+# Of the other colours, 189 hold less blue than red and green (403 pixels);
+# the rest, 25 colours of 74 pixels with the purple, are greys with a slight
+# red or green cast.
+BIG_CAST = (25, 74)
 BIG_COMMONEST = [["0x0c63", 302], ["0x1084", 291], ["0x14a5", 244], ["0x0842", 196], ["0x18c6", 189],
                  ["0x2108", 152], ["0x1ce7", 145], ["0x0421", 131]]
 BIG_CELLS = {(36, 2): 0x5ad6, (70, 44): 0x1c27}
@@ -110,14 +117,53 @@ def paint(grid, classes, width, height, cells, cap, seed, allow=None, slate=None
     return p
 
 
+def warm(c: int) -> bool:
+    r, g, b = channels(c)
+    return b < r and b < g
+
+
+def cast_some(p, colours: int, pixels: int) -> None:
+    """Turns free colours into greys with a slight red or green cast (blue
+    level with the lower of red and green) until `colours` colours that are
+    neither plain greys nor warm fill `pixels` pixels; the others stay warm
+    (blue below red and green). Each colour keeps its cells."""
+    count = {}
+    for c in p.cv.px.values():
+        count[c] = count.get(c, 0) + 1
+    fixed = [c for c in count if not neutral(c) and not warm(c)]
+    need_c, need_p = colours - len(fixed), pixels - sum(count[c] for c in fixed)
+    used = set(count)
+    cands = []
+    for c in sorted((c for cols in p.free.values() for c in cols if warm(c)), key=lambda c: (-count[c], c)):
+        r, g, b = channels(c)
+        options = sorted((c555(r + dr, g + dg, min(r + dr, g + dg)) for dr in (-2, -1, 0, 1, 2) for dg in (-2, -1, 0, 1, 2)
+                          if 1 <= abs(r + dr - g - dg) <= 2 and 0 <= min(r + dr, g + dg) and max(r + dr, g + dg) <= 31),
+                         key=lambda t: (sum(abs(x - y) for x, y in zip(channels(t), (r, g, b))), t))
+        t = next((t for t in options if t not in used), None)
+        if t is not None:
+            cands.append((c, t))
+            used.add(t)
+    best = {(0, 0): []}
+    for c, t in cands:
+        for (k, n), chosen in sorted(best.items(), reverse=True):
+            key = (k + 1, n + count[c])
+            if key[0] <= need_c and key[1] <= need_p and key not in best:
+                best[key] = chosen + [(c, t)]
+    assert (need_c, need_p) in best, (need_c, need_p)
+    for c, t in best[(need_c, need_p)]:
+        for q, v in list(p.cv.px.items()):
+            if v == c:
+                p.cv.px[q] = t
+
+
 def blue_grey(c: int) -> bool:
     r, g, b = channels(c)
     return b > r
 
 
 if __name__ == "__main__":
-    big = paint(FIREPLACEBIG, BIG, 77, 45, BIG_CELLS, 131, 51, allow=no_blue)
-    print("neutral", big.tune(neutral, 2061))
+    big = paint(FIREPLACEBIG, BIG, 77, 45, BIG_CELLS, 131, 51, allow=lambda c: no_blue(c) and warm(c))
+    cast_some(big, *BIG_CAST)
     report("draw_fireplacebig", big.cv, BIG_COMMONEST, 236, 2538)
     big.cv.save(asset("furniture", "fireplacebig.png"))
     small = paint(FIREPLACE, SMALL, 45, 26, SMALL_CELLS, 27, 53, allow=no_blue, slate=("N", {"K": 1, "O": 2, "R": 1}),
