@@ -22,6 +22,17 @@ struct picture_entry {
     bool subtract = false;
     int anchor_x = 0, anchor_y = 0;   // the frame's origin inside the PNG
     nlohmann::json figures;
+    nlohmann::json unmet;      // figure key -> why it is not met yet
+
+    /// A copy made from another picture's PNG ("from" and "op" in the
+    /// manifest): png_path is then the source's PNG, read with the
+    /// source's frame and anchor, and the op turns it into this frame.
+    struct derivation {
+        std::string from;      // "draw_tile4"; empty for a picture with a PNG of its own
+        std::string op;        // same, mirror, turn_cw, turn_ccw, turn_180, shift
+        int by_x = 0, by_y = 0;             // shift
+        int width = 0, height = 0, anchor_x = 0;   // the source's frame
+    } derived;
 
     /// "tree2" for "draw_tree2".
     std::string short_name() const { return name.substr(5); }
@@ -44,7 +55,13 @@ struct picture_pixels {
     }
 };
 
-/// Whether the picture's PNG exists.
+/// The frame position of the source that a copy's op takes to (x, y) of
+/// the copy; false for an unknown op. `w`, `h` are the copy's frame,
+/// `sw`, `sh` the source's.
+bool copy_source_of(const std::string& op, int by_x, int by_y, int x, int y, int w, int h, int sw, int sh,
+                    int& sx, int& sy);
+
+/// Whether the picture's PNG (for a copy, its source's) exists.
 bool png_present(const picture_entry& e);
 
 /// Reads and checks the picture's PNG. Throws asset_error.

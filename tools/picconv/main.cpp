@@ -48,6 +48,9 @@ int main(int argc, char** argv)
     try {
         auto entries = load_manifests(argv[1]);
         std::map<std::string, std::string> family_code;
+        // Pictures with the same pixels share one run table: the first
+        // picture that has it owns it, the others point at it.
+        std::map<std::vector<uint16_t>, std::string> runs_owner;
         std::ostringstream ops, index;
         ops << banner << "#pragma once\n\n#include \"picture.h\"\n\n";
         index << banner << "#include \"picture_index.h\"\n#include \"picture_ops.h\"\n\n"
@@ -62,10 +65,18 @@ int main(int argc, char** argv)
             run_table t;
             if (present) {
                 t = make_runs(e, load_pixels(e));
-                code << "\nalignas(4) static const uint16_t " << s << "_runs[] = {";
-                for (size_t i = 0; i < t.words.size(); ++i)
-                    code << (i % 16 ? " " : "\n    ") << t.words[i] << ",";
-                code << "\n};\nconst picture pic_" << s << " = {" << s << "_runs, " << t.run_count << ", "
+                auto [owner, first] = runs_owner.emplace(t.words, s);
+                std::string runs = owner->second + "_runs";
+                if (first) {
+                    code << "\nextern const uint16_t " << runs << "[];\nalignas(4) const uint16_t " << runs << "[] = {";
+                    for (size_t i = 0; i < t.words.size(); ++i)
+                        code << (i % 16 ? " " : "\n    ") << t.words[i] << ",";
+                    code << "\n};";
+                } else {
+                    code << "\nextern const uint16_t " << runs << "[];   // the same pixels as "
+                         << owner->second;
+                }
+                code << "\nconst picture pic_" << s << " = {" << runs << ", " << t.run_count << ", "
                      << e.width << ", " << e.height << ", " << mode << ", " << t.origin << "};\n";
             } else {
                 code << "\nconst picture pic_" << s << " = {nullptr, 0, " << e.width << ", " << e.height << ", "
