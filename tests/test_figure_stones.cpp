@@ -115,6 +115,11 @@ TEST(FigureStones, JointWidthsContactsAndTints)
     EXPECT_FALSE(check("stones", R"({"joint": "0x0842", "row_means": {"0": 7.6}})", px).ok());
     EXPECT_TRUE(check("stones", R"({"joint": "0x0842", "only_in": [{"where": "g>r", "stones": [2]}], "grey_only": [1]})", px).ok());
     EXPECT_FALSE(check("stones", R"({"joint": "0x0842", "only_in": [{"where": "g>r", "stones": [1]}]})", px).ok());
+    // 0x1ce7 lies in stones 1 (two pixels) and 3 (one)
+    EXPECT_TRUE(check("stones", R"({"joint": "0x0842", "colour_stones": [{"colour": "0x1ce7", "stones": {"1": 2, "2": 0}, "in_stones": 2, "group": {"stones": [1, 3], "pixels": 3}}]})", px).ok());
+    EXPECT_FALSE(check("stones", R"({"joint": "0x0842", "colour_stones": [{"colour": "0x1ce7", "stones": {"3": 2}}]})", px).ok());
+    EXPECT_FALSE(check("stones", R"({"joint": "0x0842", "colour_stones": [{"colour": "0x1ce7", "in_stones": 1}]})", px).ok());
+    EXPECT_FALSE(check("stones", R"({"joint": "0x0842", "colour_stones": [{"colour": "0x1ce7", "group": {"stones": [1], "pixels": 3}}]})", px).ok());
 }
 
 TEST(FigureStones, PlanesRiseTowardsTheLight)

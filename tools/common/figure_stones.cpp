@@ -296,6 +296,31 @@ struct stone_check {
                     if (red(c) != green(c) || green(c) != blue(c))
                         fail("stones: stone " + std::to_string(n) + " holds the tinted " + hex(c));
         }
+        for (const json& o : v.value("colour_stones", json::array())) {
+            int c = colour_of(o["colour"]);
+            std::string who = "stones: " + hex(c);
+            int holders = 0;
+            for (const stone& t : st.list)
+                holders += t.colours.count(c) > 0;
+            auto in = [&](int n) {
+                auto it = n >= 1 && n <= st.count ? st.list[n - 1].colours.find(c) : st.list[0].colours.end();
+                return n >= 1 && n <= st.count && it != st.list[n - 1].colours.end() ? it->second : 0;
+            };
+            if (o.contains("in_stones") && holders != o["in_stones"].get<int>())
+                fail(who + " is in " + std::to_string(holders) + " stones, want " + o["in_stones"].dump());
+            const json per = o.value("stones", json::object());
+            for (const auto& [k, want] : per.items())
+                if (in(std::stoi(k)) != want.get<int>())
+                    fail(who + " has " + std::to_string(in(std::stoi(k))) + " pixels in stone " + k + ", want " + want.dump());
+            if (o.contains("group")) {
+                int n = 0;
+                for (const json& k : o["group"]["stones"])
+                    n += in(k.get<int>());
+                if (n != o["group"]["pixels"].get<int>())
+                    fail(who + " has " + std::to_string(n) + " pixels in stones " + o["group"]["stones"].dump() + ", want " +
+                         o["group"]["pixels"].dump());
+            }
+        }
         if (v.contains("tint_within_one")) {
             int within = 0;
             for (const stone& s : st.list) {
