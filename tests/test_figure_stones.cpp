@@ -108,6 +108,14 @@ TEST(FigureStones, JointWidthsContactsAndTints)
     EXPECT_TRUE(check("stones", R"({"joint": "0x0842", "row_widths": [2, 1, 0, 0]})", px).ok());
     EXPECT_FALSE(check("stones", R"({"joint": "0x0842", "row_widths": [3, 0, 0, 0]})", px).ok());
     EXPECT_TRUE(check("stones", R"({"joint": "0x0842", "column_widths": [0, 0, 0, 0]})", px).ok());
+    // the same as figures of their own, the joint read from the stones figure
+    EXPECT_TRUE(check("joint_widths", R"({"rows": [2, 1, 0, 0], "columns": [0, 0, 0, 0]})", px).ok());
+    EXPECT_FALSE(check("joint_widths", R"({"rows": [2, 0, 0, 0]})", px).ok());
+    EXPECT_TRUE(check("corner_contacts", R"({"contacts": 1, "pairs": 1})", px).ok());
+    EXPECT_FALSE(check("stone_tints", R"({"within_one": 11})", px).ok());
+    EXPECT_TRUE(check("stone_row_means", R"({"0": 7.8})", px).ok());
+    EXPECT_FALSE(check("stone_shades", R"({"grey_only": [2]})", px).ok());
+    EXPECT_TRUE(check("stone_colours", R"([{"colour": "0x1ce7", "in_stones": 2}])", px).ok());
     EXPECT_TRUE(check("stones", R"({"joint": "0x0842", "corner_contacts": {"contacts": 1, "pairs": 1}})", px).ok());
     EXPECT_FALSE(check("stones", R"({"joint": "0x0842", "corner_contacts": {"contacts": 2, "pairs": 1}})", px).ok());
     EXPECT_TRUE(check("stones", R"({"joint": "0x0842", "tint_within_one": 12})", px).ok());

@@ -430,6 +430,33 @@ struct stone_check {
                 }
     }
 
+    // The parts of a wall's stones figure that stand as figures of their
+    // own: the joint colour and splits come from the stones figure.
+    void stone_part(const std::string& key, const json& v, const json& all)
+    {
+        if (!all.contains("stones")) {
+            fail(key + ": needs the stones figure");
+            return;
+        }
+        json w = {{"joint", all["stones"]["joint"]}, {"splits", all["stones"].value("splits", json::array())}};
+        if (key == "joint_widths") {
+            if (v.contains("rows")) w["row_widths"] = v["rows"];
+            if (v.contains("columns")) w["column_widths"] = v["columns"];
+        } else if (key == "corner_contacts") {
+            w["corner_contacts"] = v;
+        } else if (key == "stone_tints") {
+            w["tint_within_one"] = v["within_one"];
+        } else if (key == "stone_row_means") {
+            w["row_means"] = v;
+        } else if (key == "stone_colours") {
+            w["colour_stones"] = v;
+        } else {   // stone_shades
+            for (const auto& [k, x] : v.items())
+                w[k] = x;
+        }
+        check_stones(w);
+    }
+
     // A least-squares plane through each listed stone's channel sums.
     void planes(const json& list, const json& all)
     {
@@ -587,6 +614,9 @@ bool check_stone_figure(const std::string& key, const json& v, const json& all, 
     stone_check k{px, lookup, fails};
     if (key == "stones") k.check_stones(v);
     else if (key == "stone_planes") k.planes(v, all);
+    else if (key == "joint_widths" || key == "corner_contacts" || key == "stone_tints" || key == "stone_row_means" ||
+             key == "stone_colours" || key == "stone_shades")
+        k.stone_part(key, v, all);
     else if (key == "unique_blocks") k.unique_blocks(v);
     else if (key == "rare_colours") k.rare(v);
     else if (key == "joint_runs") k.joint_runs(v);
