@@ -57,10 +57,16 @@ HIDDEN_GAPS = {(0, 17), (0, 18), (0, 19), (1, 11), (39, 11), (39, 16), (1, 21), 
 UNDER_DOOR = 458     # tower pixels under the doorway's stored pixels, rows 1-21
 
 
+def up_door() -> Canvas:
+    """The doorway tile the room sets over the tower: the right-hand doorway
+    turned a quarter anticlockwise."""
+    return Canvas.load(os.path.join(ROOT, "assets", "tiles", "tile5rightdoor.png")).turn_ccw()
+
+
 def under_doorway(part: dict) -> None:
     """Rows 1-21 under the doorway tile: the tower shows through the tile's
     gaps (but for a few) and lies under UNDER_DOOR of its stored pixels."""
-    door = Canvas.load(os.path.join(ROOT, "assets", "tiles", "tile5updoor.png"))
+    door = up_door()
     under = []
     for y in range(1, 22):
         for x in range(40):
@@ -466,7 +472,7 @@ def unmatch_doorway(cv: Canvas, roles: dict) -> None:
     """Only the floor matches the doorway tile colour for colour: a ring pixel
     under the tile that happens to share its colour trades colours with a
     pixel of its own part away from the tile."""
-    door = Canvas.load(os.path.join(ROOT, "assets", "tiles", "tile5updoor.png"))
+    door = up_door()
     for name in ("browns", "dark", "grey", "lit", "litface", "shadeband", "lines", "flat"):
         cells = roles.get(name, {})
         away = [q for q in sorted(cells) if not (DOOR_X <= q[0] < DOOR_X + 40 and q[1] < 40)]
