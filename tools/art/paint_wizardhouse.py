@@ -367,16 +367,17 @@ def settle_counts(plans: dict, pinned: Counter, once: int = 157, twice: int = 74
             for i in gen:
                 by.setdefault(h[plan[i][0]], []).append(i)
             cap = CAP[next(f for f, pl in plans.items() if pl is plan)]
-            sinks = sorted((i for i in gen if 3 <= h[plan[i][0]] < min(150, cap)), key=lambda i: h[plan[i][0]])
+            sinks = sorted((i for i in gen if 4 <= h[plan[i][0]] < min(150, cap)), key=lambda i: h[plan[i][0]])
 
             def move(i, j, d):
                 # what i gains or loses, j (and the next sinks with room) gives or takes
                 ks = [j] + [k for k in reversed(sinks) if k not in (i, j)]
-                if sum(max(0, plan[k][1] - 1 if d > 0 else cap - 1 - plan[k][1]) for k in ks) < abs(d):
+                # a sink gives down to four pixels at most, so no trade makes a new one, two or three
+                if sum(max(0, plan[k][1] - 4 if d > 0 else cap - 1 - plan[k][1]) for k in ks) < abs(d):
                     raise NoRoom
                 plan[i] = (plan[i][0], plan[i][1] + d)
                 for k in ks:
-                    room = plan[k][1] - 1 if d > 0 else cap - 1 - plan[k][1]
+                    room = plan[k][1] - 4 if d > 0 else cap - 1 - plan[k][1]
                     step = min(abs(d), max(0, room))
                     plan[k] = (plan[k][0], plan[k][1] - step if d > 0 else plan[k][1] + step)
                     d = d - step if d > 0 else d + step
@@ -393,6 +394,7 @@ def settle_counts(plans: dict, pinned: Counter, once: int = 157, twice: int = 74
         if not done:
             print("counts not settled", n1, n2)
             return
+    print("counts not settled after every trade", n1, n2)
 
 
 class NoRoom(Exception):

@@ -4,6 +4,7 @@
 #include "figure_likeness.h"
 #include "figure_maps.h"
 #include "figure_rules.h"
+#include "figure_tallies.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -323,6 +324,7 @@ std::vector<std::string> check_figures(const picture_entry& e, const picture_pix
             else if (key == "grid") c.grid(v);
             else if (check_rule_figure(key, v, px, lookup, c.fails)) continue;
             else if (check_likeness_figure(key, v, px, lookup, c.fails)) continue;
+            else if (check_tally_figure(key, v, px, lookup, c.fails)) continue;
             else if (key.rfind("note", 0) == 0) continue;   // free text for people
             else if (check_figure_kind(key, v, e, px, lookup, c.fails)) continue;
             else if (check_map_figure(key, v, e.figures, px, lookup, c.fails)) continue;

@@ -1,0 +1,79 @@
+// The tally figure kinds of figure_tallies.h.
+#include "figure_tallies.h"
+#include "colour_rule.h"
+
+#include <map>
+#include <optional>
+
+using nlohmann::json;
+
+namespace {
+
+std::string text(int v) { return std::to_string(v); }
+
+// {"1": 157, "2": 74}: colours stored exactly once, exactly twice, ...
+void colour_sizes(const json& v, const picture_pixels& px, std::vector<std::string>& fails)
+{
+    std::map<int, int> count;
+    for (int y = px.min_y; y <= px.max_y; ++y)
+        for (int x = px.min_x; x <= px.max_x; ++x)
+            if (px.at(x, y) >= 0)
+                ++count[px.at(x, y)];
+    std::map<int, int> colours;   // pixels -> colours with that many
+    for (const auto& [c, n] : count)
+        ++colours[n];
+    for (const auto& [key, want] : v.items()) {
+        int n = std::stoi(key);
+        int have = colours.count(n) ? colours[n] : 0;
+        if (have != want.get<int>())
+            fails.push_back("colour_sizes: " + text(have) + " colours stored " + key + " times, want " +
+                            text(want.get<int>()));
+    }
+}
+
+// {"map": [[a, b, c], [d, e, f]], "x": [x0, x1], "y": [y0, y1], "where": RULE,
+//  "stored": N, "same_colour": N}: the stored cells of the rectangle whose
+// colour keeps the rule, and how many of them have the colour of the cell
+// at (a x + b y + c, d x + e y + f) of this picture.
+void map_matches(const json& v, const picture_pixels& px, std::vector<std::string>& fails)
+{
+    for (const json& f : v.is_array() ? v : json::array({v})) {
+        const json& m = f["map"];
+        int a = m[0][0], b = m[0][1], c = m[0][2], d = m[1][0], e = m[1][1], g = m[1][2];
+        int x0 = px.min_x, x1 = px.max_x, y0 = px.min_y, y1 = px.max_y;
+        if (f.contains("x"))
+            x0 = f["x"][0], x1 = f["x"][1];
+        if (f.contains("y"))
+            y0 = f["y"][0], y1 = f["y"][1];
+        std::optional<colour_rule> rule;
+        if (f.contains("where"))
+            rule.emplace(f["where"].get<std::string>());
+        int stored = 0, same = 0;
+        for (int y = y0; y <= y1; ++y)
+            for (int x = x0; x <= x1; ++x) {
+                int here = px.at(x, y);
+                if (here < 0 || (rule && !(*rule)(here)))
+                    continue;
+                ++stored;
+                same += px.at(a * x + b * y + c, d * x + e * y + g) == here;
+            }
+        if (f.contains("stored") && stored != f["stored"].get<int>())
+            fails.push_back("map_matches " + f.dump() + ": " + text(stored) + " cells");
+        if (f.contains("same_colour") && same != f["same_colour"].get<int>())
+            fails.push_back("map_matches " + f.dump() + ": " + text(same) + " of the same colour");
+    }
+}
+
+} // namespace
+
+bool check_tally_figure(const std::string& key, const json& v, const picture_pixels& px, const pixels_lookup&,
+                        std::vector<std::string>& fails)
+{
+    if (key == "colour_sizes")
+        colour_sizes(v, px, fails);
+    else if (key == "map_matches")
+        map_matches(v, px, fails);
+    else
+        return false;
+    return true;
+}
