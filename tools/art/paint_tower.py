@@ -127,6 +127,10 @@ def shape() -> tuple[dict, dict]:
                 if q not in m and q not in pinned:
                     part.pop(q, None)
     under_doorway(part)
+    # below the interior's bottom edge the ring is open but for three dark
+    # drips, two of them where the key chest's foot stands
+    for q in ((106, 94), (107, 94), (140, 94)):
+        part[q] = "speck"
     # the crescent runs down beside the interior until the gap opens
     for q in ((158, 35), (158, 36), (157, 37), (158, 37)):
         part[q] = "right"
