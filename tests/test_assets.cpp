@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -37,7 +38,7 @@ std::string temp_png(const char* name, int w, int h, int bad_x, int bad_y, const
     img.pixels.assign((size_t)w * h * 4, 0);
     img.at(0, 0)[0] = 0xff, img.at(0, 0)[3] = 255;   // a good stored pixel: pure red
     std::copy(bad, bad + 4, img.at(bad_x, bad_y));
-    std::string path = (fs::temp_directory_path() / name).string();
+    std::string path = (fs::temp_directory_path() / (std::to_string(::getpid()) + "_" + name)).string();
     write_png(path, img);
     return path;
 }
@@ -79,7 +80,7 @@ TEST(Assets, WrongSizeIsRejected)
 // copy op must move every pixel where the copy figure expects it.
 TEST(Assets, CopiesAreDerivedFromTheirSource)
 {
-    fs::path dir = fs::temp_directory_path() / "elfshore_copies";
+    fs::path dir = fs::temp_directory_path() / ("elfshore_copies_" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir / "things");
     std::ofstream(dir / "things" / "manifest.json") << R"({"pictures": [
@@ -137,7 +138,7 @@ TEST(Assets, CopiesAreDerivedFromTheirSource)
 
 TEST(Assets, ConverterStopsAndWritesNothing)
 {
-    fs::path dir = fs::temp_directory_path() / "elfshore_bad_assets";
+    fs::path dir = fs::temp_directory_path() / ("elfshore_bad_assets_" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir / "things");
     std::ofstream(dir / "things" / "manifest.json")
