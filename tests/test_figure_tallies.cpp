@@ -56,7 +56,10 @@ INSTANTIATE_TEST_SUITE_P(
         tally_case{"one match too many", "map_matches",
                    R"([{"map": [[1, 0, 1], [0, -1, 3]], "y": [2, 3], "same_colour": 4}])", false},
         tally_case{"a map off the frame matches nothing", "map_matches",
-                   R"({"map": [[1, 0, 5], [0, 1, 0]], "stored": 11, "same_colour": 0})", true}),
+                   R"({"map": [[1, 0, 5], [0, 1, 0]], "stored": 11, "same_colour": 0})", true},
+        // rows 0, 1 and 3 run 0..2 (sum 2), row 2 runs 0..1 (sum 1)
+        tally_case{"row ends centred", "row_end_sums", R"({"0-1": [2, 2], "2": [1, 3], "3": [0, 2]})", true},
+        tally_case{"a row off centre", "row_end_sums", R"({"0-3": [2, 4]})", false}),
     [](const auto& info) {
         std::string s;
         for (const char* p = info.param.what; *p; ++p)

@@ -2,6 +2,7 @@
 #include "figure_tallies.h"
 #include "colour_rule.h"
 
+#include <algorithm>
 #include <map>
 #include <optional>
 
@@ -64,6 +65,31 @@ void map_matches(const json& v, const picture_pixels& px, std::vector<std::strin
     }
 }
 
+// {"80-122": [89, 93], ...}: in each listed row the first and the last
+// stored column add up to a number within the range (an outline centred
+// on a column, give or take).
+void row_end_sums(const json& v, const picture_pixels& px, std::vector<std::string>& fails)
+{
+    for (const auto& [key, range] : v.items()) {
+        auto dash = key.find('-', 1);
+        int y0 = std::stoi(key.substr(0, dash)), y1 = dash == std::string::npos ? y0 : std::stoi(key.substr(dash + 1));
+        int lo = range[0], hi = range[1];
+        for (int y = y0; y <= y1; ++y) {
+            int first = px.max_x + 1, last = px.min_x - 1;
+            for (int x = px.min_x; x <= px.max_x; ++x)
+                if (px.at(x, y) >= 0) {
+                    first = std::min(first, x);
+                    last = x;
+                }
+            if (last < first)
+                fails.push_back("row_end_sums: row " + text(y) + " is empty");
+            else if (first + last < lo || first + last > hi)
+                fails.push_back("row_end_sums: row " + text(y) + " runs " + text(first) + ".." + text(last) +
+                                ", sum " + text(first + last));
+        }
+    }
+}
+
 } // namespace
 
 bool check_tally_figure(const std::string& key, const json& v, const picture_pixels& px, const pixels_lookup&,
@@ -73,6 +99,8 @@ bool check_tally_figure(const std::string& key, const json& v, const picture_pix
         colour_sizes(v, px, fails);
     else if (key == "map_matches")
         map_matches(v, px, fails);
+    else if (key == "row_end_sums")
+        row_end_sums(v, px, fails);
     else
         return false;
     return true;
