@@ -60,7 +60,7 @@ bool copy_source_of(const std::string& op, int by_x, int by_y, int x, int y, int
     else if (op == "turn_cw") { sx = y; sy = sh - 1 - x; }     // (sx, sy) -> (sh-1-sy, sx)
     else if (op == "turn_ccw") { sx = sw - 1 - y; sy = x; }    // (sx, sy) -> (sy, sw-1-sx)
     else if (op == "turn_180") { sx = w - 1 - x; sy = h - 1 - y; }
-    else if (op == "mirror_antidiagonal") { sx = sw - 1 - y; sy = sh - 1 - x; }   // (sx, sy) -> (sh-1-sy, sw-1-sx)
+    else if (op == "mirror_antidiagonal") { sx = sw - 1 - y; sy = sh - 1 - x; }
     else if (op == "shift") { sx = x - by_x; sy = y - by_y; }
     else return false;
     return true;
