@@ -535,7 +535,35 @@ def paint(cells: set) -> Canvas:
     place_families(cv, set(pinned))
     echo_lobe(cv, set(pinned))
     share_tower(cv, set(pinned.values()))
+    keep_lights_in_boxes(cv, set(pinned))
     return cv
+
+
+def keep_lights_in_boxes(cv: Canvas, pinned: set) -> None:
+    """In the chamber a pale pixel (green above red and at least 13) lies
+    in one of the six lights' boxes or on the grey-green line: a halo pixel
+    that paler outside them trades colours with a duller one inside."""
+    boxes = LIGHTS[:6] + [(21, 22, 98, 105)]
+
+    def inside(q):
+        return any(x0 <= q[0] <= x1 and y0 <= q[1] <= y1 for x0, x1, y0, y1 in boxes)
+
+    def pale(c):
+        r, g, _ = channels(c)
+        return g > r and g >= 13
+
+    stray = [q for q, c in sorted(cv.px.items()) if 12 <= q[0] <= 49 and 79 <= q[1] <= 124
+             and pale(c) and not inside(q) and q not in pinned]
+    for q in stray:
+        f = family(cv.get(*q))
+        r = next((r for r, c in sorted(cv.px.items()) if inside(r) and r not in pinned and not pale(c)
+                  and family(c) == f), None)
+        if r is None:
+            print("pale pixel left outside the lights", q)
+            continue
+        a, b = cv.get(*q), cv.get(*r)
+        cv.set(*q, b)
+        cv.set(*r, a)
 
 
 def place_families(cv: Canvas, pinned: set, deep_right: int = 670, tans_left: int = 717) -> None:
