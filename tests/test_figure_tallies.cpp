@@ -67,4 +67,25 @@ INSTANTIATE_TEST_SUITE_P(
         return s;
     });
 
+// A "C" of 0x0421 with two specks of 0x7fff standing apart on its right.
+TEST(FigureTallies, BodyRowsLeaveTheSpecksOut)
+{
+    picture_pixels px;
+    px.max_x = 3;
+    px.max_y = 2;
+    px.value = {0x0421, 0x0421, -1, 0x7fff,
+                0x0421, -1, -1, -1,
+                0x0421, 0x0421, -1, 0x7fff};
+    pixels_lookup lookup = [&](const std::string&) -> const picture_pixels& { return px; };
+    auto ok = [&](const char* value) {
+        std::vector<std::string> fails;
+        check_tally_figure("body_rows", nlohmann::json::parse(value), px, lookup, fails);
+        return fails.empty();
+    };
+    EXPECT_TRUE(ok(R"({"at": [0, 0], "rows": {"0": {"first": [0, 0], "last": [1, 1]}, "1-2": {"last": [0, 1]}}})"));
+    EXPECT_FALSE(ok(R"({"at": [0, 0], "rows": {"2": {"last": [3, 3]}}})")) << "a speck is not the body";
+    EXPECT_FALSE(ok(R"({"at": [3, 0], "rows": {"1": {}}})")) << "a row the body misses";
+    EXPECT_FALSE(ok(R"({"at": [2, 0], "rows": {"0": {}}})")) << "nothing stored at the start";
+}
+
 } // namespace

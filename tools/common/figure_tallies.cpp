@@ -90,6 +90,56 @@ void row_end_sums(const json& v, const picture_pixels& px, std::vector<std::stri
     }
 }
 
+// {"at": [x, y], "rows": {"1-9": {"first": [48, 61], "last": [157, 161]}, ...}}:
+// the piece of stored pixels joined side by side to `at` (a body apart
+// from the specks around it); in each listed row its first and last
+// column lie within the ranges.
+void body_rows(const json& v, const picture_pixels& px, std::vector<std::string>& fails)
+{
+    int w = px.max_x - px.min_x + 1, h = px.max_y - px.min_y + 1;
+    std::vector<char> in(w * h, 0);
+    auto index = [&](int x, int y) { return (y - px.min_y) * w + (x - px.min_x); };
+    int ax = v["at"][0], ay = v["at"][1];
+    if (px.at(ax, ay) < 0) {
+        fails.push_back("body_rows: nothing stored at (" + text(ax) + ", " + text(ay) + ")");
+        return;
+    }
+    std::vector<std::pair<int, int>> todo{{ax, ay}};
+    in[index(ax, ay)] = 1;
+    while (!todo.empty()) {
+        auto [x, y] = todo.back();
+        todo.pop_back();
+        const int step[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+        for (const auto& d : step) {
+            int nx = x + d[0], ny = y + d[1];
+            if (px.at(nx, ny) >= 0 && !in[index(nx, ny)]) {
+                in[index(nx, ny)] = 1;
+                todo.push_back({nx, ny});
+            }
+        }
+    }
+    for (const auto& [key, want] : v["rows"].items()) {
+        auto dash = key.find('-', 1);
+        int y0 = std::stoi(key.substr(0, dash)), y1 = dash == std::string::npos ? y0 : std::stoi(key.substr(dash + 1));
+        for (int y = y0; y <= y1; ++y) {
+            int first = px.max_x + 1, last = px.min_x - 1;
+            for (int x = px.min_x; x <= px.max_x && y >= px.min_y && y <= px.max_y; ++x)
+                if (in[index(x, y)]) {
+                    first = std::min(first, x);
+                    last = x;
+                }
+            auto outside = [&](const char* end, int value) {
+                return want.contains(end) && (value < want[end][0].get<int>() || value > want[end][1].get<int>());
+            };
+            if (last < first)
+                fails.push_back("body_rows: the body misses row " + text(y));
+            else if (outside("first", first) || outside("last", last))
+                fails.push_back("body_rows: row " + text(y) + " of the body runs " + text(first) + ".." + text(last) +
+                                ", want " + want.dump());
+        }
+    }
+}
+
 } // namespace
 
 bool check_tally_figure(const std::string& key, const json& v, const picture_pixels& px, const pixels_lookup&,
@@ -101,6 +151,8 @@ bool check_tally_figure(const std::string& key, const json& v, const picture_pix
         map_matches(v, px, fails);
     else if (key == "row_end_sums")
         row_end_sums(v, px, fails);
+    else if (key == "body_rows")
+        body_rows(v, px, fails);
     else
         return false;
     return true;
