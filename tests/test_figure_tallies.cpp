@@ -1,6 +1,6 @@
-// The tally figure kinds: colours by how often they are stored, and cells
-// that agree with the cell a map takes them to; each shown passing and
-// failing on a small picture.
+// The tally figure kinds: cells that agree with the cell a map takes them
+// to, rows centred on a column, and a body's rows apart from its specks;
+// each shown passing and failing on a small picture.
 #include "figure_tallies.h"
 
 #include <gtest/gtest.h>
@@ -40,14 +40,10 @@ TEST_P(Tallies, Check)
     EXPECT_EQ(fails.empty(), t.ok) << t.what << (fails.empty() ? "" : ": " + fails[0]);
 }
 
-// 0x0421 five times; 0x1084 twice; 0x0842, 0x2108, 0x7fff, 0x0001 once.
 // Turned over about row 1.5 and one column left, (x, y) meets (x + 1, 3 - y).
 INSTANTIATE_TEST_SUITE_P(
     FigureTallies, Tallies,
     testing::Values(
-        tally_case{"sizes met", "colour_sizes", R"({"1": 4, "2": 1, "5": 1, "3": 0})", true},
-        tally_case{"too few stored once", "colour_sizes", R"({"1": 3})", false},
-        tally_case{"a size no colour has", "colour_sizes", R"({"4": 1})", false},
         tally_case{"turned rows met", "map_matches",
                    R"({"map": [[1, 0, 1], [0, -1, 3]], "y": [2, 3], "stored": 5, "same_colour": 3})", true},
         tally_case{"a rule narrows the cells", "map_matches",

@@ -3,7 +3,6 @@
 #include "colour_rule.h"
 
 #include <algorithm>
-#include <map>
 #include <optional>
 
 using nlohmann::json;
@@ -11,26 +10,6 @@ using nlohmann::json;
 namespace {
 
 std::string text(int v) { return std::to_string(v); }
-
-// {"1": 157, "2": 74}: colours stored exactly once, exactly twice, ...
-void colour_sizes(const json& v, const picture_pixels& px, std::vector<std::string>& fails)
-{
-    std::map<int, int> count;
-    for (int y = px.min_y; y <= px.max_y; ++y)
-        for (int x = px.min_x; x <= px.max_x; ++x)
-            if (px.at(x, y) >= 0)
-                ++count[px.at(x, y)];
-    std::map<int, int> colours;   // pixels -> colours with that many
-    for (const auto& [c, n] : count)
-        ++colours[n];
-    for (const auto& [key, want] : v.items()) {
-        int n = std::stoi(key);
-        int have = colours.count(n) ? colours[n] : 0;
-        if (have != want.get<int>())
-            fails.push_back("colour_sizes: " + text(have) + " colours stored " + key + " times, want " +
-                            text(want.get<int>()));
-    }
-}
 
 // {"map": [[a, b, c], [d, e, f]], "x": [x0, x1], "y": [y0, y1], "where": RULE,
 //  "stored": N, "same_colour": N}: the stored cells of the rectangle whose
@@ -145,9 +124,7 @@ void body_rows(const json& v, const picture_pixels& px, std::vector<std::string>
 bool check_tally_figure(const std::string& key, const json& v, const picture_pixels& px, const pixels_lookup&,
                         std::vector<std::string>& fails)
 {
-    if (key == "colour_sizes")
-        colour_sizes(v, px, fails);
-    else if (key == "map_matches")
+    if (key == "map_matches")
         map_matches(v, px, fails);
     else if (key == "row_end_sums")
         row_end_sums(v, px, fails);

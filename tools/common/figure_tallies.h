@@ -1,8 +1,8 @@
-// Figure kinds that tally a picture's colours and rows: how many colours
-// are stored exactly so many times, how many cells agree in colour with
-// the cell an affine map takes them to (a picture repeating itself turned
-// over or shifted), and where rows are centred. docs/assets.md lists the
-// keys.
+// Figure kinds that tally a picture's cells and rows: how many cells agree
+// in colour with the cell an affine map takes them to (a picture repeating
+// itself turned over or shifted), where rows are centred, and where a
+// body's rows end apart from the specks around it. docs/assets.md lists
+// the keys.
 #pragma once
 
 #include "figures.h"
