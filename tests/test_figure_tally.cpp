@@ -20,7 +20,7 @@ picture_pixels sample()
 std::vector<std::string> check(const char* key, const char* value)
 {
     std::vector<std::string> fails;
-    EXPECT_TRUE(check_tally_figure(key, nlohmann::json::parse(value), sample(), fails));
+    EXPECT_TRUE(check_spread_figure(key, nlohmann::json::parse(value), sample(), fails));
     return fails;
 }
 
@@ -55,7 +55,7 @@ TEST(FigureTally, MalformedValuesAndOtherKeys)
                             R"({"colours": 1})"})
         EXPECT_EQ(check("cover", bad).size(), 1u) << bad;
     std::vector<std::string> fails;
-    EXPECT_FALSE(check_tally_figure("tallies", nlohmann::json::object(), sample(), fails));
+    EXPECT_FALSE(check_spread_figure("tallies", nlohmann::json::object(), sample(), fails));
     EXPECT_TRUE(fails.empty());
 }
 

@@ -58,7 +58,7 @@ void cover(const nlohmann::json& v, const picture_pixels& px, std::vector<std::s
 
 } // namespace
 
-bool check_tally_figure(const std::string& key, const nlohmann::json& v, const picture_pixels& px,
+bool check_spread_figure(const std::string& key, const nlohmann::json& v, const picture_pixels& px,
                         std::vector<std::string>& fails)
 {
     try {

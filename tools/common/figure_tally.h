@@ -11,5 +11,5 @@
 
 /// Checks figure `key` with value `v` if it is `tally` or `cover`, adding
 /// one line per failure to `fails`; returns false for other keys.
-bool check_tally_figure(const std::string& key, const nlohmann::json& v, const picture_pixels& px,
+bool check_spread_figure(const std::string& key, const nlohmann::json& v, const picture_pixels& px,
                         std::vector<std::string>& fails);
