@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -37,7 +38,7 @@ std::string temp_png(const char* name, int w, int h, int bad_x, int bad_y, const
     img.pixels.assign((size_t)w * h * 4, 0);
     img.at(0, 0)[0] = 0xff, img.at(0, 0)[3] = 255;   // a good stored pixel: pure red
     std::copy(bad, bad + 4, img.at(bad_x, bad_y));
-    std::string path = (fs::temp_directory_path() / name).string();
+    std::string path = (fs::temp_directory_path() / (std::to_string(::getpid()) + "_" + name)).string();
     write_png(path, img);
     return path;
 }
@@ -79,7 +80,7 @@ TEST(Assets, WrongSizeIsRejected)
 // copy op must move every pixel where the copy figure expects it.
 TEST(Assets, CopiesAreDerivedFromTheirSource)
 {
-    fs::path dir = fs::temp_directory_path() / "elfshore_copies";
+    fs::path dir = fs::temp_directory_path() / ("elfshore_copies_" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir / "things");
     std::ofstream(dir / "things" / "manifest.json") << R"({"pictures": [
@@ -89,6 +90,7 @@ TEST(Assets, CopiesAreDerivedFromTheirSource)
         {"name": "draw_cw", "from": "draw_src", "op": "turn_cw", "frame": [2, 3]},
         {"name": "draw_ccw", "from": "draw_src", "op": "turn_ccw", "frame": [2, 3]},
         {"name": "draw_half", "from": "draw_src", "op": "turn_180", "frame": [3, 2]},
+        {"name": "draw_anti", "from": "draw_src", "op": "mirror_antidiagonal", "frame": [2, 3]},
         {"name": "draw_shift", "from": "draw_src", "op": "shift", "by": [1, 1], "frame": [4, 3]},
         {"name": "draw_lost", "from": "draw_src", "op": "shift", "by": [1, 0], "frame": [3, 2]}]})";
     // src:  1 2 3
@@ -122,6 +124,7 @@ TEST(Assets, CopiesAreDerivedFromTheirSource)
     EXPECT_EQ(pixels("draw_cw"), "41/52/.3/");
     EXPECT_EQ(pixels("draw_ccw"), "3./25/14/");
     EXPECT_EQ(pixels("draw_half"), ".54/321/");
+    EXPECT_EQ(pixels("draw_anti"), ".3/52/41/");
     EXPECT_EQ(pixels("draw_shift"), "..../.123/.45./");
     try {
         pixels("draw_lost");
@@ -135,7 +138,7 @@ TEST(Assets, CopiesAreDerivedFromTheirSource)
 
 TEST(Assets, ConverterStopsAndWritesNothing)
 {
-    fs::path dir = fs::temp_directory_path() / "elfshore_bad_assets";
+    fs::path dir = fs::temp_directory_path() / ("elfshore_bad_assets_" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir / "things");
     std::ofstream(dir / "things" / "manifest.json")

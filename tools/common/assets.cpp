@@ -1,19 +1,28 @@
 // Loading manifests and picture PNGs under the asset contract.
 #include "assets.h"
+#include "decimal.h"
 #include "png_io.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <set>
 
 namespace fs = std::filesystem;
 
-static int get_int(const nlohmann::json& j, const char* key, const std::string& where)
+// An integer of the manifest that fits an int (JSON has larger ones).
+static bool small_int(const nlohmann::json& v)
 {
-    if (!j.contains(key) || !j[key].is_number_integer())
-        throw asset_error(where + ": missing or non-integer \"" + key + "\"");
-    return j[key].get<int>();
+    if (!v.is_number_integer())
+        return false;
+    if (v.is_number_unsigned())
+        return v.get<uint64_t>() <= (uint64_t)INT32_MAX;
+    int64_t i = v.get<int64_t>();
+    return i >= INT32_MIN && i <= INT32_MAX;
 }
 
 static void get_pair(const nlohmann::json& j, const char* key, const std::string& where,
@@ -25,10 +34,22 @@ static void get_pair(const nlohmann::json& j, const char* key, const std::string
         return;
     }
     const auto& v = j[key];
-    if (!v.is_array() || v.size() != 2 || !v[0].is_number_integer() || !v[1].is_number_integer())
-        throw asset_error(where + ": \"" + key + "\" must be two integers");
+    if (!v.is_array() || v.size() != 2 || !small_int(v[0]) || !small_int(v[1]))
+        throw asset_error(where + ": \"" + key + "\" must be two integers of at most 10 digits");
     a = v[0].get<int>();
     b = v[1].get<int>();
+}
+
+// A drawing operation's name becomes a C++ function: draw_ and a C
+// identifier's letters, digits and underscores.
+static bool good_name(const std::string& name)
+{
+    if (name.rfind("draw_", 0) != 0 || name.size() <= 5)
+        return false;
+    for (char c : name)
+        if (!(std::isalnum((unsigned char)c) || c == '_'))
+            return false;
+    return true;
 }
 
 bool copy_source_of(const std::string& op, int by_x, int by_y, int x, int y, int w, int h, int sw, int sh,
@@ -39,6 +60,7 @@ bool copy_source_of(const std::string& op, int by_x, int by_y, int x, int y, int
     else if (op == "turn_cw") { sx = y; sy = sh - 1 - x; }     // (sx, sy) -> (sh-1-sy, sx)
     else if (op == "turn_ccw") { sx = sw - 1 - y; sy = x; }    // (sx, sy) -> (sy, sw-1-sx)
     else if (op == "turn_180") { sx = w - 1 - x; sy = h - 1 - y; }
+    else if (op == "mirror_antidiagonal") { sx = sw - 1 - y; sy = sh - 1 - x; }
     else if (op == "shift") { sx = x - by_x; sy = y - by_y; }
     else return false;
     return true;
@@ -61,7 +83,7 @@ static void resolve_copies(std::vector<picture_entry>& entries)
             throw asset_error(where + ": copied from \"" + d.from + "\", which no manifest lists");
         if (!src->derived.from.empty())
             throw asset_error(where + ": copied from \"" + d.from + "\", itself a copy; name its source");
-        bool turn = d.op == "turn_cw" || d.op == "turn_ccw";
+        bool turn = d.op == "turn_cw" || d.op == "turn_ccw" || d.op == "mirror_antidiagonal";
         int want_w = turn ? src->height : src->width, want_h = turn ? src->width : src->height;
         if (d.op != "shift" && (e.width != want_w || e.height != want_h))
             throw asset_error(where + ": frame " + std::to_string(e.width) + " x " + std::to_string(e.height) +
@@ -69,6 +91,8 @@ static void resolve_copies(std::vector<picture_entry>& entries)
                               std::to_string(want_h) + ")");
         if (e.subtract != src->subtract)
             throw asset_error(where + ": mode differs from " + d.from + "'s");
+        if (src->png_path.empty())
+            continue;   // the source has no art yet, nor has its copy
         e.png_path = src->png_path;
         d.width = src->width;
         d.height = src->height;
@@ -88,11 +112,15 @@ std::vector<picture_entry> load_manifests(const std::string& assets_dir)
     std::set<std::string> names;
     for (const auto& dir : dirs) {
         std::string path = (dir / "manifest.json").string();
+        if (!fs::is_regular_file(path))
+            throw asset_error(path + ": cannot read the manifest: it is not a regular file");
         std::ifstream in(path);
+        if (!in)
+            throw asset_error(path + ": cannot read the manifest: " + std::strerror(errno));
         nlohmann::json doc;
         try {
             doc = nlohmann::json::parse(in);
-        } catch (const nlohmann::json::parse_error& e) {
+        } catch (const nlohmann::json::exception& e) {
             throw asset_error(path + ": " + e.what());
         }
         if (!doc.contains("pictures") || !doc["pictures"].is_array())
@@ -103,14 +131,14 @@ std::vector<picture_entry> load_manifests(const std::string& assets_dir)
             picture_entry e;
             e.family = dir.filename().string();
             e.manifest_path = path;
-            bool copy = p.contains("from");
-            if (!p.contains("name") || !p["name"].is_string() ||
-                (!copy && (!p.contains("png") || !p["png"].is_string())))
-                throw asset_error(where + ": missing \"name\" or \"png\"");
+            bool copy = p.is_object() && p.contains("from");
+            if (!p.is_object() || !p.contains("name") || !p["name"].is_string())
+                throw asset_error(where + ": missing \"name\"");
             e.name = p["name"].get<std::string>();
             where = path + ": " + e.name;
-            if (e.name.rfind("draw_", 0) != 0 || e.name.size() <= 5)
-                throw asset_error(where + ": name must start with draw_");
+            if (!good_name(e.name))
+                throw asset_error(path + ": \"" + excerpt(e.name) +
+                                  "\": a name is draw_ followed by letters, digits and underscores");
             if (!names.insert(e.name).second)
                 throw asset_error(where + ": picture listed twice");
             if (copy) {
@@ -125,8 +153,16 @@ std::vector<picture_entry> load_manifests(const std::string& assets_dir)
                     !copy_source_of(e.derived.op, 0, 0, 0, 0, 1, 1, 1, 1, sx, sy))
                     throw asset_error(where + ": unknown copy op \"" + e.derived.op + "\"");
                 get_pair(p, "by", where, e.derived.by_x, e.derived.by_y, e.derived.op == "shift");
-            } else {
-                e.png_path = (dir / p["png"].get<std::string>()).string();
+            } else if (p.contains("png")) {
+                // A picture without art yet has no "png"; one that names a
+                // file must have it, so a mistyped name is no silent gap.
+                const auto& png = p["png"];
+                std::string file = png.is_string() ? png.get<std::string>() : "";
+                if (file.empty() || file.find('/') != std::string::npos || file == "." || file == "..")
+                    throw asset_error(where + ": \"png\" must be a file name in " + dir.string());
+                e.png_path = (dir / file).string();
+                if (!fs::is_regular_file(e.png_path))
+                    throw asset_error(where + ": \"png\" names " + e.png_path + ", which is no file");
             }
             get_pair(p, "frame", where, e.width, e.height, true);
             if (e.width < 1 || e.width > 240 || e.height < 1 || e.height > 160)
@@ -154,7 +190,7 @@ std::vector<picture_entry> load_manifests(const std::string& assets_dir)
     return out;
 }
 
-bool png_present(const picture_entry& e) { return fs::exists(e.png_path); }
+bool png_present(const picture_entry& e) { return !e.png_path.empty(); }
 
 static picture_pixels load_own_pixels(const picture_entry& e);
 

@@ -16,7 +16,7 @@ struct asset_error : std::runtime_error {
 struct picture_entry {
     std::string family;        // folder under assets/
     std::string name;          // drawing operation, "draw_tree2"
-    std::string png_path;      // full path of the PNG
+    std::string png_path;      // full path of the PNG; empty while it has no art
     std::string manifest_path;
     int width = 0, height = 0; // the frame
     bool subtract = false;
@@ -29,7 +29,7 @@ struct picture_entry {
     /// source's frame and anchor, and the op turns it into this frame.
     struct derivation {
         std::string from;      // "draw_tile4"; empty for a picture with a PNG of its own
-        std::string op;        // same, mirror, turn_cw, turn_ccw, turn_180, shift
+        std::string op;        // same, mirror, turn_cw, turn_ccw, turn_180, mirror_antidiagonal, shift
         int by_x = 0, by_y = 0;             // shift
         int width = 0, height = 0, anchor_x = 0;   // the source's frame
     } derived;
@@ -61,7 +61,7 @@ struct picture_pixels {
 bool copy_source_of(const std::string& op, int by_x, int by_y, int x, int y, int w, int h, int sw, int sh,
                     int& sx, int& sy);
 
-/// Whether the picture's PNG (for a copy, its source's) exists.
+/// Whether the picture has art: a PNG of its own, or a source with one.
 bool png_present(const picture_entry& e);
 
 /// Reads and checks the picture's PNG. Throws asset_error.
