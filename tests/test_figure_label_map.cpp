@@ -67,6 +67,7 @@ INSTANTIATE_TEST_SUITE_P(
         label_map_case{"a tie lets either part name the block",
                        R"({"cell": [2, 2], "origin": [0, 4], "rows_from": 4, "rows_to": 5, "rows": ["c."]})", true},
         label_map_case{"the other side of the tie", R"({"cell": [2, 2], "origin": [0, 4], "rows_from": 4, "rows_to": 5, "rows": ["p."]})", true},
+        label_map_case{"'?' leaves a block unchecked", R"({"cell": [2, 2], "origin": [0, 4], "rows_from": 4, "rows_to": 5, "rows": ["??"]})", true},
         label_map_case{"a part absent from the block", R"({"cell": [2, 2], "origin": [0, 4], "rows_from": 4, "rows_to": 5, "rows": ["s."]})", false},
         label_map_case{"clipping keeps the empty row 0 out of the first block",
                        R"({"cell": [2, 3], "rows_from": 1, "rows_to": 5, "rows": ["ps"]})", true},

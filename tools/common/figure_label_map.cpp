@@ -32,6 +32,8 @@ bool check_label_map_figure(const std::string& key, const json& v, const json& f
     for (const auto& line : v["rows"]) {
         std::string s = line.get<std::string>();
         for (int i = 0; i < (int)s.size(); ++i) {
+            if (s[i] == '?')   // a block left unchecked
+                continue;
             int positions = 0, clear = 0;
             std::map<char, int> n;
             for (int y = std::max(oy + j * ch, y_from); y <= std::min(oy + (j + 1) * ch - 1, y_to); ++y)
