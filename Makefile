@@ -5,7 +5,6 @@ BUILD ?= build
 SANITIZE_BUILD ?= build-sanitize
 JOBS ?= $(shell nproc)
 ROM = $(BUILD)/elfshore.gba
-MGBA ?= $(or $(shell command -v mgba 2>/dev/null),/usr/games/mgba)
 
 .PHONY: play test deps build build-sanitize test-host test-sanitize bench rom-bench sheet clean
 
@@ -18,14 +17,7 @@ build: deps
 
 # Opens the ROM in mGBA's SDL front end (Debian package mgba-sdl).
 play: build
-	@test -f $(ROM) || { echo "make play: no $(ROM) was built; the configure step above says what is missing (tools/install-deps.sh rom)"; exit 1; }
-	@test -x $(MGBA) || { echo "make play: the emulator $(MGBA) is missing; install the Debian package mgba-sdl"; exit 1; }
-	@if [ -z "$$DISPLAY$$WAYLAND_DISPLAY" ]; then \
-	    echo "make play: there is no display (neither DISPLAY nor WAYLAND_DISPLAY is set), so mGBA cannot open its window."; \
-	    echo "The ROM is built: $(ROM). Open it in mGBA on a machine with a screen."; \
-	    exit 1; \
-	fi
-	$(MGBA) $(ROM)
+	MGBA="$(MGBA)" tools/play.sh $(ROM)
 
 test-host: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)

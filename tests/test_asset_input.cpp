@@ -17,6 +17,7 @@ fs::path assets_with(const std::string& manifest)
     fs::remove_all(dir);
     fs::create_directories(dir / "things");
     std::ofstream(dir / "things" / "manifest.json") << manifest;
+    std::ofstream(dir / "things" / "a.png") << "a file, read only when drawn";
     return dir;
 }
 
@@ -27,10 +28,24 @@ TEST(AssetInput, BadManifestsNameTheirFileAndFault)
     struct { const char* what; std::string manifest; const char* reason; } cases[] = {
         {"not json", "{\"pictures\": [", "parse_error"},
         {"no list", "{\"images\": []}", "missing \"pictures\" array"},
-        {"no name", R"({"pictures": [{"png": "a.png", "frame": [4, 3]}]})", "missing \"name\" or \"png\""},
-        {"not a record", R"({"pictures": [7]})", "missing \"name\" or \"png\""},
+        {"no name", R"({"pictures": [{"png": "a.png", "frame": [4, 3]}]})", "missing \"name\""},
+        {"not a record", R"({"pictures": [7]})", "missing \"name\""},
         {"bad name", R"({"pictures": [{"name": "tree", "png": "a.png", "frame": [4, 3]}]})",
-         "tree: name must start with draw_"},
+         "\"tree\": a name is draw_ followed by letters, digits and underscores"},
+        {"name with a dash", R"({"pictures": [{"name": "draw_tree-9", "png": "a.png", "frame": [4, 3]}]})",
+         "\"draw_tree-9\": a name is draw_"},
+        {"name with a quote", R"({"pictures": [{"name": "draw_t\"x", "png": "a.png", "frame": [4, 3]}]})",
+         "\"draw_t\"x\": a name is draw_"},
+        {"png names no file", R"({"pictures": [{"name": "draw_a", "png": "tree2.pgn", "frame": [4, 3]}]})",
+         "draw_a: \"png\" names "},
+        {"png leaves the folder", R"({"pictures": [{"name": "draw_a", "png": "../a.png", "frame": [4, 3]}]})",
+         "draw_a: \"png\" must be a file name in "},
+        {"png not text", R"({"pictures": [{"name": "draw_a", "png": 5, "frame": [4, 3]}]})",
+         "draw_a: \"png\" must be a file name in "},
+        {"frame past an int", R"({"pictures": [{"name": "draw_a", "png": "a.png", "frame": [4294967326, 40]}]})",
+         "draw_a: \"frame\" must be two integers"},
+        {"frame far negative", R"({"pictures": [{"name": "draw_a", "png": "a.png", "frame": [-4294967266, 40]}]})",
+         "draw_a: \"frame\" must be two integers"},
         {"twice", R"({"pictures": [{"name": "draw_a", "png": "a.png", "frame": [4, 3]},
                                    {"name": "draw_a", "png": "b.png", "frame": [4, 3]}]})",
          "draw_a: picture listed twice"},
@@ -47,6 +62,27 @@ TEST(AssetInput, BadManifestsNameTheirFileAndFault)
          "mode must be opaque or subtract"},
         {"mode not text", R"({"pictures": [{"name": "draw_a", "png": "a.png", "frame": [4, 3], "mode": 1}]})",
          "mode must be opaque or subtract"},
+        {"copy with a png", R"({"pictures": [{"name": "draw_a", "png": "a.png", "frame": [4, 3]},
+             {"name": "draw_b", "from": "draw_a", "op": "same", "png": "b.png", "frame": [4, 3]}]})",
+         "draw_b: a copy (\"from\") has no \"png\""},
+        {"copy op", R"({"pictures": [{"name": "draw_a", "png": "a.png", "frame": [4, 3]},
+             {"name": "draw_b", "from": "draw_a", "op": "flip", "frame": [4, 3]}]})",
+         "draw_b: unknown copy op \"flip\""},
+        {"copy of nothing", R"({"pictures": [{"name": "draw_b", "from": "draw_z", "op": "same", "frame": [4, 3]}]})",
+         "draw_b: copied from \"draw_z\", which no manifest lists"},
+        {"copy of a copy", R"({"pictures": [{"name": "draw_a", "png": "a.png", "frame": [4, 3]},
+             {"name": "draw_b", "from": "draw_a", "op": "same", "frame": [4, 3]},
+             {"name": "draw_c", "from": "draw_b", "op": "mirror", "frame": [4, 3]}]})",
+         "draw_c: copied from \"draw_b\", itself a copy"},
+        {"turned frame", R"({"pictures": [{"name": "draw_a", "png": "a.png", "frame": [4, 3]},
+             {"name": "draw_b", "from": "draw_a", "op": "turn_cw", "frame": [4, 3]}]})",
+         "draw_b: frame 4 x 3 does not fit turn_cw of draw_a (3 x 4)"},
+        {"shift without by", R"({"pictures": [{"name": "draw_a", "png": "a.png", "frame": [4, 3]},
+             {"name": "draw_b", "from": "draw_a", "op": "shift", "frame": [4, 3]}]})",
+         "draw_b: missing \"by\""},
+        {"unmet names no figure", R"({"pictures": [{"name": "draw_a", "png": "a.png", "frame": [4, 3],
+             "figures": {"stored": 3}, "unmet": {"colours": "later"}}]})",
+         "draw_a: \"unmet\" names \"colours\", which is no figure of it"},
     };
     for (auto& c : cases) {
         fs::path dir = assets_with(c.manifest);
@@ -63,6 +99,30 @@ TEST(AssetInput, BadManifestsNameTheirFileAndFault)
         }
         fs::remove_all(dir);
     }
+}
+
+TEST(AssetInput, AManifestThatIsNoFileNamesItself)
+{
+    fs::path dir = assets_with("");
+    fs::path manifest = dir / "things" / "manifest.json";
+    fs::remove(manifest);
+    fs::create_directories(manifest);
+    try {
+        load_manifests(dir.string());
+        ADD_FAILURE() << "a directory was read as a manifest";
+    } catch (const asset_error& e) {
+        EXPECT_EQ(std::string(e.what()), manifest.string() + ": cannot read the manifest: it is not a regular file");
+    }
+    fs::remove_all(dir);
+}
+
+TEST(AssetInput, APictureWithoutPngHasNoArtYet)
+{
+    fs::path dir = assets_with(R"({"pictures": [{"name": "draw_a", "frame": [4, 3]}]})");
+    auto entries = load_manifests(dir.string());
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_FALSE(png_present(entries[0]));
+    fs::remove_all(dir);
 }
 
 TEST(AssetInput, AFileThatIsNoPngNamesItself)

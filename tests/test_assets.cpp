@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -37,7 +38,7 @@ std::string temp_png(const char* name, int w, int h, int bad_x, int bad_y, const
     img.pixels.assign((size_t)w * h * 4, 0);
     img.at(0, 0)[0] = 0xff, img.at(0, 0)[3] = 255;   // a good stored pixel: pure red
     std::copy(bad, bad + 4, img.at(bad_x, bad_y));
-    std::string path = (fs::temp_directory_path() / name).string();
+    std::string path = (fs::temp_directory_path() / (std::to_string(::getpid()) + "_" + name)).string();
     write_png(path, img);
     return path;
 }
@@ -75,9 +76,69 @@ TEST(Assets, WrongSizeIsRejected)
     EXPECT_THROW(load_pixels(entry_for(path, 5, 3)), asset_error);
 }
 
+// A 3 x 2 source with a distinct colour at every position but one; each
+// copy op must move every pixel where the copy figure expects it.
+TEST(Assets, CopiesAreDerivedFromTheirSource)
+{
+    fs::path dir = fs::temp_directory_path() / ("elfshore_copies_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "things");
+    std::ofstream(dir / "things" / "manifest.json") << R"({"pictures": [
+        {"name": "draw_src", "png": "src.png", "frame": [3, 2]},
+        {"name": "draw_same", "from": "draw_src", "op": "same", "frame": [3, 2]},
+        {"name": "draw_mirror", "from": "draw_src", "op": "mirror", "frame": [3, 2]},
+        {"name": "draw_cw", "from": "draw_src", "op": "turn_cw", "frame": [2, 3]},
+        {"name": "draw_ccw", "from": "draw_src", "op": "turn_ccw", "frame": [2, 3]},
+        {"name": "draw_half", "from": "draw_src", "op": "turn_180", "frame": [3, 2]},
+        {"name": "draw_anti", "from": "draw_src", "op": "mirror_antidiagonal", "frame": [2, 3]},
+        {"name": "draw_shift", "from": "draw_src", "op": "shift", "by": [1, 1], "frame": [4, 3]},
+        {"name": "draw_lost", "from": "draw_src", "op": "shift", "by": [1, 0], "frame": [3, 2]}]})";
+    // src:  1 2 3
+    //       4 5 .
+    rgba_image img;
+    img.width = 3;
+    img.height = 2;
+    img.pixels.assign(3 * 2 * 4, 0);
+    for (int i = 0; i < 5; ++i) {
+        uint8_t* p = img.at(i % 3, i / 3);
+        p[0] = expand5(i + 1);
+        p[3] = 255;
+    }
+    write_png((dir / "things" / "src.png").string(), img);
+    auto entries = load_manifests(dir.string());
+    auto pixels = [&](const char* name) {
+        for (const auto& e : entries)
+            if (e.name == name) {
+                EXPECT_TRUE(png_present(e)) << name;
+                picture_pixels px = load_pixels(e);
+                std::string rows;
+                for (int y = 0; y <= px.max_y; ++y, rows += '/')
+                    for (int x = 0; x <= px.max_x; ++x)
+                        rows += px.at(x, y) < 0 ? '.' : char('0' + px.at(x, y));
+                return rows;
+            }
+        return std::string("missing");
+    };
+    EXPECT_EQ(pixels("draw_same"), "123/45./");
+    EXPECT_EQ(pixels("draw_mirror"), "321/.54/");
+    EXPECT_EQ(pixels("draw_cw"), "41/52/.3/");
+    EXPECT_EQ(pixels("draw_ccw"), "3./25/14/");
+    EXPECT_EQ(pixels("draw_half"), ".54/321/");
+    EXPECT_EQ(pixels("draw_anti"), ".3/52/41/");
+    EXPECT_EQ(pixels("draw_shift"), "..../.123/.45./");
+    try {
+        pixels("draw_lost");
+        ADD_FAILURE() << "a shift that drops pixels was accepted";
+    } catch (const asset_error& e) {
+        EXPECT_NE(std::string(e.what()).find("draw_lost: shift of draw_src leaves 1 of its pixels outside"),
+                  std::string::npos) << e.what();
+    }
+    fs::remove_all(dir);
+}
+
 TEST(Assets, ConverterStopsAndWritesNothing)
 {
-    fs::path dir = fs::temp_directory_path() / "elfshore_bad_assets";
+    fs::path dir = fs::temp_directory_path() / ("elfshore_bad_assets_" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir / "things");
     std::ofstream(dir / "things" / "manifest.json")

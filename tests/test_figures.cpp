@@ -38,8 +38,18 @@ TEST_P(Figures, PngMeetsItsFigures)
             continue;
         if (!png_present(e))
             GTEST_SKIP() << "no art yet";
-        for (const std::string& f : check_figures(e, pixels_of(e.name), pixels_of))
-            ADD_FAILURE() << e.png_path << ": " << f;
+        // A figure listed as unmet must still fail (else it is met now and
+        // leaves the list); every other figure must hold.
+        picture_entry met = e;
+        for (const auto& [key, why] : e.unmet.items()) {
+            met.figures.erase(key);
+            picture_entry one = e;
+            one.figures = {{key, e.figures[key]}};
+            EXPECT_FALSE(check_figures(one, pixels_of(e.name), pixels_of).empty())
+                << e.name << ": figure \"" << key << "\" is met now: remove it from \"unmet\"";
+        }
+        for (const std::string& f : check_figures(met, pixels_of(e.name), pixels_of))
+            ADD_FAILURE() << e.manifest_path << ": " << e.name << ": " << f;
     }
 }
 

@@ -13,7 +13,7 @@ namespace {
 
 struct bad_script {
     const char* name;
-    const char* text;
+    std::string text;
     const char* reason;   // what stderr says after "file:"
 };
 
@@ -33,10 +33,16 @@ TEST(HeadlessInput, MalformedScriptsStopWithFileLineAndReason)
         {"lower_case", "r 5\n", ":1: unknown key in \"r\" (use - or R L U D A B)"},
         {"letter_among_keys", "RQ 5\n", ":1: unknown key in \"RQ\" (use - or R L U D A B)"},
         {"missing_count", "-   52\nR\n", ":2: missing pass count after \"R\""},
-        {"zero_count", "R 0\n", ":1: pass count must be positive, not 0"},
-        {"negative_count", "L -3\n", ":1: pass count must be positive, not -3"},
-        {"not_a_number", "U 5x\n", ":1: pass count \"5x\" is not a number"},
-        {"too_large", "U 99999999999999999999999\n", ":1: pass count \"99999999999999999999999\" is not a number"},
+        {"zero_count", "R 0\n", ":1: the pass count must be a whole number from 1 to 9223372036854775807, not \"0\""},
+        {"negative_count", "L -3\n", ":1: the pass count must be a whole number from 1 to 9223372036854775807, not \"-3\""},
+        {"not_a_number", "U 5x\n", ":1: the pass count must be a whole number from 1 to 9223372036854775807, not \"5x\""},
+        {"too_large", "U 99999999999999999999999\n",
+         ":1: the pass count must be a whole number from 1 to 9223372036854775807, not \"99999999999999999999999\""},
+        {"plus_sign", "U +5\n", ":1: the pass count must be a whole number from 1 to 9223372036854775807, not \"+5\""},
+        {"nul_inside", std::string("R 5\0junk\n", 10),
+         ":1: the pass count must be a whole number from 1 to 9223372036854775807, not \"5\\x00junk\""},
+        {"long_binary_key", "\x01\xff" + std::string(100000, 'Q') + " 5\n",
+         ":1: unknown key in \"\\x01\\xffQQQQQQQQQQQQQQQQQQQQQQ...\" (use - or R L U D A B)"},
         {"extra_word", "D 5 6\n", ":1: unexpected \"6\" after the pass count"},
         {"after_comments", "# a comment\n\n   # another\nB 3 # fine\nA\n", ":5: missing pass count after \"A\""},
     };
@@ -81,13 +87,44 @@ TEST(HeadlessInput, BadOptionsStopBeforeRunning)
 {
     fs::path dir = scratch();
     fs::path png = dir / "shot.png";
-    for (const char* options : {"--passes -1", "--passes many", "--start-room 0", "--start-room 32", "--bogus"}) {
-        tool_run run = run_tool(std::string(HEADLESS_PATH) + " --state " + options + " --png " + png.string());
-        EXPECT_EQ(run.status, 2) << options;
-        EXPECT_NE(run.err, "") << options;
-        EXPECT_EQ(run.out.find("\"passes\""), std::string::npos) << options;
-        EXPECT_FALSE(fs::exists(png)) << options;
+    std::ofstream(dir / "long.keys") << "R 9223372036854775807\n";
+    const std::string passes = "--passes must be a whole number from 0 to 9223372036854775807, not ";
+    const std::string room = "--start-room must be a whole number from 1 to 31, not ";
+    const struct { std::string options, message; } cases[] = {
+        {"--passes -1", passes + "\"-1\""},
+        {"--passes many", passes + "\"many\""},
+        {"--passes 99999999999999999999", passes + "\"99999999999999999999\""},
+        {"--passes 0x10", passes + "\"0x10\""},
+        {"--start-room 0", room + "\"0\""},
+        {"--start-room 32", room + "\"32\""},
+        {"--start-room ' 5'", room + "\" 5\""},
+        {"--keys " + (dir / "long.keys").string() + " --passes 1",
+         "the key scripts and --passes add up to more than 9223372036854775807 passes"},
+        {"--png ''", "--png needs a file name"},
+        {"--bogus", ""},
+    };
+    for (const auto& c : cases) {
+        tool_run run = run_tool(std::string(HEADLESS_PATH) + " --state " + c.options +
+                                (c.options.find("--png") == 0 ? "" : " --png " + png.string()));
+        EXPECT_EQ(run.status, 2) << c.options;
+        if (!c.message.empty())
+            EXPECT_EQ(run.err, "elfshore-headless: " + c.message + "\n") << c.options;
+        EXPECT_NE(run.err, "") << c.options;
+        EXPECT_EQ(run.out.find("\"passes\""), std::string::npos) << c.options;
+        EXPECT_FALSE(fs::exists(png)) << c.options;
     }
+    fs::remove_all(dir);
+}
+
+TEST(HeadlessInput, NumbersAreDecimalAndAByteOrderMarkIsNoKey)
+{
+    fs::path dir = scratch();
+    std::ofstream(dir / "bom.keys") << "\xef\xbb\xbf- 7\n";
+    tool_run run = run_tool(std::string(HEADLESS_PATH) + " --state --start-room 010 --passes 010 --keys " +
+                            (dir / "bom.keys").string());
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("\"room\":10,"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("\"passes\":17,"), std::string::npos) << run.out;
     fs::remove_all(dir);
 }
 

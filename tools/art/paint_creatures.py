@@ -62,12 +62,12 @@ def ooze_figures(cv: Canvas) -> dict:
 SKELETON = [
     "....................",
     "........vwWWWWu.....",
-    "..AB...vwWWWWWu.....",
-    "..AB..vwWkkWkkWu....",
-    "..AB..vwWkwWwkWu....",
-    "..AB..vwWWWkWWwt....",
-    "..AB..vvwWWWWwtt....",
-    "..AB...uWqWqWqt.....",
+    "..AB...vwWWWWWut....",
+    "..AB...vWkkWkkWu....",
+    "..AB...vWkwWwkWu....",
+    "..AB...vWWWkWWwt....",
+    "..AB...vwWWWWwtt....",
+    "..AB...uWqWqWqtt....",
     "..AE....tvwwvt.OYO..",
     "..AE..gxxgGgxxOYyYO.",
     "..ED.gGHxxGxxHOYyoO.",
@@ -76,7 +76,7 @@ SKELETON = [
     "...33..hdHGHdh.OoO..",
     "...3...gxxGxxg..O...",
     "......hgGGGGGg..O...",
-    "......gGh...hGGg....",
+    "......gGhh..hGGgg...",
     "......gGGh..hhGGg...",
 ]
 SKELETON_COLOURS = dict(
@@ -132,13 +132,13 @@ GHOST_COUNTS = {0x739c: 207, 0x7fff: 69, 0x0842: 21, 0x14a5: 8, 0x4e73: 7, 0x6f7
 
 
 def paint_ghost() -> Canvas:
-    spans = {1: (3, 6), 2: (3, 11), 3: (3, 15), 4: (4, 18), 5: (5, 20), 6: (7, 20), 7: (6, 22),
+    spans = {1: (3, 7), 2: (3, 12), 3: (3, 15), 4: (4, 18), 5: (5, 20), 6: (7, 20), 7: (6, 22),
              **{y: (5, 23) for y in range(8, 18)}, 18: (6, 23), 19: (7, 22), 20: (9, 21), 21: (12, 16)}
     cv = Canvas(25, 25)
     fill_spans(cv, spans, G_BODY)
-    for p in boundary(cv):
-        cv.set(*p, G_RIM)
-    for p in ((4, 2), (5, 2), (6, 2), (4, 3)):   # the bright end of the curled tip
+    for p in ((5, 2), (6, 2)):   # the curl of the tip, open to the screen
+        cv.set(*p, None)
+    for p in boundary(cv):       # a rim one pixel wide, the curl's included
         cv.set(*p, G_RIM)
     for p, k in GHOST_FEATURES.items():
         cv.set(*p, k)

@@ -1,5 +1,6 @@
 """Paints the two fairies (two frames each, the second with the wing in
-another pose) and the brownie (one picture used for both its frames).
+another pose) and the brownie (one picture; its second frame is derived from it
+by the manifest, not painted).
 Run: /usr/bin/python3 tools/art/paint_fairies.py [preview.png]"""
 from __future__ import annotations
 
@@ -181,13 +182,13 @@ BROWNIE = [
     ".......ggggggg......",
     "........ggggg.......",
     "......aAAoAAaa......",
-    ".....aaAoooAAaa.....",
-    ".....aAoooooAaa.....",
+    "......aAoooAAa......",
+    "......AoooooAa......",
     "......aAoAoAaa......",
     "......aAAoAAaa......",
     "......aAAoAAaa......",
-    ".....gg.aAoaa.gg....",
-    ".....gg.aAAa..gg....",
+    ".....ggaaAoaaagg....",
+    ".....ggaaAAaa.gg....",
     "......ggg..ggg......",
 ]
 BROWNIE_COLOURS = {"g": 0x0164, "a": 0x0064, "A": 0x0065, "o": 0x00e9, "P": 0x00a7, "R": 0x0013}
@@ -206,8 +207,6 @@ def brownie_figures(n: int) -> dict:
          "commonest": [["0x0164", 50], ["0x0064", 18], ["0x0065", 18], ["0x00e9", 13]],
          "cells": [{"at": list(p), "colour": hexc(c)} for p, c in BROWNIE_FACE.items()]
          + [{"at": list(p), "colour": "0x0164"} for p in ((6, 1), (9, 1), (10, 1), (14, 2))]}
-    if n == 2:
-        f["copy"] = {"of": "draw_brownie1", "op": "same"}
     return f
 
 
@@ -221,8 +220,7 @@ def main() -> None:
            ("fairy", "fairyblue2.png", "draw_fairyblue2", blue2, blue_figures(2)),
            ("fairy", "fairygreen1.png", "draw_fairygreen1", green1, green_figures(1)),
            ("fairy", "fairygreen2.png", "draw_fairygreen2", green2, green_figures(2)),
-           ("brownie", "brownie1.png", "draw_brownie1", brownie, brownie_figures(1)),
-           ("brownie", "brownie2.png", "draw_brownie2", brownie.copy(), brownie_figures(2))]
+           ("brownie", "brownie1.png", "draw_brownie1", brownie, brownie_figures(1))]
     for family, png, name, cv, figures in out:
         expect(name, cv, **{k: figures[k] for k in ("stored", "columns", "rows", "colours")})
         save(family, png, name, cv, figures)

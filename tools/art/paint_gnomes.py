@@ -234,8 +234,8 @@ def paint_gnomewizard() -> Canvas:
     shade_cells(cv, hat, WIZ_HAT)
     for p in ((5, 22), (6, 22), (5, 23), (6, 23), (5, 24)):
         cv.set(*p, WIZ_SKIN[1])                            # the hand on the staff
-    for p in ((2, 4), (3, 3), (4, 4), (3, 4), (2, 5), (3, 5), (4, 5), (3, 6)):
-        cv.set(*p, 0x7f6a)                                 # a crystal on top
+    for p in ((2, 5), (3, 4), (4, 5), (3, 5), (2, 6), (3, 6), (4, 6), (3, 7)):
+        cv.set(*p, 0x7f6a)                                 # a crystal on top, from row 4
     for ex in (23, 31):                                    # eyes
         cv.set(ex, 12, 0x7fff)
         cv.set(ex + 1, 12, 0x7fff)

@@ -1,19 +1,28 @@
 // Loading manifests and picture PNGs under the asset contract.
 #include "assets.h"
+#include "decimal.h"
 #include "png_io.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <set>
 
 namespace fs = std::filesystem;
 
-static int get_int(const nlohmann::json& j, const char* key, const std::string& where)
+// An integer of the manifest that fits an int (JSON has larger ones).
+static bool small_int(const nlohmann::json& v)
 {
-    if (!j.contains(key) || !j[key].is_number_integer())
-        throw asset_error(where + ": missing or non-integer \"" + key + "\"");
-    return j[key].get<int>();
+    if (!v.is_number_integer())
+        return false;
+    if (v.is_number_unsigned())
+        return v.get<uint64_t>() <= (uint64_t)INT32_MAX;
+    int64_t i = v.get<int64_t>();
+    return i >= INT32_MIN && i <= INT32_MAX;
 }
 
 static void get_pair(const nlohmann::json& j, const char* key, const std::string& where,
@@ -25,10 +34,70 @@ static void get_pair(const nlohmann::json& j, const char* key, const std::string
         return;
     }
     const auto& v = j[key];
-    if (!v.is_array() || v.size() != 2 || !v[0].is_number_integer() || !v[1].is_number_integer())
-        throw asset_error(where + ": \"" + key + "\" must be two integers");
+    if (!v.is_array() || v.size() != 2 || !small_int(v[0]) || !small_int(v[1]))
+        throw asset_error(where + ": \"" + key + "\" must be two integers of at most 10 digits");
     a = v[0].get<int>();
     b = v[1].get<int>();
+}
+
+// A drawing operation's name becomes a C++ function: draw_ and a C
+// identifier's letters, digits and underscores.
+static bool good_name(const std::string& name)
+{
+    if (name.rfind("draw_", 0) != 0 || name.size() <= 5)
+        return false;
+    for (char c : name)
+        if (!(std::isalnum((unsigned char)c) || c == '_'))
+            return false;
+    return true;
+}
+
+bool copy_source_of(const std::string& op, int by_x, int by_y, int x, int y, int w, int h, int sw, int sh,
+                    int& sx, int& sy)
+{
+    if (op == "same" || op == "recolour") { sx = x; sy = y; }
+    else if (op == "mirror") { sx = w - 1 - x; sy = y; }
+    else if (op == "turn_cw") { sx = y; sy = sh - 1 - x; }     // (sx, sy) -> (sh-1-sy, sx)
+    else if (op == "turn_ccw") { sx = sw - 1 - y; sy = x; }    // (sx, sy) -> (sy, sw-1-sx)
+    else if (op == "turn_180") { sx = w - 1 - x; sy = h - 1 - y; }
+    else if (op == "mirror_antidiagonal") { sx = sw - 1 - y; sy = sh - 1 - x; }
+    else if (op == "shift") { sx = x - by_x; sy = y - by_y; }
+    else return false;
+    return true;
+}
+
+// Points each copy at its source's PNG and frame. A copy's source must
+// have a PNG of its own, and a turn swaps the frame's sides.
+static void resolve_copies(std::vector<picture_entry>& entries)
+{
+    for (picture_entry& e : entries) {
+        auto& d = e.derived;
+        if (d.from.empty())
+            continue;
+        std::string where = e.manifest_path + ": " + e.name;
+        const picture_entry* src = nullptr;
+        for (const picture_entry& s : entries)
+            if (s.name == d.from)
+                src = &s;
+        if (!src)
+            throw asset_error(where + ": copied from \"" + d.from + "\", which no manifest lists");
+        if (!src->derived.from.empty())
+            throw asset_error(where + ": copied from \"" + d.from + "\", itself a copy; name its source");
+        bool turn = d.op == "turn_cw" || d.op == "turn_ccw" || d.op == "mirror_antidiagonal";
+        int want_w = turn ? src->height : src->width, want_h = turn ? src->width : src->height;
+        if (d.op != "shift" && (e.width != want_w || e.height != want_h))
+            throw asset_error(where + ": frame " + std::to_string(e.width) + " x " + std::to_string(e.height) +
+                              " does not fit " + d.op + " of " + d.from + " (" + std::to_string(want_w) + " x " +
+                              std::to_string(want_h) + ")");
+        if (e.subtract != src->subtract)
+            throw asset_error(where + ": mode differs from " + d.from + "'s");
+        if (src->png_path.empty())
+            continue;   // the source has no art yet, nor has its copy
+        e.png_path = src->png_path;
+        d.width = src->width;
+        d.height = src->height;
+        d.anchor_x = src->anchor_x;
+    }
 }
 
 std::vector<picture_entry> load_manifests(const std::string& assets_dir)
@@ -43,11 +112,15 @@ std::vector<picture_entry> load_manifests(const std::string& assets_dir)
     std::set<std::string> names;
     for (const auto& dir : dirs) {
         std::string path = (dir / "manifest.json").string();
+        if (!fs::is_regular_file(path))
+            throw asset_error(path + ": cannot read the manifest: it is not a regular file");
         std::ifstream in(path);
+        if (!in)
+            throw asset_error(path + ": cannot read the manifest: " + std::strerror(errno));
         nlohmann::json doc;
         try {
             doc = nlohmann::json::parse(in);
-        } catch (const nlohmann::json::parse_error& e) {
+        } catch (const nlohmann::json::exception& e) {
             throw asset_error(path + ": " + e.what());
         }
         if (!doc.contains("pictures") || !doc["pictures"].is_array())
@@ -58,15 +131,39 @@ std::vector<picture_entry> load_manifests(const std::string& assets_dir)
             picture_entry e;
             e.family = dir.filename().string();
             e.manifest_path = path;
-            if (!p.contains("name") || !p["name"].is_string() || !p.contains("png") || !p["png"].is_string())
-                throw asset_error(where + ": missing \"name\" or \"png\"");
+            bool copy = p.is_object() && p.contains("from");
+            if (!p.is_object() || !p.contains("name") || !p["name"].is_string())
+                throw asset_error(where + ": missing \"name\"");
             e.name = p["name"].get<std::string>();
             where = path + ": " + e.name;
-            if (e.name.rfind("draw_", 0) != 0 || e.name.size() <= 5)
-                throw asset_error(where + ": name must start with draw_");
+            if (!good_name(e.name))
+                throw asset_error(path + ": \"" + excerpt(e.name) +
+                                  "\": a name is draw_ followed by letters, digits and underscores");
             if (!names.insert(e.name).second)
                 throw asset_error(where + ": picture listed twice");
-            e.png_path = (dir / p["png"].get<std::string>()).string();
+            if (copy) {
+                if (p.contains("png"))
+                    throw asset_error(where + ": a copy (\"from\") has no \"png\" of its own");
+                if (!p["from"].is_string() || !p.contains("op") || !p["op"].is_string())
+                    throw asset_error(where + ": a copy needs \"from\" and \"op\" as names");
+                e.derived.from = p["from"].get<std::string>();
+                e.derived.op = p["op"].get<std::string>();
+                int sx, sy;
+                if (e.derived.op == "recolour" ||
+                    !copy_source_of(e.derived.op, 0, 0, 0, 0, 1, 1, 1, 1, sx, sy))
+                    throw asset_error(where + ": unknown copy op \"" + e.derived.op + "\"");
+                get_pair(p, "by", where, e.derived.by_x, e.derived.by_y, e.derived.op == "shift");
+            } else if (p.contains("png")) {
+                // A picture without art yet has no "png"; one that names a
+                // file must have it, so a mistyped name is no silent gap.
+                const auto& png = p["png"];
+                std::string file = png.is_string() ? png.get<std::string>() : "";
+                if (file.empty() || file.find('/') != std::string::npos || file == "." || file == "..")
+                    throw asset_error(where + ": \"png\" must be a file name in " + dir.string());
+                e.png_path = (dir / file).string();
+                if (!fs::is_regular_file(e.png_path))
+                    throw asset_error(where + ": \"png\" names " + e.png_path + ", which is no file");
+            }
             get_pair(p, "frame", where, e.width, e.height, true);
             if (e.width < 1 || e.width > 240 || e.height < 1 || e.height > 160)
                 throw asset_error(where + ": frame must be 1..240 x 1..160");
@@ -80,15 +177,57 @@ std::vector<picture_entry> load_manifests(const std::string& assets_dir)
                 throw asset_error(where + ": mode must be opaque or subtract");
             e.subtract = mode == "subtract";
             e.figures = p.value("figures", nlohmann::json::object());
+            e.unmet = p.value("unmet", nlohmann::json::object());
+            if (!e.unmet.is_object())
+                throw asset_error(where + ": \"unmet\" must map figure keys to reasons");
+            for (const auto& [key, why] : e.unmet.items())
+                if (!e.figures.contains(key))
+                    throw asset_error(where + ": \"unmet\" names \"" + key + "\", which is no figure of it");
             out.push_back(std::move(e));
         }
     }
+    resolve_copies(out);
     return out;
 }
 
-bool png_present(const picture_entry& e) { return fs::exists(e.png_path); }
+bool png_present(const picture_entry& e) { return !e.png_path.empty(); }
+
+static picture_pixels load_own_pixels(const picture_entry& e);
 
 picture_pixels load_pixels(const picture_entry& e)
+{
+    const auto& d = e.derived;
+    if (d.from.empty())
+        return load_own_pixels(e);
+    picture_entry src = e;
+    src.derived = {};
+    src.width = d.width;
+    src.height = d.height;
+    src.anchor_x = d.anchor_x;
+    picture_pixels from = load_own_pixels(src);
+    picture_pixels px;
+    px.min_x = -e.anchor_x;
+    px.max_x = e.width - 1;
+    px.max_y = e.height - 1;
+    px.value.assign((size_t)(px.max_x - px.min_x + 1) * e.height, -1);
+    int kept = 0, stored = 0;
+    for (int v : from.value)
+        stored += v >= 0;
+    for (int y = 0; y <= px.max_y; ++y)
+        for (int x = px.min_x; x <= px.max_x; ++x) {
+            int sx, sy;
+            copy_source_of(d.op, d.by_x, d.by_y, x, y, e.width, e.height, d.width, d.height, sx, sy);
+            int v = from.at(sx, sy);
+            px.value[(size_t)y * (px.max_x - px.min_x + 1) + (x - px.min_x)] = v;
+            kept += v >= 0;
+        }
+    if (kept != stored)
+        throw asset_error(e.manifest_path + ": " + e.name + ": " + d.op + " of " + d.from + " leaves " +
+                          std::to_string(stored - kept) + " of its pixels outside the frame");
+    return px;
+}
+
+static picture_pixels load_own_pixels(const picture_entry& e)
 {
     rgba_image img;
     try {

@@ -16,12 +16,23 @@ struct asset_error : std::runtime_error {
 struct picture_entry {
     std::string family;        // folder under assets/
     std::string name;          // drawing operation, "draw_tree2"
-    std::string png_path;      // full path of the PNG
+    std::string png_path;      // full path of the PNG; empty while it has no art
     std::string manifest_path;
     int width = 0, height = 0; // the frame
     bool subtract = false;
     int anchor_x = 0, anchor_y = 0;   // the frame's origin inside the PNG
     nlohmann::json figures;
+    nlohmann::json unmet;      // figure key -> why it is not met yet
+
+    /// A copy made from another picture's PNG ("from" and "op" in the
+    /// manifest): png_path is then the source's PNG, read with the
+    /// source's frame and anchor, and the op turns it into this frame.
+    struct derivation {
+        std::string from;      // "draw_tile4"; empty for a picture with a PNG of its own
+        std::string op;        // same, mirror, turn_cw, turn_ccw, turn_180, mirror_antidiagonal, shift
+        int by_x = 0, by_y = 0;             // shift
+        int width = 0, height = 0, anchor_x = 0;   // the source's frame
+    } derived;
 
     /// "tree2" for "draw_tree2".
     std::string short_name() const { return name.substr(5); }
@@ -44,7 +55,13 @@ struct picture_pixels {
     }
 };
 
-/// Whether the picture's PNG exists.
+/// The frame position of the source that a copy's op takes to (x, y) of
+/// the copy; false for an unknown op. `w`, `h` are the copy's frame,
+/// `sw`, `sh` the source's.
+bool copy_source_of(const std::string& op, int by_x, int by_y, int x, int y, int w, int h, int sw, int sh,
+                    int& sx, int& sy);
+
+/// Whether the picture has art: a PNG of its own, or a source with one.
 bool png_present(const picture_entry& e);
 
 /// Reads and checks the picture's PNG. Throws asset_error.

@@ -191,15 +191,12 @@ struct checker {
     // The frame position of the source that `op` takes to (x, y) here.
     bool source_of(const std::string& op, const json& figure, int x, int y, int sw, int sh, int& sx, int& sy)
     {
-        int w = e.width, h = e.height;
-        if (op == "same" || op == "recolour") { sx = x; sy = y; }
-        else if (op == "mirror") { sx = w - 1 - x; sy = y; }
-        else if (op == "turn_cw") { sx = y; sy = sh - 1 - x; }     // (sx, sy) -> (sh-1-sy, sx)
-        else if (op == "turn_ccw") { sx = sw - 1 - y; sy = x; }    // (sx, sy) -> (sy, sw-1-sx)
-        else if (op == "turn_180") { sx = w - 1 - x; sy = h - 1 - y; }
-        else if (op == "shift") { sx = x - figure["by"][0].get<int>(); sy = y - figure["by"][1].get<int>(); }
-        else return false;
-        return true;
+        int bx = 0, by = 0;
+        if (op == "shift") {
+            bx = figure["by"][0].get<int>();
+            by = figure["by"][1].get<int>();
+        }
+        return copy_source_of(op, bx, by, x, y, e.width, e.height, sw, sh, sx, sy);
     }
 
     void copy(const json& v)

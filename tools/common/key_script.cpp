@@ -1,8 +1,8 @@
 #include "key_script.h"
+#include "decimal.h"
 #include "screen.h"
 
-#include <cerrno>
-#include <cstdlib>
+#include <climits>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -31,7 +31,9 @@ int keys_to_register(const std::string& keys)
 std::vector<key_step> parse_key_script(const std::string& text, const std::string& name)
 {
     std::vector<key_step> steps;
-    std::istringstream in(text);
+    // A UTF-8 byte-order mark, as some editors write one, is no key.
+    const std::string bom = "\xef\xbb\xbf";
+    std::istringstream in(text.compare(0, bom.size(), bom) == 0 ? text.substr(bom.size()) : text);
     std::string line;
     for (int number = 1; std::getline(in, line); ++number) {
         auto fail = [&](const std::string& why) {
@@ -44,19 +46,16 @@ std::vector<key_step> parse_key_script(const std::string& text, const std::strin
             continue;
         int reg = keys_to_register(keys);
         if (reg < 0)
-            fail("unknown key in \"" + keys + "\" (use - or R L U D A B)");
+            fail("unknown key in \"" + excerpt(keys) + "\" (use - or R L U D A B)");
         if (!(words >> count))
-            fail("missing pass count after \"" + keys + "\"");
+            fail("missing pass count after \"" + excerpt(keys) + "\"");
         if (words >> extra)
-            fail("unexpected \"" + extra + "\" after the pass count");
-        char* end = nullptr;
-        errno = 0;
-        long passes = std::strtol(count.c_str(), &end, 10);
-        if (*end != '\0' || errno == ERANGE)
-            fail("pass count \"" + count + "\" is not a number");
-        if (passes <= 0)
-            fail("pass count must be positive, not " + count);
-        steps.push_back({(uint16_t)reg, passes});
+            fail("unexpected \"" + excerpt(extra) + "\" after the pass count");
+        try {
+            steps.push_back({(uint16_t)reg, (long)read_decimal(count, 1, LONG_MAX, "the pass count")});
+        } catch (const number_error& e) {
+            fail(e.what());
+        }
     }
     return steps;
 }

@@ -1,5 +1,6 @@
 // elfshore-headless: runs the game without a screen from a key script and
 // reports the state, the room changes and a screenshot.
+#include "decimal.h"
 #include "game_state.h"
 #include "key_script.h"
 #include "png_io.h"
@@ -7,6 +8,7 @@
 #include "screen.h"
 
 #include <CLI/CLI.hpp>
+#include <climits>
 #include <cstdio>
 #include <iostream>
 
@@ -14,24 +16,35 @@ int main(int argc, char** argv)
 {
     CLI::App app{"Runs elfshore headless: start-up, then passes with the keys of a key script."};
     std::vector<std::string> keys_files;
-    std::string png_file;
-    long idle = 0;
-    int first_room = start_room;
+    std::string png_file, idle_text = "0", room_text = std::to_string(start_room);
     bool show_state = false, trace_rooms = false;
     app.add_option("--keys", keys_files,
                    "key script: lines of KEYS PASSES (KEYS - or R L U D A B); several run one after another")
         ->take_all();
-    app.add_option("--passes", idle, "idle passes after the script")->check(CLI::NonNegativeNumber);
-    app.add_option("--png", png_file, "write the final screen as a 240 x 160 PNG");
+    app.add_option("--passes", idle_text, "idle passes after the script");
+    auto* png_opt = app.add_option("--png", png_file, "write the final screen as a 240 x 160 PNG");
     app.add_flag("--state", show_state, "print the final game state as one JSON line");
     app.add_flag("--trace-rooms", trace_rooms, "print pass, room and elf_pos at start-up and every room change");
-    app.add_option("--start-room", first_room, "room loaded at start-up (tests and benchmarks)")
-        ->check(CLI::Range(1, 31));
+    app.add_option("--start-room", room_text, "room loaded at start-up (tests and benchmarks)");
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
         int code = app.exit(e);
         return code == 0 ? 0 : 2;
+    }
+    const bool png_given = png_opt->count() > 0;
+    long idle;
+    int first_room;
+    try {
+        idle = (long)read_decimal(idle_text, 0, LONG_MAX, "--passes");
+        first_room = (int)read_decimal(room_text, 1, 31, "--start-room");
+    } catch (const number_error& e) {
+        std::cerr << "elfshore-headless: " << e.what() << "\n";
+        return 2;
+    }
+    if (png_given && png_file.empty()) {
+        std::cerr << "elfshore-headless: --png needs a file name\n";
+        return 2;
     }
 
     std::vector<key_step> steps;
@@ -44,6 +57,13 @@ int main(int argc, char** argv)
             return 2;
         }
     }
+    long total = idle;
+    for (const key_step& s : steps)
+        if (__builtin_add_overflow(total, s.passes, &total)) {
+            std::cerr << "elfshore-headless: the key scripts and --passes add up to more than " << LONG_MAX
+                      << " passes\n";
+            return 2;
+        }
 
     static game_state game;
     game_start(&game, first_room);
@@ -55,7 +75,7 @@ int main(int argc, char** argv)
     });
     if (show_state)
         std::printf("%s\n", state_json(game, passes).c_str());
-    if (!png_file.empty()) {
+    if (png_given) {
         try {
             write_png(png_file, screen_image(host.framebuffer));
         } catch (const std::exception& e) {

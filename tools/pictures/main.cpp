@@ -2,6 +2,7 @@
 // figures, draws one picture or one room through the game's own drawing,
 // and lays every picture and the font's glyphs out on a contact sheet.
 #include "alphabet.h"
+#include "decimal.h"
 #include "label_font.h"
 #include "picture_index.h"
 #include "picture_pixels.h"
@@ -155,34 +156,31 @@ static rgba_image contact_sheet()
     return sheet;
 }
 
-// An integer argument that is a number from its first to its last character.
-static int whole_int(const std::string& text)
-{
-    size_t used = 0;
-    int value = std::stoi(text, &used);
-    if (used != text.size())
-        throw std::invalid_argument(text);
-    return value;
-}
-
 int main(int argc, char** argv)
 {
     CLI::App app{"The elfshore pictures: list them, draw one, draw a room, or lay them all out."};
-    app.require_option(1);
     bool do_list = false, as_json = false;
     std::vector<std::string> draw_args, room_args;
     std::string sheet_file;
-    auto* list_opt = app.add_flag("--list", do_list, "one row per picture: frame, stored pixels, extent, mode, art");
-    app.add_flag("--json", as_json, "with --list: the same as JSON")->needs(list_opt);
-    app.add_option("--draw", draw_args, "NAME X Y FILE.png: one picture at anchor (X, Y) on a black screen")
+    // Exactly one of the four things to do; --json only changes --list.
+    auto* modes = app.add_option_group("what to do");
+    modes->require_option(1);
+    auto* list_opt = modes->add_flag("--list", do_list, "one row per picture: frame, stored pixels, extent, mode, art");
+    modes->add_option("--draw", draw_args, "NAME X Y FILE.png: one picture at anchor (X, Y) on a black screen")
         ->expected(4);
-    app.add_option("--room", room_args, "N FILE.png: room N's full draw on a black screen")->expected(2);
-    app.add_option("--sheet", sheet_file, "FILE.png: every picture at 2x on a checkerboard, labelled");
+    modes->add_option("--room", room_args, "N FILE.png: room N's full draw on a black screen")->expected(2);
+    modes->add_option("--sheet", sheet_file, "FILE.png: every picture at 2x on a checkerboard, labelled");
+    app.add_flag("--json", as_json, "with --list: the same as JSON")->needs(list_opt);
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
         int code = app.exit(e);
         return code == 0 ? 0 : 2;
+    }
+    const std::string& target = !draw_args.empty() ? draw_args[3] : !room_args.empty() ? room_args[1] : sheet_file;
+    if (!do_list && target.empty()) {
+        std::cerr << "elfshore-pictures: the PNG's file name is empty\n";
+        return 2;
     }
     try {
         if (do_list) {
@@ -190,10 +188,15 @@ int main(int argc, char** argv)
         } else if (!draw_args.empty()) {
             const picture_info* info = find_picture(draw_args[0].c_str());
             if (!info) {
-                std::cerr << "elfshore-pictures: no picture named " << draw_args[0] << "\n";
+                std::cerr << "elfshore-pictures: no picture named " << excerpt(draw_args[0]) << "\n";
                 return 2;
             }
-            long long anchor = whole_int(draw_args[1]) + 240LL * whole_int(draw_args[2]);
+            if (!info->present) {
+                std::cerr << "elfshore-pictures: " << info->name << " has no art yet: nothing to draw\n";
+                return 2;
+            }
+            long long anchor = read_decimal(draw_args[1], INT32_MIN, INT32_MAX, "X") +
+                               240LL * read_decimal(draw_args[2], INT32_MIN, INT32_MAX, "Y");
             if (anchor < INT32_MIN || anchor > INT32_MAX) {
                 std::cerr << "elfshore-pictures: anchor (" << draw_args[1] << ", " << draw_args[2]
                           << ") lies outside the offset range\n";
@@ -203,11 +206,7 @@ int main(int argc, char** argv)
             draw_picture(*info->pic, (int)anchor);
             write_screen(draw_args[3]);
         } else if (!room_args.empty()) {
-            int room = whole_int(room_args[0]);
-            if (room < 1 || room > room_count) {
-                std::cerr << "elfshore-pictures: room must be 1 to 31, not " << room_args[0] << "\n";
-                return 2;
-            }
+            int room = (int)read_decimal(room_args[0], 1, room_count, "the room");
             int colour = 0;
             clear_screen_black();
             room_full_draw(room, &colour);
@@ -215,11 +214,8 @@ int main(int argc, char** argv)
         } else {
             write_png(sheet_file, contact_sheet());
         }
-    } catch (const std::invalid_argument&) {
-        std::cerr << "elfshore-pictures: X, Y and N must be integers\n";
-        return 2;
-    } catch (const std::out_of_range&) {
-        std::cerr << "elfshore-pictures: X, Y and N must fit in an int\n";
+    } catch (const number_error& e) {
+        std::cerr << "elfshore-pictures: " << e.what() << "\n";
         return 2;
     } catch (const std::exception& e) {
         std::cerr << "elfshore-pictures: " << e.what() << "\n";

@@ -1,0 +1,102 @@
+// The artists' tool from its command line: the listing in both forms, and
+// bad arguments refused with a reason before anything is written.
+#include "picture_index.h"
+#include "run_tool.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string tool(const std::string& args) { return std::string(PICTURES_PATH) + " " + args; }
+
+fs::path scratch()
+{
+    fs::path dir = fs::temp_directory_path() / ("elfshore_pictures_tool_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    return dir;
+}
+
+std::string bytes_of(const fs::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+} // namespace
+
+TEST(PicturesTool, ListsEveryPictureAsTextAndAsJson)
+{
+    tool_run text = run_tool(tool("--list"));
+    ASSERT_EQ(text.status, 0) << text.err;
+    EXPECT_EQ(std::count(text.out.begin(), text.out.end(), '\n'), picture_index_count + 1);
+    EXPECT_NE(text.out.find("draw_ghost1 "), std::string::npos);
+
+    tool_run json = run_tool(tool("--list --json"));
+    ASSERT_EQ(json.status, 0) << json.err;
+    auto rows = nlohmann::json::parse(json.out);
+    ASSERT_EQ((int)rows.size(), picture_index_count);
+    for (int i = 0; i < picture_index_count; ++i) {
+        const picture_info& info = picture_index[i];
+        EXPECT_EQ(rows[i]["name"], info.name);
+        EXPECT_EQ(rows[i]["stored"], info.stored) << info.name;
+        EXPECT_EQ(rows[i]["art"], info.present ? "present" : "missing") << info.name;
+    }
+}
+
+TEST(PicturesTool, BadArgumentsAreRefusedWithAReason)
+{
+    fs::path dir = scratch();
+    fs::path png = dir / "out.png";
+    const struct { std::string args, message; } cases[] = {
+        {"--room 0 " + png.string(), "the room must be a whole number from 1 to 31, not \"0\""},
+        {"--room 32 " + png.string(), "the room must be a whole number from 1 to 31, not \"32\""},
+        {"--room 1x " + png.string(), "the room must be a whole number from 1 to 31, not \"1x\""},
+        {"--draw draw_tree2 1e3 0 " + png.string(), "X must be a whole number from -2147483648 to 2147483647, not \"1e3\""},
+        {"--draw draw_tree2 0 99999999999 " + png.string(),
+         "Y must be a whole number from -2147483648 to 2147483647, not \"99999999999\""},
+        {"--draw draw_nothing 0 0 " + png.string(), "no picture named draw_nothing"},
+        {"--sheet ''", "the PNG's file name is empty"},
+        {"--room 5 ''", ""},   // refused by the option reader: an empty word is no argument there
+        {"--draw draw_tree2 0 0 ''", ""},
+        {"--json", ""},
+        {"--list --sheet " + png.string(), ""},
+    };
+    for (const auto& c : cases) {
+        tool_run run = run_tool(tool(c.args));
+        EXPECT_EQ(run.status, 2) << c.args;
+        if (!c.message.empty())
+            EXPECT_EQ(run.err, "elfshore-pictures: " + c.message + "\n") << c.args;
+        EXPECT_NE(run.err, "") << c.args;
+        EXPECT_FALSE(fs::exists(png)) << c.args;
+    }
+    fs::remove_all(dir);
+}
+
+TEST(PicturesTool, RoomNumbersAreDecimal)
+{
+    fs::path dir = scratch();
+    ASSERT_EQ(run_tool(tool("--room 010 " + (dir / "a.png").string())).status, 0);
+    ASSERT_EQ(run_tool(tool("--room 10 " + (dir / "b.png").string())).status, 0);
+    EXPECT_EQ(bytes_of(dir / "a.png"), bytes_of(dir / "b.png"));
+    fs::remove_all(dir);
+}
+
+TEST(PicturesTool, APictureWithoutArtIsNotDrawn)
+{
+    const picture_info* missing = nullptr;
+    for (int i = 0; i < picture_index_count; ++i)
+        if (!picture_index[i].present)
+            missing = &picture_index[i];
+    if (!missing)
+        GTEST_SKIP() << "every picture has art";
+    fs::path dir = scratch();
+    tool_run run = run_tool(tool(std::string("--draw ") + missing->name + " 0 0 " + (dir / "x.png").string()));
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err, std::string("elfshore-pictures: ") + missing->name + " has no art yet: nothing to draw\n");
+    EXPECT_FALSE(fs::exists(dir / "x.png"));
+    fs::remove_all(dir);
+}

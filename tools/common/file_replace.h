@@ -1,0 +1,15 @@
+// Writing output files so that a failure never leaves one half-written:
+// each file is written in full to a temporary file beside it and renamed
+// over the target only when every file of the set has been written.
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+/// Replaces (or creates) each path with its contents, all or none. A target
+/// that is a symbolic link is resolved to the file it names; a target that
+/// exists and is not a regular file (a directory, a device) is refused.
+/// Throws std::runtime_error "PATH: reason"; on failure every target keeps
+/// what it held and no temporary file is left.
+void replace_files(const std::vector<std::pair<std::string, std::string>>& files);
