@@ -18,6 +18,10 @@ bool check_label_map_figure(const std::string& key, const json& v, const json& f
         return true;
     }
     auto labels = figures["labels"]["rows"].get<std::vector<std::string>>();
+    // the labels' first row and column lie at their "origin" (default 0, 0)
+    int lx = 0, ly = 0;
+    if (figures["labels"].contains("origin"))
+        lx = figures["labels"]["origin"][0].get<int>(), ly = figures["labels"]["origin"][1].get<int>();
     std::map<char, char> merge;
     if (v.contains("merge"))
         for (const auto& [k, m] : v["merge"].items())
@@ -43,7 +47,8 @@ bool check_label_map_figure(const std::string& key, const json& v, const json& f
                         ++clear;
                         continue;
                     }
-                    char l = y < (int)labels.size() && x < (int)labels[y].size() ? labels[y][x] : '?';
+                    int r = y - ly, q = x - lx;
+                    char l = r >= 0 && q >= 0 && r < (int)labels.size() && q < (int)labels[r].size() ? labels[r][q] : '?';
                     ++n[merge.count(l) ? merge[l] : l];
                 }
             int best = 0;
