@@ -1,6 +1,7 @@
 #include "figures.h"
 #include "figure_text.h"
 #include "figure_kinds.h"
+#include "figure_label_map.h"
 #include "figure_likeness.h"
 #include "figure_rows.h"
 #include "figure_maps.h"
@@ -337,6 +338,7 @@ std::vector<std::string> check_figures(const picture_entry& e, const picture_pix
             else if (key.rfind("note", 0) == 0) continue;   // free text for people
             else if (check_figure_kind(key, v, e, px, lookup, c.fails)) continue;
             else if (check_map_figure(key, v, e.figures, px, lookup, c.fails)) continue;
+            else if (check_label_map_figure(key, v, e.figures, px, c.fails)) continue;
             else if (check_size_figure(key, v, px, c.fails)) continue;
             else c.fail("unknown figure \"" + key + "\"");
         } catch (const nlohmann::json::exception& err) {
