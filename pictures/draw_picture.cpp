@@ -43,7 +43,10 @@ void draw_picture(const picture& p, int anchor)
     if (clip_whole_pictures) {
         picture_reach reach = reach_of(p, anchor);
         if (reach == reach_off_screen) {
-            pass_over_writes(p.stored);
+            // The subtract mode tests each offset before it reads, so it
+            // never writes off the screen.
+            if (p.mode == mode_opaque)
+                pass_over_writes(p.stored);
             return;
         }
         if (reach == reach_on_screen && p.mode == mode_opaque) {

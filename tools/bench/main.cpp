@@ -77,10 +77,20 @@ std::vector<copy_op> recorded_copies;
 
 void record(unsigned offset, unsigned n, const uint16_t* src, uint16_t colour)
 {
-    if (src)
+    if (src) {
         recorded_copies.push_back({offset, n, src});
-    else
-        recorded_fills.push_back({offset, n, colour});
+        return;
+    }
+    // A fill that carries on the one before it (pixel by pixel writes of a
+    // row) joins it: the baseline fills whole rows.
+    if (!recorded_fills.empty()) {
+        fill_op& last = recorded_fills.back();
+        if (last.colour == colour && last.offset + last.n == offset) {
+            last.n += n;
+            return;
+        }
+    }
+    recorded_fills.push_back({offset, n, colour});
 }
 
 // Replays the recorded walking cycle for at least turn_seconds; passes per second.
