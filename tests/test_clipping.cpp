@@ -4,6 +4,7 @@
 // int range, and at the offsets where a picture's first or last stored
 // pixel meets either end of the screen. The screen, the writes that landed,
 // the writes off the screen and the reads must all match the model.
+#include "glyph_reference.h"
 #include "picture_index.h"
 #include "picture_pixels.h"
 #include "screen_fixture.h"
@@ -171,6 +172,30 @@ TEST(Clipping, PicturesDrawLikeOnePixelAtATime)
             EXPECT_LIKE_MODEL(m, p.name << " at anchor " << anchor);
             if (HasFailure())
                 return;   // one picture's cases say enough
+        }
+    }
+}
+
+// The font's glyphs carry the same fields, computed where they are compiled.
+TEST(Clipping, GlyphsDrawLikeOnePixelAtATime)
+{
+    for (const reference_glyph& g : reference_font()) {
+        std::vector<std::pair<int, uint16_t>> stored;   // frame offset, colour
+        for (int y = 0; y < 10; ++y)
+            for (int x = 0; x < 10; ++x)
+                if (reference_colour(g.at(x, y)) >= 0)
+                    stored.push_back({x + 240 * y, (uint16_t)reference_colour(g.at(x, y))});
+        if (stored.empty())
+            continue;
+        for (int anchor : anchors_for(stored.front().first, stored.back().first)) {
+            paint_background();
+            model_screen m = model_of_screen();
+            for (auto [offset, colour] : stored)
+                m.write((unsigned)anchor + (unsigned)offset, colour);
+            g.draw(anchor);
+            EXPECT_LIKE_MODEL(m, g.name << " at anchor " << anchor);
+            if (HasFailure())
+                return;
         }
     }
 }
