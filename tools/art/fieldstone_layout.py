@@ -1,0 +1,569 @@
+"""Stone layouts of the two fieldstone walls (draw_cliff1, draw_cliff2).
+
+A layout is a 70 x 40 grid of stone numbers, 0 for a joint pixel. It starts
+from rounded stones inside each stone's box and is then searched pixel by
+pixel (a stone pixel turned to joint or a joint pixel taken into the one
+stone beside it), so that every stone keeps its box, size and number order,
+the joints keep their totals, widths, corner contacts and long runs, and the
+cells the wall fixes (two rows in full, joint patches) stay as they are.
+Deterministic: fixed seeds.
+"""
+import random
+
+W, H = 40, 70
+N4 = ((1, 0), (-1, 0), (0, 1), (0, -1))
+
+
+class Wall:
+    """What a wall's layout must meet. boxes: {stone: (x0, x1, y0, y1)};
+    sizes: {stone: pixels}; fixed: {(x, y): stone or 0}; splits: pairs of
+    cells of two stones that touch edge to edge; joint_bands: [(y0, y1, n)];
+    joint_lines: [("row"|"col", index, n)]; widths: (row hist, column hist);
+    contacts: (corner contacts, pairs); runs: the named long runs
+    [(x0, x1, y0, y1)] and the bound all others stay below."""
+
+    def __init__(self, **kw):
+        self.__dict__.update(kw)
+
+
+def _rounded_start(wall: Wall, rng) -> list[list[int]]:
+    """Grows each stone from the middle of its box, nearest cells first by
+    a rounded distance, until it has its size; a cell beside another
+    stone's cell is never taken, so the cells left over are the joints."""
+    import heapq
+    L = [[0] * W for _ in range(H)]
+    owner = {}
+    for (x, y), s in wall.fixed.items():
+        L[y][x] = s
+    split = set()
+    for a, b in wall.splits:
+        split.add((a, b)); split.add((b, a))
+
+    def shape(s):
+        x0, x1, y0, y1 = wall.boxes[s]
+        cx, cy = (x0 + x1) / 2, (y0 + y1) / 2
+        rx, ry = (x1 - x0 + 1) / 2, (y1 - y0 + 1) / 2
+        # a stone cut by an edge goes on beyond it
+        if x0 == 0 and x1 < W - 1: cx, rx = x1 - 1.5 * rx + 0.5, rx * 1.5
+        if x1 == W - 1 and x0 > 0: cx, rx = x0 + 1.5 * rx - 0.5, rx * 1.5
+        if y0 == 0 and y1 < H - 1: cy, ry = y1 - 1.5 * ry + 0.5, ry * 1.5
+        if y1 == H - 1 and y0 > 0: cy, ry = y0 + 1.5 * ry - 0.5, ry * 1.5
+        return cx, cy, rx, ry
+
+    def dist(s, x, y):
+        cx, cy, rx, ry = shape(s)
+        return ((x - cx) / rx) ** 2 + ((y - cy) / ry) ** 2 + rng.random() * 0.05
+
+    def free(s, x, y):
+        x0, x1, y0, y1 = wall.boxes[s]
+        if not (x0 <= x <= x1 and y0 <= y <= y1) or L[y][x] != 0 or (x, y) in wall.fixed:
+            return False
+        for dx, dy in N4:
+            nx, ny = x + dx, y + dy
+            if 0 <= nx < W and 0 <= ny < H and L[ny][nx] not in (0, s) and ((x, y), (nx, ny)) not in split:
+                return False
+        return True
+
+    count = {s: 0 for s in wall.boxes}
+    heaps = {s: [] for s in wall.boxes}
+    for y in range(H):
+        for x in range(W):
+            if L[y][x]:
+                count[L[y][x]] += 1
+    for s in wall.boxes:
+        cells = [(x, y) for y in range(H) for x in range(W) if L[y][x] == s]
+        if not cells:
+            cx, cy, _, _ = shape(s)
+            x0, x1, y0, y1 = wall.boxes[s]
+            x, y = min(max(round(cx), x0), x1), min(max(round(cy), y0), y1)
+            if (x, y) in wall.fixed:
+                # the middle is a stated cell: the nearest free one of the box
+                x, y = min(((u, v) for v in range(y0, y1 + 1) for u in range(x0, x1 + 1) if (u, v) not in wall.fixed),
+                           key=lambda p: (p[0] - cx) ** 2 + (p[1] - cy) ** 2)
+            L[y][x] = s
+            count[s] += 1
+            cells = [(x, y)]
+        for x, y in cells:
+            for dx, dy in N4:
+                heapq.heappush(heaps[s], (dist(s, x + dx, y + dy), x + dx, y + dy))
+    active = True
+    while active:
+        active = False
+        # the stone furthest behind its size grows first
+        for s in sorted(wall.boxes, key=lambda s: count[s] / wall.sizes[s]):
+            if count[s] >= wall.sizes[s]:
+                continue
+            h = heaps[s]
+            while h:
+                d, x, y = heapq.heappop(h)
+                if 0 <= x < W and 0 <= y < H and free(s, x, y):
+                    L[y][x] = s
+                    count[s] += 1
+                    for dx, dy in N4:
+                        heapq.heappush(h, (dist(s, x + dx, y + dy), x + dx, y + dy))
+                    active = True
+                    break
+    return L
+
+
+class Search:
+    def __init__(self, wall: Wall, seed: int, start=None):
+        self.w = wall
+        self.rng = random.Random(seed)
+        self.L = [r[:] for r in start] if start else _rounded_start(wall, self.rng)
+        self.split = set()
+        for a, b in wall.splits:
+            self.split.add((a, b)); self.split.add((b, a))
+        self.run_cells = set()
+        for x0, x1, y0, y1 in wall.runs[0]:
+            for y in range(y0, y1 + 1):
+                for x in range(x0, x1 + 1):
+                    self.run_cells.add((x, y))
+
+    # -- measures ---------------------------------------------------------
+    def line_stats(self, cells):
+        """(width histogram, excess of over-long runs, runs with bad ends)
+        along one row or column of cells."""
+        L = self.L
+        hist = [0, 0, 0, 0]
+        over = 0
+        i, n = 0, len(cells)
+        while i < n:
+            x, y = cells[i]
+            if L[y][x] != 0:
+                i += 1
+                continue
+            j = i
+            while j + 1 < n and L[cells[j + 1][1]][cells[j + 1][0]] == 0:
+                j += 1
+            if i > 0 and j < n - 1:
+                hist[min(3, j - i)] += 1
+            length = j - i + 1
+            if length >= self.w.runs[1]:
+                named = all(c in self.run_cells for c in cells[i:j + 1])
+                if not named:
+                    over += length - self.w.runs[1] + 1
+            i = j + 1
+        return hist, over
+
+    def all_lines(self):
+        rows = [[(x, y) for x in range(W)] for y in range(H)]
+        cols = [[(x, y) for y in range(H)] for x in range(W)]
+        return rows, cols
+
+    def contacts(self):
+        L = self.L
+        c, pairs = 0, {}
+        for y in range(H - 1):
+            for x in range(W - 1):
+                for d in (0, 1):
+                    a, b = L[y + d][x], L[y + 1 - d][x + 1]
+                    if a and b and a != b and L[y + 1 - d][x] == 0 and L[y + d][x + 1] == 0:
+                        c += 1
+                        k = (min(a, b), max(a, b))
+                        pairs[k] = pairs.get(k, 0) + 1
+        return c, len(pairs)
+
+    def stone_stats(self):
+        L = self.L
+        st = {}
+        for y in range(H):
+            for x in range(W):
+                s = L[y][x]
+                if s:
+                    e = st.setdefault(s, [0, x, x, y, y, y * W + x])
+                    e[0] += 1
+                    e[1] = min(e[1], x); e[2] = max(e[2], x); e[3] = min(e[3], y); e[4] = max(e[4], y)
+        return st
+
+    # -- incremental cost ---------------------------------------------------
+    def setup(self):
+        w, L = self.w, self.L
+        self.rows, self.cols = self.all_lines()
+        self.rstat = [self.line_stats(l) + (sum(1 for x, y in l if L[y][x] == 0),) for l in self.rows]
+        self.cstat = [self.line_stats(l) + (sum(1 for x, y in l if L[y][x] == 0),) for l in self.cols]
+        self.win = {}
+        self.pairs = {}
+        for y in range(H - 1):
+            for x in range(W - 1):
+                self.win[(x, y)] = self.window(x, y)
+                for k in self.win[(x, y)]:
+                    self.pairs[k] = self.pairs.get(k, 0) + 1
+        self.srow = {s: [0] * H for s in w.boxes}
+        self.scol = {s: [0] * W for s in w.boxes}
+        self.per = 0
+        for y in range(H):
+            for x in range(W):
+                s = L[y][x]
+                if s:
+                    self.srow.setdefault(s, [0] * H)[y] += 1
+                    self.scol.setdefault(s, [0] * W)[x] += 1
+        self.per = sum(self.edges(x, y) for y in range(H) for x in range(W) if L[y][x])
+
+    def edges(self, x, y):
+        n = 0
+        for dx, dy in N4:
+            nx, ny = x + dx, y + dy
+            if 0 <= nx < W and 0 <= ny < H and self.L[ny][nx] == 0:
+                n += 1
+        return n
+
+    def window(self, x, y):
+        L = self.L
+        out = []
+        for d in (0, 1):
+            a, b = L[y + d][x], L[y + 1 - d][x + 1]
+            if a and b and a != b and L[y + 1 - d][x] == 0 and L[y + d][x + 1] == 0:
+                out.append((min(a, b), max(a, b)))
+        return out
+
+    def stone_cost(self, s):
+        w = self.w
+        rows, cols = self.srow[s], self.scol[s]
+        n = sum(rows)
+        if n == 0:
+            return 1000
+        y0 = next(i for i in range(H) if rows[i]); y1 = max(i for i in range(H) if rows[i])
+        x0 = next(i for i in range(W) if cols[i]); x1 = max(i for i in range(W) if cols[i])
+        bx0, bx1, by0, by1 = w.boxes[s]
+        return 3 * abs(n - w.sizes[s]) + 4 * (abs(x0 - bx0) + abs(x1 - bx1) + abs(y0 - by0) + abs(y1 - by1))
+
+    def first(self, s):
+        rows = self.srow[s]
+        y = next((i for i in range(H) if rows[i]), None)
+        if y is None:
+            return 1 << 20
+        return y * W + self.L[y].index(s)
+
+    def cost(self, detail=False):
+        w = self.w
+        parts = {}
+        parts["stones"] = sum(self.stone_cost(s) for s in w.boxes)
+        firsts = [self.first(s) for s in sorted(w.boxes)]
+        parts["order"] = 20 * sum(1 for i in range(len(firsts) - 1) if firsts[i] > firsts[i + 1])
+        jrow = [r[2] for r in self.rstat]
+        jcol = [c[2] for c in self.cstat]
+        c = 0
+        for y0, y1, n in w.joint_bands:
+            c += abs(sum(jrow[y0:y1 + 1]) - n)
+        for kind, i, n in w.joint_lines:
+            c += abs((jrow if kind == "row" else jcol)[i] - n)
+        for x in range(1, W - 1):
+            c += max(0, w.col_range[0] - jcol[x]) + max(0, jcol[x] - w.col_range[1])
+        parts["joints"] = 2 * c
+        rh = [sum(r[0][k] for r in self.rstat) for k in range(4)]
+        ch = [sum(r[0][k] for r in self.cstat) for k in range(4)]
+        parts["widths"] = 2 * (sum(abs(a - b) for a, b in zip(rh, w.widths[0])) + sum(abs(a - b) for a, b in zip(ch, w.widths[1])))
+        parts["runs"] = 3 * (sum(r[1] for r in self.rstat) + sum(r[1] for r in self.cstat))
+        cc = sum(self.pairs.values())
+        np_ = sum(1 for v in self.pairs.values() if v > 0)
+        parts["contacts"] = 2 * abs(cc - w.contacts[0]) + 3 * abs(np_ - w.contacts[1])
+        parts["perimeter"] = w.roundness * self.per
+        total = sum(parts.values())
+        return (total, parts) if detail else total
+
+    def apply(self, x, y, v):
+        """Sets (x, y) to v and updates the caches; returns an undo record."""
+        L = self.L
+        old = L[y][x]
+        undo = (x, y, old, self.rstat[y], self.cstat[x],
+                {k: self.win[k] for k in self._wins(x, y)}, self.per)
+        before = sum(self.edges(nx, ny) for nx, ny in self._near(x, y) if L[ny][nx])
+        if old:
+            self.srow[old][y] -= 1; self.scol[old][x] -= 1
+        L[y][x] = v
+        if v:
+            self.srow[v][y] += 1; self.scol[v][x] += 1
+        after = sum(self.edges(nx, ny) for nx, ny in self._near(x, y) if L[ny][nx])
+        self.per += after - before
+        self.rstat[y] = self.line_stats(self.rows[y]) + (self.rstat[y][2] + (v == 0) - (old == 0),)
+        self.cstat[x] = self.line_stats(self.cols[x]) + (self.cstat[x][2] + (v == 0) - (old == 0),)
+        for k in undo[5]:
+            for p in self.win[k]:
+                self.pairs[p] -= 1
+            self.win[k] = self.window(*k)
+            for p in self.win[k]:
+                self.pairs[p] = self.pairs.get(p, 0) + 1
+        return undo
+
+    def undo(self, u):
+        x, y, old, rs, cs, wins, per = u
+        v = self.L[y][x]
+        if v:
+            self.srow[v][y] -= 1; self.scol[v][x] -= 1
+        self.L[y][x] = old
+        if old:
+            self.srow[old][y] += 1; self.scol[old][x] += 1
+        self.rstat[y], self.cstat[x], self.per = rs, cs, per
+        for k, v in wins.items():
+            for p in self.win[k]:
+                self.pairs[p] -= 1
+            self.win[k] = v
+            for p in v:
+                self.pairs[p] = self.pairs.get(p, 0) + 1
+
+    @staticmethod
+    def _wins(x, y):
+        return [(wx, wy) for wx in (x - 1, x) for wy in (y - 1, y) if 0 <= wx < W - 1 and 0 <= wy < H - 1]
+
+    @staticmethod
+    def _near(x, y):
+        return [(x + dx, y + dy) for dx, dy in ((0, 0),) + N4 if 0 <= x + dx < W and 0 <= y + dy < H]
+
+    # -- moves ------------------------------------------------------------
+    def stone_neighbours(self, x, y):
+        out = set()
+        for dx, dy in N4:
+            nx, ny = x + dx, y + dy
+            if 0 <= nx < W and 0 <= ny < H and self.L[ny][nx]:
+                out.add(self.L[ny][nx])
+        return out
+
+    def simple(self, x, y, s):
+        """Whether taking (x, y) out of stone s leaves s in one piece
+        (checked around the pixel: its s neighbours stay joined within the
+        3 x 3 ring)."""
+        L = self.L
+        ring = [(-1, -1), (0, -1), (1, -1), (1, 0), (1, 1), (0, 1), (-1, 1), (-1, 0)]
+        inside = [0 <= x + dx < W and 0 <= y + dy < H and L[y + dy][x + dx] == s for dx, dy in ring]
+        if sum(inside[i] for i in (1, 3, 5, 7)) == 0:
+            return False   # a lone pixel: keep it
+        # 4-connected pieces of the ring's s cells (corners join through edges)
+        seen, pieces = set(), 0
+        for i in (1, 3, 5, 7):
+            if inside[i] and i not in seen:
+                pieces += 1
+                stack = [i]
+                while stack:
+                    k = stack.pop()
+                    if k in seen:
+                        continue
+                    seen.add(k)
+                    for nb in ((k + 1) % 8, (k - 1) % 8):
+                        if inside[nb] and nb not in seen:
+                            stack.append(nb)
+        return pieces == 1
+
+    def propose(self):
+        """A list of (x, y, value) changes: a stone pixel turned joint, a
+        joint pixel taken into the one stone beside it, or a joint pixel
+        taken into one of its two stones while the other stone's pixels
+        beside it turn joint (the joint moves over by one)."""
+        L = self.L
+        if self.rng.random() < 0.3:
+            m = self.targeted()
+            if m is not None:
+                return m
+        x, y = self.rng.randrange(W), self.rng.randrange(H)
+        if (x, y) in self.w.fixed:
+            return None
+        s = L[y][x]
+        if s == 0:
+            nb = self.stone_neighbours(x, y)
+            if len(nb) == 1:
+                t = nb.pop()
+                return [(x, y, t)] if self.in_box(t, x, y) else None
+            if len(nb) != 2:
+                return None
+            t = self.rng.choice(sorted(nb))
+            if not self.in_box(t, x, y):
+                return None
+            out = []
+            for dx, dy in N4:
+                nx, ny = x + dx, y + dy
+                if 0 <= nx < W and 0 <= ny < H and L[ny][nx] not in (0, t):
+                    if (nx, ny) in self.w.fixed or ((x, y), (nx, ny)) in self.split:
+                        return None
+                    out.append((nx, ny, 0))
+            if not out or len(out) > 2:
+                return None
+            for ox, oy, _ in out:
+                if not self.simple(ox, oy, L[oy][ox]):
+                    return None
+            return out + [(x, y, t)]
+        if not self.simple(x, y, s):
+            return None
+        return [(x, y, 0)]
+
+    def targeted(self):
+        """Grows a stone that misses a side of its box or its size: a joint
+        cell beside it, on the missing side if any, taken into it while the
+        other stones' cells beside that cell turn joint."""
+        w, L = self.w, self.L
+        short = []
+        for s, (x0, x1, y0, y1) in w.boxes.items():
+            rows, cols = self.srow[s], self.scol[s]
+            miss = []
+            if not rows[y0]: miss.append(("row", y0))
+            if not rows[y1]: miss.append(("row", y1))
+            if not cols[x0]: miss.append(("col", x0))
+            if not cols[x1]: miss.append(("col", x1))
+            if miss or sum(rows) < w.sizes[s]:
+                short.append((s, miss))
+        if not short:
+            return None
+        s, miss = short[self.rng.randrange(len(short))]
+        x0, x1, y0, y1 = w.boxes[s]
+        cells = []
+        for y in range(y0, y1 + 1):
+            for x in range(x0, x1 + 1):
+                if L[y][x] or (x, y) in w.fixed:
+                    continue
+                if miss:
+                    kind, i = miss[self.rng.randrange(len(miss))]
+                    if (kind == "row" and abs(y - i) > 1) or (kind == "col" and abs(x - i) > 1):
+                        continue
+                if any(0 <= x + dx < W and 0 <= y + dy < H and L[y + dy][x + dx] == s for dx, dy in N4):
+                    cells.append((x, y))
+        if not cells:
+            return None
+        x, y = cells[self.rng.randrange(len(cells))]
+        out = []
+        for dx, dy in N4:
+            nx, ny = x + dx, y + dy
+            if 0 <= nx < W and 0 <= ny < H and L[ny][nx] not in (0, s):
+                if (nx, ny) in w.fixed or ((x, y), (nx, ny)) in self.split or not self.simple(nx, ny, L[ny][nx]):
+                    return None
+                out.append((nx, ny, 0))
+        return out + [(x, y, s)]
+
+    def in_box(self, s, x, y):
+        x0, x1, y0, y1 = self.w.boxes[s]
+        return x0 <= x <= x1 and y0 <= y <= y1
+
+    def legal(self, x, y):
+        """No two stones side by side around (x, y) but at the splits."""
+        L = self.L
+        s = L[y][x]
+        if not s:
+            return True
+        for dx, dy in N4:
+            nx, ny = x + dx, y + dy
+            if 0 <= nx < W and 0 <= ny < H and L[ny][nx] not in (0, s) and ((x, y), (nx, ny)) not in self.split:
+                return False
+        return True
+
+    def run(self, steps, t0=2.0, t1=0.02, log=None):
+        self.setup()
+        cur = self.cost()
+        best, bestL = cur, [r[:] for r in self.L]
+        for i in range(steps):
+            m = self.propose()
+            if m is None:
+                continue
+            us = [self.apply(x, y, v) for x, y, v in m]
+            if not all(self.legal(x, y) for x, y, v in m):
+                for u in reversed(us):
+                    self.undo(u)
+                continue
+            new = self.cost()
+            t = t0 * (t1 / t0) ** (i / steps)
+            if new <= cur or self.rng.random() < pow(2.718, (cur - new) / t):
+                cur = new
+                if cur < best:
+                    best, bestL = cur, [r[:] for r in self.L]
+            else:
+                for u in reversed(us):
+                    self.undo(u)
+            if log and i % 5000 == 0:
+                log(i, cur, best)
+        self.L = bestL
+        self.setup()
+        return best
+
+
+# -- the two walls ------------------------------------------------------------
+
+def _manifest_entry(name):
+    import json, os
+    here = os.path.dirname(os.path.abspath(__file__))
+    with open(os.path.join(here, "..", "..", "assets", "cliff", "manifest.json")) as f:
+        for e in json.load(f)["pictures"]:
+            if e["name"] == name:
+                return e["figures"]
+    raise KeyError(name)
+
+
+def _fill(fixed, x0, x1, y0, y1, v):
+    for y in range(y0, y1 + 1):
+        for x in range(x0, x1 + 1):
+            fixed[(x, y)] = v
+
+
+def _row(fixed, y, spans):
+    """spans: [(x0, x1, stone or 0)] covering the row."""
+    for x0, x1, v in spans:
+        _fill(fixed, x0, x1, y, y, v)
+
+
+def wall(name: str) -> Wall:
+    f = _manifest_entry(name)
+    st = f["stones"]
+    boxes = {r["n"]: (r["x"][0], r["x"][1], r["y"][0], r["y"][1]) for r in st["table"]}
+    sizes = {r["n"]: r["pixels"] for r in st["table"]}
+    fixed = {}
+    splits = [((a[0], a[1]), (b[0], b[1])) for a, b in st["splits"]]
+    runs = f["joint_runs"]
+    named = [(r["x"][0], r["x"][1], r["y"][0], r["y"][1]) for r in runs["longest"]]
+    for x0, x1, y0, y1 in named:
+        _fill(fixed, x0, x1, y0, y1, 0)
+    for r in f["rects"]:
+        _fill(fixed, r["x"][0], r["x"][1], r["y"][0], r["y"][1], 0)
+    bands, lines = [], []
+    for rc in f["rule_counts"]:
+        if rc.get("where") == "r=2 & g=2 & b=2" and "cells" in rc:
+            x0, x1 = rc["in"]["x"]; y0, y1 = rc["in"]["y"]
+            if (x0, x1) == (0, 39) and y0 != y1:
+                bands.append((y0, y1, rc["cells"]))
+            elif (x0, x1) == (0, 39):
+                lines.append(("row", y0, rc["cells"]))
+            elif x0 == x1:
+                lines.append(("col", x0, rc["cells"]))
+    if name == "draw_cliff1":
+        _row(fixed, 0, [(0, 12, 1), (13, 13, 0), (14, 27, 2), (28, 29, 0), (30, 37, 3), (38, 39, 0)])
+        _row(fixed, 35, [(0, 0, 0), (1, 10, 13), (11, 11, 0), (12, 24, 16), (25, 25, 0), (26, 37, 14), (38, 38, 0), (39, 39, 17)])
+        for (a, b) in splits:
+            fixed[a], fixed[b] = 7, 8
+        for x in (17, 15):
+            fixed[(x, 11 + (17 - x) // 2)] = 0
+        fixed[(13, 13)], fixed[(13, 14)] = 7, 0
+        # stone 8's spine, under the diagonal joint from (27, 7) to (13, 19)
+        for c in ((27, 7), (27, 8), (26, 8), (25, 8), (25, 9), (24, 9), (23, 9), (23, 10), (22, 10), (21, 10),
+                  (21, 11), (20, 11), (19, 11), (19, 12), (18, 12), (17, 12), (17, 13), (16, 13), (15, 13),
+                  (15, 14), (14, 14), (14, 15), (13, 15), (13, 16), (13, 17), (13, 18), (13, 19)):
+            fixed[c] = 8
+        # the long runs end at stone pixels
+        for (x, y, s) in ((5, 65, 23), (23, 65, 22), (0, 27, 12), (0, 44, 18), (25, 3, 2), (12, 6, 1), (12, 21, 11),
+                          (27, 7, 8), (28, 8, 8), (13, 19, 8), (36, 55, 22), (25, 67, 22), (39, 69, 0),
+                          (0, 66, 25), (0, 65, 0), (26, 4, 4), (25, 4, 0), (2, 24, 13), (2, 23, 0), (9, 26, 9),
+                          (9, 27, 0), (15, 48, 18), (16, 48, 0), (36, 5, 4), (37, 5, 0), (38, 14, 5), (38, 15, 0),
+                          (9, 30, 11), (8, 30, 0), (5, 41, 13), (5, 42, 0), (30, 25, 14), (30, 24, 0),
+                          (39, 25, 15), (39, 24, 0)):
+            fixed[(x, y)] = s
+        col_range = (5, 29)
+    else:
+        _row(fixed, 0, [(0, 3, 0), (4, 13, 1), (14, 14, 0), (15, 16, 2), (17, 18, 0), (19, 26, 3), (27, 27, 0), (28, 39, 4)])
+        _row(fixed, 35, [(0, 1, 17), (2, 2, 0), (3, 10, 14), (11, 12, 0), (13, 26, 16), (27, 28, 0), (29, 36, 15), (37, 39, 0)])
+        fixed[(4, 0)], fixed[(4, 1)] = 1, 6
+        fixed[(34, 11)], fixed[(33, 11)] = 4, 10
+        fixed[(28, 68)] = 27
+        for (x, y, s) in ((13, 4, 6), (28, 4, 4), (11, 63, 24), (26, 63, 25), (14, 49, 20), (14, 64, 27),
+                          (13, 29, 14), (26, 29, 15), (27, 15, 7), (27, 28, 15), (27, 67, 27), (27, 69, 27),
+                          (39, 6, 8), (39, 5, 0), (39, 40, 18), (39, 41, 0), (39, 51, 23), (39, 50, 0),
+                          (5, 53, 24), (5, 52, 0), (36, 9, 8), (35, 9, 0), (1, 48, 17), (1, 49, 0)):
+            fixed[(x, y)] = s
+        col_range = (0, 70)
+    return Wall(boxes=boxes, sizes=sizes, fixed=fixed, splits=splits, joint_bands=bands, joint_lines=lines,
+                col_range=col_range, widths=(f["joint_widths"]["rows"], f["joint_widths"]["columns"]),
+                contacts=(f["corner_contacts"]["contacts"], f["corner_contacts"]["pairs"]),
+                runs=(named, runs["others_below"]), roundness=0.05)
+
+
+def layout(name: str, seed: int, steps: int, log=None) -> "Search":
+    """Grows the stones, then searches twice: hot from the grown start,
+    then cooler from the best layout found."""
+    s = Search(wall(name), seed)
+    s.run(steps, log=log)
+    s2 = Search(wall(name), seed + 1000, start=s.L)
+    s2.run(steps, t0=0.8, t1=0.01, log=log)
+    return s2

@@ -1,0 +1,781 @@
+"""Paints the two fieldstone walls, assets/cliff/cliff1.png and cliff2.png.
+
+    /usr/bin/python3 tools/art/paint_fieldstone.py [steps]
+
+Each wall is laid out stone by stone (fieldstone_layout.py), then each stone
+is shaded along its own ramp: a body colour, a lit band along its upper and
+left outline and a shadow band along its lower and right outline, their
+depth taken from how light the stone's body is (light stones carry a shadow
+band, dark stones a lit band). The stone's commonest colour, lightest and
+darkest shade and mean level are then met by moving pixels one shade along
+the ramp where the light changes least. Fixed seeds: the same PNGs each run.
+"""
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+import fieldstone_layout as fl  # noqa: E402
+import pixart  # noqa: E402
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+W, H = 40, 70
+JOINT = 0x0842
+
+
+def ch(c):
+    return c & 31, (c >> 5) & 31, (c >> 10) & 31
+
+
+def mk(r, g, b):
+    return r | (g << 5) | (b << 10)
+
+
+def csum(c):
+    r, g, b = ch(c)
+    return r + g + b
+
+
+def _tile2():
+    path = os.path.join(HERE, "..", "..", "assets", "tiles", "tile2.png")
+    return set(pixart.Canvas.load(path).px.values()) if os.path.exists(path) else set()
+
+
+# the mossy rock tile's colours: a wall may reach a little further for them
+TILE2 = _tile2()
+
+# Shading of a stone's sides by how light its body is: channel-sum offsets
+# from the body at distances 0..4 on the upper-left and lower-right side.
+SIDES = {
+    "draw_cliff1": [
+        (29, (-3.8, -1.8, -2.2, -2.0, -3.6), (-15.8, -11.2, -6.4, -2.6, -0.7)),
+        (15, (1.7, 3.9, 3.4, 2.4, 0.8), (-6.1, -4.0, -2.4, -0.9, -0.3)),
+        (7, (8.8, 7.3, 5.1, 2.9, 1.4), (-3.2, -1.9, -0.8, 0.4, 0.8)),
+        (0, (15.5, 11.9, 8.8, 5.1, 0.0), (-1.3, -1.0, -0.1, 0.0, 0.0)),
+    ],
+    "draw_cliff2": [
+        (29, (-1.5, 0.5, 0.4, 0.2, -0.9), (-12.5, -8.4, -5.1, -2.8, -1.5)),
+        (20, (3.1, 3.8, 3.0, 1.7, 0.3), (-7.2, -5.3, -2.9, -1.0, 0.0)),
+        (10, (9.3, 7.4, 5.5, 3.2, 0.8), (-4.2, -3.1, -1.4, -0.1, 0.0)),
+        (0, (9.4, 9.2, 7.3, 3.8, 1.2), (0.1, -0.4, -0.2, 0.0, 0.0)),
+    ],
+}
+
+
+def path(a, b, order=(2, 0, 1)):
+    """Colours from a to b, one channel step at a time, the channels taking
+    turns in `order` (blue, red, green)."""
+    out = [a]
+    cur = list(ch(a))
+    tgt = ch(b)
+    k = 0
+    while tuple(cur) != tgt:
+        for _ in range(3):
+            i = order[k % 3]
+            k += 1
+            if cur[i] != tgt[i]:
+                cur[i] += 1 if tgt[i] > cur[i] else -1
+                out.append(mk(*cur))
+                break
+    return out
+
+
+def ramp_of(row, given=None):
+    """The stone's shades from lightest to darkest through its body."""
+    if given:
+        return [int(c, 16) for c in given]
+    light, dark = int(row["lightest"], 16), int(row["darkest"], 16)
+    body = [int(c, 16) for c in row["commonest"]]
+    body.sort(key=csum, reverse=True)
+    pts = [light] + [b for b in body if b != light and b != dark] + [dark]
+    out = [pts[0]]
+    for a, b in zip(pts, pts[1:]):
+        out += path(a, b)[1:]
+    # one colour per channel sum, light to dark
+    seen, ramp = set(), []
+    for c in out:
+        if c not in seen:
+            seen.add(c)
+            ramp.append(c)
+    return ramp
+
+
+def distances(L, x, y):
+    """(upper-left, lower-right) distance to the stone's outline along its
+    row and column; a frame edge is no outline (None)."""
+    s = L[y][x]
+
+    def walk(dx, dy):
+        n, cx, cy = 0, x + dx, y + dy
+        while 0 <= cx < W and 0 <= cy < H and L[cy][cx] == s:
+            n += 1
+            cx += dx
+            cy += dy
+        if not (0 <= cx < W and 0 <= cy < H):
+            return None
+        return n
+
+    def near(a, b):
+        v = [d for d in (a, b) if d is not None]
+        return min(v) if v else 99
+
+    return near(walk(0, -1), walk(-1, 0)), near(walk(0, 1), walk(1, 0))
+
+
+def family(gr, br):
+    if br >= 3: return "blue"
+    if br >= 0.5: return "teal" if br <= gr else "blue-grey"
+    if br <= -1.2: return "olive"
+    if abs(gr) <= 0.3 and abs(br) <= 0.45: return "grey"
+    if gr >= 0.65: return "green"
+    return "green-grey"
+
+
+# where each family's tint sits, for stones whose body colour alone lies
+# outside it
+FAMILY_TINT = {"blue": (1.5, 3.6), "teal": (1.3, 0.9), "blue-grey": (0.4, 1.2), "olive": (1.0, -1.6),
+               "grey": (0.0, 0.0), "green": (1.0, -0.3), "green-grey": (0.4, -0.6)}
+
+
+def tint(c):
+    r, g, b = ch(c)
+    return g - r, b - r
+
+
+def candidates(row, avoid, strong=True, greys_only=False, warm_spread=2):
+    light, dark = int(row["lightest"], 16), int(row["darkest"], 16)
+    given = {int(c, 16) for c in row["commonest"]} | {light, dark} | {int(c, 16) for c in row.get("ramp", [])}
+    bt = [tint(int(c, 16)) for c in row["commonest"]]
+    T = (sum(t[0] for t in bt) / len(bt), sum(t[1] for t in bt) / len(bt))
+    if family(*T) != row["family"]:
+        f = FAMILY_TINT[row["family"]]
+        T = ((T[0] + f[0]) / 2, (T[1] + f[1]) / 2)
+        if family(*T) != row["family"]:
+            T = f
+    hi, lo = csum(light), csum(dark)
+    out = set(given)
+    if row.get("ramp"):
+        return sorted(out, key=csum, reverse=True), T
+    for r in range(1, 21):
+        for g in range(2, 21):
+            for b in range(1, 21):
+                c = mk(r, g, b)
+                sm = r + g + b
+                if not (lo < sm < hi) or c in avoid or c == JOINT:
+                    continue
+                if greys_only and not r == g == b:
+                    continue
+                if not (fam4(c) or warm_ok(c, warm_spread)):
+                    continue
+                if not strong and max(r, g, b) - min(r, g, b) >= 3:
+                    continue
+                reach = 2.0 if c in TILE2 else 1.2
+                if abs(g - r - T[0]) <= reach and abs(b - r - T[1]) <= reach:
+                    out.add(c)
+    return sorted(out, key=csum, reverse=True), T
+
+
+def fit_stone(row, cells, want, fixed, avoid, rng, steps_per_pixel=80, strong=True, greys_only=False, warm_spread=2):
+    """Chooses each free cell's colour: near the light it wants and the
+    stone's tint, with the stone's commonest colours at their counts, its
+    lightest and darkest shades present and alone at the ends, its mean
+    level and family as stated."""
+    cand, T = candidates(row, avoid, strong, greys_only, warm_spread)
+    light, dark = int(row["lightest"], 16), int(row["darkest"], 16)
+    # the lightest shade where the light is strongest, the darkest where
+    # the shadow is deepest
+    fixed = dict(fixed)
+    have = {fixed[p] for p in cells if p in fixed}
+    open_cells = [p for p in cells if p not in fixed]
+    if light not in have and open_cells:
+        p = max(open_cells, key=lambda q: want[q])
+        fixed[p] = light
+        open_cells.remove(p)
+    if dark not in have and open_cells:
+        p = min(open_cells, key=lambda q: want[q])
+        fixed[p] = dark
+    body = [int(c, 16) for c in row["commonest"]]
+    count = row["count"]
+    n = len(cells)
+    target = row["mean"] * 3
+    ncol = row.get("colours")
+    bysum = {}
+    for c in cand:
+        bysum.setdefault(csum(c), []).append(c)
+    sums = sorted(bysum)
+
+    def near(t):
+        t = min(max(t, sums[0]), sums[-1])
+        best = min(sums, key=lambda v: abs(v - t))
+        opts = bysum[best]
+        return min(opts, key=lambda c: (tint(c)[0] - T[0]) ** 2 + (tint(c)[1] - T[1]) ** 2)
+
+    val = {}
+    for p in cells:
+        val[p] = fixed.get(p, near(want[p]))
+    free = [p for p in cells if p not in fixed]
+
+    def pix_cost(p, c):
+        tg = tint(c)
+        return 0.4 * (csum(c) - want[p]) ** 2 + 0.8 * ((tg[0] - T[0]) ** 2 + (tg[1] - T[1]) ** 2)
+
+    cnt = {}
+    tot = 0
+    tg = [0, 0]
+    for p in cells:
+        c = val[p]
+        cnt[c] = cnt.get(c, 0) + 1
+        tot += csum(c)
+        t = tint(c)
+        tg[0] += t[0]; tg[1] += t[1]
+
+    def stone_cost():
+        k = 0.0
+        for b in body:
+            k += 300 * abs(cnt.get(b, 0) - count)
+        for c, m in cnt.items():
+            if c not in body and m >= count:
+                k += 300 * (m - count + 1)
+        k += 300 * (cnt.get(light, 0) == 0) + 300 * (cnt.get(dark, 0) == 0)
+        mean = tot / n
+        k += 10000 * max(0.0, abs(mean - target) / 3 - 0.035)
+        if family(tg[0] / n, tg[1] / n) != row["family"]:
+            k += 300
+        if ncol is not None:
+            k += 100 * abs(sum(1 for v in cnt.values() if v) - ncol)
+        return k
+
+    local = sum(pix_cost(p, val[p]) for p in cells)
+    cur = local + stone_cost()
+    if not free:
+        return val
+    steps = max(30000, steps_per_pixel * n)
+
+    def change(p, c):
+        nonlocal tot
+        old = val[p]
+        cnt[old] -= 1
+        cnt[c] = cnt.get(c, 0) + 1
+        tot += csum(c) - csum(old)
+        to, tn = tint(old), tint(c)
+        tg[0] += tn[0] - to[0]; tg[1] += tn[1] - to[1]
+        val[p] = c
+
+    for i in range(steps):
+        moves = propose_pair(rng, free, val, bysum, cand)
+        if not moves:
+            continue
+        olds = [(p, val[p]) for p, c in moves]
+        d_local = 0.0
+        for p, c in moves:
+            d_local += pix_cost(p, c) - pix_cost(p, val[p])
+            change(p, c)
+        new = local + d_local + stone_cost()
+        temp = 3.0 * (0.02 / 3.0) ** (i / steps)
+        if new <= cur or rng.random() < pow(2.718, (cur - new) / temp):
+            cur = new
+            local += d_local
+        else:
+            for p, c in reversed(olds):
+                change(p, c)
+    return val
+
+
+def propose_pair(rng, free, val, bysum, cand):
+    """One pixel to a near shade, or two pixels moved opposite ways so the
+    stone's mean stays put, or two pixels swapping colours."""
+    p = free[rng.randrange(len(free))]
+    old = val[p]
+    k = rng.random()
+    if k < 0.15:
+        q = free[rng.randrange(len(free))]
+        if q == p or val[q] == old:
+            return None
+        return [(p, val[q]), (q, old)]
+    if k < 0.85:
+        opts = bysum.get(csum(old) + rng.choice((-2, -1, -1, 0, 1, 1, 2)))
+        if not opts:
+            return None
+        c = opts[rng.randrange(len(opts))]
+    else:
+        c = cand[rng.randrange(len(cand))]
+    if c == old:
+        return None
+    if rng.random() < 0.5:
+        return [(p, c)]
+    q = free[rng.randrange(len(free))]
+    if q == p:
+        return None
+    opts = bysum.get(csum(val[q]) - (csum(c) - csum(old)))
+    if not opts:
+        return None
+    return [(p, c), (q, opts[rng.randrange(len(opts))])]
+
+
+def cliff_face_tints():
+    out = set()
+    for png in ("cliff3.png", "cliff4.png"):
+        cv = pixart.Canvas.load(os.path.join(HERE, "..", "..", "assets", "cliff", png), left_column=True)
+        out |= {c for c in cv.px.values() if len(set(ch(c))) > 1}
+    return out
+
+
+def forced_shades(row, n):
+    """The stone's colours light to dark when its stated commonest colours,
+    lightest and darkest shade already make up all its pixels."""
+    body = [int(c, 16) for c in row["commonest"]]
+    light, dark = int(row["lightest"], 16), int(row["darkest"], 16)
+    out = body * row["count"] + [c for c in (light, dark) if c not in body]
+    if len(out) != n:
+        return None
+    return sorted(out, key=csum, reverse=True)
+
+
+def stated_cells(figs):
+    """The cells whose colours the wall's figures name: whole rows, short
+    strips and single cells."""
+    out = {}
+    for st in figs.get("strips", []):
+        x, y = st["at"]
+        for i, c in enumerate(st["colours"]):
+            out[(x + i, y)] = int(c, 16)
+    for c in figs.get("cells", []):
+        out[tuple(c["at"])] = int(c["colour"], 16)
+    return out
+
+
+def paint(name, L, stated, sides, seed=1):
+    import random
+    rng = random.Random(seed)
+    figs = fl._manifest_entry(name)
+    table = {r["n"]: r for r in figs["stones"]["table"]}
+    avoid = cliff_face_tints()
+    px = [[JOINT] * W for _ in range(H)]
+    fixed = {p: c for p, c in stated.items() if L[p[1]][p[0]]}
+    figs_sh = figs.get("stone_shades", {})
+    strong_ok = None
+    for o in figs_sh.get("only_in", []):
+        if o["where"] == "max-min>=3":
+            strong_ok = set(o["stones"])
+    wants = {}
+    for s, row in table.items():
+        body = max((int(c, 16) for c in row["commonest"]), key=csum)
+        bsum = csum(body)
+        ul_t, lr_t = next((u, l) for lim, u, l in sides if bsum >= lim)
+        cells = [(x, y) for y in range(H) for x in range(W) if L[y][x] == s]
+        want = {}
+        for x, y in cells:
+            u, d = distances(L, x, y)
+            if u <= d:
+                off = ul_t[u] if u < 5 else 0.0
+            else:
+                off = lr_t[d] if d < 5 else 0.0
+            # corners and diagonal steps: joints on two sides
+            jl = x > 0 and L[y][x - 1] == 0
+            jr = x < W - 1 and L[y][x + 1] == 0
+            ju = y > 0 and L[y - 1][x] == 0
+            jd = y < H - 1 and L[y + 1][x] == 0
+            if jr and jd:
+                off = -12.0 if bsum >= 15 else -5.0
+            elif (jr and ju) or (jl and jd):
+                off = min(off, -6.0 if bsum >= 15 else -3.0)
+            want[(x, y)] = bsum + off + 1.2 * (pixart.value_noise(x, y, seed=s, scale=3.0) - 0.5)
+        wants.update(want)
+        val = fit_stone(row, cells, want, fixed, avoid, rng, strong=strong_ok is None or s in strong_ok,
+                        greys_only=s in figs_sh.get("grey_only", []), warm_spread=3 if name == "draw_cliff2" else 2)
+        forced = forced_shades(row, len(cells))
+        if forced and not any(p in fixed for p in cells):
+            # the stated colours fill the stone: lightest where the light is
+            # strongest, and so on down
+            for p, c in zip(sorted(cells, key=lambda q: -want[q]), forced):
+                val[p] = c
+                fixed[p] = c
+        for (x, y), c in val.items():
+            px[y][x] = c
+    for (x, y), c in fixed.items():
+        px[y][x] = c
+    return px, fixed, wants
+
+
+def save(px, path):
+    cv = pixart.Canvas(W, H)
+    for y in range(H):
+        for x in range(W):
+            cv.set(x, y, px[y][x])
+    cv.save(path)
+
+
+# -- the whole wall ---------------------------------------------------------------
+
+def fam4(c):
+    """The family by strongest channel: grey, green, bluish, or None."""
+    r, g, b = ch(c)
+    if r == g == b:
+        return "grey"
+    if g > r and g > b:
+        return "green"
+    if b > r and b >= g:
+        return "bluish"
+    return None
+
+
+def warm_ok(c, spread):
+    r, g, b = ch(c)
+    return (r == g and g > b and g <= b + spread) or (r == g + 1 and g == b)
+
+
+class _Grid:
+    """Pixel rows read as val[(x, y)]."""
+
+    def __init__(self, rows):
+        self.rows = rows
+
+    def __getitem__(self, p):
+        return self.rows[p[1]][p[0]]
+
+
+class WallFit:
+    """Trades pixels' colours over the whole wall, within each stone's own
+    shades, until the wall's palette totals hold as well as each stone's
+    figures: distinct colours, the strongest-channel families, the colours
+    whose channels lie close or far apart, the commonest colours' counts,
+    the rare colours, and how many colours and cells it shares with the
+    mossy tile and the other wall."""
+
+    def __init__(self, name, L, px, fixed, want, rng, other=None):
+        f = fl._manifest_entry(name)
+        self.f = f
+        self.rng = rng
+        self.L = L
+        self.px = px
+        self.table = {r["n"]: r for r in f["stones"]["table"]}
+        figs_sh = f.get("stone_shades", {})
+        strong_ok = None
+        for o in figs_sh.get("only_in", []):
+            if o["where"] == "max-min>=3":
+                strong_ok = set(o["stones"])
+        warm_spread = 3 if name == "draw_cliff2" else 2
+        avoid = cliff_face_tints()
+        self.cand, self.T, self.bysum = {}, {}, {}
+        for s, row in self.table.items():
+            c, T = candidates(row, avoid, strong_ok is None or s in strong_ok, s in figs_sh.get("grey_only", []), warm_spread)
+            keep = [x for x in c if fam4(x) or warm_ok(x, warm_spread)]
+            self.cand[s], self.T[s] = keep, T
+            d = {}
+            for x in keep:
+                d.setdefault(csum(x), []).append(x)
+            self.bysum[s] = d
+        self.want = want
+        self.fixed = fixed
+        self.free = [(x, y) for y in range(H) for x in range(W) if L[y][x] and (x, y) not in fixed]
+        self.other = other
+        tile2 = pixart.Canvas.load(os.path.join(HERE, "..", "..", "assets", "tiles", "tile2.png"))
+        self.tile2 = set(tile2.px.values())
+        self.other_pal = set(c for row in other for c in row) if other else None
+        self.ncol = f["colours"]
+        fams = {x["name"]: x for x in f["families"]}
+        self.fam_t = {"grey": fams["pure greys"], "green": fams["greens"], "bluish": fams["bluish"],
+                      "warm": fams["warm near-greys"]}
+        rc = {r["where"]: r for r in f["rule_counts"] if "in" not in r or r["in"] == {"x": [0, 39], "y": [0, 69]}}
+        self.close_t = rc["max-min>=1 & max-min<=2"]
+        tests = {"max>=16": lambda c: max(ch(c)) >= 16, "max<=2": lambda c: max(ch(c)) <= 2,
+                 "max-min=6": lambda c: max(ch(c)) - min(ch(c)) == 6}
+        self.rule_t = [(tests[w], r) for w, r in rc.items() if w in tests]
+        self.far_t = rc["max-min>=3 & max-min<=6"]
+        self.exact = {int(c, 16): n for c, n in f["commonest"]}
+        self.exact.update({int(c, 16): n for c, n in f.get("counts", {}).items()})
+        self.cap = min(n for c, n in f["commonest"])
+        self.rare_t = f["rare_colours"]
+        self.tile2_t = next(p["colours"] for p in f["palette_overlap"] if p["with_any"] == ["draw_tile2"])
+        self.other_t = next((p["colours"] for p in f["palette_overlap"]
+                             if p["with_any"] in (["draw_cliff1"], ["draw_cliff2"]) and "where" not in p), None)
+        self.same_t = f["compare"][0]["same_colour"]
+        self.includes = [int(c, 16) for c in f.get("includes", [])]
+        self.colour_stones = f.get("stone_colours", [])
+        self.bands = []
+        for k, v in f.get("stone_row_means", {}).items():
+            a, _, b = k.partition("-")
+            self.bands.append((int(a), int(b or a), v))
+        self.rsum = [0] * H
+        self.rn = [0] * H
+        for y in range(H):
+            for x in range(W):
+                if L[y][x]:
+                    self.rsum[y] += csum(px[y][x])
+                    self.rn[y] += 1
+        self.cs_stones = {}
+        for o in self.colour_stones:
+            for k in o.get("stones", {}):
+                self.cs_stones.setdefault(int(k), []).append((int(o["colour"], 16), o["stones"][k]))
+        self.cnt = {}
+        for y in range(H):
+            for x in range(W):
+                c = px[y][x]
+                self.cnt[c] = self.cnt.get(c, 0) + 1
+        self.scnt = {s: {} for s in self.table}
+        self.stot = {s: 0 for s in self.table}
+        self.stint = {s: [0, 0] for s in self.table}
+        self.sn = {s: 0 for s in self.table}
+        for y in range(H):
+            for x in range(W):
+                if L[y][x]:
+                    self._add_stone(L[y][x], px[y][x], 1)
+        self.same = 0
+        if other:
+            self.same = sum(1 for y in range(H) for x in range(W) if px[y][x] == other[y][x])
+
+    def _set(self, s, x, y, c):
+        old = self.px[y][x]
+        self.cnt[old] -= 1
+        if self.cnt[old] == 0:
+            del self.cnt[old]
+        self.cnt[c] = self.cnt.get(c, 0) + 1
+        self._add_stone(s, old, -1)
+        self._add_stone(s, c, 1)
+        self.rsum[y] += csum(c) - csum(old)
+        if self.other:
+            o = self.other[y][x]
+            self.same += (c == o) - (old == o)
+        self.px[y][x] = c
+
+    def _add_stone(self, s, c, k):
+        d = self.scnt[s]
+        d[c] = d.get(c, 0) + k
+        if d[c] == 0:
+            del d[c]
+        self.stot[s] += k * csum(c)
+        t = tint(c)
+        self.stint[s][0] += k * t[0]
+        self.stint[s][1] += k * t[1]
+        self.sn[s] += k
+
+    def pix_cost(self, s, p, c):
+        tg = tint(c)
+        T = self.T[s]
+        return 0.4 * (csum(c) - self.want[p]) ** 2 + 0.8 * ((tg[0] - T[0]) ** 2 + (tg[1] - T[1]) ** 2)
+
+    def stone_cost(self, s):
+        row = self.table[s]
+        cnt = self.scnt[s]
+        n = self.sn[s]
+        body = [int(c, 16) for c in row["commonest"]]
+        count = row["count"]
+        light, dark = int(row["lightest"], 16), int(row["darkest"], 16)
+        k = 0.0
+        for b in body:
+            k += 300 * abs(cnt.get(b, 0) - count)
+        for c, m in cnt.items():
+            if c not in body and m >= count:
+                k += 300 * (m - count + 1)
+        k += 300 * (cnt.get(light, 0) == 0) + 300 * (cnt.get(dark, 0) == 0)
+        k += 10000 * max(0.0, abs(self.stot[s] / n - row["mean"] * 3) / 3 - 0.035)
+        if family(self.stint[s][0] / n, self.stint[s][1] / n) != row["family"]:
+            k += 300
+        if "colours" in row:
+            k += 100 * abs(len(cnt) - row["colours"])
+        for c, want in self.cs_stones.get(s, []):
+            k += 30 * abs(cnt.get(c, 0) - want)
+        return k
+
+    def global_cost(self):
+        cnt = self.cnt
+        k = 15.0 * abs(len(cnt) - self.ncol)
+        fc, fp = {}, {}
+        close_c = close_p = far_c = far_p = 0
+        rare = once = tile = oth = 0
+        for c, v in cnt.items():
+            fm = fam4(c) or "warm"
+            fc[fm] = fc.get(fm, 0) + 1
+            fp[fm] = fp.get(fm, 0) + v
+            r, g, b = ch(c)
+            spread = max(r, g, b) - min(r, g, b)
+            if 1 <= spread <= 2:
+                close_c += 1
+                close_p += v
+            elif spread >= 3:
+                far_c += 1
+                far_p += v
+            rare += v <= self.rare_t["at_most"]
+            once += v == 1
+            tile += c in self.tile2
+            if self.other_pal is not None:
+                oth += c in self.other_pal
+            if c not in self.exact and v >= self.cap:
+                k += 10 * (v - self.cap + 1)
+        for fm, t in self.fam_t.items():
+            k += 10 * abs(fc.get(fm, 0) - t["colours"]) + 1.5 * abs(fp.get(fm, 0) - t["pixels"])
+        k += 5 * abs(close_c - self.close_t["colours"]) + 1.5 * abs(close_p - self.close_t["cells"])
+        k += 5 * abs(far_c - self.far_t["colours"]) + 1.5 * abs(far_p - self.far_t["cells"])
+        k += 4 * abs(rare - self.rare_t["colours"]) + 4 * abs(once - self.rare_t["once"])
+        k += 25 * abs(tile - self.tile2_t)
+        if self.other_pal is not None and self.other_t is not None:
+            k += 10 * abs(oth - self.other_t)
+            k += 3 * abs(self.same - self.same_t)
+        for c, n in self.exact.items():
+            k += 10 * abs(cnt.get(c, 0) - n)
+        for c in self.includes:
+            k += 150 * (cnt.get(c, 0) == 0)
+        for test, r in self.rule_t:
+            hit = [v for c, v in cnt.items() if test(c)]
+            if "colours" in r:
+                k += 10 * abs(len(hit) - r["colours"])
+            if "cells" in r:
+                k += 3 * abs(sum(hit) - r["cells"])
+        for y0, y1, v in self.bands:
+            m = sum(self.rsum[y0:y1 + 1]) / max(1, sum(self.rn[y0:y1 + 1])) / 3
+            k += 3000 * max(0.0, abs(m - v) - 0.04)
+        for o in self.colour_stones:
+            c = int(o["colour"], 16)
+            if "in_stones" in o:
+                k += 20 * abs(sum(1 for d in self.scnt.values() if c in d) - o["in_stones"])
+            if "group" in o:
+                k += 20 * abs(sum(self.scnt[t].get(c, 0) for t in o["group"]["stones"]) - o["group"]["pixels"])
+        return k
+
+    def run(self, steps, log=None):
+        rng = self.rng
+        L, px = self.L, self.px
+        g = self.global_cost()
+        scost = {s: self.stone_cost(s) for s in self.table}
+        by_stone = {}
+        for p in self.free:
+            by_stone.setdefault(L[p[1]][p[0]], []).append(p)
+        stones = sorted(by_stone)
+        weights = [len(by_stone[st]) for st in stones]
+        val = _Grid(px)
+        for i in range(steps):
+            s = rng.choices(stones, weights)[0]
+            moves = propose_pair(rng, by_stone[s], val, self.bysum[s], self.cand[s])
+            if not moves:
+                continue
+            olds = [(p, px[p[1]][p[0]]) for p, c in moves]
+            d_pix = 0.0
+            for (x, y), c in moves:
+                d_pix += self.pix_cost(s, (x, y), c) - self.pix_cost(s, (x, y), px[y][x])
+                self._set(s, x, y, c)
+            ng = self.global_cost()
+            ns = self.stone_cost(s)
+            delta = d_pix + (ng - g) + (ns - scost[s])
+            temp = 2.0 * (0.02 / 2.0) ** (i / steps)
+            if delta <= 0 or rng.random() < pow(2.718, -delta / temp):
+                g = ng
+                scost[s] = ns
+            else:
+                for (x, y), c in reversed(olds):
+                    self._set(s, x, y, c)
+            if log and i % 20000 == 0:
+                log(i, g, sum(scost.values()))
+        return px
+
+
+# -- 8 x 8 blocks that must not recur elsewhere -------------------------------------
+
+def _pattern(get, x0, y0, n=8, t=0):
+    names, key = {}, []
+    for i in range(n * n):
+        u, v = i % n, i // n
+        for _ in range(t % 4):
+            u, v = n - 1 - v, u
+        if t >= 4:
+            u = n - 1 - u
+        c = get(x0 + u, y0 + v)
+        if c is None:
+            return None, 0
+        key.append(names.setdefault(c, len(names)))
+    return tuple(key), len(names)
+
+
+def other_blocks(names):
+    """The patterns of every 8 x 8 block of three or more colours in the
+    named pictures, as they stand."""
+    import json
+    out = set()
+    where = {}
+    assets = os.path.join(HERE, "..", "..", "assets")
+    for fam in os.listdir(assets):
+        mf = os.path.join(assets, fam, "manifest.json")
+        if not os.path.exists(mf):
+            continue
+        for e in json.load(open(mf))["pictures"]:
+            if e["name"] in names and e.get("png") and os.path.exists(os.path.join(assets, fam, e["png"])):
+                where[e["name"]] = os.path.join(assets, fam, e["png"])
+    for name, path in where.items():
+        cv = pixart.Canvas.load(path)
+        for y0 in range(cv.height - 7):
+            for x0 in range(cv.width - 7):
+                key, k = _pattern(lambda x, y: cv.px.get((x, y)), x0, y0)
+                if key and k >= 3:
+                    out.add(key)
+    return out
+
+
+def break_blocks(px, L, fixed, wf, others, rng, rounds=200):
+    """Changes one free pixel of any block whose pattern recurs elsewhere to
+    a near shade of its stone, until none recurs."""
+    for _ in range(rounds):
+        clash = None
+        for y0 in range(H - 7):
+            for x0 in range(W - 7):
+                for t in range(8):
+                    key, k = _pattern(lambda x, y: px[y][x], x0, y0, 8, t)
+                    if k >= 3 and key in others:
+                        clash = (x0, y0)
+                        break
+                if clash:
+                    break
+            if clash:
+                break
+        if not clash:
+            return True
+        x0, y0 = clash
+        cells = [(x, y) for y in range(y0, y0 + 8) for x in range(x0, x0 + 8) if L[y][x] and (x, y) not in fixed]
+        if not cells:
+            return False
+        x, y = cells[rng.randrange(len(cells))]
+        s = L[y][x]
+        opts = [c for c in wf.bysum[s].get(csum(px[y][x]), []) if c != px[y][x]] or \
+               [c for d in (-1, 1) for c in wf.bysum[s].get(csum(px[y][x]) + d, [])]
+        if opts:
+            wf._set(s, x, y, opts[rng.randrange(len(opts))])
+    return False
+
+
+def _layout(args):
+    name, seed, steps = args
+    return fl.layout(name, seed, steps).L
+
+
+def paint_walls(walls, layouts, fit_steps, log=None):
+    import random
+    other = None
+    for (name, png, seed), L in zip(walls, layouts):
+        figs = fl._manifest_entry(name)
+        px, fixed, want = paint(name, L, stated_cells(figs), SIDES[name], seed)
+        wf = WallFit(name, L, px, fixed, want, random.Random(seed), other)
+        px = wf.run(fit_steps, log=log)
+        others = other_blocks(set(figs["unique_blocks"]["with"]) - {"draw_cliff1", "draw_cliff2"})
+        if other:
+            for y0 in range(H - 7):
+                for x0 in range(W - 7):
+                    key, k = _pattern(lambda x, y: other[y][x], x0, y0)
+                    if k >= 3:
+                        others.add(key)
+        break_blocks(px, L, fixed, wf, others, random.Random(seed))
+        save(px, os.path.join(HERE, "..", "..", "assets", "cliff", png))
+        other = px
+
+
+WALLS = (("draw_cliff1", "cliff1.png", 17), ("draw_cliff2", "cliff2.png", 13))
+
+
+def main():
+    from multiprocessing import Pool
+    steps = int(sys.argv[1]) if len(sys.argv) > 1 else 150000
+    fit_steps = int(sys.argv[2]) if len(sys.argv) > 2 else 400000
+    with Pool(2) as pool:
+        layouts = pool.map(_layout, [(name, seed, steps) for name, _, seed in WALLS])
+    paint_walls(WALLS, layouts, fit_steps)
+
+
+if __name__ == "__main__":
+    main()
