@@ -3,9 +3,11 @@
 //
 // For rooms 5, 12 and 31: passes per second with no key held; moving
 // passes per second, the hero walking left and right (20 passes each way);
-// and the same moving passes' pixel work alone as a baseline: every row
-// fill and run copy that landed on the screen, recorded once and replayed
-// as plain fills and memcpy, with none of the game's own work. The machine
+// and a moving pass's pixel work alone as a baseline: every row fill and
+// run copy of the first pass of a walk that landed on the screen, recorded
+// once and replayed as plain fills and memcpy, with none of the game's own
+// work (one pass, so the recording stays in the cache as the game's tables
+// do). The machine
 // may be busy, so each moving figure is the median of several runs of at
 // least a second, game and baseline taking turns, and the ratio of the two
 // (the median of each turn's ratio) is the figure to compare across runs.
@@ -93,17 +95,19 @@ void record(unsigned offset, unsigned n, const uint16_t* src, uint16_t colour)
     recorded_fills.push_back({offset, n, colour});
 }
 
-// Replays the recorded walking cycle for at least turn_seconds; passes per second.
+// Replays the recorded pass for at least turn_seconds; passes per second.
 double baseline_turn()
 {
     long passes = 0;
     auto t0 = bench_clock::now();
     double t;
     do {
-        for (const fill_op& w : recorded_fills)
-            std::fill(host.framebuffer + w.offset, host.framebuffer + w.offset + w.n, w.colour);
-        for (const copy_op& w : recorded_copies)
-            std::memcpy(host.framebuffer + w.offset, w.src, w.n * sizeof(uint16_t));
+        for (int i = 0; i < walk_cycle; ++i) {
+            for (const fill_op& w : recorded_fills)
+                std::fill(host.framebuffer + w.offset, host.framebuffer + w.offset + w.n, w.colour);
+            for (const copy_op& w : recorded_copies)
+                std::memcpy(host.framebuffer + w.offset, w.src, w.n * sizeof(uint16_t));
+        }
         passes += walk_cycle;
     } while ((t = seconds_since(t0)) < turn_seconds);
     return passes / t;
@@ -126,11 +130,14 @@ int main()
 
         recorded_fills.clear();
         recorded_copies.clear();
-        host.trace = record;
         uint64_t writes0 = host.pixel_writes;
-        run(g, walk_cycle, true);
-        double writes = (double)(host.pixel_writes - writes0) / walk_cycle;
+        for (int i = 0; i < walk_cycle; ++i) {   // one walking cycle, its first pass recorded
+            host.trace = i == 0 ? record : nullptr;
+            host.keyinput = (uint16_t)(0x03ff & ~(i < walk_cycle / 2 ? key_left : key_right));
+            game_pass(&g);
+        }
         host.trace = nullptr;
+        double writes = (double)(host.pixel_writes - writes0) / walk_cycle;
 
         std::vector<double> moving, baseline, ratio;
         for (int t = 0; t < turns; ++t) {
