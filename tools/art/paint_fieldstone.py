@@ -492,6 +492,7 @@ class WallFit:
         self.same_t = f["compare"][0]["same_colour"]
         self.includes = [int(c, 16) for c in f.get("includes", [])]
         self.colour_stones = f.get("stone_colours", [])
+        self.uncut = f.get("stone_shades", {}).get("uncut_colours")
         self.bands = []
         for k, v in f.get("stone_row_means", {}).items():
             a, _, b = k.partition("-")
@@ -575,11 +576,15 @@ class WallFit:
             k += 100 * abs(len(cnt) - row["colours"])
         for c, want in self.cs_stones.get(s, []):
             k += 30 * abs(cnt.get(c, 0) - want)
+        for c in row.get("ramp", []):
+            k += 100 * (int(c, 16) not in cnt)
+        if row["cut"] == "none" and self.uncut:
+            k += 100 * (max(0, len(cnt) - self.uncut[1]) + max(0, self.uncut[0] - len(cnt)))
         return k
 
     def global_cost(self):
         cnt = self.cnt
-        k = 15.0 * abs(len(cnt) - self.ncol)
+        k = 40.0 * abs(len(cnt) - self.ncol)
         fc, fp = {}, {}
         close_c = close_p = far_c = far_p = 0
         rare = once = tile = oth = 0
@@ -603,18 +608,18 @@ class WallFit:
             if c not in self.exact and v >= self.cap:
                 k += 10 * (v - self.cap + 1)
         for fm, t in self.fam_t.items():
-            k += 10 * abs(fc.get(fm, 0) - t["colours"]) + 1.5 * abs(fp.get(fm, 0) - t["pixels"])
-        k += 5 * abs(close_c - self.close_t["colours"]) + 1.5 * abs(close_p - self.close_t["cells"])
-        k += 5 * abs(far_c - self.far_t["colours"]) + 1.5 * abs(far_p - self.far_t["cells"])
+            k += 25 * abs(fc.get(fm, 0) - t["colours"]) + 1.5 * abs(fp.get(fm, 0) - t["pixels"])
+        k += 15 * abs(close_c - self.close_t["colours"]) + 1.5 * abs(close_p - self.close_t["cells"])
+        k += 15 * abs(far_c - self.far_t["colours"]) + 1.5 * abs(far_p - self.far_t["cells"])
         k += 4 * abs(rare - self.rare_t["colours"]) + 4 * abs(once - self.rare_t["once"])
-        k += 25 * abs(tile - self.tile2_t)
+        k += 60 * abs(tile - self.tile2_t)
         if self.other_pal is not None and self.other_t is not None:
             k += 10 * abs(oth - self.other_t)
             k += 3 * abs(self.same - self.same_t)
         for c, n in self.exact.items():
             k += 10 * abs(cnt.get(c, 0) - n)
         for c in self.includes:
-            k += 150 * (cnt.get(c, 0) == 0)
+            k += 600 * (cnt.get(c, 0) == 0)
         for test, r in self.rule_t:
             hit = [v for c, v in cnt.items() if test(c)]
             if "colours" in r:
@@ -629,7 +634,7 @@ class WallFit:
             if "in_stones" in o:
                 k += 20 * abs(sum(1 for d in self.scnt.values() if c in d) - o["in_stones"])
             if "group" in o:
-                k += 20 * abs(sum(self.scnt[t].get(c, 0) for t in o["group"]["stones"]) - o["group"]["pixels"])
+                k += 40 * abs(sum(self.scnt[t].get(c, 0) for t in o["group"]["stones"]) - o["group"]["pixels"])
         return k
 
     def run(self, steps, log=None):
