@@ -90,6 +90,7 @@ TEST(Assets, CopiesAreDerivedFromTheirSource)
         {"name": "draw_cw", "from": "draw_src", "op": "turn_cw", "frame": [2, 3]},
         {"name": "draw_ccw", "from": "draw_src", "op": "turn_ccw", "frame": [2, 3]},
         {"name": "draw_half", "from": "draw_src", "op": "turn_180", "frame": [3, 2]},
+        {"name": "draw_anti", "from": "draw_src", "op": "mirror_antidiagonal", "frame": [2, 3]},
         {"name": "draw_shift", "from": "draw_src", "op": "shift", "by": [1, 1], "frame": [4, 3]},
         {"name": "draw_lost", "from": "draw_src", "op": "shift", "by": [1, 0], "frame": [3, 2]}]})";
     // src:  1 2 3
@@ -123,6 +124,7 @@ TEST(Assets, CopiesAreDerivedFromTheirSource)
     EXPECT_EQ(pixels("draw_cw"), "41/52/.3/");
     EXPECT_EQ(pixels("draw_ccw"), "3./25/14/");
     EXPECT_EQ(pixels("draw_half"), ".54/321/");
+    EXPECT_EQ(pixels("draw_anti"), ".3/52/41/");
     EXPECT_EQ(pixels("draw_shift"), "..../.123/.45./");
     try {
         pixels("draw_lost");

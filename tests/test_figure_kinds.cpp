@@ -1,8 +1,10 @@
 // The figure check's richer kinds: each one on a small picture, once met
 // and once missed, and the colour rules they are written in.
 #include "colour_rule.h"
+#include "figure_rules.h"
 #include "figures.h"
 
+#include <fstream>
 #include <gtest/gtest.h>
 
 using nlohmann::json;
@@ -147,33 +149,26 @@ TEST(FigureKinds, RowsLeftOfTheFrame)
     EXPECT_TRUE(check(px, R"({"row_runs": {"0": [[-1, -1]], "1": [[0, 1]]}, "spans": {"columns": {"-1": [[0, 0]]}}})").empty());
 }
 
-TEST(ColourRule, ChainsSumsAndAlternatives)
+// The shared table of rules, which the painting scripts' reader is held to
+// as well (tools/art/test_colour_rules.py).
+TEST(ColourRule, MeetsTheSharedTable)
 {
-    struct { const char* rule; int colour; bool met; } cases[] = {
-        {"1 <= r <= 5", 0x0005, true},
-        {"1 <= r <= 5", 0x0006, false},
-        {"4*g < 3*r", 8 | (5 << 5), true},     // green 5 is below three quarters of red 8
-        {"4*g < 3*r", 8 | (6 << 5), false},
-        {"r + g - b == 2", 1 | (2 << 5) | (1 << 10), true},
-        {"-r + 3 > 0", 2, true},
-        {"c == 0x3d89 or c == 0x5400", 0x5400, true},
-        {"c == 0x3d89 or c == 0x5400", 0x5401, false},
-        {"r == g and g == b and r >= 12", 12 * 0x0421, true},
-        {"r == g and g == b and r >= 12", 11 * 0x0421, false},
-        {"r != g", 0x0421, false},
-    };
-    for (auto c : cases)
-        EXPECT_EQ(colour_rule(c.rule)(c.colour), c.met) << c.rule << " " << c.colour;
-}
-
-TEST(ColourRule, BadSyntaxIsNamed)
-{
-    for (const char* bad : {"", "r", "r <", "r < 5 and", "x > 1", "r > 1 1", "red > 1", "r >> 1"}) {
+    std::ifstream in(ELFSHORE_TEST_DIR "/colour_rules.json");
+    auto table = nlohmann::json::parse(in);
+    ASSERT_GT(table["holds"].size(), 20u);
+    for (const auto& c : table["holds"]) {
+        std::string rule = c[0].get<std::string>();
+        int colour = (int)std::stoul(c[1].get<std::string>(), nullptr, 16);
+        EXPECT_EQ(colour_rule(rule)(colour), c[2].get<bool>()) << rule << " " << c[1];
+        EXPECT_EQ(colour_matches(rule, colour), c[2].get<bool>()) << rule << " " << c[1];
+    }
+    for (const auto& bad : table["bad"]) {
+        std::string rule = bad.get<std::string>();
         try {
-            colour_rule r(bad);
-            ADD_FAILURE() << "accepted \"" << bad << "\"";
+            colour_rule r(rule);
+            ADD_FAILURE() << "accepted \"" << rule << "\"";
         } catch (const asset_error& err) {
-            EXPECT_NE(std::string(err.what()).find(bad), std::string::npos) << err.what();
+            EXPECT_NE(std::string(err.what()).find("\"" + rule + "\""), std::string::npos) << err.what();
         }
     }
 }

@@ -86,6 +86,10 @@ TEST(FigureLikeness, AlikeAtAnyShiftTurnOrMirror)
     picture_pixels mirrored = grid(4, 1, {0x21d4, 0x110c, 0x0ced, 0x110c});
     EXPECT_FALSE(check("alike", R"({"with": ["draw_other"], "max_equal": 3})", mirrored).ok());
     EXPECT_TRUE(check("alike", R"({"with": ["draw_other"], "max_equal": 4})", mirrored).ok());
+    // without turns the quarter-turned copy no longer lines up: at most the
+    // two 110c cells of one of its columns meet a row of the sample
+    EXPECT_TRUE(check("alike", R"({"with": ["draw_other"], "max_equal": 3, "turns": false})", turned).ok());
+    EXPECT_FALSE(check("alike", R"({"with": ["draw_other"], "max_equal": 3, "turns": false})", mirrored).ok());
 }
 
 TEST(FigureLikeness, PaletteOverlap)

@@ -38,6 +38,15 @@ const picture_pixels house = from_rows({"kbgG",
                                         "bb.g",
                                         "BbGG"});
 
+// The same picture one column further left: its first column is x = -1.
+picture_pixels shifted_left(picture_pixels p)
+{
+    p.min_x -= 1;
+    p.max_x -= 1;
+    return p;
+}
+const picture_pixels house_left = shifted_left(house);
+
 // A 4 x 2 picture whose quarter turn clockwise is the 2 x 4 partner below.
 const picture_pixels wide = from_rows({"kbgG",
                                        "tb.G"});
@@ -94,6 +103,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, FigureMaps, testing::Values(
     map_case{"labels", &house, labels, true},
     map_case{"labels, a letter on the hole", &house, R"("labels": {"legend": {"p": "post", "s": "stone", "c": "corner"},
                                           "rows": ["cpss", "ppss", "ppps", "ppss"]})", false},
+    map_case{"labels from column -1", &house_left, R"("labels": {"origin": [-1, 0], "legend": {"p": "post", "s": "stone", "c": "corner"},
+                                          "rows": ["cpss", "ppss", "pp.s", "ppss"]}, "label_parts": [{"labels": "c", "x": [-1, -1], "y": [0, 0], "pixels": 1}])", true},
+    map_case{"labels from column -1, origin left out", &house_left, labels, false},
     map_case{"part counts", &house, labels + R"(, "label_parts": [{"labels": "p", "pixels": 7, "colours": 3,
                                       "commonest": [["0x110c", 5]]}, {"labels": "s", "y": [0, 1], "pixels": 4}])", true},
     map_case{"part counts of a colour rule", &house, labels + R"(, "label_parts": [{"labels": "ps", "where": "r > b", "pixels": 7}])", true},

@@ -7,37 +7,6 @@
 
 namespace {
 
-struct rule_case {
-    const char* rule;
-    int colour;
-    bool matches;
-};
-
-TEST(FigureRules, ColourRules)
-{
-    const rule_case cases[] = {
-        {"r=g & g=b", 0x2108, true},          // grey level 8
-        {"r=g & g=b", 0x2109, false},
-        {"g>r & g>b", 0x08a3, true},          // r3 g5 b2
-        {"g>r & g>b", 0x3d89, false},
-        {"b>r & b>=g", 0x3d89, true},         // r9 g12 b15
-        {"1<=r-b<=5 & b<=g<=r", 0x2109, true},
-        {"1<=r-b<=5 & b<=g<=r", 0x2108, false},
-        {"max<=2", 0x0842, true},
-        {"max<=2", 0x0c63, false},
-        {"sum>=30", 0x1174, true},            // r20 g11 b4
-        {"2*r>=5*g", 0x046c, true},           // r12 g3: red at least 2.5 times green
-        {"2*r>=5*g", 0x1174, false},
-        {"(r+g)-b = 27", 0x1174, true},
-        {"r != g", 0x0421, false},
-        {"r == g and g == b", 0x2108, true},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(colour_matches(c.rule, c.colour), c.matches) << c.rule << " " << std::hex << c.colour;
-    for (const char* bad : {"", "r", "r >", "q=1", "r=g &", "(r=g"})
-        EXPECT_THROW(colour_matches(bad, 0x0421), asset_error) << bad;
-}
-
 // A 4 x 3 picture: row 0 greys, row 1 greens around a gap, row 2 mixed.
 picture_pixels sample()
 {

@@ -116,6 +116,24 @@ TEST(FileReplace, TheConverterWritesAllOutputsOrNone)
     fs::remove_all(dir);
 }
 
+// A family whose folder is gone leaves no run table behind for the console
+// build to compile twice.
+TEST(FileReplace, TheConverterRemovesTablesOfFamiliesThatAreGone)
+{
+    fs::path dir = scratch();
+    fs::create_directories(dir / "assets" / "things");
+    std::ofstream(dir / "assets" / "things" / "manifest.json")
+        << R"({"pictures": [{"name": "draw_thing", "frame": [4, 3]}]})";
+    fs::create_directories(dir / "out");
+    std::ofstream(dir / "out" / "pictures_gone.cpp") << "const int pic_thing = 0;";
+    tool_run run = run_tool(std::string(PICCONV_PATH) + " " + (dir / "assets").string() + " " +
+                            (dir / "out").string());
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(names_in(dir / "out"),
+              (std::set<std::string>{"picture_index.cpp", "picture_ops.h", "pictures_things.cpp"}));
+    fs::remove_all(dir);
+}
+
 // `make play` starts mGBA with SDL's dummy audio driver, so that a machine
 // without a sound device still runs the game.
 TEST(Play, StartsTheEmulatorWithoutWaitingOnAudio)

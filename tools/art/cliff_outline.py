@@ -65,6 +65,23 @@ def c3_rules():
         rows[y]["right"] = (77, 79)
     for y in (47, 48):
         rows[y]["hole"] = (38, 40)
+    # Where a row may open inside its stored part: gaps wholly left of
+    # `free_below` belong to the ragged left edge; any other gap must lie
+    # in one of the zones, with its width in range.
+    for y in range(35, 44):
+        rows[y]["gaps"] = {"free_below": 16, "zones": []}
+    for y in range(44, 50):
+        rows[y]["gaps"] = {"free_below": 20, "zones": [(38, 40, 1, 3)] if y in (47, 48) else []}
+    for y in range(50, 59):
+        rows[y]["gaps"] = {"free_below": 27, "zones": [], "main": (18, 27)}
+    for y in range(59, 66):
+        rows[y]["gaps"] = {"free_below": 34, "zones": [(46, 55, 2, 4), (66, 67, 2, 2)], "main": (25, 34)}
+    for y in range(66, 75):
+        rows[y]["gaps"] = {"free_below": 0, "zones": [(45, 76, 2, 8)]}
+    for y in range(75, 82):
+        rows[y]["gaps"] = {"free_below": 0, "zones": [(57, 71, 1, 15)] if y >= 79 else []}
+    for y in range(82, 87):
+        rows[y]["gaps"] = {"free_below": 0, "zones": [(47, 72, 1, 26)]}
     return rows
 
 
@@ -87,28 +104,35 @@ def c4_rules():
     rows[63] = {"fixed": spans((0, 38))}
     rows[89] = {"fixed": spans((28, 30))}
     for y in range(40, 44):
-        rows[y] = {"count": (73, 77), "gap": (21, 46, 2, 3), "left": (0, 0), "right": (77, 79)}
+        rows[y] = {"count": (73, 77), "left": (0, 0), "right": (77, 79),
+                   "gaps": {"free_below": 0, "zones": [(21, 46, 2, 3)]}}
     rows[40].update(left_band=34, left=(-1, -1))     # x -1 .. 32, then transparent at 33
     rows[43].update(left_band=22, left=(-1, -1), right=(77, 77))
     rows[42]["right"] = (78, 78)
     rows[41]["right"] = (79, 79)
-    for y, r in ((44, 63), (45, 61), (46, 60)):
-        rows[y] = {"count": (57, 60), "left": (0, 0), "right": (r, r), "notch": (30, 35, 2, 6)}
-    rows[44]["must"] = {33}
+    # The notch: x 30 (31 in row 45) to 35 open, but for x 33 in row 44.
+    # Row 46 keeps the notch and so holds 55 pixels, not 57 to 60; the
+    # sketch cell of x 30 and 31 stays mostly open that way.
+    rows[44] = {"fixed": spans((0, 29), (33, 33), (36, 63))}
+    rows[45] = {"fixed": spans((0, 30), (36, 61))}
+    rows[46] = {"fixed": spans((0, 29), (36, 60))}
     for y, r in ((47, 57), (48, 50), (49, 47), (50, 44), (51, 44), (52, 48), (53, 46), (54, 46), (55, 46),
                  (56, 46), (57, 46)):
-        rows[y] = {"count": (45, 58), "left": (0, 0), "right": (r, r)}
+        rows[y] = {"fixed": spans((0, r))}
     for y in range(58, 63):
-        rows[y] = {"count": (41, 45), "left": (1, 2), "right": (40, 44), "pebble": True}
+        rows[y] = {"count": (41, 45), "left": (1, 2), "right": (40, 44), "pebble": True,
+                   "gaps": {"free_below": 0, "zones": []}}
     for y in range(64, 75):
-        rows[y] = {"count": (35, 42), "left": (0, 2), "right": (39, 44), "foot_gap": True}
+        rows[y] = {"count": (35, 42), "left": (0, 2), "right": (39, 44), "foot_gap": True,
+                   "gaps": {"free_below": 7, "zones": [(7, 44, 2, 2)]}}
     rows[68]["left"] = (4, 4)
     rows[68]["foot_gap"] = False
     gaps = {76: (13, 16), 77: (12, 15), 78: (26, 27), 79: (33, 34)}
     for y in range(75, 82):
         rows[y] = {"count": (37, 41), "left": (0, 0), "right": (40, 41), "exact_gap": gaps.get(y)}
     for y in range(82, 85):
-        rows[y] = {"count": (29, 35), "left": (0, 1), "right": (38, 39), "gap": (4, 21, 1, 17)}
+        rows[y] = {"count": (29, 35), "left": (0, 1), "right": (38, 39), "gap": (4, 21, 1, 17),
+                   "gaps": {"free_below": 0, "zones": [(4, 21, 1, 17)]}}
     for y, n, a, b in ((85, 21, 3, 36), (86, 19, 7, 35), (87, 15, 9, 34), (88, 10, 17, 33)):
         rows[y] = {"count": (n, n), "left": (a, a), "right": (b, b)}
     return rows
@@ -139,7 +163,7 @@ def row_penalty(rule: dict, row: set, y: int) -> int:
     if "left_band" in rule:
         k = rule["left_band"]
         want = set(range(-1, k - 1))
-        p += len(want - row) + (k - 1 in row) * 2
+        p += len(want - row) + (k - 1 in row) * 2 + (k in row) * 2
     elif -1 in row:
         p += 5
     if "notch" in rule:
@@ -161,6 +185,8 @@ def row_penalty(rule: dict, row: set, y: int) -> int:
         p += sum(1 for x in range(first, last + 1) if x not in row and not a <= x <= b)
     elif rule.get("exact_gap", 0) is None:
         p += sum(1 for x in range(first, last + 1) if x not in row)
+    if "gaps" in rule:
+        p += gap_penalty(rule["gaps"], main)
     if rule.get("pebble"):
         peb = {x for x in row if x >= 50}
         want = {x for (x, yy) in PEBBLE if yy == y}
@@ -183,10 +209,37 @@ def row_penalty(rule: dict, row: set, y: int) -> int:
     return p
 
 
+def gap_penalty(g: dict, main: set) -> int:
+    """Gaps inside a row's stored part that its zones do not allow."""
+    first, last = min(main), max(main)
+    p, x, start = 0, first, first
+    while x <= last:
+        if x in main:
+            x += 1
+            continue
+        a = x
+        while x not in main:
+            x += 1
+        b = x - 1
+        if b < g["free_below"]:
+            start = x
+            continue
+        w = b - a + 1
+        if not any(z0 <= a and b <= z1 and lo <= w <= hi for z0, z1, lo, hi in g["zones"]):
+            p += w
+    if "main" in g:
+        lo, hi = g["main"]
+        p += max(0, lo - start) + max(0, start - hi)
+    return p
+
+
 # -- the search ------------------------------------------------------------------
 
 TARGETS = {"mirror_both": 5123, "same_both": 4135, "open_low": 117,
-           "stored3": 5574, "stored4": 5328}
+           "stored3": 5574, "stored4": 5328,
+           # The first face's columns 60 to 79 and the second's -1 to 39:
+           # what the row's right-hand placements keep on the screen.
+           "right3": 1684, "left4": 3372}
 
 
 class Outlines:
@@ -287,7 +340,8 @@ class Outlines:
         self.cross = {"mirror_both": len(c3 & m4), "same_both": len(c3 & c4),
                       "open_edge": sum(1 for x, y in c3 - m4 if 35 <= y <= 66),
                       "open_low": sum(1 for x, y in c3 - m4 if y >= 67),
-                      "stored3": len(c3), "stored4": len(c4)}
+                      "stored3": len(c3), "stored4": len(c4),
+                      "right3": sum(1 for x, y in c3 if x >= 60), "left4": sum(1 for x, y in c4 if x <= 39)}
 
     def score_parts(self):
         rows = sum(self.rowp.values())
@@ -316,6 +370,10 @@ class Outlines:
                      + self.under_miss() + self.stray_total)
         adding = (x, y) not in s
         self.cross["stored3" if name == "cliff3" else "stored4"] += 1 if adding else -1
+        if name == "cliff3" and x >= 60:
+            self.cross["right3"] += 1 if adding else -1
+        if name == "cliff4" and x <= 39:
+            self.cross["left4"] += 1 if adding else -1
         # Overlaps with the other face.
         if name == "cliff3":
             m = (79 - x, y) in self.pics["cliff4"]
@@ -437,7 +495,9 @@ def initial_outlines():
                     s.add((x, y))
             if "left_band" in r:
                 s.update((x, y) for x in range(-1, r["left_band"] - 1))
-                s.discard((r["left_band"] - 1, y))
+                s.difference_update({(r["left_band"] - 1, y), (r["left_band"], y)})
+            if "hole" in r:
+                s.difference_update((x, y) for x in range(r["hole"][0], r["hole"][1] + 1))
         if name == "cliff4":
             s |= PEBBLE
         out.append(s)

@@ -11,7 +11,7 @@ sys.path.insert(0, os.path.dirname(__file__))
 from creature_kit import asset, manifest  # noqa: E402
 from furniture_grids import BED1, BED2  # noqa: E402
 from furniture_kit import Painter, report, silhouette  # noqa: E402
-from pixart import channels, hexc, luma  # noqa: E402
+from pixart import c555, channels, hexc, luma  # noqa: E402
 
 WIDE = {
     "A": (0x0022, 4, {}),
@@ -83,14 +83,17 @@ def wide_figures():
 
 # letter: (main colour, distinct colours, pinned counts, named colours)
 NARROW = {
-    "A": (0x0840, 13, {0x0840: 16}, []),
-    "B": (0x0ccc, 17, {}, []),
+    "A": (0x0840, 13, {0x0840: 16, 0x0444: 11, 0x0022: 8, 0x0423: 7, 0x0445: 6, 0x0443: 7, 0x0023: 4,
+                       0x0001: 3, 0x0860: 2, 0x0440: 2, 0x0841: 2, 0x0045: 1, 0x0044: 1}, []),
+    "B": (0x0ccc, 17, {0x0ccc: 13, 0x08cd: 11, 0x0888: 8, 0x0867: 7, 0x0887: 7, 0x088a: 3, 0x0466: 2,
+                       0x08aa: 2, 0x08ac: 1, 0x08ab: 1, 0x08cc: 1}, []),
     "C": (0x0ccd, 1, {0x0ccd: 43}, []),
-    "D": (0x0cee, 4, {0x0cee: 65}, []),
-    "E": (0x0cef, 5, {0x0cef: 27}, []),
+    "D": (0x0cee, 4, {0x0cee: 65}, [0x0cce]),
+    "E": (0x0cef, 5, {0x0cef: 27, 0x0d11: 3}, []),
     "F": (0x4589, 10, {0x294c: 1, 0x1d0a: 1, 0x1d06: 1, 0x14a4: 1}, [0x458a, 0x49a9, 0x4569, 0x45aa, 0x45ab]),
-    "G": (0x39af, 17, {}, []),
-    "H": (0x59ec, 13, {0x59ec: 22}, []),
+    "G": (0x39af, 17, {0x39af: 12, 0x192e: 1, 0x1552: 1, 0x2d90: 2, 0x2db0: 2, 0x2d8f: 1, 0x2591: 2, 0x2592: 1,
+                       0x2571: 1, 0x2171: 1}, [0x358f, 0x358e, 0x3590, 0x35b0]),
+    "H": (0x59ec, 13, {0x59ec: 22}, [0x49ab, 0x49aa, 0x49ca, 0x49cb, 0x4dcb]),
     "I": (0x5e0d, 1, {0x5e0d: 64}, []),
     "J": (0x5e2e, 5, {0x5e2e: 47, 0x622e: 34, 0x5e2d: 18, 0x624e: 21}, []),
     "K": (0x624f, 7, {0x624f: 70}, []),
@@ -108,7 +111,25 @@ NARROW_CELLS = {
     (2, 24): 0x520e, (21, 32): 0x522d, (21, 11): 0x56d3, (17, 34): 0x39d0,
     **{(21, y): 0x6f9d for y in range(5, 10)}, (21, 10): 0x6f7b,
     **{(x, 4): 0x4677 for x in range(3, 22, 2)},
+    # the rails, the outlines and the side edges of the head end
+    **{(x, 1): [0x0867, 0x0888, 0x0887][x % 3] for x in range(2, 23)}, (23, 1): 0x0023,
+    (2, 2): 0x08aa, (2, 3): 0x088a, (2, 4): 0x192e, (22, 4): 0x1552,
+    **{(23, y): 0x0445 for y in range(2, 10)}, (23, 4): 0x0466, (23, 6): 0x0466, (23, 10): 0x0022,
+    (2, 5): 0x2d90, (2, 6): 0x2db0, (2, 7): 0x2d8f, (2, 8): 0x2d90, (2, 9): 0x2db0,
+    (22, 5): 0x2591, (22, 6): 0x2592, (22, 7): 0x2571, (22, 8): 0x2171, (22, 9): 0x2591,
+    (22, 34): 0x0888, (22, 35): 0x08ac, (22, 36): 0x08ab, (22, 37): 0x08aa, (22, 38): 0x08cc, (22, 39): 0x08cd,
+    (22, 40): 0x088a, (22, 41): 0x088a, (22, 42): 0x08cd,
+    (3, 35): 0x0d11, (4, 35): 0x0d11, (5, 35): 0x0d11,
+    (1, 34): 0x0023, (1, 42): 0x0023, (23, 34): 0x0001, (23, 42): 0x0001,
+    **{(23, y): 0x0022 for y in range(35, 42)}, (1, 43): 0x0001, (22, 43): 0x0023,
+    **{(22, y): 0x0840 for y in range(12, 34)},
+    (22, 14): 0x0860, (22, 19): 0x0440, (22, 23): 0x0841, (22, 27): 0x0860, (22, 30): 0x0440, (22, 32): 0x0841,
+    **{(1, y): 0x0444 for y in range(35, 42)}, (1, 37): 0x0045, (1, 40): 0x0044,
+    **{(x, 43): [0x0423, 0x0444, 0x0443][x % 3] for x in range(2, 22)},
 }
+# colours held in a stretch of rows: (rows, colour, pixels there)
+NARROW_BANDS = [((35, 42), 0x0cee, 48), ((35, 42), 0x0ccd, 32), ((35, 42), 0x0cef, 22), ((35, 42), 0x0ccc, 13),
+                ((42, 42), 0x08cd, 10), ((12, 33), 0x0840, 16)]
 
 
 def wood_pool(wide) -> list[int]:
@@ -116,6 +137,42 @@ def wood_pool(wide) -> list[int]:
     take over, darkest first."""
     pool = {c for c in wide.px.values() if (c >> 10) & 31 < 8 and c != 0x7fff}
     return sorted(pool, key=luma)
+
+
+def gather(p, c: int, n: int, inside, keep: set) -> None:
+    """Swaps cells of c's class until exactly n cells of c lie `inside`
+    (a test on positions); cells in `keep` stay, counts are kept."""
+    letter = next(ch for ch, cells in p.cells.items() if any(p.cv.px[q] == c for q in cells))
+    cells = sorted(p.cells[letter])
+    while True:
+        have = sum(1 for q in cells if inside(q) and p.cv.px[q] == c)
+        if have == n:
+            return
+        more = have < n
+        a = next(q for q in cells if q not in keep and p.cv.px[q] == c and inside(q) != more)
+        b = next(q for q in cells if q not in keep and p.cv.px[q] != c and inside(q) == more)
+        p.cv.px[a], p.cv.px[b] = p.cv.px[b], p.cv.px[a]
+
+
+def swap_shared(narrow, wide, join: int, leave: int) -> None:
+    """Recolours the cells of `join` with the nearest wide-bed colour the
+    narrow bed lacks, and those of `leave` with the nearest colour neither
+    bed uses."""
+    mine, theirs = set(narrow.px.values()), set(wide.px.values())
+
+    def near(c, ok):
+        r, g, b = channels(c)
+        cands = [c555(r + dr, g + dg, b + db) for dr in (-1, 0, 1) for dg in (-1, 0, 1) for db in (-1, 0, 1)
+                 if 0 <= r + dr < 32 and 0 <= g + dg < 32 and 0 <= b + db < 32]
+        return min((d for d in cands if ok(d)), key=lambda d: (sum(abs(x - y) for x, y in zip(channels(d), (r, g, b))), d))
+    to_join = min((d for d in theirs - mine if (d >> 10) & 31 < 8),
+                  key=lambda d: (sum(abs(x - y) for x, y in zip(channels(d), channels(join))), d))
+    to_leave = near(leave, lambda d: d not in mine and d not in theirs and d != 0)
+    for q, c in list(narrow.px.items()):
+        if c == join:
+            narrow.px[q] = to_join
+        elif c == leave:
+            narrow.px[q] = to_leave
 
 
 def paint_narrow(pool: list[int], borrow: int):
@@ -134,13 +191,21 @@ def paint_narrow(pool: list[int], borrow: int):
                 taken[ch].append(c)
                 break
     for letter, (main, distinct, pin, extra) in NARROW.items():
+        if letter == "H":
+            # the dusky blue of the blanket takes three colours, its side edges the other ten
+            blanket = [q for q in p.cells["H"] if 3 <= q[0] <= 20]
+            edges = [q for q in p.cells["H"] if q not in set(blanket)]
+            p.paint_class(letter, main, 3, pin, cells=blanket, tone=tone)
+            p.paint_class(letter, extra[0], distinct - 3, None, cells=edges, extra=extra[1:], tone=tone)
+            continue
         p.paint_class(letter, main, distinct, pin, extra=extra + taken.get(letter, []), tone=tone)
     keep = set()
     for (x, y), c in NARROW_CELLS.items():
         p.pin_cell(x, y, c, keep=keep)
         keep.add((x, y))
-    # the sheet's mint and its shade stay on the sheet row
-    return p.cv
+    for (y0, y1), c, n in NARROW_BANDS:
+        gather(p, c, n, lambda q: y0 <= q[1] <= y1, keep)
+    return p
 
 
 def narrow_figures():
@@ -159,10 +224,17 @@ if __name__ == "__main__":
     wide.save(asset("furniture", "bed1.png"))
     pool = wood_pool(wide)
     for borrow in range(len(pool)):
-        narrow = paint_narrow(pool, borrow)
+        painter = paint_narrow(pool, borrow)
+        narrow = painter.cv
         shared = set(wide.px.values()) & set(narrow.px.values())
         if len(shared) >= 24:
             break
+    # 346 of the narrow bed's pixels are in the colours the two beds share:
+    # a six-pixel mid brown takes a colour of the wide bed's wood and a
+    # two-pixel warm brown leaves the shared ones, so they stay 24
+    swap_shared(narrow, wide, 0x08ed, 0x1110)
+    shared = set(wide.px.values()) & set(narrow.px.values())
+    assert len(shared) == 24 and sum(1 for c in narrow.px.values() if c in shared) == 346
     report("draw_bed2", narrow, NARROW_COMMONEST, 123, 932)
     print("shared colours", len(shared), sum(1 for c in narrow.px.values() if c in shared))
     narrow.save(asset("furniture", "bed2.png"))

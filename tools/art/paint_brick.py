@@ -244,10 +244,7 @@ def figures_turned(op: str, open_cells, corners) -> dict:
 def main() -> None:
     base = paint_tile3()
     tiles = os.path.join(ROOT, "assets", "tiles")
-    base.save(os.path.join(tiles, "tile3.png"))
-    base.turn_cw().save(os.path.join(tiles, "tile3right.png"))
-    base.turn_180().save(os.path.join(tiles, "tile3down.png"))
-    base.turn_ccw().save(os.path.join(tiles, "tile3left.png"))
+    base.save(os.path.join(tiles, "tile3.png"))   # the build turns it into its three copies
     down = figures_turned(
         "turn_180", [(6, 9), (24, 20), (28, 20), (2, 29), (24, 29), (10, 30), (39, 30), (39, 38), (2, 39), (10, 39)],
         [((0, 0), "0x0842"), ((39, 39), "0x0421")])

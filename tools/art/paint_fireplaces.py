@@ -7,6 +7,7 @@ from __future__ import annotations
 
 import os
 import sys
+from collections import Counter
 
 sys.path.insert(0, os.path.dirname(__file__))
 from creature_kit import asset, manifest  # noqa: E402
@@ -14,6 +15,9 @@ from furniture_grids import FIREPLACE, FIREPLACEBIG  # noqa: E402
 from furniture_kit import Painter, neutral, report, silhouette  # noqa: E402
 from pixart import c555, channels, hexc, luma  # noqa: E402
 
+# The 22 plain greys are the levels 1 to 22 (0x0421 .. 0x5ad6), one colour
+# each; their pixels number 2061. Levels 1 to 8 are the dark classes' main
+# colours, levels 9 to 22 lie in the lighter classes below.
 BIG = {
     "A": (0x0842, 9, {0x0842: 196, 0x0421: 131}),
     "B": (0x0c63, 7, {0x0c63: 302}),
@@ -24,21 +28,26 @@ BIG = {
     "G": (0x10c5, 12, {}),
     "H": (0x1ce7, 7, {0x1ce7: 145}),
     "I": (0x2108, 9, {0x2108: 152}),
-    "J": (0x2529, 20, {}),
-    "K": (0x294a, 24, {}),
-    "L": (0x2d6b, 47, {}),
-    "M": (0x318c, 6, {}),
+    "J": (0x2529, 20, {0x2529: 100}),
+    "K": (0x294a, 24, {0x294a: 90}),
+    "L": (0x2d6b, 47, {0x2d6b: 76}),
+    "M": (0x318c, 6, {0x318c: 40, 0x35ad: 20}),
     "N": (0x2dce, 32, {}),
-    "O": (0x3def, 23, {}),
-    "P": (0x4631, 21, {0x5ad6: 1}),
+    "O": (0x3def, 23, {0x3def: 30, 0x39ce: 15, 0x4210: 10}),
+    "P": (0x4631, 21, {0x4631: 14, 0x4a52: 6, 0x4e73: 4, 0x5294: 3, 0x56b5: 2, 0x5ad6: 1}),
 }
+# Of the other colours, 189 hold less blue than red and green (403 pixels);
+# the rest, 25 colours of 74 pixels with the purple, are greys with a slight
+# red or green cast.
+BIG_CAST = (25, 74)
 BIG_COMMONEST = [["0x0c63", 302], ["0x1084", 291], ["0x14a5", 244], ["0x0842", 196], ["0x18c6", 189],
                  ["0x2108", 152], ["0x1ce7", 145], ["0x0421", 131]]
 BIG_CELLS = {(36, 2): 0x5ad6, (70, 44): 0x1c27}
 
+# The 18 plain greys: the classes' main greys and 0x3def and 0x4210, 447 pixels.
 SMALL = {
     "A": (0x0421, 1, {0x0421: 27}),
-    "B": (0x0842, 2, {}),
+    "B": (0x0842, 2, {0x0842: 11}),
     "C": (0x0c63, 3, {0x0c63: 31}),
     "D": (0x1084, 3, {0x1084: 36}),
     "E": (0x14a5, 4, {0x14a5: 66}),
@@ -51,17 +60,23 @@ SMALL = {
     "L": (0x1d4a, 8, {}),
     "M": (0x294a, 1, {0x294a: 20}),
     "N": (0x356a, 5, {}),
-    "O": (0x2d6b, 6, {}),
+    "O": (0x2d6b, 6, {0x2d6b: 14}),
     "P": (0x256c, 11, {0x25ee: 1}),
-    "Q": (0x318c, 10, {}),
+    "Q": (0x318c, 10, {0x318c: 15}),
     "R": (0x31ad, 2, {}),
-    "S": (0x35ad, 7, {}),
-    "T": (0x39ce, 6, {}),
+    "S": (0x35ad, 7, {0x35ad: 12}),
+    "T": (0x39ce, 6, {0x39ce: 9, 0x3def: 3}),
     "U": (0x3212, 8, {}),
-    "V": (0x4631, 3, {}),
+    "V": (0x4631, 3, {0x4631: 5, 0x4210: 2}),
     "W": (0x3651, 8, {}),
-    "X": (0x4a52, 4, {0x4e96: 1}),
+    "X": (0x4a52, 4, {0x4a52: 4, 0x4e96: 1}),
 }
+# Of the other colours 79 hold less blue than red and green (149 pixels), 9
+# slate blue-greys of row 0 more blue than red (16), and 14 are greys with a
+# slight red or green cast (23). 94 colours, 600 pixels, are the large
+# fireplace's colours too.
+SMALL_CAST = (14, 23)
+SMALL_SHARED = (94, 600)
 SMALL_COMMONEST = [["0x14a5", 66], ["0x18c6", 64], ["0x1ce7", 61], ["0x1084", 36], ["0x2108", 35],
                    ["0x2529", 32], ["0x0c63", 31], ["0x0421", 27]]
 SMALL_CELLS = {(8, 2): 0x4e96, (21, 2): 0x25ee, (8, 0): 0x1084, (22, 25): 0x18c6}
@@ -110,17 +125,165 @@ def paint(grid, classes, width, height, cells, cap, seed, allow=None, slate=None
     return p
 
 
+def warm(c: int) -> bool:
+    r, g, b = channels(c)
+    return b < r and b < g
+
+
+def cast_some(p, colours: int, pixels: int) -> None:
+    """Turns free colours into greys with a slight red or green cast (blue
+    level with the lower of red and green) until `colours` colours that are
+    neither plain greys nor warm fill `pixels` pixels; the others stay warm
+    (blue below red and green). Each colour keeps its cells."""
+    count = {}
+    for c in p.cv.px.values():
+        count[c] = count.get(c, 0) + 1
+    fixed = [c for c in count if kind(c) == "cast"]
+    need_c, need_p = colours - len(fixed), pixels - sum(count[c] for c in fixed)
+    used = set(count)
+    cands = []
+    for c in sorted((c for cols in p.free.values() for c in cols if warm(c)), key=lambda c: (-count[c], c)):
+        r, g, b = channels(c)
+        options = sorted((c555(r + dr, g + dg, min(r + dr, g + dg)) for dr in (-2, -1, 0, 1, 2) for dg in (-2, -1, 0, 1, 2)
+                          if 1 <= abs(r + dr - g - dg) <= 2 and 0 <= min(r + dr, g + dg) and max(r + dr, g + dg) <= 31),
+                         key=lambda t: (sum(abs(x - y) for x, y in zip(channels(t), (r, g, b))), t))
+        t = next((t for t in options if t not in used), None)
+        if t is not None:
+            cands.append((c, t))
+            used.add(t)
+    best = {(0, 0): []}
+    for c, t in cands:
+        for (k, n), chosen in sorted(best.items(), reverse=True):
+            key = (k + 1, n + count[c])
+            if key[0] <= need_c and key[1] <= need_p and key not in best:
+                best[key] = chosen + [(c, t)]
+    assert (need_c, need_p) in best, (need_c, need_p)
+    for c, t in best[(need_c, need_p)]:
+        rename(p, c, t)
+
+
+def rename(p, c: int, t: int) -> None:
+    """Colour t takes every cell of c, and c's place among the free colours."""
+    for q, v in list(p.cv.px.items()):
+        if v == c:
+            p.cv.px[q] = t
+    for cols in p.free.values():
+        if c in cols:
+            cols[cols.index(c)] = t
+
+
+# the small fireplace's brownish olive stays its own; every other colour of it
+# that fills two pixels or more the large one takes over
+SMALL_OWN = 0x256c
+
+
+def adopt(p, colours, keep=frozenset()) -> None:
+    """Each colour takes the place of the nearest free colour of its kind
+    (never one of `keep`)."""
+    have = set(p.cv.px.values())
+    for t in colours:
+        if t in have:
+            continue
+        c = min((c for cols in p.free.values() for c in cols if kind(c) == kind(t) and c not in colours
+                 and c not in keep),
+                key=lambda c: (sum(abs(x - y) for x, y in zip(channels(t), channels(c))), c))
+        rename(p, c, t)
+        have.add(t)
+
+
+def kind(c: int) -> str:
+    r, g, b = channels(c)
+    return "plain" if r == g == b else "warm" if b < r and b < g else "blue" if b > r else "cast"
+
+
+def share_with(p, other, colours: int, pixels: int) -> None:
+    """Makes the picture share `colours` colours, filling `pixels` of its
+    pixels, with the other picture: free colours take the nearest colour of
+    the other of the same kind (plain, warm, cast) a few steps away, or leave
+    it for a near colour the other lacks, and within a class the unshared
+    colours trade cells with shared ones so the pixels land."""
+    theirs = set(other.px.values())
+    blue = {c for c in p.cv.px.values() if kind(c) == "blue"}
+
+    def counts():
+        n = {}
+        for c in p.cv.px.values():
+            n[c] = n.get(c, 0) + 1
+        return n
+
+    def near(c, pool, reach):
+        return sorted((t for t in pool if kind(t) == kind(c)
+                       and max(abs(x - y) for x, y in zip(channels(t), channels(c))) <= reach),
+                      key=lambda t: (sum(abs(x - y) for x, y in zip(channels(t), channels(c))), t))
+
+    def neighbours(c):
+        r, g, b = channels(c)
+        return [c555(r + dr, g + dg, b + db) for dr in (-1, 0, 1) for dg in (-1, 0, 1) for db in (-1, 0, 1)
+                if 0 <= min(r + dr, g + dg, b + db) and max(r + dr, g + dg, b + db) <= 31]
+    free = sorted({c for cols in p.free.values() for c in cols if c not in blue})
+    want_unshared = len(set(p.cv.px.values())) - colours - len(blue)
+    # every free colour the other can match takes its colour
+    for c in free:
+        if c in theirs:
+            continue
+        n = counts()
+        t = next(iter(near(c, [t for t in theirs if t not in n], 3)), None)
+        if t is not None:
+            rename(p, c, t)
+    # as many unshared colours as stated: the rarest shared free colours step aside
+    n = counts()
+    unshared = [c for c in n if c not in theirs and c not in blue]
+    for c in sorted((c for cols in p.free.values() for c in cols if c in theirs), key=lambda c: (n[c], c)):
+        if len(unshared) >= want_unshared:
+            break
+        t = next((t for t in near(c, neighbours(c), 1) if t not in n and t not in theirs and t), None)
+        if t is not None:
+            rename(p, c, t)
+            unshared.append(t)
+            n = counts()
+    assert len(unshared) == want_unshared, (len(unshared), want_unshared)
+    # the unshared colours give their cells to shared colours of their class
+    mains = {c for c in p.cv.px.values()} - {c for cols in p.free.values() for c in cols}
+    excess = sum(n[c] for c in unshared) - (len(p.cv.px) - pixels - sum(n[c] for c in blue))
+    moved = True
+    while excess and moved:
+        moved = False
+        for letter, cols in p.free.items():
+            for u in sorted((c for c in cols if c in unshared), key=lambda c: (-n[c], c)):
+                s_ = next((s_ for s_ in sorted((c for c in cols if c in theirs), key=lambda c: (n[c], c))
+                           if 0 < n[u] - n[s_] <= excess), None)
+                if s_ is None:
+                    continue
+                cu = [q for q, v in p.cv.px.items() if v == u]
+                cs = [q for q, v in p.cv.px.items() if v == s_]
+                for q in cu:
+                    p.cv.px[q] = s_
+                for q in cs:
+                    p.cv.px[q] = u
+                excess -= n[u] - n[s_]
+                n = counts()
+                moved = True
+    assert excess == 0, excess
+    del mains
+
+
 def blue_grey(c: int) -> bool:
     r, g, b = channels(c)
     return b > r
 
 
 if __name__ == "__main__":
-    big = paint(FIREPLACEBIG, BIG, 77, 45, BIG_CELLS, 131, 51, allow=no_blue)
-    print("neutral", big.tune(neutral, 2061))
+    big = paint(FIREPLACEBIG, BIG, 77, 45, BIG_CELLS, 131, 51, allow=lambda c: no_blue(c) and warm(c))
+    cast_some(big, *BIG_CAST)
+    small = paint(FIREPLACE, SMALL, 45, 26, SMALL_CELLS, 27, 53, allow=lambda c: no_blue(c) and warm(c),
+                  slate=("N", {"K": 1, "O": 2, "R": 1}),
+                  model=big.cv)
+    cast_some(small, *SMALL_CAST)
+    many = Counter(small.cv.px.values())
+    adopt(big, sorted(c for c, k in many.items() if k >= 2 and kind(c) in ("warm", "cast") and c != SMALL_OWN
+                      and c not in set(big.cv.px.values())), keep=set(many))
+    share_with(small, big.cv, *SMALL_SHARED)
+    report("draw_fireplace", small.cv, SMALL_COMMONEST, 120, 635)
     report("draw_fireplacebig", big.cv, BIG_COMMONEST, 236, 2538)
     big.cv.save(asset("furniture", "fireplacebig.png"))
-    small = paint(FIREPLACE, SMALL, 45, 26, SMALL_CELLS, 27, 53, allow=no_blue, slate=("N", {"K": 1, "O": 2, "R": 1}),
-                  model=big.cv)
-    report("draw_fireplace", small.cv, SMALL_COMMONEST, 120, 635)
     small.cv.save(asset("furniture", "fireplace.png"))

@@ -28,9 +28,8 @@ RUNS = {6: (26, 60), 7: (22, 61), 8: (21, 62), 9: (20, 62)}
 RUNS.update({y: (20, 63) for y in range(10, 23)})
 RUNS.update({y: (20, 64) for y in range(23, 34)})
 RUNS.update({y: (20, 65) for y in range(34, 40)})
-# Two more light cells on the planks, and the shade beside the horn tips.
+# Two more light cells on the planks.
 EXTRA_LIGHT = [(25, 18), (56, 27)]
-HORN_SHADE = {(35, 8): 0x0085, (51, 8): 0x0085}
 
 
 def gnome_door() -> Canvas:
@@ -38,8 +37,6 @@ def gnome_door() -> Canvas:
     for cell, c in ring().items():
         cv.set(*cell, c)
     for cell, c in door(EXTRA_LIGHT).items():
-        cv.set(*cell, c)
-    for cell, c in HORN_SHADE.items():
         cv.set(*cell, c)
     for cell, c in emblem().items():
         cv.set(*cell, c)

@@ -260,13 +260,13 @@ def figures_left() -> dict:
 
 
 def main() -> None:
+    # The right piece is the one PNG: the build mirrors it into the left
+    # piece and turns it a quarter clockwise into the down piece (the left
+    # piece's reflection in its anti-diagonal, which no single turn gives).
     left = paint_left()
     right = left.mirror()
-    down = right.turn_cw()
     tiles = os.path.join(ROOT, "assets", "tiles")
-    left.save(os.path.join(tiles, "tile2left.png"))
     right.save(os.path.join(tiles, "tile2right.png"))
-    down.save(os.path.join(tiles, "tile2down.png"))
     print(left.stats())
 
 

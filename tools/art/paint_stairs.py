@@ -202,7 +202,7 @@ def steps(p: Painter) -> None:
     column(p, 27, 26, 48, 0x2f1f, {40: 0x2aff, **{y: 0x2b1f for y in (46, 28, 33, 38, 43, 36)},
                                    **{y: 0x331f for y in (26, 31, 35, 42, 47)}})
     p.col(28, 26, [0x2f1f, 0x2eff, 0x2f1f, 0x331f, 0x2f1f, 0x26ff, 0x2f1f, 0x3b3f, 0x2f1f, 0x2b1f, 0x2f1f,
-                   0x271f, 0x2eff, 0x2f1f, 0x22bf, 0x1a7f, 0x1a9f, 0x26ff, 0x2f1f, 0x2aff, 0x2b1f, 0x331f,
+                   0x2f1f, 0x2eff, 0x2f1f, 0x22bf, 0x1a7f, 0x1a9f, 0x26ff, 0x3b1f, 0x2aff, 0x2b1f, 0x331f,
                    0x2f3f])
     column(p, 29, 26, 48, 0x2679, {31: 0x2659, 44: 0x2659, 48: 0x2659, 40: 0x1e39, 35: 0x1e39,
                                    27: 0x2299, 38: 0x2299, 42: 0x2259})
@@ -230,7 +230,7 @@ def steps(p: Painter) -> None:
     column(p, 44, 14, 48, 0x3b3f, {14: 0x333f, **{y: 0x333f for y in [y for y in col44 if y != 40][:15]},
                                    [y for y in col44 if y != 40][15]: 0x2b5f})
     column(p, 45, 14, 48, 0x271f, {})
-    column(p, 46, 14, 48, 0x2f1f, {40: 0x331f, 27: 0x2f5f})
+    column(p, 46, 14, 48, 0x2f1f, {40: 0x331f, 27: 0x3b1f})
     col47 = [0x333f] * 7 + [0x271f] * 2 + [0x2f1f] + [0x373f] * 6 + [0x2f3f] * 5 + [0x331f] * 4 \
         + [0x2b3f] * 4 + [0x335f] * 4
     ys = sorted([y for y in R(15, 48) if y != 40], key=lambda y: noise(47, y))
@@ -258,7 +258,43 @@ def paint(new: dict = NEW) -> Canvas:
     frame(p, new)
     bottom_beam(p, {"end": new["end"], "face": new["face_bb"], "under_grey": new["under_grey"], "end_apart": new["end_apart"],
                     "face_avoid": new.get("face_avoid", ())})
+    pair_bottom_row(cv, BOTTOM_PAIRS)
     return cv
+
+
+BOTTOM_PAIRS = 16   # pixels of row 59 that repeat their left neighbour's colour
+
+
+def pair_bottom_row(cv: Canvas, want: int) -> None:
+    """Reorders the underside's pixels in row 59 (columns 13-48) until
+    `want` pixels of the row repeat the colour on their left; the row keeps
+    its colours and counts."""
+    def pairs():
+        return sum(1 for x in R(3, 49) if cv.get(x, 59) is not None and cv.get(x, 59) == cv.get(x - 1, 59))
+    cols = list(R(13, 48))
+    while pairs() != want:
+        have = pairs()
+        best = None
+        for i in cols:
+            for j in cols:
+                a, b = cv.get(i, 59), cv.get(j, 59)
+                if i >= j or a == b:
+                    continue
+                cv.set(i, 59, b)
+                cv.set(j, 59, a)
+                gain = pairs() - have
+                cv.set(i, 59, a)
+                cv.set(j, 59, b)
+                if (gain > 0) == (have < want) and gain != 0 and abs(have + gain - want) < abs(have - want):
+                    best = (i, j)
+                    break
+            if best:
+                break
+        assert best, "row 59 cannot reach its pairs"
+        i, j = best
+        a, b = cv.get(i, 59), cv.get(j, 59)
+        cv.set(i, 59, b)
+        cv.set(j, 59, a)
 
 
 def mirror(cv: Canvas) -> Canvas:

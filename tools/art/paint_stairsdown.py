@@ -1,8 +1,9 @@
-"""Paints draw_stairsdown (and draw_stairsdown2, the same picture): the
-frame and back wall of draw_stairs with the steps cut down so that they
-fall to the right. Everything outside the descent area is the rising
-picture's own pixels; inside it the wall runs down to each lowered step,
-the step tops catch the light and the fourth step is one row on the beam.
+"""Paints draw_stairsdown (the converter derives draw_stairsdown2, the same
+picture, from its PNG): the frame and back wall of draw_stairs with the
+steps cut down so that they fall to the right. Everything outside the
+descent area is the rising picture's own pixels; inside it the wall runs
+down to each lowered step, the step tops catch the light and the fourth
+step is one row on the beam.
 
 Run: /usr/bin/python3 tools/art/paint_stairsdown.py (after paint_stairs.py)
 """
@@ -29,7 +30,7 @@ def descent_area() -> list[tuple[int, int]]:
 WALL = {0x2529: 434, 0x294a: 264, 0x2108: 107, 0x2d6b: 25, 0x1ce7: 7}
 NEUTRAL = (0x2529, 0x2108, 0x294a, 0x2d6b)
 TOP_LEFT = [0x1d09] * 4 + [0x2109] * 3 + [0x18e9, 0x1d0a, 0x1d2a] * 2 + [0x1ce8, 0x1d08, 0x2129, 0x1909,
-                                                                         0x18e8, 0x252b]
+                                                                         0x190a, 0x252b]
 
 
 def paint(rising: Canvas) -> Canvas:
@@ -119,7 +120,6 @@ def main() -> None:
     rising = Canvas.load(os.path.join(ROOT, "assets", "stairs", "stairs.png"))
     cv = paint(rising)
     cv.save(os.path.join(ROOT, "assets", "stairs", "stairsdown.png"))
-    cv.save(os.path.join(ROOT, "assets", "stairs", "stairsdown2.png"))
     print(cv.stats())
 
 

@@ -24,6 +24,11 @@ from table_layout import R, ROWS, parts  # noqa: E402
 ROOT = os.path.join(os.path.dirname(__file__), "..", "..")
 MANIFEST = os.path.join(ROOT, "assets", "furniture", "manifest.json")
 OLIVE_CELLS = 1123
+# olives the carvings must hold: the upper bands, their outlines, the strongest
+# olive of the side bands, the lower carvings and their shaded and pale edges
+CARVING_OLIVES = [0x2650, 0x2a51, 0x2610, 0x1e0e, 0x0883, 0x0ce5, 0x2e72, 0x262f, 0x2630, 0x260f,
+                  0x220f, 0x25f0, 0x0ca4, 0x04a3, 0x14e6, 0x3e30, 0x3630]
+ROSETTE_OLIVES = [0x3610, 0x360f, 0x3a31, 0x31ce]
 
 
 def family(c: int) -> str:
@@ -63,7 +68,7 @@ def named() -> dict:
     col(1, 10, [0x0842, 0x0c63, 0x1084, 0x14a5, 0x18c6, 0x1ce7, 0x18c6, 0x14a5, 0x1ce7])
     n[(0, 11)] = n[(0, 16)] = 0x0021
     n[(57, 10)] = 0x18c6
-    col(58, 6, [0x0c63, 0x1084, 0x14a5, None, 0x18c6, 0x1ce7, 0x1ce7])
+    col(58, 6, [0x1ce7, 0x1084, 0x14a5, None, 0x18c6, 0x1ce7, 0x1ce7])
     n.pop((58, 9))
     col(58, 13, [0x2108, 0x2529, 0x294a, 0x2d6b, 0x318c, 0x2d6b, 0x294a, 0x2529, 0x2d6b, 0x318c, 0x39ce,
                  0x35ad, 0x318c])
@@ -132,7 +137,7 @@ def named() -> dict:
 
 TOP10 = {0x39ce: 221, 0x3def: 207, 0x35ad: 169, 0x4210: 144, 0x318c: 141, 0x2d6b: 112, 0x4631: 103,
          0x294a: 102, 0x2529: 85, 0x0c63: 81}
-SHADOW = {0x0421: 34, 0x0c63: 34, 0x1084: 10, 0x0842: 9, 0x18c6: 9, 0x1ce7: 5, 0x14a5: 4}
+SHADOW = {0x0421: 34, 0x0c63: 34, 0x1084: 10, 0x0842: 9, 0x18c6: 9, 0x1ce7: 5, 0x14a5: 3, 0x0020: 1}
 MIDDLE_FOOT = {0x0421: 10, 0x0020: 9, 0x0c63: 6, 0x0040: 6, 0x0041: 5}
 RIGHT_FOOT = {0x18c6: 9, 0x14a5: 2, 0x10a4: 2}
 # the feet's near-blacks, dark greys and dark olives beyond those counted
@@ -159,6 +164,43 @@ def grow_olive(part: dict, fixed: dict) -> None:
     while n > OLIVE_CELLS:
         part[inner.pop()] = "top"
         n -= 1
+
+
+# the lower carvings' commonest olives, in order, and how many cells each takes
+LOWER_COMMONEST = {0x2610: 17, 0x2630: 15, 0x260f: 13, 0x220f: 12, 0x25f0: 11}
+
+
+def gather_lower(cv: Canvas, lower: list, upper: list) -> None:
+    """Brings every cell of the lower carvings' commonest olives into the
+    lower carvings, trading each with a lower cell of the nearest other
+    olive, and sends surplus cells of the other olives up, so that within the
+    lower carvings those olives lead in their order; counts are kept."""
+    def trade(a, others):
+        b = min(others, key=lambda b: (abs(luma(cv.px[b]) - luma(cv.px[a])), b))
+        cv.px[a], cv.px[b] = cv.px[b], cv.px[a]
+    for a in [q for q in upper if cv.px[q] in LOWER_COMMONEST]:
+        trade(a, [b for b in lower if cv.px[b] not in LOWER_COMMONEST])
+    cap = min(LOWER_COMMONEST.values()) - 1
+    while True:
+        have = Counter(cv.px[q] for q in lower)
+        over = [c for c, k in have.items() if c not in LOWER_COMMONEST and k > cap]
+        if not over:
+            break
+        a = next(q for q in lower if cv.px[q] == over[0])
+        trade(a, [b for b in upper if cv.px[b] not in LOWER_COMMONEST and have[cv.px[b]] < cap])
+
+
+def with_colours(cols: list, must: list, taken: set) -> list:
+    """The palette `cols` with each colour of `must` (not `taken` already)
+    in place of the free colour nearest it in lightness, sorted dark to light."""
+    cols = list(cols)
+    keep = set(must)
+    for c in must:
+        if c in cols or c in taken:
+            continue
+        i = min((i for i, k in enumerate(cols) if k not in keep), key=lambda i: abs(luma(cols[i]) - luma(c)))
+        cols[i] = c
+    return sorted(cols, key=lambda c: (luma(c), c))
 
 
 def olive_pool(d_lo, d_hi, lo, hi, exclude):
@@ -232,12 +274,21 @@ def paint() -> Canvas:
         x, y = q
         k = sum(1 for dx in (-1, 0, 1) for dy in (-1, 0, 1) if part.get((x + dx, y + dy)) in kinds)
         return k / 9.0
-    ccols = spread(carv_pool, n_carv)
+    ccols = with_colours(spread(carv_pool, n_carv), CARVING_OLIVES, olive_used)
+    ccounts = dict(zip(ccols, bell_counts(len(carv), n_carv)))
+    for c, k in LOWER_COMMONEST.items():
+        give = k - ccounts[c]
+        while give > 0:
+            d = max((d for d in ccounts if d not in LOWER_COMMONEST), key=lambda d: ccounts[d])
+            ccounts[d] -= 1
+            ccounts[c] += 1
+            give -= 1
     fit_counts(cv, {q: depth(q, ("carving",)) + 0.35 * smooth_noise(q[0] / 2.0, q[1] / 2.0, 1.0)
                     + 0.2 * noise(*q) - (0.8 if q[1] >= 50 else 0) for q in carv},
-               list(zip(ccols, bell_counts(len(carv), n_carv))))
+               list(ccounts.items()))
+    gather_lower(cv, [q for q in carv if 37 <= q[1] <= 48], [q for q in carv if not 37 <= q[1] <= 48])
     ros_pool = olive_pool(2, 4, 9, 20, olive_used | set(ccols))
-    rcols = spread(ros_pool, n_ros)
+    rcols = with_colours(spread(ros_pool, n_ros), ROSETTE_OLIVES, olive_used | set(ccols))
     fit_counts(cv, {q: depth(q, ("rosette",)) + 0.3 * noise(*q) for q in ros},
                list(zip(rcols, sorted_counts(len(ros), n_ros))))
     # -- the greys: table top, rims, knob, hollows and outlines

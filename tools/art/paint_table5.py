@@ -18,7 +18,7 @@ import sys
 sys.path.insert(0, os.path.dirname(__file__))
 from grain import noise  # noqa: E402
 from pixart import Canvas, c555, channels, luma  # noqa: E402
-from table_colouring import balance, band_palettes, paint_band  # noqa: E402
+from table_colouring import balance, band_palettes, paint_band, place_region_colours  # noqa: E402
 
 ROOT = os.path.join(os.path.dirname(__file__), "..", "..")
 MANIFEST = os.path.join(ROOT, "assets", "furniture", "manifest.json")
@@ -93,7 +93,56 @@ def named() -> dict:
     run(50, 49, [0x0821] * 3)
     n[(2, 50)], n[(26, 54)], n[(26, 47)], n[(20, 47)] = 0x3d29, 0x1d27, 0x0020, 0x494a
     n[(41, 55)] = n[(44, 55)] = 0x0001
+    # the dark bar, the hollow, the knob's ring, the candle's foot and the rims
+    run(27, 10, [0x24a5, 0x20a5, 0x2084, 0x1863, 0x24a5])
+    run(27, 11, [0x18c4, 0x18e5, 0x14c4, 0x18e5, 0x18c4])
+    n[(12, 15)] = 0x0821
+    run(48, 9, [0x0861, 0x10a4, 0x0040])
+    n[(46, 10)], n[(45, 16)] = 0x0c22, 0x0821
+    run(45, 17, [0x1884, 0x24a5, 0x20a5, 0x0c42, 0x1c84])
+    run(28, 25, [0x20a5, 0x1863, 0x28a5], down=True)
+    n[(32, 26)], n[(32, 27)] = 0x1c84, 0x1863
+    run(1, 19, [0x24a5, 0x28a5, 0x2084, 0x38e8, 0x4129, 0x516b], down=True)
+    n[(58, 33)], n[(29, 47)], n[(30, 47)] = 0x3d08, 0x516b, 0x3d08
+    for y in (28, 38, 44, 45, 46, 48):
+        n[(58, y)] = 0x0c42 if y % 2 == 0 else 0x1042
+    run(3, 54, [0x3508, 0x494a, 0x514b, 0x4129], down=True)
+    n[(2, 58)], n[(50, 56)], n[(53, 58)], n[(54, 58)] = 0x30e7, 0x0020, 0x0020, 0x0020
     return n
+
+
+# colours a region holds besides its named cells: (columns, rows, colours)
+REGION_COLOURS = [
+    ((31, 53), (1, 1), [0x1042, 0x1463, 0x0821, 0x0c42]),
+    ((4, 53), (2, 2), [0x596b, 0x598c, 0x516b, 0x554b, 0x556b, 0x5d8c, 0x61ad]),
+    ((56, 57), (6, 26), [0x596b, 0x596c, 0x5d8c, 0x494a]),
+    ((4, 54), (3, 14), [0x31ad, 0x2dac, 0x39ce, 0x35ce, 0x31cc, 0x35cd, 0x35ed, 0x256a, 0x2d08, 0x10a4,
+                        0x14a4, 0x1083, 0x1483, 0x0c63, 0x0883, 0x0441]),
+    ((28, 30), (3, 9), [0x554a, 0x4129, 0x3d29, 0x30e7]),
+    ((8, 13), (10, 16), [0x1c84, 0x1cc6, 0x1042, 0x1863, 0x0c62]),
+    ((44, 50), (10, 16), [0x3508, 0x30e7, 0x3d08, 0x3d29, 0x2cc6, 0x4529]),
+    ((17, 20), (3, 5), [0x4d4a, 0x3d09, 0x30e7]),
+    ((39, 42), (3, 5), [0x4529, 0x5dad, 0x494a]),
+    ((14, 43), (12, 18), [0x494a, 0x4d4a, 0x4129, 0x514a, 0x452a, 0x3d29]),
+    ((15, 42), (21, 36), [0x496b, 0x458c, 0x498d, 0x3d6b, 0x3d4a, 0x414a, 0x4dad, 0x35ad, 0x39ac, 0x358b]),
+    ((25, 34), (19, 20), [0x496b, 0x498d, 0x458c]),
+    ((4, 7), (19, 24), [0x35ed, 0x31cd, 0x31ad]),
+    ((51, 55), (19, 25), [0x39ee, 0x3e0f, 0x420f, 0x35cd, 0x35ee]),
+    ((49, 50), (19, 36), [0x1863, 0x24a5, 0x1c84, 0x2084]),
+    ((4, 55), (28, 48), [0x31ad, 0x31cd, 0x31cc, 0x2dac, 0x35ad, 0x39ce, 0x1083, 0x0882, 0x14c4, 0x0c62]),
+    ((15, 42), (28, 35), [0x458c, 0x414a, 0x3d4a, 0x496b, 0x418b, 0x4d6b]),
+    ((0, 0), (29, 38), [0x1463, 0x1042, 0x1443, 0x2ca5]),
+    ((57, 57), (28, 43), [0x5d8c, 0x596b]),
+    ((15, 42), (47, 47), [0x1083, 0x0882, 0x0441, 0x0883, 0x0821]),
+    ((1, 58), (48, 48), [0x5d8c, 0x596b, 0x514a, 0x494a]),
+    ((1, 56), (49, 49), [0x3908, 0x30e7, 0x24a5, 0x2084]),
+    ((16, 21), (49, 49), [0x556b, 0x5d8c, 0x596b]),
+    ((0, 59), (50, 52), [0x0821, 0x1042, 0x0c42, 0x1863, 0x0400]),
+    ((5, 10), (57, 58), [0x1483, 0x14e5, 0x0c62, 0x1062]),
+    ((22, 33), (54, 58), [0x0020, 0x0040, 0x0441, 0x0461, 0x0841]),
+    ((47, 50), (53, 58), [0x1c84, 0x2085, 0x1883]),
+    ((0, 59), (0, 59), [0x492a, 0x454a]),
+]
 
 
 def start_family(c) -> str:
@@ -117,7 +166,7 @@ def pools() -> dict:
                     continue
                 f = family(c)
                 m = max(r, g)
-                if f == "blue-grey" and abs(r - g) <= 1 and 1.5 * m <= b <= 2.1 * m and m >= 3:
+                if f == "blue-grey" and abs(r - g) <= 1 and 1.5 * m <= b <= 2.1 * m and m >= 3 and b <= 28:
                     out[f].append(c)
                 elif f == "grey-green" and r - 1 <= g <= r + 2 and m - 3 <= b <= m + 6 and m >= 3:
                     out[f].append(c)
@@ -139,7 +188,12 @@ def paint() -> Canvas:
     for q in cells - set(grey.px):
         nm[q] = 0x0400
     tone = {q: (luma(grey.px[q]) if q in grey.px else 0.0) + 0.3 * noise(q[0] * 3, q[1]) for q in cells}
+    # the grey table's commonest grey becomes 0x494a at most of its cells, else 0x4d4a, 0x492a or 0x454a
+    under = sorted((q for q, c in grey.px.items() if c == 0x39ce and q not in nm), key=lambda q: (tone[q], q))
+    for i, q in enumerate(under):
+        nm[q] = 0x454a if i < 6 else 0x492a if i < 12 else 0x494a if i < 150 else 0x4d4a
     label = {q: family(nm[q]) if q in nm else start_family(grey.px.get(q)) for q in cells}
+    place_region_colours(nm, cells, label, tone, set(), REGION_COLOURS, family)
     targets = {(i, f): PIXELS[f][i] for f in FAMILIES for i in range(2)}
     moves = [("blue-grey", "grey-green", "light"), ("grey-green", "blue-grey", "dark"),
              ("blue-grey", "near-black", "dark"), ("near-black", "blue-grey", "light"),
@@ -157,7 +211,32 @@ def paint() -> Canvas:
         exact = {c: n - sum(1 for v in nm.values() if v == c) for c, n in common.items()}
         paint_band(cv, fill, tone, colours, exact, CAP[f], seed=5, present=set(nm.values()))
     settle_green(cv, set(nm), GREEN_LIKE_RED)
+    one_off_blue(cv, set(nm))
     return cv
+
+
+def one_off_blue(cv: Canvas, fixed: set) -> None:
+    """The one blue-grey pixel whose red and green lie two levels apart: the
+    least used free blue-grey colour gives one cell to a colour with green two
+    below red and its others to the nearest blue-grey, so the colours stay as
+    many."""
+    from collections import Counter
+    h = Counter(cv.px.values())
+    held = {cv.px[q] for q in fixed}
+    for c in sorted((c for c in h if family(c) == "blue-grey" and c not in COMMON["blue-grey"] and c not in held),
+                    key=lambda c: (h[c], c)):
+        r, g, b = channels(c)
+        d = c555(r, r - 2, b) if r >= 2 else None
+        if d is None or d in h or family(d) != "blue-grey":
+            continue
+        cells = sorted(q for q, v in cv.px.items() if v == c)
+        near = min((e for e in h if e != c and family(e) == "blue-grey" and e not in COMMON["blue-grey"]),
+                   key=lambda e: (abs(luma(e) - luma(c)), e))
+        cv.px[cells[0]] = d
+        for q in cells[1:]:
+            cv.px[q] = near
+        return
+    raise ValueError("no blue-grey colour to give up")
 
 
 def green_like_red(c: int) -> bool:

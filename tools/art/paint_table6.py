@@ -18,7 +18,7 @@ import sys
 sys.path.insert(0, os.path.dirname(__file__))
 from grain import noise  # noqa: E402
 from pixart import Canvas, c555, channels, luma  # noqa: E402
-from table_colouring import balance, band_palettes, paint_band  # noqa: E402
+from table_colouring import balance, band_palettes, paint_band, place_region_colours  # noqa: E402
 from table_layout import R, parts  # noqa: E402
 
 ROOT = os.path.join(os.path.dirname(__file__), "..", "..")
@@ -35,7 +35,8 @@ TARGET = {
 }
 COMMON = {"brown": {0x25d3: 150, 0x21d2: 114, 0x2df5: 93, 0x3216: 62, 0x29f5: 59, 0x25d4: 58, 0x19b1: 57},
           "near-black": {0x0001: 90, 0x0022: 71, 0x0065: 36, 0x0086: 31, 0x0043: 30, 0x04a7: 24, 0x0085: 24,
-                         0x0021: 12, 0x0041: 9, 0x0020: 9, 0x00e6: 6, 0x0062: 6},
+                         0x0021: 12, 0x0041: 9, 0x0020: 9, 0x00e6: 6, 0x0062: 6, 0x0061: 2, 0x0083: 2,
+                         0x00a4: 2, 0x00c5: 2, 0x0082: 2, 0x0040: 2, 0x00a3: 2},
           "dark brown": {0x114e: 54, 0x156f: 47, 0x08ea: 40, 0x0d2d: 40, 0x116f: 39, 0x0d2c: 36},
           "gold": {0x1235: 28, 0x1676: 16, 0x1635: 16, 0x1275: 16, 0x1636: 15, 0x1255: 15, 0x1677: 14,
                    0x1697: 14}}
@@ -47,8 +48,8 @@ EXTRA = {0: [6, 11, 15, 19, 26, 31, 35, 39, 44, 45, 46, 47, 49, 52, 53, 57, 58],
          50: [0, 43], 51: [2, 57], 52: [10, 26, 27, 28, 46, 55, 56], 53: [5, 6, 7, 26, 32, 36, 37, 49, 56],
          54: [4, 19, 37, 49, 53, 56], 55: [0, 6, 9, 34, 40, 46, 50, 53], 56: [35, 52, 53, 54],
          57: [53, 54, 55], 58: [0, 55], 59: [0, 1, 2, 9, 10, 24, 25, 48, 56]}
-EXTRA_0021 = [(15, 0), (35, 0), (0, 10), (0, 50), (37, 54), (13, 1), (44, 0), (47, 0), (52, 0), (58, 0),
-              (55, 52), (6, 55)]
+EXTRA_0021 = [(15, 0), (35, 0), (0, 10), (0, 50), (37, 54), (13, 1), (44, 0), (45, 0), (47, 0), (52, 0),
+              (53, 0), (58, 0)]
 
 
 def family(c: int) -> str:
@@ -119,7 +120,72 @@ def named() -> dict:
     for q in ((9, 59), (10, 59), (24, 59), (25, 59), (48, 59), (56, 59), (40, 55), (41, 55), (44, 55)):
         n[q] = 0x0001
     n[(26, 54)], n[(27, 54)], n[(24, 54)], n[(35, 54)] = 0x058f, 0x0109, 0x04c8, 0x090b
+    # the middle strip, the dark bar, the rims and the ring round the candle's foot
+    run(29, 3, [0x25d3, 0x2df5, 0x21d3, 0x1dd2, 0x1db1, 0x2e16], down=True)
+    run(28, 5, [0x050c, 0x116f, 0x04c9, 0x0d2d, 0x114e], down=True)
+    run(27, 10, [0x090c, 0x0d2c, 0x090b, 0x08ea, 0x04c8])
+    run(27, 11, [0x052a, 0x054b, 0x0d6d, 0x0d2c, 0x090c])
+    n[(8, 20)], n[(8, 25)] = 0x0065, 0x1697
+    run(51, 32, [0x15d2, 0x1696, 0x1697, 0x1df3])
+    for y, c in zip((19, 20, 21, 25, 26), (0x0d0b, 0x090b, 0x0d2c, 0x08ea, 0x116f)):
+        n[(1, y)] = c
+    for y, c in zip((20, 21, 29, 30, 31, 32, 34), (0x156f, 0x08ea, 0x090b, 0x0d0c, 0x0d2c, 0x0d2d, 0x0d0b)):
+        n[(58, y)] = c
+    run(28, 25, [0x114e, 0x090b, 0x04a8], down=True)
+    n[(28, 29)] = 0x0d2c
+    n[(32, 26)], n[(32, 27)] = 0x04ca, 0x04c8
+    n[(32, 29)], n[(33, 29)], n[(32, 30)] = 0x0d2d, 0x08ea, 0x050a
+    n[(58, 40)], n[(59, 40)], n[(57, 43)], n[(57, 47)] = 0x0001, 0x0001, 0x3216, 0x04ca
     return n
+
+
+# colours a region holds, besides its named cells: (columns, rows, colours); each
+# colour goes to one cell of the region of its own family, by lightness
+REGION_COLOURS = [
+    ((4, 27), (3, 14), [0x1677, 0x1676, 0x1698, 0x1696, 0x1276, 0x1235, 0x0e34, 0x0e54, 0x09d1, 0x09f2,
+                        0x09b0, 0x156f, 0x0d2d, 0x0d2c, 0x114e, 0x094d, 0x00a6, 0x0084, 0x00e6, 0x00e7,
+                        0x0041, 0x0063]),
+    ((30, 54), (3, 14), [0x1656, 0x1a56, 0x1255, 0x1635, 0x1696, 0x16b7]),
+    ((8, 13), (10, 16), [0x092b, 0x094d, 0x050a, 0x04c9, 0x0085, 0x00a6, 0x0064, 0x0086, 0x00a5, 0x0065,
+                         0x00a7, 0x0043]),
+    ((14, 17), (14, 17), [0x15b0, 0x1df3, 0x19d2, 0x1a15]),
+    ((44, 50), (10, 18), [0x1db1, 0x21d2, 0x2a16, 0x25f4, 0x2636, 0x2e57, 0x3257, 0x116e, 0x08ca, 0x0d0c,
+                          0x0d2d, 0x114e]),
+    ((14, 43), (12, 18), [0x25d3, 0x21d2, 0x25d4, 0x1dd2, 0x19b1, 0x29f4]),
+    ((58, 58), (13, 24), [0x0d2c, 0x114e, 0x156f, 0x1d90, 0x1db1]),
+    ((4, 7), (19, 23), [0x1235, 0x1636, 0x1697, 0x16b7, 0x1676]),
+    ((4, 7), (30, 36), [0x16b8, 0x171b, 0x16d9, 0x1678, 0x1636]),
+    ((51, 54), (19, 25), [0x16fa, 0x171b, 0x1697, 0x16d9, 0x1b1b]),
+    ((48, 51), (19, 25), [0x04a8, 0x0d2c, 0x052c, 0x0d4d, 0x04ca]),
+    ((55, 55), (19, 25), [0x0d6e, 0x114e, 0x094d, 0x116f, 0x118f]),
+    ((1, 15), (26, 26), [0x08ea, 0x0d2d, 0x04c8, 0x090b]),
+    ((15, 42), (21, 36), [0x1df3, 0x1e14, 0x1635, 0x2214, 0x11b0, 0x1e35, 0x114e, 0x156f, 0x116f, 0x0d2d]),
+    ((25, 34), (19, 20), [0x1e58, 0x1df3, 0x2258, 0x1e35, 0x2215]),
+    ((56, 57), (37, 48), [0x3636, 0x3a58, 0x3616, 0x3216, 0x2e16]),
+    ((4, 53), (37, 46), [0x1235, 0x1276, 0x1275, 0x1234, 0x1636, 0x1677, 0x114e, 0x0d2d, 0x116f, 0x156f,
+                         0x08ea, 0x0085, 0x00e7, 0x0063]),
+    ((24, 34), (41, 41), [0x050b, 0x050a, 0x0d2d, 0x04a7]),
+    ((14, 44), (47, 47), [0x00c6, 0x00c9, 0x0063, 0x0041, 0x0042, 0x0043, 0x00e7, 0x0085, 0x04a7]),
+    ((1, 21), (48, 48), [0x3216, 0x3616, 0x2df5, 0x25f4, 0x21d2]),
+    ((17, 41), (48, 48), [0x1e56, 0x1e35, 0x1e13]),
+    ((24, 42), (49, 49), [0x156f, 0x114e, 0x090b, 0x0d0c, 0x198f]),
+    ((16, 23), (49, 49), [0x2e16, 0x2615, 0x25f5]),
+    ((7, 21), (51, 51), [0x08ea, 0x08eb, 0x090b, 0x04c9]),
+    ((0, 11), (53, 58), [0x0d0b, 0x090b, 0x0d4e, 0x0d2d, 0x114e, 0x0d2c, 0x04c7, 0x08eb, 0x08ca, 0x0022,
+                         0x0001, 0x0044, 0x0063]),
+    ((19, 38), (53, 58), [0x0020, 0x0062, 0x0041, 0x0061, 0x0083, 0x00e6, 0x0040]),
+    ((46, 56), (53, 58), [0x08ea, 0x08eb, 0x08ca, 0x04e8, 0x04c8, 0x04e9]),
+    ((0, 59), (0, 59), [0x00a4, 0x00c5, 0x0082, 0x00a3]),
+]
+
+
+# gold runs of the lower carvings: every gold cell of rows 45 and 46, and runs
+# that are gold throughout in the rows above
+GOLD_RUNS = {45: [(7, 7), (11, 16), (22, 22), (24, 27), (30, 33), (40, 48)],
+             46: [(11, 11), (14, 18), (23, 23), (34, 35), (40, 45)],
+             42: [(6, 12), (22, 23), (35, 37), (46, 53)], 44: [(9, 16), (42, 51)],
+             37: [(35, 37)], 38: [(22, 23), (27, 31), (35, 37)], 39: [(22, 23), (27, 31), (35, 37)],
+             40: [(22, 23), (27, 31), (35, 37)], 41: [(22, 23), (35, 37)], 43: [(22, 23)]}
 
 
 def start_family(q, grey, part) -> str:
@@ -156,7 +222,7 @@ def pools() -> dict:
                     out[f].append(c)
                 elif f == "dark brown" and 0.55 * r <= g <= 0.8 * r and 0.15 * r <= b <= 0.5 * r:
                     out[f].append(c)
-                elif f == "near-black" and g <= 6 and b <= 2 and (r, g) != (0, 0):
+                elif f == "near-black" and g <= 6 and b <= 2 and (r, g) != (0, 0) and g <= r:
                     out[f].append(c)
     for f in out:
         out[f].sort(key=lambda c: (noise(c & 1023, c >> 10), c))
@@ -172,11 +238,26 @@ def paint() -> Canvas:
         nm.setdefault(q, 0x0021 if q in EXTRA_0021 else 0x0001)
     tone = {q: (luma(grey.px[q]) if q in grey.px else 0.0) + 0.3 * noise(q[0] * 3, q[1]) for q in cells}
     label = {q: family(nm[q]) if q in nm else start_family(q, grey.px, part) for q in cells}
+    held = set()
+    for y, runs in GOLD_RUNS.items():
+        for x in range(60):
+            q = (x, y)
+            if q not in cells or q in nm:
+                continue
+            if any(a <= x <= b for a, b in runs):
+                label[q] = "gold"
+            elif y in (45, 46) and label[q] == "gold":
+                label[q] = "dark brown"
+            else:
+                continue
+            held.add(q)
+    place_region_colours(nm, cells, label, tone, held, REGION_COLOURS, family)
+    held |= set(nm)
     targets = {(i, f): TARGET[f][0][i] for f in FAMILIES for i in range(3)}
     moves = [("brown", "gold", "light"), ("gold", "brown", "dark"), ("brown", "dark brown", "dark"),
              ("dark brown", "brown", "light"), ("gold", "dark brown", "dark"), ("dark brown", "gold", "light"),
              ("dark brown", "near-black", "dark"), ("near-black", "dark brown", "light")]
-    balance(label, set(nm), tone, BANDS, targets, moves)
+    balance(label, held, tone, BANDS, targets, moves)
     cv = Canvas(60, 60)
     for q, c in nm.items():
         cv.set(*q, c)
@@ -199,6 +280,14 @@ def paint() -> Canvas:
             parts_[free.index(max(free))] += left - sum(parts_)
             if c in (0x0020, 0x0062):   # the middle foot's dark greens
                 parts_ = [0, 0, left]
+            # the shadow and the middle foot take their stated near-blacks from the lower band
+            need = sum(want.get(c, 0) for _, _, want in DARK_AREAS) - sum(
+                1 for q, v in nm.items() if v == c and any(x0 <= q[0] <= x1 and y0 <= q[1] <= y1
+                                                           for (x0, x1), (y0, y1), _ in DARK_AREAS))
+            while parts_[2] < need and (parts_[0] or parts_[1]):
+                j = 0 if parts_[0] >= parts_[1] else 1
+                parts_[j] -= 1
+                parts_[2] += 1
             for i, k in enumerate(parts_):
                 if k > 0:
                     share[(i, c)] = k
@@ -211,7 +300,33 @@ def paint() -> Canvas:
             present = {c for q, c in nm.items() if a <= q[1] <= b}
             paint_band(cv, fill, tone, bands[i], exact, CAP[f], seed=i + 7, present=present)
     settle_regions(cv, set(nm))
+    gather_olive_blacks(cv, set(nm))
     return cv
+
+
+OLIVE_BLACKS_BELOW = 31   # the olive near-blacks (green above red) of rows 54 to 58
+
+
+def gather_olive_blacks(cv: Canvas, fixed: set) -> None:
+    """Trades olive near-blacks from elsewhere for other near-blacks of the
+    feet in rows 54 to 58 until those rows hold their stated number; a trade
+    keeps every colour's count and the shadow's and middle foot's counts."""
+    def olive(c):
+        r, g, _ = channels(c)
+        return family(c) == "near-black" and g > r
+
+    def counted(q, c):
+        return any(x0 <= q[0] <= x1 and y0 <= q[1] <= y1 and c in want
+                   for (x0, x1), (y0, y1), want in DARK_AREAS)
+
+    def below(q):
+        return 54 <= q[1] <= 58
+    while sum(1 for q, c in cv.px.items() if below(q) and olive(c)) < OLIVE_BLACKS_BELOW:
+        a = next(q for q, c in sorted(cv.px.items()) if q not in fixed and not below(q) and olive(c)
+                 and q[1] >= 37 and not counted(q, c))
+        b = next(q for q, c in sorted(cv.px.items()) if q not in fixed and below(q) and family(c) == "near-black"
+                 and not olive(c) and not counted(q, c) and not counted(q, cv.px[a]) and not counted(a, c))
+        cv.px[a], cv.px[b] = cv.px[b], cv.px[a]
 
 
 # near-blacks of the shadow band and of the middle foot: (columns, rows, counts)

@@ -296,7 +296,8 @@ def palette_start(fixed: dict) -> dict:
             for kind, n_col, n_cells in TINTS:
                 cells_k = [p for p in tinted if tints[p] == kind]
                 assert len(cells_k) == n_cells, (kind, len(cells_k))
-                fixed_k = {"olive": [(0x1907, 2), (0x10c5, 1), (0x2149, 1)], "tgrey": [(0x0c64, 1)]}.get(kind, [])
+                fixed_k = {"olive": [(0x1907, 2), (0x10c5, 1), (0x2149, 1), (0x1528, 1)],
+                           "tgrey": [(0x0c64, 1)]}.get(kind, [])
                 got = quantise(cells_k, tgt_tint(kind, cells_k), n_col - len(fixed_k), RULES[kind], used=used,
                                fixed=fixed_k)
                 colour.update(got)

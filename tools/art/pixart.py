@@ -21,14 +21,12 @@ pick_colours() fill in the colours a figure leaves open.
 """
 from __future__ import annotations
 
-import functools
-import json
 import math
 import os
-import re
 from collections import Counter
 
 from PIL import Image
+from colour_rules import rule  # noqa: F401  (the painting scripts take it from here)
 
 
 def c555(r: int, g: int, b: int) -> int:
@@ -77,14 +75,9 @@ def grey(k: int) -> int:
     return 0x0421 * k
 
 
-def matches(rule: str, c: int) -> bool:
-    """A colour rule as the figure check reads it ("g>r & g>b",
-    "1<=r-b<=5"): comparisons of r, g, b, max, min, sum, joined by &."""
-    import re
-    r, g, b = channels(c)
-    expr = re.sub(r"(?<![<>!=])=(?!=)", "==", rule).replace("&", " and ")
-    return bool(eval(expr, {"__builtins__": {}},
-                     {"r": r, "g": g, "b": b, "max": max(r, g, b), "min": min(r, g, b), "sum": r + g + b}))
+def matches(text: str, c: int) -> bool:
+    """Whether colour c keeps a colour rule ("g>r & g>b", "1<=r-b<=5")."""
+    return rule(text)(c)
 
 
 def ramp(c0: int, c1: int, n: int) -> list[int]:
@@ -323,99 +316,7 @@ class Canvas:
         return cv
 
 
-# -- colour rules (the figure check's grammar, docs/assets.md) ----------------
-
-_RULE_TOKEN = re.compile(r"\s*(0x[0-9a-fA-F]+|\d+|<=|>=|==|!=|<|>|\*|\+|-|\band\b|\bor\b|\b[rgbc]\b)")
-
-
-@functools.lru_cache(maxsize=None)
-def rule(text: str):
-    """A predicate colour -> bool for a colour rule such as
-    "r == g and g == b and r >= 12" or "4*g < 3*r" (same grammar as the
-    figure check: chained comparisons of sums, "and" binding tighter than
-    "or"). Raises ValueError on bad syntax."""
-    toks, pos = [], 0
-    while pos < len(text.rstrip()):
-        m = _RULE_TOKEN.match(text, pos)
-        if not m:
-            raise ValueError(f"colour rule {text!r}: unexpected text at column {pos + 1}")
-        toks.append(m.group(1))
-        pos = m.end()
-    i = 0
-
-    def peek():
-        return toks[i] if i < len(toks) else None
-
-    def take(t):
-        nonlocal i
-        if peek() == t:
-            i += 1
-            return True
-        return False
-
-    def term(sign):
-        nonlocal i
-        t = peek()
-        if t is not None and (t[0].isdigit()):
-            i += 1
-            n = int(t, 0) if t.startswith("0x") else int(t)
-            if not take("*"):
-                return {"k": sign * n}
-            t = peek()
-        else:
-            n = 1
-        if t not in ("r", "g", "b", "c"):
-            raise ValueError(f"colour rule {text!r}: expected r, g, b or c")
-        i += 1
-        return {t: sign * n}
-
-    def add(a, b):
-        return {k: a.get(k, 0) + b.get(k, 0) for k in set(a) | set(b)}
-
-    def sum_():
-        l = term(-1 if take("-") else 1)
-        while True:
-            if take("+"):
-                l = add(l, term(1))
-            elif take("-"):
-                l = add(l, term(-1))
-            else:
-                return l
-
-    ops = {"<": lambda a, b: a < b, "<=": lambda a, b: a <= b, ">": lambda a, b: a > b,
-           ">=": lambda a, b: a >= b, "==": lambda a, b: a == b, "!=": lambda a, b: a != b}
-    alts = []
-    while True:
-        conj = []
-        while True:
-            chain = [sum_()]
-            cops = []
-            while peek() in ops:
-                cops.append(ops[toks[i]])
-                i += 1
-                chain.append(sum_())
-            if not cops:
-                raise ValueError(f"colour rule {text!r}: expected a comparison")
-            conj.append((chain, cops))
-            if not take("and"):
-                break
-        alts.append(conj)
-        if not take("or"):
-            break
-    if i != len(toks):
-        raise ValueError(f"colour rule {text!r}: unexpected text")
-
-    def ev(l, v):
-        return sum(n * v[k] for k, n in l.items())
-
-    def pred(c: int) -> bool:
-        r, g, b = channels(c)
-        v = {"r": r, "g": g, "b": b, "c": c, "k": 1}
-        return any(all(all(op(ev(ch[j], v), ev(ch[j + 1], v)) for j, op in enumerate(cops))
-                       for ch, cops in conj) for conj in alts)
-
-    return pred
-
+# -- colour rules (the figure check's grammar, colour_rules.py) ---------------
 
 def family_of(c: int, families: list[tuple[str, str]]) -> str | None:
     """The first family (name, rule text) whose rule colour c meets."""

@@ -111,3 +111,21 @@ def paint_band(cv, cells: list, tone: dict, colours: set, exact: dict, cap: int,
             left -= 1
         i += 1
     fit_counts(cv, {q: tone[q] for q in cells}, [(c, k) for c, k in counts.items() if k])
+
+
+def place_region_colours(nm: dict, cells: set, label: dict, tone: dict, held: set, regions: list,
+                         family) -> None:
+    """regions: [((x0, x1), (y0, y1), colours)], colours a region holds
+    besides its named cells. Names one cell for each colour not yet in its
+    region: a free cell labelled with the colour's family (else any free cell
+    not `held` to its label), the darker colours on the darker cells."""
+    for (x0, x1), (y0, y1), cols in regions:
+        inside = [q for q in cells if x0 <= q[0] <= x1 and y0 <= q[1] <= y1]
+        have = {nm[q] for q in inside if q in nm}
+        todo = sorted((c for c in dict.fromkeys(cols) if c not in have), key=luma)
+        for i, c in enumerate(todo):
+            free = sorted((q for q in inside if q not in nm), key=lambda q: (tone[q], q))
+            same = [q for q in free if label[q] == family(c)] or [q for q in free if q not in held]
+            q = same[min(len(same) - 1, round(i * (len(same) - 1) / max(1, len(todo) - 1)))]
+            nm[q] = c
+            label[q] = family(c)

@@ -60,6 +60,7 @@ bool copy_source_of(const std::string& op, int by_x, int by_y, int x, int y, int
     else if (op == "turn_cw") { sx = y; sy = sh - 1 - x; }     // (sx, sy) -> (sh-1-sy, sx)
     else if (op == "turn_ccw") { sx = sw - 1 - y; sy = x; }    // (sx, sy) -> (sy, sw-1-sx)
     else if (op == "turn_180") { sx = w - 1 - x; sy = h - 1 - y; }
+    else if (op == "mirror_antidiagonal") { sx = sw - 1 - y; sy = sh - 1 - x; }
     else if (op == "shift") { sx = x - by_x; sy = y - by_y; }
     else return false;
     return true;
@@ -82,7 +83,7 @@ static void resolve_copies(std::vector<picture_entry>& entries)
             throw asset_error(where + ": copied from \"" + d.from + "\", which no manifest lists");
         if (!src->derived.from.empty())
             throw asset_error(where + ": copied from \"" + d.from + "\", itself a copy; name its source");
-        bool turn = d.op == "turn_cw" || d.op == "turn_ccw";
+        bool turn = d.op == "turn_cw" || d.op == "turn_ccw" || d.op == "mirror_antidiagonal";
         int want_w = turn ? src->height : src->width, want_h = turn ? src->width : src->height;
         if (d.op != "shift" && (e.width != want_w || e.height != want_h))
             throw asset_error(where + ": frame " + std::to_string(e.width) + " x " + std::to_string(e.height) +

@@ -29,7 +29,7 @@ struct picture_entry {
     /// source's frame and anchor, and the op turns it into this frame.
     struct derivation {
         std::string from;      // "draw_tile4"; empty for a picture with a PNG of its own
-        std::string op;        // same, mirror, turn_cw, turn_ccw, turn_180, shift
+        std::string op;        // same, mirror, turn_cw, turn_ccw, turn_180, mirror_antidiagonal, shift
         int by_x = 0, by_y = 0;             // shift
         int width = 0, height = 0, anchor_x = 0;   // the source's frame
     } derived;

@@ -2,11 +2,18 @@
 #include "colour_rule.h"
 #include "assets.h"
 
+#include <algorithm>
 #include <cctype>
 
 namespace {
 
-struct lexer {
+const char* const var_names[] = {"r", "g", "b", "c", "max", "min", "sum"};
+// Longer operators first, so that "<=" is not read as "<".
+const char* const op_names[] = {"<=", ">=", "==", "!=", "<", ">", "="};
+
+} // namespace
+
+struct rule_reader {
     const std::string& s;
     size_t i = 0;
 
@@ -24,15 +31,17 @@ struct lexer {
         skip();
         return i >= s.size();
     }
-    bool take(const std::string& t)
+    // Takes `t` if it comes next; a word only as a whole word.
+    bool take(const char* t)
     {
         skip();
-        if (s.compare(i, t.size(), t) != 0)
+        size_t n = std::char_traits<char>::length(t);
+        if (s.compare(i, n, t) != 0)
             return false;
-        // Words must end at a word boundary ("and", "or").
-        if (std::isalpha((unsigned char)t[0]) && i + t.size() < s.size() && std::isalnum((unsigned char)s[i + t.size()]))
+        if (std::isalpha((unsigned char)t[0]) && i + n < s.size() &&
+            (std::isalnum((unsigned char)s[i + n]) || s[i + n] == '_'))
             return false;
-        i += t.size();
+        i += n;
         return true;
     }
     bool number(int& v)
@@ -40,96 +49,139 @@ struct lexer {
         skip();
         if (i >= s.size() || !std::isdigit((unsigned char)s[i]))
             return false;
-        size_t used = 0;
         bool hex = s.compare(i, 2, "0x") == 0;
-        v = (int)std::stol(s.substr(i), &used, hex ? 16 : 10);
-        i += used;
+        size_t j = hex ? i + 2 : i;
+        long long n = 0;
+        while (j < s.size() && (hex ? std::isxdigit((unsigned char)s[j]) : std::isdigit((unsigned char)s[j]))) {
+            n = n * (hex ? 16 : 10) + (std::isdigit((unsigned char)s[j]) ? s[j] - '0' : std::tolower(s[j]) - 'a' + 10);
+            if (n > 0xffffff)
+                error("number too large");
+            ++j;
+        }
+        if (hex && j == i + 2)
+            error("expected hex digits");
+        i = j;
+        v = (int)n;
         return true;
     }
-    int var()
+    static colour_expr scaled(colour_expr e, int n)
     {
-        skip();
-        static const std::string names = "rgbc";
-        if (i < s.size() && names.find(s[i]) != std::string::npos &&
-            (i + 1 >= s.size() || !std::isalnum((unsigned char)s[i + 1])))
-            return (int)names.find(s[i++]);
-        return -1;
+        for (int& k : e.k)
+            k *= n;
+        e.k0 *= n;
+        return e;
+    }
+    static colour_expr added(colour_expr a, const colour_expr& b)
+    {
+        for (int v = 0; v < 7; ++v)
+            a.k[v] += b.k[v];
+        a.k0 += b.k0;
+        return a;
+    }
+    colour_expr factor()
+    {
+        if (take("(")) {
+            colour_expr e = expr();
+            if (!take(")"))
+                error("missing )");
+            return e;
+        }
+        for (int v = 0; v < 7; ++v)
+            if (take(var_names[v])) {
+                colour_expr e;
+                e.k[v] = 1;
+                return e;
+            }
+        error("expected r, g, b, c, max, min, sum, a number or (");
+    }
+    colour_expr term()
+    {
+        int n;
+        if (number(n)) {
+            if (take("*"))
+                return scaled(term(), n);
+            colour_expr e;
+            e.k0 = n;
+            return e;
+        }
+        return factor();
+    }
+    colour_expr expr()
+    {
+        colour_expr e = take("-") ? scaled(term(), -1) : term();
+        for (;;) {
+            if (take("+"))
+                e = added(e, term());
+            else if (take("-"))
+                e = added(e, scaled(term(), -1));
+            else
+                return e;
+        }
     }
 };
 
-} // namespace
-
-int colour_rule::linear::eval(const int v[4]) const
+colour_expr colour_expr::parse(const std::string& text)
 {
-    return k[0] * v[0] + k[1] * v[1] + k[2] * v[2] + k[3] * v[3] + k0;
+    rule_reader in{text};
+    colour_expr e = in.expr();
+    if (!in.done())
+        in.error("unexpected text");
+    return e;
+}
+
+int colour_expr::operator()(int colour) const
+{
+    int r = colour & 31, g = (colour >> 5) & 31, b = (colour >> 10) & 31;
+    const int v[7] = {r, g, b, colour, std::max({r, g, b}), std::min({r, g, b}), r + g + b};
+    int sum = k0;
+    for (int i = 0; i < 7; ++i)
+        sum += k[i] * v[i];
+    return sum;
 }
 
 colour_rule::colour_rule(const std::string& text)
 {
-    lexer lx{text};
-    auto term = [&](linear& l, int sign) {
-        int n = 1, v;
-        bool had_number = lx.number(n);
-        if (had_number && !lx.take("*")) {
-            l.k0 += sign * n;
-            return;
-        }
-        if ((v = lx.var()) < 0)
-            lx.error("expected r, g, b or c");
-        l.k[v] += sign * n;
-    };
-    auto sum = [&] {
-        linear l;
-        int sign = lx.take("-") ? -1 : 1;
-        term(l, sign);
-        for (;;) {
-            if (lx.take("+"))
-                term(l, 1);
-            else if (lx.take("-"))
-                term(l, -1);
-            else
-                return l;
-        }
-    };
-    static const char* ops[] = {"<=", ">=", "==", "!=", "<", ">"};
+    rule_reader in{text};
     do {
         std::vector<chain> all;
         do {
             chain c;
-            c.sums.push_back(sum());
+            c.sums.push_back(in.expr());
             for (;;) {
-                std::string op;
-                for (const char* o : ops)
-                    if (lx.take(o)) {
+                int op = -1;
+                for (int o = 0; o < 7 && op < 0; ++o)
+                    if (in.take(op_names[o]))
                         op = o;
-                        break;
-                    }
-                if (op.empty())
+                if (op < 0)
                     break;
                 c.ops.push_back(op);
-                c.sums.push_back(sum());
+                c.sums.push_back(in.expr());
             }
             if (c.ops.empty())
-                lx.error("expected a comparison");
+                in.error("expected a comparison");
             all.push_back(c);
-        } while (lx.take("and"));
+        } while (in.take("and") || in.take("&"));
         alternatives_.push_back(all);
-    } while (lx.take("or"));
-    if (!lx.done())
-        lx.error("unexpected text");
+    } while (in.take("or"));
+    if (!in.done())
+        in.error("unexpected text");
 }
 
 bool colour_rule::operator()(int colour) const
 {
-    const int v[4] = {colour & 31, (colour >> 5) & 31, (colour >> 10) & 31, colour};
     for (const auto& all : alternatives_) {
         bool ok = true;
         for (const chain& c : all)
             for (size_t i = 0; ok && i < c.ops.size(); ++i) {
-                int a = c.sums[i].eval(v), b = c.sums[i + 1].eval(v);
-                const std::string& op = c.ops[i];
-                ok = op == "<" ? a < b : op == "<=" ? a <= b : op == ">" ? a > b : op == ">=" ? a >= b
-                   : op == "==" ? a == b : a != b;
+                int a = c.sums[i](colour), b = c.sums[i + 1](colour);
+                switch (c.ops[i]) {
+                case 0: ok = a <= b; break;
+                case 1: ok = a >= b; break;
+                case 2: case 6: ok = a == b; break;
+                case 3: ok = a != b; break;
+                case 4: ok = a < b; break;
+                default: ok = a > b; break;
+                }
             }
         if (ok)
             return true;

@@ -132,8 +132,9 @@ struct likeness {
     }
 
     // At every shift, under each of the eight turns and mirrors of another
-    // picture, at most max_equal stored cells of this picture (within "in")
-    // meet a cell of the same colour.
+    // picture (with "turns": false only as it is and mirrored), at most
+    // max_equal stored cells of this picture (within "in") meet a cell of
+    // the same colour.
     void alike(const json& v)
     {
         for (const json& f : listed(v)) {
@@ -151,6 +152,8 @@ struct likeness {
                 int best = 0;
                 std::string how;
                 for (int t = 0; t < 8; ++t) {
+                    if (!f.value("turns", true) && t % 4 != 0)
+                        continue;   // shifts and the mirror only
                     std::map<std::pair<int, int>, int> at_shift;
                     for (int y = o.min_y; y <= o.max_y; ++y)
                         for (int x = o.min_x; x <= o.max_x; ++x) {

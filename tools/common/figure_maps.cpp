@@ -131,8 +131,14 @@ struct maps {
         return figures["labels"]["rows"].get<std::vector<std::string>>();
     }
 
+    // The labels' first row and column stand at "origin" (default [0, 0]),
+    // so a picture with pixels at x = -1 can label them.
     char label_at(const std::vector<std::string>& rows, int x, int y) const
     {
+        if (figures.contains("labels") && figures["labels"].contains("origin")) {
+            x -= figures["labels"]["origin"][0].get<int>();
+            y -= figures["labels"]["origin"][1].get<int>();
+        }
         if (y < 0 || y >= (int)rows.size() || x < 0 || x >= (int)rows[y].size())
             return '.';
         return rows[y][x];

@@ -1,5 +1,6 @@
 // Figure kinds built on colour rules and regions (see figure_rules.h).
 #include "figure_rules.h"
+#include "colour_rule.h"
 #include "figure_text.h"
 
 #include <cctype>
@@ -18,106 +19,15 @@ using figure::hex;
 
 // ---- colour rules --------------------------------------------------------
 
-struct rule_parser {
-    const std::string& s;
-    size_t i = 0;
-    int r, g, b;
-
-    [[noreturn]] void bad(const std::string& why) const
-    {
-        throw asset_error("rule \"" + s + "\": " + why + " at character " + std::to_string(i));
-    }
-    void skip()
-    {
-        while (i < s.size() && std::isspace((unsigned char)s[i]))
-            ++i;
-    }
-    bool eat(const char* t)
-    {
-        skip();
-        size_t n = std::char_traits<char>::length(t);
-        if (s.compare(i, n, t) == 0) {
-            i += n;
-            return true;
-        }
-        return false;
-    }
-    int term()
-    {
-        if (eat("(")) {
-            int v = expr();
-            if (!eat(")"))
-                bad("missing )");
-            return v;
-        }
-        skip();
-        if (i < s.size() && std::isdigit((unsigned char)s[i])) {
-            int v = 0;
-            while (i < s.size() && std::isdigit((unsigned char)s[i]))
-                v = v * 10 + (s[i++] - '0');
-            return eat("*") ? v * term() : v;   // 5*g
-        }
-        if (eat("max")) return std::max({r, g, b});
-        if (eat("min")) return std::min({r, g, b});
-        if (eat("sum")) return r + g + b;
-        if (eat("r")) return r;
-        if (eat("g")) return g;
-        if (eat("b")) return b;
-        bad("expected a channel, max, min, sum or a number");
-    }
-    int expr()
-    {
-        int v = term();
-        for (;;) {
-            if (eat("+")) v += term();
-            else if (eat("-")) v -= term();
-            else return v;
-        }
-    }
-    // One comparison chain: a < b <= c ...
-    bool chain()
-    {
-        int left = expr();
-        bool ok = true, any = false;
-        for (;;) {
-            int op;
-            if (eat("<=")) op = 0;
-            else if (eat(">=")) op = 1;
-            else if (eat("!=")) op = 2;
-            else if (eat("==") || eat("=")) op = 3;
-            else if (eat("<")) op = 4;
-            else if (eat(">")) op = 5;
-            else break;
-            int right = expr();
-            bool t[] = {left <= right, left >= right, left != right, left == right, left < right, left > right};
-            ok = ok && t[op];
-            left = right;
-            any = true;
-        }
-        if (!any)
-            bad("expected a comparison");
-        return ok;
-    }
-    bool rule()
-    {
-        bool ok = chain();
-        while (eat("&") || eat("and"))
-            ok = chain() && ok;
-        skip();
-        if (i != s.size())
-            bad("unexpected text");
-        return ok;
-    }
-};
-
+// Rules and measures are read once and then looked up: a figure applies
+// one to every cell of a picture.
 int measure(const std::string& e, int c)
 {
-    rule_parser p{e, 0, c & 31, (c >> 5) & 31, (c >> 10) & 31};
-    int v = p.expr();
-    p.skip();
-    if (p.i != e.size())
-        p.bad("unexpected text");
-    return v;
+    static std::map<std::string, colour_expr> read;
+    auto it = read.find(e);
+    if (it == read.end())
+        it = read.emplace(e, colour_expr::parse(e)).first;
+    return it->second(c);
 }
 
 // ---- regions -------------------------------------------------------------
@@ -552,8 +462,11 @@ struct rule_checker {
 
 bool colour_matches(const std::string& rule, int colour)
 {
-    rule_parser p{rule, 0, colour & 31, (colour >> 5) & 31, (colour >> 10) & 31};
-    return p.rule();
+    static std::map<std::string, colour_rule> read;
+    auto it = read.find(rule);
+    if (it == read.end())
+        it = read.emplace(rule, colour_rule(rule)).first;
+    return it->second(colour);
 }
 
 bool check_rule_figure(const std::string& key, const json& v, const picture_pixels& px, const pixels_lookup& lookup,

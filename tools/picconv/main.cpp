@@ -92,6 +92,14 @@ int main(int argc, char** argv)
         add_if_changed(changed, out / "picture_ops.h", ops.str());
         add_if_changed(changed, out / "picture_index.cpp", index.str());
         replace_files(changed);
+        // A family that is gone leaves no table behind: the console build
+        // compiles every pictures_*.cpp it finds here.
+        for (const auto& f : fs::directory_iterator(out)) {
+            std::string name = f.path().filename().string();
+            if (name.rfind("pictures_", 0) == 0 && f.path().extension() == ".cpp" &&
+                !family_code.count(name.substr(9, name.size() - 13)))
+                fs::remove(f.path());
+        }
     } catch (const std::exception& err) {
         std::cerr << "picconv: " << err.what() << "\n";
         return 1;

@@ -1,0 +1,15 @@
+// How a picture's colours are sized: how many colours hold a number of
+// pixels within a range, and how many pixels those colours fill together.
+// docs/assets.md lists the key.
+#pragma once
+
+#include "figures.h"
+
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+/// Checks figure `key` with value `v` if it is `colour_sizes`, adding one
+/// line per failure to `fails`; returns false for other keys.
+bool check_size_figure(const std::string& key, const nlohmann::json& v, const picture_pixels& px,
+                       std::vector<std::string>& fails);
