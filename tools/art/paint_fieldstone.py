@@ -525,6 +525,43 @@ class WallFit:
         if other:
             self.same = sum(1 for y in range(H) for x in range(W) if px[y][x] == other[y][x])
 
+    def kept(self, s):
+        """Colours whose counts in stone s are stated: its commonest, its
+        extremes and the colours named for it."""
+        row = self.table[s]
+        out = {int(c, 16) for c in row["commonest"]} | {int(row["lightest"], 16), int(row["darkest"], 16)}
+        out |= {c for c, _ in self.cs_stones.get(s, [])}
+        out |= set(self.exact)
+        return out
+
+    def repair(self):
+        """Brings each stone's commonest colours to their counts where a
+        pixel or two of a neighbouring shade is all that is missing (or one
+        too many), choosing shades the stone and the wall have to spare."""
+        for s, row in self.table.items():
+            cells = [p for p in self.free if self.L[p[1]][p[0]] == s]
+            for b in (int(c, 16) for c in row["commonest"]):
+                for _ in range(3):
+                    have = self.scnt[s].get(b, 0)
+                    if have == row["count"]:
+                        break
+                    keep = self.kept(s)
+                    if have < row["count"]:
+                        opts = [p for p in cells if self.px[p[1]][p[0]] not in keep
+                                and abs(csum(self.px[p[1]][p[0]]) - csum(b)) <= 1
+                                and self.scnt[s][self.px[p[1]][p[0]]] > 1 and self.cnt[self.px[p[1]][p[0]]] > 1]
+                        if not opts:
+                            break
+                        x, y = min(opts, key=lambda p: (abs(self.want[p] - csum(b)), p))
+                        self._set(s, x, y, b)
+                    else:
+                        opts = [(p, c) for p in cells if self.px[p[1]][p[0]] == b
+                                for c in self.scnt[s] if c not in keep and abs(csum(c) - csum(b)) <= 1]
+                        if not opts:
+                            break
+                        (x, y), c = min(opts, key=lambda pc: (abs(self.want[pc[0]] - csum(pc[1])), pc[0], pc[1]))
+                        self._set(s, x, y, c)
+
     def _set(self, s, x, y, c):
         old = self.px[y][x]
         self.cnt[old] -= 1
@@ -733,15 +770,21 @@ def break_blocks(px, L, fixed, wf, others, rng, rounds=200):
         if not clash:
             return True
         x0, y0 = clash
+        # swap two pixels of one stone, one inside the block and one outside
+        # it, a shade apart: every count and each stone's level stay put
         cells = [(x, y) for y in range(y0, y0 + 8) for x in range(x0, x0 + 8) if L[y][x] and (x, y) not in fixed]
         if not cells:
             return False
         x, y = cells[rng.randrange(len(cells))]
         s = L[y][x]
-        opts = [c for c in wf.bysum[s].get(csum(px[y][x]), []) if c != px[y][x]] or \
-               [c for d in (-1, 1) for c in wf.bysum[s].get(csum(px[y][x]) + d, [])]
+        c = px[y][x]
+        opts = [(u, v) for (u, v) in wf.free if L[v][u] == s and not (x0 <= u < x0 + 8 and y0 <= v < y0 + 8)
+                and px[v][u] != c and abs(csum(px[v][u]) - csum(c)) <= 1]
         if opts:
-            wf._set(s, x, y, opts[rng.randrange(len(opts))])
+            u, v = opts[rng.randrange(len(opts))]
+            d = px[v][u]
+            wf._set(s, x, y, d)
+            wf._set(s, u, v, c)
     return False
 
 
@@ -765,6 +808,7 @@ def paint_walls(walls, layouts, fit_steps, log=None):
                     key, k = _pattern(lambda x, y: other[y][x], x0, y0)
                     if k >= 3:
                         others.add(key)
+        wf.repair()
         break_blocks(px, L, fixed, wf, others, random.Random(seed))
         save(px, os.path.join(HERE, "..", "..", "assets", "cliff", png))
         other = px
