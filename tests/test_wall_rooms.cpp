@@ -7,6 +7,7 @@
 #include "screen_fixture.h"
 
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <map>
 #include <set>
 #include <utility>
@@ -298,6 +299,35 @@ TEST(WallRooms, PlainLayerRedrawPutsTheStaircaseBackOverPostAndCorner)
         for (auto p : on_corner)
             EXPECT_EQ(at(p.first, p.second), plain.at(p)) << "room " << room;
     }
+}
+
+// The lone beam no room draws: what it changes at anchors near the foot of
+// the screen, where the clipping rule cuts it.
+TEST(WallRooms, LoneBeamClippedAtTheFootOfTheScreen)
+{
+    if (!art("draw_housewallsouth1"))
+        GTEST_SKIP() << "no art yet";
+    struct anchor_case {
+        int y;
+        int changed;
+        int first_row, last_row;
+    } cases[] = {{0, 769, 24, 41}, {119, 765, 143, 159}, {135, 45, 159, 159}};
+    for (const anchor_case& c : cases) {
+        cells beam = drawn("draw_housewallsouth1", 0, c.y);
+        EXPECT_EQ(beam.size(), size_t(c.changed)) << "anchor row " << c.y;
+        int top = 160, bottom = -1;
+        for (auto [p, colour] : beam)
+            top = std::min(top, p.second), bottom = std::max(bottom, p.second);
+        EXPECT_EQ(top, c.first_row) << "anchor row " << c.y;
+        EXPECT_EQ(bottom, c.last_row) << "anchor row " << c.y;
+    }
+    // two copies 45 columns apart make one beam 90 columns long
+    reset_host(sentinel);
+    draw_picture(*art("draw_housewallsouth1"), 0);
+    draw_picture(*art("draw_housewallsouth1"), 45);
+    for (int y = 24; y <= 40; ++y)
+        for (int x = 0; x < 90; ++x)
+            ASSERT_NE(at(x, y), sentinel) << x << "," << y;
 }
 
 } // namespace

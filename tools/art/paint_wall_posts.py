@@ -235,6 +235,8 @@ def fit(a: dict, target: dict, fixed: set, iterations: int, seed: int) -> Fit:
     pairs = [((x, y), (x, y + 1)) for y in range(44) for x in range(8, 20)]
     f.add_pairs(pairs, step, 5.05 * 528, 5.145 * 528, 0.2, "steps")
     f.add_pairs([((x, 30), (x, 31)) for x in range(8, 20)], step, 16.05 * 12, 16.145 * 12, 1.0, "break")
+    # a post stacked on another: its row 44 against the lower post's row 0
+    f.add_pairs([((x, 44), (x, 0)) for x in range(8, 20)], step, 12.45 * 12, 12.545 * 12, 1.0, "joint")
     for y in range(44):
         if y != 30:
             f.add_pairs([((x, y), (x, y + 1)) for x in range(8, 20)], step, 0, 12.45 * 12, 1.0, f"step {y}")
