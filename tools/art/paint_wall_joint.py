@@ -12,9 +12,14 @@ one stored colour per cell near its target while it drives the counts the
 figures fix: colours per region and band, colours used once, named
 colours, the palette shared with the other wall pieces, the pixels that
 repeat under a mirror and against the lone beam shifted by (2, -3).
-Fixed seed: the PNG comes out the same on every run.
+The lower-left corner asks for 21 colours of its own from the joint on 77
+of its cells; the browns it holds that a joint colour may take give at
+most 72, so that count falls short (the annealer gets 71).
+Fixed seed: the PNG comes out the same on every run. Run it after the other
+wall pieces, whose pictures it reads.
 
 Run: /usr/bin/python3 tools/art/paint_wall_joint.py
+(trial runs: paint_wall_joint.py STEPS SEED OUT.png)
 """
 from __future__ import annotations
 
@@ -27,10 +32,9 @@ from collections import Counter
 sys.path.insert(0, os.path.dirname(__file__))
 from grain import noise, smooth_noise  # noqa: E402
 from pixart import Canvas, c555, channels  # noqa: E402
-from wall_kit import alike_best, load, mirror, save  # noqa: E402
+from wall_kit import alike_best, load, save  # noqa: E402
 
 NAME = "housewallleftcorner2"
-rnd = random.Random(13104)
 
 # -- the mask and its regions ----------------------------------------------------
 
@@ -191,7 +195,6 @@ W_ONLY = WEST - others_pal({"housewallwest1"})
 L_ONLY = LOWL - others_pal({"housewallleftlowercorner"})
 L_CNT = Counter(PIC["housewallleftlowercorner"].values())
 S_CNT = Counter(SOUTH.values())
-L_SHARED_CELLS = sum(n for c, n in L_CNT.items() if c not in L_ONLY)
 
 ALLC = [c555(r, g, b) for b in range(32) for g in range(b, 32) for r in range(g, 32) if r + g + b <= 64]
 PIECE_C = set().union(*PAL.values())
@@ -234,7 +237,6 @@ for (regs, c), n in NAMED.items():
     for r in regs:
         NAMED_IN[(r, c)] = n
 SOUTH_AT = {(x + 2, y - 3): c for (x, y), c in SOUTH.items()}   # joint cell -> the beam's colour there
-STORED = set(CELLS)
 for p in FREE:
     for (r, c) in NAMED_IN:
         if r == REG[p] and ok(p, c) and c not in CAND[p] and d2(c, TGT[p]) <= 80:
