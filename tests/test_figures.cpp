@@ -75,3 +75,47 @@ TEST(Manifests, ListEveryPictureOnce)
 }
 
 } // namespace
+
+// A picture that is an exact copy of another (the same pixels, a mirror, a
+// turn) is derived from its source in the manifest, never a second PNG
+// that could drift from the first.
+TEST(Manifests, NoPngRepeatsAnotherOne)
+{
+    // Each picture's pixels under the eight turns and mirrors, as text.
+    auto forms = [](const picture_pixels& px) {
+        int w = px.max_x - px.min_x + 1, h = px.max_y + 1;
+        std::vector<std::string> out;
+        for (int t = 0; t < 8; ++t) {
+            bool swap = t & 4;
+            int fw = swap ? h : w, fh = swap ? w : h;
+            std::string s = std::to_string(fw) + "x" + std::to_string(fh) + ":";
+            for (int y = 0; y < fh; ++y)
+                for (int x = 0; x < fw; ++x) {
+                    int sx = swap ? y : x, sy = swap ? x : y;
+                    if (t & 1)
+                        sx = w - 1 - sx;
+                    if (t & 2)
+                        sy = h - 1 - sy;
+                    s += std::to_string(px.at(px.min_x + sx, sy)) + ",";
+                }
+            out.push_back(s);
+        }
+        return out;
+    };
+    std::map<std::string, std::string> seen;   // a form -> the picture with its own PNG that has it
+    for (const picture_entry& e : entries()) {
+        if (!png_present(e) || !e.derived.from.empty())
+            continue;
+        std::vector<std::string> mine = forms(pixels_of(e.name));
+        for (int t = 0; t < 8; ++t) {
+            auto it = seen.find(mine[t]);
+            if (it != seen.end() && it->second != e.name) {
+                ADD_FAILURE() << e.name << "'s PNG repeats " << it->second << " (form " << t
+                              << "): derive it with \"from\" and \"op\"";
+                break;
+            }
+        }
+        for (const std::string& f : mine)
+            seen.emplace(f, e.name);
+    }
+}

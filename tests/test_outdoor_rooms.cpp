@@ -222,6 +222,55 @@ TEST(OutdoorRooms, CliffRowPlacementsShareTheBandAsDrawn)
     }
 }
 
+TEST(OutdoorRooms, CliffRowShowsItsPlacementsInBandsAndARaggedFoot)
+{
+    if (!have_art({"draw_cliff3", "draw_cliff4"}))
+        GTEST_SKIP() << "no art yet";
+    std::map<int, band_pixel> band = cliff_band(-1, true);
+    auto shown = [&](int x, int y) { return band.count(x + 240 * y) != 0; };
+    // Which placement (1 to 11, 0 for none) shows in most rows of each column.
+    struct { int y0, y1, x0, x1, placement; } bands[] = {
+        {0, 33, 0, 39, 1},     {0, 33, 40, 99, 4},    {0, 33, 100, 119, 5},  {0, 33, 120, 139, 6},
+        {0, 33, 140, 159, 7},  {0, 33, 160, 179, 8},  {0, 33, 180, 199, 9},  {0, 33, 200, 219, 10},
+        {0, 33, 220, 239, 11}, {34, 59, 0, 11, 0},    {34, 59, 12, 39, 1},   {34, 59, 40, 98, 4},
+        {34, 59, 99, 111, 3},  {34, 59, 112, 119, 5}, {34, 59, 120, 151, 6}, {34, 59, 152, 159, 7},
+        {34, 59, 160, 191, 8}, {34, 59, 192, 199, 9}, {34, 59, 200, 231, 10}, {34, 59, 232, 239, 11},
+        {60, 89, 0, 36, 0},    {60, 89, 37, 39, 1},   {60, 89, 40, 80, 4},   {60, 89, 81, 96, 0},
+        {60, 89, 97, 119, 3},  {60, 89, 120, 159, 6}, {60, 89, 160, 199, 8}, {60, 89, 200, 239, 10},
+    };
+    for (auto b : bands)
+        for (int x = b.x0; x <= b.x1; ++x) {
+            std::map<int, int> rows;
+            for (int y = b.y0; y <= b.y1; ++y) {
+                auto it = band.find(x + 240 * y);
+                ++rows[it == band.end() ? 0 : it->second.placement + 1];
+            }
+            auto most = std::max_element(rows.begin(), rows.end(),
+                                         [](auto a, auto c) { return a.second < c.second; });
+            EXPECT_EQ(most->first, b.placement) << "column " << x << ", rows " << b.y0 << " to " << b.y1;
+        }
+    // The foot: the gap where the corners of placements 3 to 5 meet opens
+    // with one pixel in row 58; right of column 104 only small gaps in rows
+    // 60 to 81; row 89 open in these runs.
+    EXPECT_FALSE(shown(85, 58));
+    EXPECT_TRUE(shown(84, 58) && shown(86, 58) && shown(85, 57));
+    for (int y = 0; y <= 81; ++y)
+        for (int x = 105, run = 0; x < 240; ++x) {
+            run = shown(x, y) ? 0 : run + 1;
+            ASSERT_LE(run, y >= 60 ? 4 : 0) << x << "," << y;
+        }
+    std::vector<std::pair<int, int>> open89, want89 = {{0, 67}, {80, 130}, {140, 147}, {151, 170},
+                                                       {180, 187}, {191, 210}, {220, 227}, {231, 239}};
+    for (int x = 0; x < 240; ++x)
+        if (!shown(x, 89)) {
+            if (!open89.empty() && open89.back().second == x - 1)
+                open89.back().second = x;
+            else
+                open89.push_back({x, x});
+        }
+    EXPECT_EQ(open89, want89);
+}
+
 TEST(OutdoorRooms, CliffRowHidesThePlantsBeneathUntilThePlainLayerComesBack)
 {
     if (!have_art({"draw_cliff3", "draw_cliff4", "draw_coast1", "draw_coastright1", "draw_plant1", "draw_grass2"}))

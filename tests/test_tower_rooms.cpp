@@ -183,6 +183,35 @@ TEST(TowerRoom, TheLowerHalfRepeatsTheUpperTurnedOver)
     EXPECT_EQ(same, 2520);
 }
 
+TEST(TowerRoom, ARedrawCoversTheKeyChestButItsFoot)
+{
+    // the chest takes its turn before the plain layer draws the tower again
+    reset_host(sentinel);
+    draw_tower1(0);
+    std::vector<uint16_t> tower(host.framebuffer, host.framebuffer + 240 * 160);
+    reset_host(sentinel);
+    draw_chest1(anchor(100, 70));
+    std::vector<uint16_t> chest(host.framebuffer, host.framebuffer + 240 * 160);
+    draw_tower1(0);
+    int stored = 0, covered = 0, outside_foot = 0;
+    for (int i = 0; i < 240 * 160; ++i) {
+        if (chest[i] == sentinel)
+            continue;
+        ++stored;
+        if (tower[i] != sentinel) {
+            ++covered;
+            EXPECT_EQ(host.framebuffer[i], tower[i]);
+        } else {
+            EXPECT_EQ(host.framebuffer[i], chest[i]);
+            int y = i / 240;
+            outside_foot += y < 94 || y > 96;
+        }
+    }
+    EXPECT_EQ(stored, 534);
+    EXPECT_EQ(covered, 495);
+    EXPECT_EQ(outside_foot, 0) << "only the chest's rows 94-96, below the interior, stay";
+}
+
 TEST(WizardHouse, ItsEdgeColumnsLandWhereTheRoomPutsThem)
 {
     reset_host(sentinel);

@@ -2,7 +2,8 @@
 horizontal and upright courses meet along a diagonal seam, and its three
 copies: tile4leftdowncorner (a quarter turn anticlockwise),
 tile4rightupcorner (mirrored left to right) and tile4rightdowncorner
-(mirrored across the anti-diagonal), each made from the base canvas.
+(mirrored across the anti-diagonal). Only the base is saved: the manifest
+derives the copies from it (`from`/`op`); they are made here to print them.
 
 The base is drawn cell by cell as a keyed grid (below); `..` marks its two
 transparent cells.
@@ -100,7 +101,8 @@ def main() -> None:
              "map": [[0, -1, n - 1], [-1, 0, n - 1]]}]}),
     }
     for name, (cv, copy) in pieces.items():
-        cv.save(os.path.join(TILES, name + ".png"))
+        if copy is None:
+            cv.save(os.path.join(TILES, name + ".png"))
         if copy is None:
             fig = exact_figures(cv)
         else:

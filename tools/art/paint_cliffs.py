@@ -12,6 +12,10 @@
    darkest colour.
 4. A last anneal swaps colours within a kind until the stated agreements
    between the two faces and within the cliff row hold.
+5. MEND moves three grey pixels of the first face that the search leaves
+   one off: the bush at (130, 65) in room 6 keeps its sixth pixel in view,
+   the row's second gap opens with one pixel at (85, 58), and the face's
+   open corner keeps 117 positions below row 66.
 
     /usr/bin/python3 tools/art/paint_cliffs.py [steps]
 """
@@ -322,6 +326,20 @@ def agree(faces: dict, steps: int) -> dict:
     return out
 
 
+# (from, to) in the first face: each moved pixel keeps its colour; then
+# (79, 58) and (79, 54) trade colours, which keeps the wrapped row's count
+# of changed pixels.
+MEND = [((25, 58), (79, 58)), ((41, 83), (43, 85)), ((66, 83), (33, 72))]
+
+
+def mend(cv: Canvas) -> None:
+    for a, b in MEND:
+        c = cv.px.pop(a)
+        assert b not in cv.px
+        cv.set(b[0], b[1], c)
+    cv.px[(79, 58)], cv.px[(79, 54)] = cv.px[(79, 54)], cv.px[(79, 58)]
+
+
 if __name__ == "__main__":
     steps = int(sys.argv[1]) if len(sys.argv) > 1 else 1500000
     outlines = shape_outlines(steps, log=print)
@@ -332,6 +350,7 @@ if __name__ == "__main__":
         kinds = assign_kinds(name, outlines.pics[name], steps)
         faces[name] = colour_face(name, kinds)
     faces = agree(faces, steps // 4)
+    mend(faces["cliff3"])
     for name, cv in faces.items():
         cv.save(os.path.join(ROOT, f"assets/cliff/{name}.png"))
         print(name, cv.stats())

@@ -1,6 +1,7 @@
 """Paints the brown stone doorway tile draw_tile5rightdoor (open to the left,
-closed on the right) and turns it a quarter anticlockwise into
-draw_tile5updoor (arched at the top, open to the bottom).
+closed on the right). draw_tile5updoor (arched at the top, open to the
+bottom) is this tile turned a quarter anticlockwise, derived from its PNG
+by the manifest.
 
 A near-black opening is lined along its top and bottom by a course of six
 small stones and closed on the right by a jamb of five larger stones with
@@ -253,10 +254,10 @@ def figures(up: bool) -> dict:
 
 
 def main() -> None:
+    # draw_tile5updoor, this tile turned a quarter anticlockwise, is derived
+    # from this PNG by the manifest (`from`/`op`)
     right = paint()
-    up = right.turn_ccw()
     right.save(os.path.join(OUT, "tile5rightdoor.png"))
-    up.save(os.path.join(OUT, "tile5updoor.png"))
     print(right.stats())
 
 

@@ -1,8 +1,9 @@
 """Paints the small brown brick tile draw_tile5 with its three turns, and
 the small brick corner piece draw_tile5leftupcorner with its three copies.
 
-Both bases are drawn cell by cell as keyed grids (below); every copy is
-made from its base canvas, so the turn or mirror holds by construction:
+Both bases are drawn cell by cell as keyed grids (below) and saved; the
+copies have no PNG of their own: the manifest derives each from its base
+(`from`/`op`). They are made here from the base canvas only to print them:
 - tile5right / tile5down / tile5left: the tile turned a quarter clockwise,
   a half, a quarter anticlockwise;
 - tile5leftdowncorner: the corner turned a quarter anticlockwise,
@@ -126,7 +127,8 @@ def main() -> None:
              "map": [[0, -1, n - 1], [-1, 0, n - 1]]}]}),
     }
     for name, (cv, copy) in tiles.items():
-        cv.save(os.path.join(TILES, name + ".png"))
+        if copy is None:
+            cv.save(os.path.join(TILES, name + ".png"))
         if copy is None:
             fig = exact_figures(cv)
             fig["cells"] = corner_cells(cv, n, frame_corners)

@@ -1,6 +1,6 @@
-"""Paints the brown brick tile draw_tile4 and its copies: draw_tile4right
-and draw_tile4down carry the same picture, draw_tile4left the picture
-turned a quarter counter-clockwise.
+"""Paints the brown brick tile draw_tile4. Its copies have no PNG of their
+own: the manifest derives draw_tile4right and draw_tile4down (the same
+picture) and draw_tile4left (turned a quarter counter-clockwise) from it.
 
 Four courses of three bricks under full-width mortar rows. Each brick has
 a dark top rim (below the mortar of the course above), a light row, a
@@ -329,10 +329,9 @@ def figures_tile4() -> dict:
 
 def main() -> None:
     base = paint_tile4()
+    # draw_tile4right, draw_tile4down and draw_tile4left are derived from
+    # this PNG by the manifest (`from`/`op`)
     base.save(os.path.join(TILES, "tile4.png"))
-    base.copy().save(os.path.join(TILES, "tile4right.png"))
-    base.copy().save(os.path.join(TILES, "tile4down.png"))
-    base.turn_ccw().save(os.path.join(TILES, "tile4left.png"))
     same = {"stored": 1599, "colours": 46, "cells": [{"at": list(OPEN), "transparent": True}]}
     print(base.stats(), len(CORNERS), len(ZONES))
     for y in range(N):

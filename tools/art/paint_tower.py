@@ -57,10 +57,16 @@ HIDDEN_GAPS = {(0, 17), (0, 18), (0, 19), (1, 11), (39, 11), (39, 16), (1, 21), 
 UNDER_DOOR = 458     # tower pixels under the doorway's stored pixels, rows 1-21
 
 
+def up_door() -> Canvas:
+    """The doorway tile the room sets over the tower: the right-hand doorway
+    turned a quarter anticlockwise."""
+    return Canvas.load(os.path.join(ROOT, "assets", "tiles", "tile5rightdoor.png")).turn_ccw()
+
+
 def under_doorway(part: dict) -> None:
     """Rows 1-21 under the doorway tile: the tower shows through the tile's
     gaps (but for a few) and lies under UNDER_DOOR of its stored pixels."""
-    door = Canvas.load(os.path.join(ROOT, "assets", "tiles", "tile5updoor.png"))
+    door = up_door()
     under = []
     for y in range(1, 22):
         for x in range(40):
@@ -103,13 +109,17 @@ def shape() -> tuple[dict, dict]:
             for x in range(a, b + 1):
                 pinned[(x, y)] = c
                 part[(x, y)] = "floor" if c == FLOOR and a > 40 and b - a > 50 else "pin"
+    # the straight joint between the upper lit stones, out to the ring's edge
+    for x in range(39, 54):
+        pinned[(x, 22)] = 0x21b0
+        part[(x, 22)] = "pin"
     # the block's shadow column darkens towards its foot
     for y, c in zip(range(149, 153), (0x0ca6, 0x0ca6, 0x0864, 0x0021)):
         pinned[(31, y)] = c
         part[(31, y)] = "block"
     for q in ((161, 60), (161, 62), (160, 61), (162, 61)):
         part.pop(q, None)
-    fixed = [{(28, 24), (29, 24)}, {(188, 24), (189, 24), (190, 24)}, {(161, 61)},
+    fixed = [{(19, 6)}, {(28, 24), (29, 24)}, {(188, 24), (189, 24), (190, 24)}, {(161, 61)},
              {(x, 93) for x in range(179, 184)}, {(187, 93), (188, 93), (189, 93)}]
     for m in fixed:
         for x, y in m:
@@ -117,6 +127,13 @@ def shape() -> tuple[dict, dict]:
                 if q not in m and q not in pinned:
                     part.pop(q, None)
     under_doorway(part)
+    # below the interior's bottom edge the ring is open but for three dark
+    # drips, two of them where the key chest's foot stands
+    for q in ((106, 94), (107, 94), (140, 94)):
+        part[q] = "speck"
+    # the crescent runs down beside the interior until the gap opens
+    for q in ((158, 35), (158, 36), (157, 37), (158, 37)):
+        part[q] = "right"
     # the two long joints of rows 136 and 137, as long as the row step, kept
     # clear while the marks are scattered; a small mark stands past them
     runs = {136: (137, 158), 137: (136, 157)}
@@ -130,12 +147,13 @@ def shape() -> tuple[dict, dict]:
             if q not in end and part.get(q) != "void":
                 part.pop(q, None)
     fixed.append(end)
-    marks = add_marks(part, 1130, 88, fixed)
+    marks = add_marks(part, 1130, 88, fixed, dots=((19, 6),))
     for q in [q for q, w in part.items() if w == "void"]:
         del part[q]
     return part, pinned, marks
 
 
+GREY_BLUES = (0x294a, 0x296a, 0x296b, 0x296c, 0x2d6b)
 BODY = ("upper", "lit", "right", "lower")
 
 
@@ -379,7 +397,11 @@ def fill(cv: Canvas, roles: dict, pinned: dict, extra_browns: int) -> None:
     lit = roles["litface"]
     nb = 580
     tans = ramp(0x218e, 0x2e55, 12, used)
-    creams = [c for c in ramp(0x3ab8, 0x535e, 50, used) if bright(c)][:42]
+    # the named lights first, the brightest of them 0x535e, then lights between
+    named = [0x46fa, 0x4b3b, 0x4f3c, 0x535e]
+    used |= set(named)
+    creams = [c for c in ramp(0x3ab8, 0x4f1b, 50, used) if bright(c)][:42 - len(named)] + named
+    creams.sort(key=luma)
     assert len(creams) == 42, len(creams)
     fit("litface", spread(len(lit) - nb, tans, 60, 6) + spread(nb, creams, 40, 7))
     # right side light strip and bar
@@ -412,11 +434,49 @@ def fill(cv: Canvas, roles: dict, pinned: dict, extra_browns: int) -> None:
     fit("browns", plan)
 
 
+CRESCENT = 119
+
+
+def crescent_cells(cv: Canvas) -> set:
+    seen, todo = {(145, 22)}, [(145, 22)]
+    while todo:
+        x, y = todo.pop()
+        for q in ((x + 1, y), (x - 1, y), (x, y + 1), (x, y - 1)):
+            if cv.get(*q) == 0x21b0 and q not in seen:
+                seen.add(q)
+                todo.append(q)
+    return seen
+
+
+def trim_crescent(cv: Canvas, roles: dict, pinned: dict) -> None:
+    """The crescent beside the interior's upper-right corner holds CRESCENT
+    pixels of 0x21b0 and reaches row 37: its lowest cells take the colour,
+    its outermost cells give it to the side's inner edge further down."""
+    edge = [q for q in roles["joint"] if q[0] > 150 and 38 <= q[1] <= 98 and cv.get(*q) == 0x21b0]
+    inner = sorted((q for q in roles["browns"] if (q[0] - 1, q[1]) in edge and cv.get(*q) != 0x21b0),
+                   key=lambda q: (-q[1], q[0]))
+    def rim(cres):
+        return max((q for q in cres if q[1] < 35 and q not in pinned), key=lambda q: (q[0] - q[1] // 2, q[1]))
+
+    for q in ((158, 35), (158, 36), (157, 37), (158, 37)):
+        if cv.get(*q) != 0x21b0:
+            r = rim(crescent_cells(cv))
+            cv.set(*r, cv.get(*q))
+            cv.set(*q, 0x21b0)
+    cres = crescent_cells(cv)
+    while len(cres) > CRESCENT:
+        q = rim(cres)
+        r = inner.pop(0)
+        cv.set(*q, cv.get(*r))
+        cv.set(*r, 0x21b0)
+        cres = crescent_cells(cv)
+
+
 def unmatch_doorway(cv: Canvas, roles: dict) -> None:
     """Only the floor matches the doorway tile colour for colour: a ring pixel
     under the tile that happens to share its colour trades colours with a
     pixel of its own part away from the tile."""
-    door = Canvas.load(os.path.join(ROOT, "assets", "tiles", "tile5updoor.png"))
+    door = up_door()
     for name in ("browns", "dark", "grey", "lit", "litface", "shadeband", "lines", "flat"):
         cells = roles.get(name, {})
         away = [q for q in sorted(cells) if not (DOOR_X <= q[0] < DOOR_X + 40 and q[1] < 40)]
@@ -448,6 +508,30 @@ def unmatch_doorway(cv: Canvas, roles: dict) -> None:
                 same += 1
 
 
+def settle_floor_marks(cv: Canvas, roles: dict, pinned: dict, want: int = 4149) -> None:
+    """Rows 61-120 hold `want` pixels in colours other than the floor's: a
+    mark or edge pixel of 0x0421 there trades colours with a dark pixel of
+    another colour outside those rows."""
+    floor, todo = {(100, 50)}, [(100, 50)]
+    while todo:
+        x, y = todo.pop()
+        for q in ((x + 1, y), (x - 1, y), (x, y + 1), (x, y - 1)):
+            if cv.get(*q) == FLOOR and q not in floor:
+                floor.add(q)
+                todo.append(q)
+    have = sum(1 for (x, y), c in cv.px.items() if 61 <= y <= 120 and c != FLOOR)
+    inside = [q for q, c in sorted(cv.px.items()) if c == FLOOR and 61 <= q[1] <= 120
+              and q not in floor and q not in pinned]
+    outside = [q for q in sorted(roles["dark"]) if not 61 <= q[1] <= 120 and q not in pinned
+               and cv.get(*q) != FLOOR and luma(cv.get(*q)) < luma(0x0c86)]
+    for q, r in zip(inside, outside[::7]):
+        if have >= want:
+            break
+        cv.set(*q, cv.get(*r))
+        cv.set(*r, FLOOR)
+        have += 1
+
+
 def mirror_lower_half(cv: Canvas, pinned: dict, want: int = 2520) -> None:
     """Rows 61-120 repeat rows 1-60 turned over and two columns left: a
     pixel takes the colour of (x + 2, 121 - y) by trading colours with a
@@ -468,6 +552,10 @@ def mirror_lower_half(cv: Canvas, pinned: dict, want: int = 2520) -> None:
         ns = [luma(n) for n in ns if n]
         return abs(sum(ns) / len(ns) - luma(c)) if ns else 99
 
+    def lip_ok(q, c):
+        # the grey-blues stay on the inner edge below the interior
+        return c not in GREY_BLUES or 101 <= q[1] <= 112
+
     sel = [q for q, c in sorted(cv.px.items()) if 61 <= q[1] <= 120 and c != FLOOR]
     same = sum(matched(q) for q in sel)
     todo = [q for q in sel if q not in pinned and not matched(q) and mirror(q) not in (None, FLOOR)]
@@ -476,11 +564,11 @@ def mirror_lower_half(cv: Canvas, pinned: dict, want: int = 2520) -> None:
         if same >= want:
             break
         m, c = mirror(q), cv.get(*q)
-        if matched(q) or m == c:
+        if matched(q) or m == c or not lip_ok(q, m):
             continue
         spare = [r for r, rc in cv.px.items() if rc == m and r != q and r not in pinned and r[1] > 60
                  and not matched(r) and not (r[1] <= 120 and mirror(r) == c)
-                 and side(r, m) == side(q, m) and side(q, c) == side(r, c)]
+                 and side(r, m) == side(q, m) and side(q, c) == side(r, c) and lip_ok(r, c)]
         if not spare:
             continue
         r = min(spare, key=lambda r: (misfit(r, c), r))
@@ -538,7 +626,9 @@ def main() -> None:
     print(len(part), len(marks), sum(map(len, marks)))
     cv, roles = colour(part, pinned)
     fill(cv, roles, pinned, 145)
+    trim_crescent(cv, roles, pinned)
     unmatch_doorway(cv, roles)
+    settle_floor_marks(cv, roles, pinned)
     mirror_lower_half(cv, pinned)
     st = cv.stats()
     print(st)

@@ -35,9 +35,9 @@ FIRST_FIXED = {7: 30, 8: 26, 12: 20, 19: 6, 23: 3, 24: 0, 25: -1, 26: -1, 27: -1
                90: 14, 91: 14, 92: 14, 93: 14, 94: 14, 95: 13, 96: 13, 97: 13, 98: 12, 99: 12,
                100: 12, 101: 12, 102: 12, 103: 12, 104: 12, 105: 12, 106: 13, 107: 13, 108: 13,
                109: 13, 110: 14, 111: 14, 112: 14, 113: 14, 114: 15, 115: 15, 116: 15, 119: 17,
-               120: 19, 122: 21, 123: 25, 124: 27, 46: 46, 47: 46, 63: 27, 64: 27, 155: 46,
-               158: 43, 159: 43, 68: 28, 74: 28}
-LAST_FIXED = {6: 65, 20: 79, 21: 79, 22: 79, 23: 79, 24: 78, 25: 78, 26: 78, 27: 78, 28: 79,
+               120: 19, 122: 21, 123: 25, 124: 27, 59: 30, 30: 2, 46: 46, 47: 46, 63: 27, 64: 27, 155: 46,
+               158: 43, 159: 43, 68: 28, 74: 28, 9: 24}
+LAST_FIXED = {9: 71, 155: 66, 6: 65, 20: 79, 21: 79, 22: 79, 23: 79, 24: 78, 25: 78, 26: 78, 27: 78, 28: 79,
               43: 67, 46: 66, 47: 66, 80: 68, 87: 77, 90: 77, 111: 77, 114: 77, 122: 68, 159: 67, 158: 67}
 for _y in list(range(88, 90)) + list(range(91, 111)) + [112, 113]:
     LAST_FIXED[_y] = 78
@@ -54,7 +54,7 @@ def lerp(points):
 
 
 FIRST = lerp([(7, 30), (8, 26), (12, 20), (19, 6), (23, 3), (24, 0), (25, -1), (27, -1), (28, 1),
-              (31, 6), (35, 15), (39, 20), (41, 26), (42, 28), (43, 30), (44, 40), (45, 44), (46, 46),
+              (30, 2), (31, 6), (35, 15), (39, 20), (41, 26), (42, 28), (43, 30), (44, 40), (45, 44), (46, 46),
               (47, 46), (48, 40), (50, 36), (53, 34), (55, 34), (56, 37), (57, 33), (60, 29),
               (63, 27), (64, 27), (67, 29), (68, 28), (78, 27), (79, 25), (80, 22), (83, 19), (87, 15),
               (89, 15), (90, 14), (94, 14), (95, 13), (97, 13), (98, 12), (105, 12), (106, 13),
@@ -63,7 +63,7 @@ FIRST = lerp([(7, 30), (8, 26), (12, 20), (19, 6), (23, 3), (24, 0), (25, -1), (
 LAST = lerp([(6, 65), (7, 67), (8, 69), (9, 71), (10, 73), (12, 76), (14, 78), (19, 78), (20, 79),
              (23, 79), (24, 78), (27, 78), (28, 79), (29, 78), (33, 78), (36, 76), (39, 73), (41, 70),
              (43, 67), (44, 66), (59, 66), (60, 67), (79, 67), (80, 68), (87, 77), (88, 78),
-             (110, 78), (111, 77), (112, 78), (113, 78), (114, 77), (122, 68), (123, 67), (159, 67)])
+             (110, 78), (111, 77), (112, 78), (113, 78), (114, 77), (119, 72), (120, 71), (122, 68), (123, 67), (159, 67)])
 for _y in range(133, 147):
     FIRST[_y] = FIRST[_y - 76]
 FIRST.update(lerp([(147, 29), (152, 31), (153, 38), (155, 46), (157, 44), (158, 43), (159, 43)]))
@@ -92,6 +92,24 @@ ROW159 = [(18, 0x0021), (19, 0x0442), (43, 0x0884), (44, 0x1d6c), (45, 0x1d4c), 
           (65, 0x0885), (66, 0x0885), (67, 0x0443)]
 CELLS = [(-1, 25, 0x192a), (-1, 27, 0x0001), (34, 6, 0x0001), (13, 32, 0x677a), (15, 33, 0x677a),
          (10, 28, 0x4f5c), (33, 142, 0x3e75)]
+# Colours set by hand: the spots' centres, the second lobe's brightest, the
+# chamber's straw arc, face, crown and brightest rim, and the groove down
+# column 52 of the spire's dark part.
+HAND = [(15, 18, 0x426e), (16, 19, 0x426e), (14, 32, 0x6779),
+        (30, 65, 0x3a55), (31, 66, 0x3656),
+        (24, 81, 0x2a14), (26, 81, 0x2e35), (23, 82, 0x2e56), (28, 80, 0x2e35),
+        (25, 95, 0x1d8f), (27, 96, 0x1db0), (29, 97, 0x21d1), (30, 100, 0x2a13), (31, 101, 0x29f2)]
+HAND += [(x, y, 0x4319) for x in (15, 16) for y in (93, 94, 95)]
+HAND += [(52, y, c) for y, c in zip(range(18, 31), (0x0885, 0x0885, 0x0ca6, 0x0ca6, 0x0ca6, 0x0ca6, 0x0864,
+                                                   0x0864, 0x0ca6, 0x0864, 0x0864, 0x0885, 0x0885))]
+# The six lights' main colours, brightest first, set round each light's middle.
+LIGHT_MAIN = [((16, 23, 87, 93), (0x5f99, 0x5757, 0x5337, 0x52f4)), ((36, 38, 88, 90), (0x5359, 0x4f59, 0x42b4)),
+              ((13, 15, 98, 104), (0x4ef3, 0x5314, 0x4ad2, 0x46d1)), ((38, 40, 98, 104), (0x4f15, 0x4af4, 0x46f4, 0x42d3)),
+              ((36, 41, 112, 116), (0x46b2, 0x4692)), ((16, 18, 113, 116), (0x3a50, 0x3a30, 0x360f, 0x320f))]
+for (_x0, _x1, _y0, _y1), _cs in LIGHT_MAIN:
+    _cx, _cy = (_x0 + _x1) // 2, (_y0 + _y1) // 2
+    for (_dx, _dy), _c in zip(((0, 0), (0, 1), (1, 0), (0, -1)), _cs):
+        HAND.append((_cx + _dx, _cy + _dy, _c))
 
 # Doorway opening: first column per row 91-111 (last 74).
 OPEN_FIRST = {91: 57, 92: 56, 93: 55, 94: 54, 95: 53, 106: 52, 107: 53, 108: 53, 109: 54, 110: 55, 111: 58}
@@ -151,6 +169,8 @@ def mask() -> set:
     cells |= {(x, 43) for x in range(30, 34)} | {(x, 43) for x in range(46, 68)}
     # column 79 only in rows 20-23 and 28; the outline strip and its hole
     cells -= {(79, y) for y in range(160) if y not in (20, 21, 22, 23, 28)}
+    # the top edge dips between its two humps
+    cells -= {(x, 7) for x in range(40, 53)}
     cells -= HOLE
     for y in range(69, 74):
         cells.discard((32, y)) if (32, y) in HOLE else None
@@ -170,7 +190,7 @@ def balance(cells: set) -> None:
     """Each group of ten rows to its pixel count, moving free row ends."""
     speck = set().union(*SPECKS)
     # the upper lobe, rows 57-70, holds 522 pixels, 384 of them in rows 60-69
-    for rows, want in (([60, 61, 62, 65, 66, 67, 68], 384), ([57, 58, 59, 70], 138)):
+    for rows, want in (([60, 61, 62, 65, 66, 67, 68], 384), ([57, 58, 70], 138)):
         span = range(60, 70) if want == 384 else (57, 58, 59, 70)
         k = 0
         while (have := sum(1 for (x, y) in cells if y in span)) != want:
@@ -228,6 +248,11 @@ def warm_candidates(lo: int, hi: int) -> list:
     return out
 
 
+# A generated colour stays below the least of its family's listed main values.
+CAP = {"Near-blacks": 24, "Pale greens": 3, "Olive greens": 6, "Greys": 2, "Very dark browns": 56,
+       "Dark browns": 184, "Bronzes": 100, "Tans": 68, "Light tans": 17, "Creams": 4}
+
+
 def palette(name: str, used: set) -> list:
     n_colours, n_pixels = FAMILY_SIZE[name]
     named = [(c, n) for c, n in NAMED.get(name, [])]
@@ -238,7 +263,7 @@ def palette(name: str, used: set) -> list:
         pool = [c for c in pool if c and c != DOOR and channels(c)[0] >= channels(c)[2]]
     elif name == "Pale greens":
         pool = [r | g << 5 | b << 10 for g in range(15, 29) for r in range(max(0, g - 5), g)
-                for b in range(max(0, r - 6), r + 1)]
+                for b in range(max(0, r - 6), r + 1) if r + g + b < 76]
     elif name == "Olive greens":
         pool = [r | g << 5 | b << 10 for g in range(4, 15) for r in range(max(0, g - 3), g)
                 for b in range(max(0, r - 5), r - 1)]
@@ -263,7 +288,7 @@ def palette(name: str, used: set) -> list:
     assert len(set(extra)) == len(extra), name
     used |= set(extra) | {c for c, _ in named}
     rest = n_pixels - sum(n for _, n in named)
-    cap = 180
+    cap = CAP[name]
     # many colours stored once or twice, a few fuller
     counts = [1] * need
     left = rest - need
@@ -341,35 +366,62 @@ def settle_counts(plans: dict, pinned: Counter, once: int = 157, twice: int = 74
             by = {}
             for i in gen:
                 by.setdefault(h[plan[i][0]], []).append(i)
-            sinks = sorted((i for i in gen if 5 <= h[plan[i][0]] < 150), key=lambda i: h[plan[i][0]])
+            cap = CAP[next(f for f, pl in plans.items() if pl is plan)]
+            sinks = sorted((i for i in gen if 4 <= h[plan[i][0]] < min(150, cap)), key=lambda i: h[plan[i][0]])
 
             def move(i, j, d):
+                # what i gains or loses, j (and the next sinks with room) gives or takes
+                ks = [j] + [k for k in reversed(sinks) if k not in (i, j)]
+                # a sink gives down to four pixels at most, so no trade makes a new one, two or three
+                if sum(max(0, plan[k][1] - 4 if d > 0 else cap - 1 - plan[k][1]) for k in ks) < abs(d):
+                    raise NoRoom
                 plan[i] = (plan[i][0], plan[i][1] + d)
-                plan[j] = (plan[j][0], plan[j][1] - d)
+                for k in ks:
+                    room = plan[k][1] - 4 if d > 0 else cap - 1 - plan[k][1]
+                    step = min(abs(d), max(0, room))
+                    plan[k] = (plan[k][0], plan[k][1] - step if d > 0 else plan[k][1] + step)
+                    d = d - step if d > 0 else d + step
+                    if not d:
+                        break
+                assert not d
 
-            if n2 > twice and len(by.get(2, [])) >= 2:          # 2 + 2 -> 1 + 3
-                move(by[2][0], by[2][1], -1)
-            elif n2 > twice and by.get(2) and sinks:             # 2 -> 3
-                move(by[2][0], sinks[-1], 1)
-            elif n1 > once and by.get(1) and sinks and h[plan[sinks[-1]][0]] >= 7:   # 1 -> 3
-                move(by[1][0], sinks[-1], 2)
-            elif n1 < once and n2 < twice and by.get(3) and sinks:    # 3 -> 1 ... via 3 -> 2 first
-                move(by[3][0], sinks[0], -1)
-            elif n1 < once and by.get(3) and sinks:              # 3 -> 1
-                move(by[3][0], sinks[0], -2)
-            elif n1 < once and len(sinks) >= 2:                  # fuller -> 1
-                i = sinks[0]
-                move(i, sinks[-1] if sinks[-1] != i else sinks[-2], 1 - h[plan[i][0]])
-            elif n2 < twice and len(sinks) >= 2:                 # fuller -> 2
-                i = sinks[0]
-                move(i, sinks[1], 2 - h[plan[i][0]])
-            else:
-                continue
-            done = True
-            break
+            try:
+                done = settle_step(plan, by, sinks, move, h, n1, n2, once, twice)
+            except NoRoom:
+                done = False
+            if done:
+                break
         if not done:
             print("counts not settled", n1, n2)
             return
+    print("counts not settled after every trade", n1, n2)
+
+
+class NoRoom(Exception):
+    pass
+
+
+def settle_step(plan, by, sinks, move, h, n1, n2, once, twice) -> bool:
+    """One trade between generated colours of a family (False: none fits)."""
+    if n2 > twice and len(by.get(2, [])) >= 2:          # 2 + 2 -> 1 + 3
+        move(by[2][0], by[2][1], -1)
+    elif n2 > twice and by.get(2) and sinks:             # 2 -> 3
+        move(by[2][0], sinks[-1], 1)
+    elif n1 > once and by.get(1) and sinks and h[plan[sinks[-1]][0]] >= 7:   # 1 -> 3
+        move(by[1][0], sinks[-1], 2)
+    elif n1 < once and n2 < twice and by.get(3) and sinks:    # 3 -> 1 ... via 3 -> 2 first
+        move(by[3][0], sinks[0], -1)
+    elif n1 < once and by.get(3) and sinks:              # 3 -> 1
+        move(by[3][0], sinks[0], -2)
+    elif n1 < once and len(sinks) >= 2:                  # fuller -> 1
+        i = sinks[0]
+        move(i, sinks[-1] if sinks[-1] != i else sinks[-2], 1 - h[plan[i][0]])
+    elif n2 < twice and len(sinks) >= 2:                 # fuller -> 2
+        i = sinks[0]
+        move(i, sinks[1], 2 - h[plan[i][0]])
+    else:
+        return False
+    return True
 
 
 def paint(cells: set) -> Canvas:
@@ -378,7 +430,7 @@ def paint(cells: set) -> Canvas:
     for y, row in ((26, ROW26), (93, ROW93), (159, ROW159)):
         for x, c in row:
             pinned[(x, y)] = c
-    for x, y, c in CELLS:
+    for x, y, c in CELLS + HAND:
         pinned[(x, y)] = c
     for x in range(50, 75):
         pinned[(x, 87)] = 0x218e if x == 59 else 0x1d6e
@@ -410,10 +462,14 @@ def paint(cells: set) -> Canvas:
             i = min(gen, key=lambda i: plan[i][1])
             n = plan[i][1]
             plan[i] = (c, m)
-            if n != m:
-                k = max((k for k, (pc, _) in enumerate(plan) if pc not in named and pc not in pinned.values()),
-                        key=lambda k: plan[k][1])
-                plan[k] = (plan[k][0], plan[k][1] + n - m)
+            d = n - m
+            while d:
+                # the difference spread over the fullest generated colours, none below one pixel
+                gen = [k for k, (pc, _) in enumerate(plan) if pc not in named and pc not in pinned.values()]
+                step = 1 if d > 0 else -1
+                k = (min(gen, key=lambda k: plan[k][1]) if d > 0 else max(gen, key=lambda k: plan[k][1]))
+                plan[k] = (plan[k][0], plan[k][1] + step)
+                d -= step
         plan[i] = (plan[i][0], plan[i][1] - m)
     for name, plan in plans.items():
         bad = [(hexc(c), n) for c, n in plan if n < 0 or (n == 0 and c not in pinned.values())]
@@ -430,7 +486,7 @@ def paint(cells: set) -> Canvas:
     # near-blacks: specks, the strip, the hollow, then the outline, the left and top first
     nb_need = sum(n for _, n in plans["Near-blacks"])
     order = sorted(free, key=lambda p: (
-        0 if p in speck else 1 if (28 <= p[0] <= 29 and 69 <= p[1] <= 73) or (38 <= p[0] <= 43 and 124 <= p[1] <= 127)
+        0 if p in speck else 1 if (28 <= p[0] <= 29 and 69 <= p[1] <= 73) or (79 <= p[1] <= 124 and p[0] == FIRST[p[1]]) or (38 <= p[0] <= 43 and 124 <= p[1] <= 127)
         else 2 if edge(p) and (p[0], p[1] - 1) not in cells or (p[0] - 1, p[1]) not in cells else 3 if edge(p) else 4,
         hash01(*p, 3)))
     nb = {p: -hash01(*p, 4) for p in order[:nb_need]}
@@ -476,8 +532,112 @@ def paint(cells: set) -> Canvas:
             del tones[p]
     assert not tones
     gather_shade(cv, set(pinned))
+    place_families(cv, set(pinned))
     echo_lobe(cv, set(pinned))
+    share_tower(cv, set(pinned.values()))
+    keep_lights_in_boxes(cv, set(pinned))
     return cv
+
+
+def keep_lights_in_boxes(cv: Canvas, pinned: set) -> None:
+    """In the chamber a pale pixel (green above red and at least 13) lies
+    in one of the six lights' boxes or on the grey-green line: a halo pixel
+    that paler outside them trades colours with a duller one inside."""
+    boxes = LIGHTS[:6] + [(21, 22, 98, 105)]
+
+    def inside(q):
+        return any(x0 <= q[0] <= x1 and y0 <= q[1] <= y1 for x0, x1, y0, y1 in boxes)
+
+    def pale(c):
+        r, g, _ = channels(c)
+        return g > r and g >= 13
+
+    stray = [q for q, c in sorted(cv.px.items()) if 12 <= q[0] <= 49 and 79 <= q[1] <= 124
+             and pale(c) and not inside(q) and q not in pinned]
+    for q in stray:
+        f = family(cv.get(*q))
+        r = next((r for r, c in sorted(cv.px.items()) if inside(r) and r not in pinned and not pale(c)
+                  and family(c) == f), None)
+        if r is None:
+            print("pale pixel left outside the lights", q)
+            continue
+        a, b = cv.get(*q), cv.get(*r)
+        cv.set(*q, b)
+        cv.set(*r, a)
+
+
+def place_families(cv: Canvas, pinned: set, deep_right: int = 670, tans_left: int = 717) -> None:
+    """Deep shade also fills the creases between the trunk's lobes on the
+    left, and tan ridges and lit stones stand right of column 39: colours
+    trade places so that `deep_right` of the very dark browns lie right of
+    column 39 and `tans_left` of the tans left of column 40."""
+    fam = {c: family(c) for c in set(cv.px.values())}
+    joins = (48, 56, 68, 125, 132, 146)     # where one lobe meets the next
+
+    def crease(q):
+        return min(abs(q[1] - j) for j in joins), q[0] - FIRST.get(q[1], 0), q[1]
+
+    creases = sorted((q for q, c in cv.px.items() if crease(q)[0] <= 4 and q[0] < 40 and q not in pinned
+                      and q[0] > FIRST.get(q[1], 0) and fam[c] in ("Dark browns", "Bronzes")), key=crease)
+    shade = [q for q, c in cv.px.items() if c == 0x0ca6 and ((47 <= q[0] <= 78 and 10 <= q[1] <= 19)
+                                                          or (44 <= q[0] <= 78 and 76 <= q[1] <= 86))]
+    def around(q):
+        ns = [cv.get(q[0] + dx, q[1] + dy) for dx in (-1, 0, 1) for dy in (-1, 0, 1) if dx or dy]
+        ns = [luma(n) for n in ns if n]
+        return sum(ns) / len(ns)
+
+    # deep shade that stands among the lightest browns leaves first, and
+    # takes the lightest of the colours it trades with
+    deep = sorted((q for q, c in cv.px.items() if q[0] >= 40 and q not in pinned and fam[c] == "Very dark browns"
+                   and q not in shade), key=lambda q: (-around(q), q))
+    need = sum(1 for q, c in cv.px.items() if q[0] >= 40 and fam[c] == "Very dark browns") - deep_right
+    creases = sorted(creases[:max(0, need)], key=lambda q: -luma(cv.get(*q)))
+    have = sum(1 for q, c in cv.px.items() if q[0] >= 40 and fam[c] == "Very dark browns")
+    for q, r in zip(creases, deep):
+        if have <= deep_right:
+            break
+        a, b = cv.get(*q), cv.get(*r)
+        cv.set(*q, b)
+        cv.set(*r, a)
+        have -= 1
+    fam = {c: family(c) for c in set(cv.px.values())}
+    # the doorway's lintel and sill stones
+    lit = sorted((q for q, c in cv.px.items() if 50 <= q[0] <= 75 and (88 <= q[1] <= 90 or 112 <= q[1] <= 115)
+                  and q not in pinned and fam[c] in ("Bronzes", "Dark browns")), key=lambda q: (-tone(*q), q))
+    dull = sorted((q for q, c in cv.px.items() if q[0] < 40 and q not in pinned and fam[c] == "Tans"
+                   and not 133 <= q[1] <= 146), key=lambda q: (tone(*q), q))
+    have = sum(1 for q, c in cv.px.items() if q[0] < 40 and fam[c] == "Tans")
+    for q, r in zip(dull, lit):
+        if have <= tans_left:
+            break
+        a, b = cv.get(*q), cv.get(*r)
+        cv.set(*q, b)
+        cv.set(*r, a)
+        have -= 1
+
+
+def share_tower(cv: Canvas, pinned: set, want: int = 234) -> None:
+    """The tan and bronze ramps are the tower's: a generated colour the
+    tower lacks is swapped, all its pixels at once, for the nearest unused
+    tower colour of its family until `want` colours are shared."""
+    named = {c for plan in NAMED.values() for c, _ in plan} | pinned
+    have = set(cv.px.values())
+    shared = have & TOWER
+    spare = sorted(c for c in TOWER - have if family_or_none(c) not in (None, "Doorway black", "Greys"))
+    mine = sorted((c for c in have - TOWER - named), key=luma)
+    for c in mine:
+        if len(shared) >= want:
+            break
+        f = family(c)
+        cand = [t for t in spare if family(t) == f and abs(luma(t) - luma(c)) < 40]
+        if not cand:
+            continue
+        t = min(cand, key=lambda t: (abs(luma(t) - luma(c)), t))
+        for q in [q for q, v in cv.px.items() if v == c]:
+            cv.set(*q, t)
+        spare.remove(t)
+        shared.add(t)
+    print("shared with the tower", len(shared))
 
 
 def gather_shade(cv: Canvas, pinned: set, inside: int = 380) -> None:

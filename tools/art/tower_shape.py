@@ -158,8 +158,9 @@ def touches(part, x, y, own):
     return False
 
 
-def add_marks(part: dict, total: int, pieces: int, fixed_pieces: list) -> list:
-    """Strokes that touch nothing else, in MARK_AREAS, until `total` pixels."""
+def add_marks(part: dict, total: int, pieces: int, fixed_pieces: list, dots: tuple = ()) -> list:
+    """Strokes that touch nothing else, in MARK_AREAS, until `total` pixels;
+    the single dots among the fixed pieces stay one pixel."""
     marks = [set(p) for p in fixed_pieces]
     for p in fixed_pieces:
         for q in p:
@@ -199,6 +200,8 @@ def add_marks(part: dict, total: int, pieces: int, fixed_pieces: list) -> list:
     while have < total and k < 200000:
         m = marks[k % len(marks)]
         k += 1
+        if len(m) == 1 and next(iter(m)) in dots:
+            continue
         x, y = max(m, key=lambda q: (q[1], q[0])) if k % 2 else min(m, key=lambda q: (q[1], q[0]))
         for q in ((x, y + 1), (x, y - 1), (x + 1, y), (x - 1, y)):
             if q in part or not (16 <= q[0] <= 196 and 1 <= q[1] <= 154) or q[1] in (24, 61, 93):

@@ -1,12 +1,16 @@
 #include "figures.h"
 #include "figure_text.h"
 #include "figure_kinds.h"
+#include "figure_label_map.h"
 #include "figure_likeness.h"
 #include "figure_rows.h"
 #include "figure_maps.h"
 #include "figure_rules.h"
 #include "figure_sizes.h"
 #include "figure_stones.h"
+#include "figure_tallies.h"
+#include "figure_tally.h"
+#include "figure_bounds.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -325,12 +329,16 @@ std::vector<std::string> check_figures(const picture_entry& e, const picture_pix
             else if (key == "shares") c.shares(v);
             else if (key == "grid") c.grid(v);
             else if (check_rule_figure(key, v, px, lookup, c.fails)) continue;
+            else if (check_spread_figure(key, v, px, c.fails)) continue;
+            else if (check_bounds_figure(key, v, px, c.fails)) continue;
             else if (check_likeness_figure(key, v, px, lookup, c.fails)) continue;
             else if (check_rows_figure(key, v, px, c.fails)) continue;
             else if (check_stone_figure(key, v, e.figures, px, lookup, c.fails)) continue;
+            else if (check_tally_figure(key, v, px, lookup, c.fails)) continue;
             else if (key.rfind("note", 0) == 0) continue;   // free text for people
             else if (check_figure_kind(key, v, e, px, lookup, c.fails)) continue;
             else if (check_map_figure(key, v, e.figures, px, lookup, c.fails)) continue;
+            else if (check_label_map_figure(key, v, e.figures, px, c.fails)) continue;
             else if (check_size_figure(key, v, px, c.fails)) continue;
             else c.fail("unknown figure \"" + key + "\"");
         } catch (const nlohmann::json::exception& err) {

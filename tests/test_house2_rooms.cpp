@@ -1,0 +1,145 @@
+// The timber house of room 12 and the rooms around its doorways: what the
+// house writes, what a full draw of room 12 hides under its top row of
+// tiles and what the next redraw brings back, and where the hero may walk
+// in front of the houses of rooms 12 and 14.
+#include "game_state.h"
+#include "picture_index.h"
+#include "picture_pixels.h"
+#include "rooms.h"
+#include "screen_fixture.h"
+
+#include <gtest/gtest.h>
+#include <algorithm>
+#include <map>
+#include <set>
+#include <utility>
+#include <vector>
+
+namespace {
+
+uint16_t at(int x, int y) { return host.framebuffer[x + 240 * y]; }
+
+const picture* art(const char* name)
+{
+    const picture_info* info = find_picture(name);
+    return info && info->present ? info->pic : nullptr;
+}
+
+constexpr int house_x = 20, house_y = 0;   // room 12's anchor of the house
+
+TEST(House2Rooms, WritesItsStoredPixelsAndNothingElse)
+{
+    const picture* house = art("draw_house2");
+    if (!house)
+        GTEST_SKIP() << "no art yet";
+    reset_host(sentinel);
+    draw_picture(*house, house_x + 240 * house_y);
+    std::vector<uint16_t> once(host.framebuffer, host.framebuffer + 240 * 160);
+    int changed = 0;
+    for (int o = 0; o < 240 * 160; ++o)
+        if (host.framebuffer[o] != sentinel) {
+            ++changed;
+            EXPECT_TRUE(o % 240 >= 20 && o % 240 <= 165 && o / 240 >= 2 && o / 240 <= 91) << o % 240 << "," << o / 240;
+        }
+    EXPECT_EQ(changed, 10833);
+    for (const stored_pixel& p : stored_pixels(*house))
+        ASSERT_EQ(at(house_x + p.x, house_y + p.y), p.value) << p.x << "," << p.y;
+    // the hole in the shadow line under the cross beam
+    EXPECT_EQ(at(87, 42), sentinel);
+    EXPECT_EQ(at(88, 42), sentinel);
+    // a second drawing leaves the screen as one drawing does
+    draw_picture(*house, house_x + 240 * house_y);
+    EXPECT_TRUE(std::equal(once.begin(), once.end(), host.framebuffer));
+}
+
+// Entry to room 12 draws the tiles over the house's top rows; the first
+// step redraws the house alone, so all of those rows show again, and the
+// house's gaps below row 20 show the floor colour, never black.
+TEST(House2Rooms, TopRowsUnderTheTilesAtEntryAndBackAfterTheFirstStep)
+{
+    const picture* house = art("draw_house2");
+    const picture* tile = art("draw_tile2");
+    if (!house || !tile)
+        GTEST_SKIP() << "no art yet";
+    std::map<std::pair<int, int>, uint16_t> tile_stores;
+    for (const stored_pixel& p : stored_pixels(*tile))
+        tile_stores[{p.x, p.y}] = p.value;
+
+    game_state g;
+    start_in_room(g, 12, 90, 100);
+    ASSERT_EQ(g.room, 12);
+    int top = 0, hidden = 0;
+    for (const stored_pixel& p : stored_pixels(*house)) {
+        if (p.y > 19)
+            continue;
+        ++top;
+        int sx = house_x + p.x, sy = house_y + p.y;
+        auto under = tile_stores.find({(sx - 20) % 20, sy});
+        if (under != tile_stores.end()) {
+            ++hidden;
+            EXPECT_EQ(at(sx, sy), under->second) << sx << "," << sy;
+        } else {
+            EXPECT_EQ(at(sx, sy), p.value) << sx << "," << sy;
+        }
+    }
+    EXPECT_EQ(top, 2555);
+    EXPECT_GT(hidden, 0);
+
+    run_passes(g, "L", 1);
+    ASSERT_EQ(g.room, 12);
+    int hero_x = 89, hero_y = 100;   // the hero's picture lies right and below its anchor
+    for (const stored_pixel& p : stored_pixels(*house)) {
+        int sx = house_x + p.x, sy = house_y + p.y;
+        if (sx >= hero_x && sx < hero_x + 30 && sy >= hero_y && sy < hero_y + 30)
+            continue;
+        ASSERT_EQ(at(sx, sy), p.value) << sx << "," << sy;
+    }
+    std::set<std::pair<int, int>> stored;
+    for (const stored_pixel& p : stored_pixels(*house))
+        stored.insert({p.x, p.y});
+    for (int y = 20; y <= 93; ++y)
+        for (int x = 0; x < 150; ++x)
+            if (!stored.count({x, y}))
+                ASSERT_EQ(at(house_x + x, house_y + y), 0x050c) << x << "," << y;
+}
+
+// Walking up in front of the houses: the obstacles beside room 12's door
+// keep the hero out of the house's left and right parts, the lane of
+// anchor columns 70..110 leads to room 13, and room 14's doorway on the
+// left of its side view lets the hero through only between rows 81 and
+// 119, the wall beyond refusing column 171.
+TEST(House2Rooms, WalksInFrontOfTheDoorways)
+{
+    struct walk {
+        int room, x, y;
+        const char* keys;
+        int passes;
+        int room_after, x_after, y_after;   // x_after, y_after checked in the same room only
+    };
+    const walk walks[] = {
+        {12, 90, 100, "U", 40, 13, 0, 0},     // the middle of the lane
+        {12, 70, 100, "U", 40, 13, 0, 0},     // its left edge
+        {12, 110, 100, "U", 40, 13, 0, 0},    // its right edge
+        {12, 69, 100, "U", 40, 12, 69, 94},   // the left part of the house
+        {12, 111, 100, "U", 40, 12, 111, 94}, // the right part
+        {12, 90, 80, "L", 40, 12, 70, 80},    // the lane's left side
+        {12, 90, 80, "R", 40, 12, 110, 80},   // and its right side
+        {14, 140, 81, "R", 20, 16, 0, 0},     // the doorway's top row
+        {14, 140, 119, "R", 20, 16, 0, 0},    // and its bottom row
+        {14, 140, 80, "R", 40, 14, 170, 80},  // above the doorway
+        {14, 140, 120, "R", 40, 14, 170, 120}, // below it
+    };
+    for (const walk& w : walks) {
+        game_state g;
+        start_in_room(g, w.room, w.x, w.y);
+        run_passes(g, w.keys, w.passes);
+        ASSERT_EQ(g.room, w.room_after) << "from room " << w.room << " at " << w.x << "," << w.y << " " << w.keys;
+        if (g.room == w.room) {
+            int anchor = (uint16_t)(g.elf_base + g.elf_delta);
+            EXPECT_EQ(anchor % 240, w.x_after) << w.x << "," << w.y << " " << w.keys;
+            EXPECT_EQ(anchor / 240, w.y_after) << w.x << "," << w.y << " " << w.keys;
+        }
+    }
+}
+
+}  // namespace

@@ -1,0 +1,17 @@
+// Figure kinds that tally a picture's cells and rows: how many cells agree
+// in colour with the cell an affine map takes them to (a picture repeating
+// itself turned over or shifted), where rows are centred, and where a
+// body's rows end apart from the specks around it. docs/assets.md lists
+// the keys.
+#pragma once
+
+#include "figures.h"
+
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+/// Checks figure `key` with value `v` if it is one of the kinds above,
+/// adding one line per failure to `fails`; returns false for other keys.
+bool check_tally_figure(const std::string& key, const nlohmann::json& v, const picture_pixels& px,
+                        const pixels_lookup& lookup, std::vector<std::string>& fails);
