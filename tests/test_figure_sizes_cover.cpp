@@ -37,6 +37,11 @@ TEST(FigureSizesCover, ExactSizesAndTheShareOfTheCommonest)
         {"colour_sizes", R"({"pixels": [1, 1], "colours": 1})", 1},   // two colours hold one pixel
         {"colour_sizes", R"([{"pixels": [1, 1], "colours": 2}, {"pixels": [2, 2], "colours": 2},
                              {"pixels": [5, 5], "colours": 1}])", 2},
+        // Within the top row (0x0421 twice, 0x0842 once) and within the left
+        // column and the bottom row together, the corner counted once.
+        {"colour_sizes", R"({"in": {"y": [0, 0]}, "pixels": [2, 9], "colours": 1, "total": 2})", 0},
+        {"colour_sizes", R"({"in": [{"x": [0, 0]}, {"y": [2, 2]}], "pixels": [3, 9], "colours": 1, "total": 3})", 0},
+        {"colour_sizes", R"({"in": [{"x": [0, 0]}, {"y": [2, 2]}], "pixels": [2, 2], "colours": 1})", 1},
         {"cover", R"({"share": [1, 2], "colours": 1})", 0},   // 4 of 8 is half
         {"cover", R"({"share": [1, 2], "colours": 2})", 1},
         {"cover", R"({"share": [3, 4], "colours": 2})", 0},   // 6 of 8

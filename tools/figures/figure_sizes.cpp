@@ -11,6 +11,28 @@ std::string range_text(int lo, int hi)
     return lo == hi ? std::to_string(lo) : std::to_string(lo) + ".." + std::to_string(hi);
 }
 
+// The pixels of each colour inside an area: a rectangle {"x": [x0, x1],
+// "y": [y0, y1]} (a missing side is the whole frame) or a list of them,
+// counted once where they overlap.
+std::map<int, int> sizes_within(const picture_pixels& px, const nlohmann::json& in)
+{
+    const nlohmann::json rects = in.is_array() ? in : nlohmann::json::array({in});
+    std::map<int, int> sizes;
+    for (int y = px.min_y; y <= px.max_y; ++y)
+        for (int x = px.min_x; x <= px.max_x; ++x) {
+            bool inside = false;
+            for (const auto& r : rects) {
+                auto within = [&](const char* side, int v) {
+                    return !r.contains(side) || (r[side].at(0).get<int>() <= v && v <= r[side].at(1).get<int>());
+                };
+                inside = inside || (within("x", x) && within("y", y));
+            }
+            if (inside && px.at(x, y) >= 0)
+                ++sizes[px.at(x, y)];
+        }
+    return sizes;
+}
+
 // {"share": [1, 2], "colours": 24}: the 24 commonest colours hold at least
 // half of the stored pixels and the 23 commonest less than half.
 void cover(const nlohmann::json& v, const std::map<int, int>& pixels_of, std::vector<std::string>& fails)
@@ -52,16 +74,21 @@ bool check_size_figure(const std::string& key, const nlohmann::json& v, const pi
     }
     const nlohmann::json list = v.is_array() ? v : nlohmann::json::array({v});
     for (const auto& s : list) {
+        std::map<int, int> within;
+        if (s.contains("in"))
+            within = sizes_within(px, s["in"]);
+        const std::map<int, int>& sizes = s.contains("in") ? within : pixels_of;
         int lo = s.at("pixels").at(0).get<int>(), hi = s.at("pixels").at(1).get<int>();
         if (lo < 1 || hi < lo)
             throw asset_error("colour_sizes: pixel range " + range_text(lo, hi) + " is empty");
         int colours = 0, total = 0;
-        for (auto [c, n] : pixels_of)
+        for (auto [c, n] : sizes)
             if (lo <= n && n <= hi) {
                 ++colours;
                 total += n;
             }
-        std::string what = "colour_sizes: colours of " + range_text(lo, hi) + " pixels";
+        std::string what = "colour_sizes: colours of " + range_text(lo, hi) + " pixels" +
+                           (s.contains("in") ? " in " + s["in"].dump() : "");
         if (s.contains("colours") && colours != s["colours"].get<int>())
             fails.push_back(what + ": " + std::to_string(colours) + ", want " + std::to_string(s["colours"].get<int>()));
         if (s.contains("total") && total != s["total"].get<int>())
