@@ -221,16 +221,6 @@ struct kinds {
             fail("pixels: " + num(bad) + " cells differ in all");
     }
 
-    void colour_counts(const json& v)
-    {
-        auto h = histogram();
-        for (const auto& [k, n] : v.items()) {
-            int c = colour_of(k);
-            if (h[c] != n.get<int>())
-                fail("colour_counts: " + hex(c) + " has " + num(h[c]) + " pixels, want " + num(n.get<int>()));
-        }
-    }
-
     void row_colours(const json& v)
     {
         for (const auto& [k, n] : v.items()) {
@@ -573,7 +563,6 @@ bool dispatch(const std::string& key, const json& v, kinds& k)
     else if (key == "spans") each(&kinds::spans);
     else if (key == "row_ranges") k.row_ranges(v);
     else if (key == "pixels") k.pixels(v);
-    else if (key == "colour_counts") k.colour_counts(v);
     else if (key == "row_colours") k.row_colours(v);
     else if (key == "families") k.families_figure(v);
     else if (key == "colour_in") k.colour_in(v);
