@@ -57,6 +57,8 @@ struct glyph_runs_shape {
     int words;     // skip, length and values of every run
     int runs;
     int origin;    // frame offset of the first stored pixel
+    int last;      // frame offset of the last stored pixel
+    int stored;
 };
 
 /// Walks glyph `index` of the sheet in drawing order (rows from the top,
@@ -65,7 +67,7 @@ struct glyph_runs_shape {
 /// `out` when it is given; returns the shape either way.
 constexpr glyph_runs_shape encode_glyph(const glyph_sheet& s, int index, uint16_t* out = nullptr)
 {
-    glyph_runs_shape shape{0, 0, 0};
+    glyph_runs_shape shape{0, 0, 0, -1, 0};
     auto put = [&](int word) {
         if (out)
             out[shape.words] = (uint16_t)word;
@@ -93,6 +95,8 @@ constexpr glyph_runs_shape encode_glyph(const glyph_sheet& s, int index, uint16_
                 ++out[length_at];
             put(colour);
             next = offset + 1;
+            shape.last = offset;
+            ++shape.stored;
         }
     return shape;
 }
@@ -124,4 +128,6 @@ inline constexpr picture glyph_picture = {
     glyph_size,
     mode_opaque,
     encode_glyph(S, I).origin,
+    encode_glyph(S, I).last,
+    (uint32_t)encode_glyph(S, I).stored,
 };

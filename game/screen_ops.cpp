@@ -34,8 +34,7 @@ const entity* collision_west_sword(int pos, const entity* list) { return hit(pos
 void paint_box(int anchor, int x0, int x1, int y0, int y1, int colour)
 {
     for (int r = y0; r <= y1; ++r)
-        for (int c = x0; c <= x1; ++c)
-            write_pixel(wrap_add(anchor, 240 * r + c), colour & 0xffff);
+        fill_row(wrap_add(anchor, 240 * r + x0), x1 - x0 + 1, colour & 0xffff);
 }
 
 void draw_black(int anchor, const int* colour) { paint_box(anchor, 0, 29, 0, 29, *colour); }
@@ -46,8 +45,7 @@ void draw_black_sword_east(int anchor, const int* colour) { paint_box(anchor, 10
 
 void clear_screen_black()
 {
-    for (int o = 0; o < screen_pixels; ++o)
-        write_pixel(o, 0x0000);
+    fill_row(0, screen_pixels, 0x0000);
 }
 
 void clearscreen_full(int room, int colour)

@@ -30,6 +30,12 @@ struct picture {
     uint16_t height;
     uint8_t mode;
     int32_t origin;   // offset of the walk's start relative to the anchor
+    // The offset of the last stored pixel relative to the anchor, and the
+    // number of stored pixels: with origin (the first stored pixel) they
+    // let the blitter see a picture wholly on or wholly off the screen
+    // without walking it.
+    int32_t last;
+    uint32_t stored;
 };
 
 /// Draws picture p with the top-left corner of its frame at anchor.

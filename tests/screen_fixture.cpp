@@ -30,7 +30,8 @@ test_picture make_picture(const std::vector<std::string>& rows, uint16_t value, 
     test_picture t;
     t.table = make_runs(e, px);
     t.pic = {t.table.words.data(), (uint16_t)t.table.run_count, (uint16_t)e.width, (uint16_t)e.height,
-             (uint8_t)(subtract ? mode_subtract : mode_opaque), t.table.origin};
+             (uint8_t)(subtract ? mode_subtract : mode_opaque), t.table.origin, t.table.last,
+             (uint32_t)t.table.stored};
     return t;
 }
 

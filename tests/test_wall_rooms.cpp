@@ -330,4 +330,44 @@ TEST(WallRooms, LoneBeamClippedAtTheFootOfTheScreen)
             ASSERT_NE(at(x, y), sentinel) << x << "," << y;
 }
 
+// The corner joint no room draws: anchored at screen row 135 the foot of the
+// screen cuts it after its frame row 24, and its twin name stores the very
+// same pixels, so one drawn over the other changes nothing.
+TEST(WallRooms, CornerJointClippedAtRow135AndItsTwinChangesNothing)
+{
+    const char* const joint = "draw_housewallleftcorner2";
+    const char* const twin = "draw_housewallrightcorner2";
+    if (!have_all({joint, twin}))
+        GTEST_SKIP() << "no art yet";
+    cells whole = drawn(joint, 0, 0);
+    ASSERT_EQ(whole.size(), size_t(849));
+    cells clipped = drawn(joint, 0, 135);
+    EXPECT_EQ(clipped.size(), size_t(408));
+    for (auto [p, colour] : whole) {
+        auto it = clipped.find({p.first, p.second + 135});
+        if (p.second <= 24) {
+            ASSERT_NE(it, clipped.end()) << p.first << "," << p.second;
+            EXPECT_EQ(it->second, colour) << p.first << "," << p.second;
+        } else {
+            EXPECT_EQ(it, clipped.end()) << p.first << "," << p.second;
+        }
+    }
+    for (auto [p, colour] : clipped)
+        EXPECT_LE(p.second, 159);
+
+    // either name drawn over the other, at anchors inside and cut by the
+    // screen's edges, leaves the screen as one of them drawn once
+    for (auto [first, second] : {std::pair{joint, twin}, std::pair{twin, joint}})
+        for (auto [x, y] : {std::pair{0, 0}, std::pair{150, 135}, std::pair{60, 40}}) {
+            cells once = drawn(first, x, y);
+            draw_picture(*art(second), x + 240 * y);
+            for (int sy = 0; sy < 160; ++sy)
+                for (int sx = 0; sx < 240; ++sx) {
+                    auto it = once.find({sx, sy});
+                    ASSERT_EQ(at(sx, sy), it == once.end() ? sentinel : it->second)
+                        << second << " over " << first << " at " << sx << "," << sy;
+                }
+        }
+}
+
 } // namespace

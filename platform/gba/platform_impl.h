@@ -39,6 +39,24 @@ __attribute__((always_inline)) inline void write_run(int offset, const uint16_t*
         copy_run(gba::framebuffer() + begin, src + (begin - offset), end - begin);
 }
 
+// The console clips every run and writes each row pixel by pixel: the
+// hero's walking pace follows the work a pass does, so these keep the
+// work of the loops they replaced.
+enum : bool { clip_whole_pictures = false };
+
+__attribute__((always_inline)) inline void fill_row(int offset, int n, int colour)
+{
+    for (int i = 0; i < n; ++i)
+        write_pixel((int)((unsigned)offset + (unsigned)i), colour);
+}
+
+__attribute__((always_inline)) inline void write_run_on_screen(int offset, const uint16_t* src, int n)
+{
+    copy_run(gba::framebuffer() + offset, src, n);
+}
+
+__attribute__((always_inline)) inline void pass_over_writes(unsigned) {}
+
 __attribute__((always_inline)) inline int read_pixel(int offset)
 {
     return gba::framebuffer()[offset];

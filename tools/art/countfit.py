@@ -42,6 +42,7 @@ class Region:
         self.distinct_rules: list = []      # (grouping index or None, group, lo, hi)
         self.pixel_rules: list = []         # (grouping index, group, lo, hi)
         self.set_rules: list = []           # (colour set, lo, hi)
+        self.tally_rules: dict = {}         # pixels a colour fills -> (lo, hi) colours filling that many
         self.weight = 1.0
         # running values
         self.n_distinct: dict = {}          # (gi, group) -> distinct colours; (None, None) overall
@@ -73,6 +74,11 @@ class Region:
         self.set_rules.append((frozenset(colours), lo, hi))
         return self
 
+    def tally(self, counts: dict[int, int]) -> "Region":
+        """Exactly counts[n] colours fill n cells each (say {1: 32, 2: 13})."""
+        self.tally_rules.update({n: (k, k) for n, k in counts.items()})
+        return self
+
     # -- bookkeeping ------------------------------------------------------------
     @staticmethod
     def _out(v, lo, hi):
@@ -99,6 +105,7 @@ class Region:
                 self.n_distinct[k] = self.n_distinct.get(k, 0) + 1
                 self.n_pixels[k] = self.n_pixels.get(k, 0) + n
         self.n_set = [sum(self.hist.get(c, 0) for c in s) for s, _, _ in self.set_rules]
+        self.n_tally = {n: sum(1 for v in self.hist.values() if v == n) for n in self.tally_rules}
         self._cap_lookup = {}
         self._capmin = {}
 
@@ -140,6 +147,8 @@ class Region:
             p += self._out(self.n_pixels.get((gi, g), 0), lo, hi)
         for (s, lo, hi), v in zip(self.set_rules, self.n_set):
             p += self._out(v, lo, hi)
+        for n, (lo, hi) in self.tally_rules.items():
+            p += self._out(self.n_tally[n], lo, hi)
         return p * self.weight
 
     def _distinct_pen(self, key, v):
@@ -172,6 +181,13 @@ class Region:
         na, nb = self.hist.get(a, 0), self.hist.get(b, 0)
         d += self.colour_penalty(a, na - 1) - self.colour_penalty(a, na)
         d += self.colour_penalty(b, nb + 1) - self.colour_penalty(b, nb)
+        if self.tally_rules:
+            for n, dv in ((na, -1), (na - 1, 1), (nb, -1), (nb + 1, 1)):
+                lohi = self.tally_rules.get(n)
+                if lohi:
+                    v = self.n_tally[n]
+                    d += self._out(v + dv, *lohi) - self._out(v, *lohi)
+                    self.n_tally[n] = v + dv
         if na == 1:
             del self.hist[a]
         else:
@@ -247,6 +263,9 @@ class Region:
         for (s, lo, hi), v in zip(self.set_rules, self.n_set):
             if not lo <= v <= hi:
                 out.append(f"{self.name}: {v} pixels in a colour set of {len(s)}, want {lo}..{hi}")
+        for n, (lo, hi) in self.tally_rules.items():
+            if not lo <= self.n_tally[n] <= hi:
+                out.append(f"{self.name}: {self.n_tally[n]} colours fill {n} cells each, want {lo}..{hi}")
         return out
 
 

@@ -545,6 +545,10 @@ def wall(name: str) -> Wall:
         _row(fixed, 0, [(0, 3, 0), (4, 13, 1), (14, 14, 0), (15, 16, 2), (17, 18, 0), (19, 26, 3), (27, 27, 0), (28, 39, 4)])
         _row(fixed, 35, [(0, 1, 17), (2, 2, 0), (3, 10, 14), (11, 12, 0), (13, 26, 16), (27, 28, 0), (29, 36, 15), (37, 39, 0)])
         fixed[(4, 0)], fixed[(4, 1)] = 1, 6
+        # stone 6's stepped top-left corner, stone 5 beside it, and stone 9's
+        # top row over a row of its lit band
+        fixed[(0, 1)], fixed[(1, 1)], fixed[(2, 1)], fixed[(3, 1)] = 5, 0, 6, 6
+        _fill(fixed, 10, 13, 8, 9, 9)
         fixed[(34, 11)], fixed[(33, 11)] = 4, 10
         fixed[(28, 68)] = 27
         for (x, y, s) in ((13, 4, 6), (28, 4, 4), (11, 63, 24), (26, 63, 25), (14, 49, 20), (14, 64, 27),

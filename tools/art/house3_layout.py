@@ -105,7 +105,7 @@ def label(x: int, y: int) -> str:
             return "x"
         if x == last_x(y) and y <= 25:
             return "K"
-        if x >= 124 or y <= 18 or x >= 115:
+        if x >= 124 or y <= 18:
             return "R"
     if 8 <= y <= 19 and 102 <= x <= 114 and _corbel(x, y):
         return "c"

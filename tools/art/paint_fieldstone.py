@@ -492,6 +492,7 @@ class WallFit:
         self.same_t = f["compare"][0]["same_colour"]
         self.includes = [int(c, 16) for c in f.get("includes", [])]
         self.colour_stones = f.get("stone_colours", [])
+        self.uncut = f.get("stone_shades", {}).get("uncut_colours")
         self.bands = []
         for k, v in f.get("stone_row_means", {}).items():
             a, _, b = k.partition("-")
@@ -523,6 +524,43 @@ class WallFit:
         self.same = 0
         if other:
             self.same = sum(1 for y in range(H) for x in range(W) if px[y][x] == other[y][x])
+
+    def kept(self, s):
+        """Colours whose counts in stone s are stated: its commonest, its
+        extremes and the colours named for it."""
+        row = self.table[s]
+        out = {int(c, 16) for c in row["commonest"]} | {int(row["lightest"], 16), int(row["darkest"], 16)}
+        out |= {c for c, _ in self.cs_stones.get(s, [])}
+        out |= set(self.exact)
+        return out
+
+    def repair(self):
+        """Brings each stone's commonest colours to their counts where a
+        pixel or two of a neighbouring shade is all that is missing (or one
+        too many), choosing shades the stone and the wall have to spare."""
+        for s, row in self.table.items():
+            cells = [p for p in self.free if self.L[p[1]][p[0]] == s]
+            for b in (int(c, 16) for c in row["commonest"]):
+                for _ in range(3):
+                    have = self.scnt[s].get(b, 0)
+                    if have == row["count"]:
+                        break
+                    keep = self.kept(s)
+                    if have < row["count"]:
+                        opts = [p for p in cells if self.px[p[1]][p[0]] not in keep
+                                and abs(csum(self.px[p[1]][p[0]]) - csum(b)) <= 1
+                                and self.scnt[s][self.px[p[1]][p[0]]] > 1 and self.cnt[self.px[p[1]][p[0]]] > 1]
+                        if not opts:
+                            break
+                        x, y = min(opts, key=lambda p: (abs(self.want[p] - csum(b)), p))
+                        self._set(s, x, y, b)
+                    else:
+                        opts = [(p, c) for p in cells if self.px[p[1]][p[0]] == b
+                                for c in self.scnt[s] if c not in keep and abs(csum(c) - csum(b)) <= 1]
+                        if not opts:
+                            break
+                        (x, y), c = min(opts, key=lambda pc: (abs(self.want[pc[0]] - csum(pc[1])), pc[0], pc[1]))
+                        self._set(s, x, y, c)
 
     def _set(self, s, x, y, c):
         old = self.px[y][x]
@@ -575,11 +613,15 @@ class WallFit:
             k += 100 * abs(len(cnt) - row["colours"])
         for c, want in self.cs_stones.get(s, []):
             k += 30 * abs(cnt.get(c, 0) - want)
+        for c in row.get("ramp", []):
+            k += 100 * (int(c, 16) not in cnt)
+        if row["cut"] == "none" and self.uncut:
+            k += 100 * (max(0, len(cnt) - self.uncut[1]) + max(0, self.uncut[0] - len(cnt)))
         return k
 
     def global_cost(self):
         cnt = self.cnt
-        k = 15.0 * abs(len(cnt) - self.ncol)
+        k = 40.0 * abs(len(cnt) - self.ncol)
         fc, fp = {}, {}
         close_c = close_p = far_c = far_p = 0
         rare = once = tile = oth = 0
@@ -603,18 +645,18 @@ class WallFit:
             if c not in self.exact and v >= self.cap:
                 k += 10 * (v - self.cap + 1)
         for fm, t in self.fam_t.items():
-            k += 10 * abs(fc.get(fm, 0) - t["colours"]) + 1.5 * abs(fp.get(fm, 0) - t["pixels"])
-        k += 5 * abs(close_c - self.close_t["colours"]) + 1.5 * abs(close_p - self.close_t["cells"])
-        k += 5 * abs(far_c - self.far_t["colours"]) + 1.5 * abs(far_p - self.far_t["cells"])
+            k += 25 * abs(fc.get(fm, 0) - t["colours"]) + 1.5 * abs(fp.get(fm, 0) - t["pixels"])
+        k += 15 * abs(close_c - self.close_t["colours"]) + 1.5 * abs(close_p - self.close_t["cells"])
+        k += 15 * abs(far_c - self.far_t["colours"]) + 1.5 * abs(far_p - self.far_t["cells"])
         k += 4 * abs(rare - self.rare_t["colours"]) + 4 * abs(once - self.rare_t["once"])
-        k += 25 * abs(tile - self.tile2_t)
+        k += 60 * abs(tile - self.tile2_t)
         if self.other_pal is not None and self.other_t is not None:
             k += 10 * abs(oth - self.other_t)
             k += 3 * abs(self.same - self.same_t)
         for c, n in self.exact.items():
             k += 10 * abs(cnt.get(c, 0) - n)
         for c in self.includes:
-            k += 150 * (cnt.get(c, 0) == 0)
+            k += 600 * (cnt.get(c, 0) == 0)
         for test, r in self.rule_t:
             hit = [v for c, v in cnt.items() if test(c)]
             if "colours" in r:
@@ -629,7 +671,7 @@ class WallFit:
             if "in_stones" in o:
                 k += 20 * abs(sum(1 for d in self.scnt.values() if c in d) - o["in_stones"])
             if "group" in o:
-                k += 20 * abs(sum(self.scnt[t].get(c, 0) for t in o["group"]["stones"]) - o["group"]["pixels"])
+                k += 40 * abs(sum(self.scnt[t].get(c, 0) for t in o["group"]["stones"]) - o["group"]["pixels"])
         return k
 
     def run(self, steps, log=None):
@@ -728,15 +770,21 @@ def break_blocks(px, L, fixed, wf, others, rng, rounds=200):
         if not clash:
             return True
         x0, y0 = clash
+        # swap two pixels of one stone, one inside the block and one outside
+        # it, a shade apart: every count and each stone's level stay put
         cells = [(x, y) for y in range(y0, y0 + 8) for x in range(x0, x0 + 8) if L[y][x] and (x, y) not in fixed]
         if not cells:
             return False
         x, y = cells[rng.randrange(len(cells))]
         s = L[y][x]
-        opts = [c for c in wf.bysum[s].get(csum(px[y][x]), []) if c != px[y][x]] or \
-               [c for d in (-1, 1) for c in wf.bysum[s].get(csum(px[y][x]) + d, [])]
+        c = px[y][x]
+        opts = [(u, v) for (u, v) in wf.free if L[v][u] == s and not (x0 <= u < x0 + 8 and y0 <= v < y0 + 8)
+                and px[v][u] != c and abs(csum(px[v][u]) - csum(c)) <= 1]
         if opts:
-            wf._set(s, x, y, opts[rng.randrange(len(opts))])
+            u, v = opts[rng.randrange(len(opts))]
+            d = px[v][u]
+            wf._set(s, x, y, d)
+            wf._set(s, u, v, c)
     return False
 
 
@@ -760,6 +808,7 @@ def paint_walls(walls, layouts, fit_steps, log=None):
                     key, k = _pattern(lambda x, y: other[y][x], x0, y0)
                     if k >= 3:
                         others.add(key)
+        wf.repair()
         break_blocks(px, L, fixed, wf, others, random.Random(seed))
         save(px, os.path.join(HERE, "..", "..", "assets", "cliff", png))
         other = px

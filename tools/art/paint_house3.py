@@ -6,9 +6,20 @@ their top and left edges), and countfit picks the colours so that the
 picture keeps its palette: 281 colours in eight families with their pixel
 counts, the twenty commonest colours, every neutral grey from level 4 to
 22, the thirteen near-blacks, the flat glass only in the panes, and the
-named reference pixels.
+named reference pixels, the main colours of each part within its box.
 
-Run: /usr/bin/python3 tools/art/paint_house3.py [iterations]
+The town fronts of rooms 20 and 24 are cut from this picture
+(paint_house4.py, paint_house5.py), so their palettes are kept here too:
+the front of room 20 takes three rectangles of it (counted with their
+overlap, the upright's own cells left out) and must show 248 of its
+colours in eight groups with their pixels, its commonest colours and its
+glass and roof; the turned house of room 24 holds all of it and must show
+six classes by the largest channel, each within its range of values, 32
+colours of one pixel and 13 of two, and half the pixels in its 24
+commonest colours.
+
+Run: /usr/bin/python3 tools/art/paint_house3.py [iterations [seed]]   (about ten minutes)
+(then paint_house4.py and paint_house5.py)
 """
 from __future__ import annotations
 
@@ -59,7 +70,85 @@ REFERENCE = {(0, 0): 0x298f, (130, 0): 0x0421, (129, 1): 0x0ca6, (9, 4): 0x0864,
              (126, 26): 0x0886, (84, 30): 0x0443, (84, 35): 0x1d08, (77, 38): 0x0023, (49, 38): 0x3e56,
              (111, 48): 0x0421, (85, 52): 0x294a, (74, 60): 0x0001, (28, 73): 0x152d, (5, 78): 0x29d2,
              (23, 86): 0x0ca7, (27, 94): 0x14a5, (53, 104): 0x0421, (57, 105): 0x0421, (47, 112): 0x0421,
-             (74, 66): 0x0001}
+             (74, 66): 0x0001, (124, 29): 0x0001}
+# the near-black outline at x 130, and what the front of room 20 names of
+# this picture: its darkest pixel and the dark joint standing apart in row 60
+OUTLINE = {(130, y): 0x0421 for y in [0] + list(range(3, 11)) + list(range(12, 16)) + list(range(18, 26))}
+FRONT_NAMED = {(112, 48): 0x0421, (113, 48): 0x0842}
+# the short runs right of the gaps inside rows: near black
+SHORT_RUNS = [(x, 47) for x in range(101, 113)] + [(x, 48) for x in range(111, 114)] + \
+    [(x, 104) for x in range(53, 61)] + [(x, 105) for x in range(57, 60)]
+# the darkest colours, by their pixels
+NEAR_BLACK_COUNTS = {0x0001: 4, 0x0021: 3, 0x0022: 4}
+# colours 21 to 24 by count: with the twenty above they fill half the picture
+NEXT_FOUR = {0x0cc9: 128, 0x0421: 124, 0x10ea: 120, 0x10eb: 116}
+TALLY = {1: 32, 2: 13}          # colours filling one pixel, two pixels
+
+# The main colours of each part, inside the part's box (x0, x1, y0, y1).
+ELEMENTS = [
+    ([(0, 7, 0, 64)], [0x3635, 0x3613, 0x31f2, 0x298e, 0x298f, 0x1d4d]),                  # corner post
+    ([(8, 47, 0, 56)], [0x56b5, 0x5294, 0x5ad6, 0x2df3, 0x3214, 0x29d3, 0x29d2]),         # tall window
+    ([(48, 52, 0, 63)], [0x3635, 0x3a56, 0x3e56, 0x2190, 0x1d70, 0x194e]),                # window's right post
+    ([(53, 73, 7, 84)], [0x214d, 0x256e, 0x1d4d, 0x216e, 0x298f]),                        # roof slope
+    ([(53, 106, 0, 8)], [0x3214, 0x2df3, 0x31f3, 0x194e, 0x194f, 0x0cc9, 0x10ea]),        # eaves beam
+    ([(58, 97, 9, 18)], [0x18c6, 0x2108, 0x2529, 0x1ce7, 0x4a73, 0x5294, 0x4a52]),        # carved ornament
+    ([(63, 101, 15, 18)], [0x150c, 0x10c9, 0x10eb]),                                      # upper cross beam
+    ([(102, 114, 8, 19)], [0x2d6b, 0x318c, 0x294a]),                                      # stone corbel
+    ([(68, 123, 19, 24)], [0x150c, 0x10eb, 0x192d, 0x152d, 0x29d2, 0x2dd2]),              # cross beam
+    ([(74, 123, 25, 47)], [0x18c6, 0x14a5, 0x2529, 0x1ce7, 0x2108]),                      # wing wall
+    ([(77, 91, 30, 46)], [0x0cc9, 0x08a8, 0x0487, 0x10ea, 0x1ce7, 0x14a5, 0x254a]),       # small door
+    ([(74, 106, 48, 55)], [0x2529, 0x2108, 0x1ce7, 0x14a5]),                              # threshold
+    ([(107, 130, 0, 28)], [0x256e, 0x216e, 0x1d4d, 0x214d, 0x298f, 0x0421]),              # right roof slope
+    ([(9, 47, 57, 64)], [0x3214, 0x2df3, 0x194f, 0x194e]),                                # sill beam
+    ([(10, 45, 65, 76)], [0x150c, 0x152d, 0x294a, 0x2529, 0x2108]),                       # window box
+    ([(0, 9, 65, 75)], [0x2529, 0x18c6, 0x1ce7]),                                         # stone blocks, left
+    ([(46, 58, 65, 75)], [0x2d6b, 0x294a, 0x318c]),                                       # stone blocks, right
+    ([(0, 67, 76, 80)], [0x10eb, 0x150c, 0x110c, 0x1d6f, 0x2190, 0x29d2]),                # lower beam
+    ([(7, 48, 81, 98)], [0x2529, 0x294a, 0x2108, 0x0ca7, 0x0886, 0x0cc9, 0x0ca8, 0x14a5, 0x1084]),  # archway
+    ([(0, 8, 81, 98), (44, 56, 81, 98)], [0x10ea, 0x10c9, 0x0ca8, 0x0886, 0x110b]),       # ground-floor posts
+    ([(54, 70, 81, 98)], [0x1ce7, 0x18c6, 0x2108, 0x2529]),                               # lower wall
+    ([(0, 61, 99, 112)], [0x1084, 0x14a5, 0x18c6, 0x2108, 0x2529, 0x0421, 0x0842, 0x0c63]),  # plinth
+]
+ELEMENT_MIN = 2     # pixels of each main colour inside its part's box
+
+
+def class5(c: int) -> str:
+    """The turned house's classes: greys (channels within one step) and warm
+    browns, by the largest channel."""
+    r, g, b = channels(c)
+    m = max(r, g, b)
+    if m - min(r, g, b) <= 1:
+        return "pale grey" if m >= 14 else "mid grey" if m >= 4 else "near-black grey"
+    return "light brown" if m >= 17 else "mid brown" if m >= 12 else "dark brown"
+
+
+# class: (colours, pixels, lowest value, highest value)
+CLASSES5 = {"pale grey": (26, 1120, 0x35ae, 0x5ad6), "mid grey": (31, 2895, 0x0c64, 0x35ad),
+            "near-black grey": (9, 418, 0x0001, 0x0c63), "light brown": (82, 1666, 0x1d71, 0x4e95),
+            "mid brown": (62, 2861, 0x10ec, 0x39f0), "dark brown": (71, 1752, 0x0022, 0x254b)}
+GLASS5 = 1084       # pale greys in the six panes
+
+
+def group4(c: int) -> str:
+    """The town front's groups (room 20)."""
+    r, g, b = channels(c)
+    m = max(r, g, b)
+    if m <= 3:
+        return "near-black"
+    if r - b <= 2:
+        return "dark grey" if m <= 10 else "mid grey" if m <= 15 else "pale grey"
+    if r <= 10:
+        return "dark brown"
+    if r <= 16:
+        return "greyish brown" if r - g <= 3 else "timber brown"
+    return "light tan"
+
+
+GROUPS4 = {"near-black": (13, 338), "dark grey": (29, 2270), "mid grey": (21, 310), "pale grey": (22, 600),
+           "dark brown": (46, 788), "greyish brown": (30, 751), "timber brown": (30, 832), "light tan": (57, 513)}
+COMMONEST4 = {0x2108: 321, 0x2529: 321, 0x56b5: 320, 0x14a5: 254, 0x18c6: 237, 0x1ce7: 235, 0x1084: 216,
+              0x294a: 194, 0x0c63: 117, 0x150c: 114, 0x2d6b: 101, 0x216e: 97}
+FRONT4 = {"colours": 248, "greys": 2827, "glass": 579, "roof": 562, 0x0001: 1, 0x5ad6: 68}
 
 
 def allowed(c: int) -> bool:
@@ -73,7 +162,10 @@ def allowed(c: int) -> bool:
     if r + g + b >= 66 and c != 0x5ad6:     # 0x5ad6 is the lightest colour
         return False
     f = family(c)
-    return f != "near-black" or c in NEAR_BLACKS
+    if f == "near-black" and c not in NEAR_BLACKS:
+        return False
+    lo, hi = CLASSES5[class5(c)][2:]
+    return lo <= c <= hi
 
 
 def mix(a, b, t):
@@ -116,6 +208,15 @@ def wall_joint(x, y):
     return (x + offset) % 9 == 0 and noise(x + 3, y) > -0.5
 
 
+@functools.lru_cache(maxsize=1)
+def _labels():
+    return lay.labels()
+
+
+def _lab(x, y):
+    return _labels().get((x, y))
+
+
 def target(k: str, x: int, y: int) -> tuple[float, float, float]:
     gv = 0.15 * smooth_noise(x * 2.5, y * 0.3, 2.0) + 0.08 * noise(x, y)    # grain up a post
     gh = 0.15 * smooth_noise(x * 0.3, y * 2.5, 2.0) + 0.08 * noise(x, y)    # grain along a beam
@@ -137,6 +238,8 @@ def target(k: str, x: int, y: int) -> tuple[float, float, float]:
         return pane(x, y)
     if k == "p":
         return mix(*LIT, 0.95 + gv) if x <= 49 else mix(*SHADE, 0.85 - 0.15 * (x - 50) + gv)
+    if k == "R" and 16 <= y <= 28 and _lab(x - 1, y) not in ("R", None):
+        return mix(*LIT, 0.35)                         # lit edge along the corbel and the beam's end
     if k in "TR":
         return thatch(x, y)
     if k == "e":
@@ -179,7 +282,9 @@ def target(k: str, x: int, y: int) -> tuple[float, float, float]:
         return (2.0, 1.5, 1.0) if groove else mix(*SHADE, v)
     if k == "k":
         d = math.hypot(x - 84.5, y - 35)
-        return grey(8.0) if 1.0 <= d <= 2.2 else mix(*SHADE, 0.3)
+        if 1.0 <= d <= 2.2:
+            return (10.0, 10.0, 9.0) if x + y < 119.5 else grey(6.0)    # the ring, lit on its upper left
+        return mix(*SHADE, 0.3)
     if k == "h":
         if y == 48:
             return grey(4.0)
@@ -278,11 +383,50 @@ def universe() -> list[int]:
 def fixed_pixels() -> dict:
     fixed = dict(REFERENCE)
     fixed.update(GREEN_GREYS)
+    fixed.update(OUTLINE)
+    fixed.update(FRONT_NAMED)
     return fixed
 
 
 def in_panes(x: int, y: int) -> bool:
     return any(x0 <= x <= x1 and y0 <= y <= y1 for x0, x1, y0, y1 in lay.PANES)
+
+
+# -- the front of room 20, as cells of this picture -------------------------------------
+
+GLASS4 = [(0, 11, [(3, 18), (25, 33), (36, 51), (58, 74)]), (12, 12, [(3, 18), (25, 41)])]
+
+
+def front_cells():
+    """(copied, own, glass, roof): the cells of this picture (as drawn) that
+    the front of room 20 shows, once per front position, without the
+    upright's own cells; the own cells as {cell: own colour}; the copied
+    cells under the front's pane rectangles and under its roof."""
+    import house3_source as src
+    import paint_house4 as front
+    stored = lay.stored_cells()
+    own_at = {(x, y): c for y, cs in front.UPRIGHT.items() for x, c in cs}
+    where = {}
+    for (x0, x1), (y0, y1), dx, dy in front.PIECES:
+        for y in range(y0, y1 + 1):
+            for x in range(x0, x1 + 1):
+                sx, sy = x + dx, y + dy
+                if sy == src.ROW:
+                    if sx in src.GAPS:
+                        continue
+                    sx = src.as_drawn(sx, True)
+                if (sx, sy) in stored:
+                    where[(x, y)] = (sx, sy)
+    copied = [c for p, c in where.items() if p not in own_at]
+    own = {where[p]: c for p, c in own_at.items()}
+    glass = [where[(x, y)] for y0, y1, runs in GLASS4 for y in range(y0, y1 + 1)
+             for a, b in runs for x in range(a, b + 1) if (x, y) in where]
+    roof = [where[(x, y)] for y, x0 in enumerate(ROOF4) for x in range(x0, 100) if (x, y) in where]
+    return copied, own, glass, roof
+
+
+# the front's roof: its first column in rows 0..36
+ROOF4 = [80] * 21 + [82] * 7 + [84, 86, 88, 90, 92, 94, 96, 98, 99]
 
 
 def build(seed: int = 1, start=None) -> Fit:
@@ -293,8 +437,16 @@ def build(seed: int = 1, start=None) -> Fit:
     free = sorted(c for c in cells_all if c not in fixed)
     uni = universe()
     arr = np.array([channels(c) for c in uni], dtype=float)
-    ufam = np.array([family(c) for c in uni])
     glass = {0x56b5, 0x5ad6}
+    copied, own, glass4, roof4 = front_cells()
+    # the upright of the front covers these cells with colours of its own,
+    # each different from the colour beneath
+    named = {}
+    for boxes, colours in ELEMENTS:
+        for (x0, x1, y0, y1) in boxes:
+            for y in range(y0, y1 + 1):
+                for x in range(x0, x1 + 1):
+                    named.setdefault((x, y), set()).update(colours)
     targets = {}
     cand = {}
     for (x, y) in free:
@@ -309,58 +461,265 @@ def build(seed: int = 1, start=None) -> Fit:
             d[uni.index(0x56b5)] = 1e9
         order = np.argsort(d)[:30]
         picks = [uni[j] for j in order if d[j] < 1e8]
-        # the commonest colours within reach
+        # the commonest colours within reach, the main colours of the part
         picks += [c for c, _ in COMMONEST if d[uni.index(c)] < 20]
+        picks += [c for c in list(COMMONEST4) + list(NEXT_FOUR) if d[uni.index(c)] < 20]
+        picks += [c for c in named.get((x, y), ()) if c in uni and d[uni.index(c)] < 80]
+        picks += [c for v in CLASSES5.values() for c in v[2:] if c in uni and d[uni.index(c)] < 60]
         if k == "K" or (k in "nd" and max(t) <= 3.5):
             picks += NEAR_BLACKS
-        cand[(x, y)] = sorted(set(picks))
+        if (x, y) in SHORT_RUNS:
+            picks = list(NEAR_BLACKS)
+        cand[(x, y)] = sorted(set(p for p in picks if p != own.get((x, y))))
+
+    short = set(SHORT_RUNS)
 
     def cost(cell, c):
         t = targets[cell]
         r, g, b = channels(c)
         if not allowed(c) or (c in glass and not in_panes(*cell)) or (
-                c == 0x56b5 and not (14 <= cell[0] <= 46 and 6 <= cell[1] <= 55)):
+                c == 0x56b5 and not (14 <= cell[0] <= 46 and 6 <= cell[1] <= 55)) or own.get(cell) == c or (
+                cell in short and family(c) != "near-black"):
             return 500.0
         return 0.08 * ((r - t[0]) ** 2 + (g - t[1]) ** 2 + (b - t[2]) ** 2)
 
-    fit = Fit(free, cand, cost, groupings=[family], seed=seed)
+    fit = Fit(free, cand, cost, groupings=[family, class5, group4], seed=seed)
     fit.fix(fixed)
     whole = fit.region(cells_all, "picture", weight=60)
-    whole.exact(dict(COMMONEST))
-    whole.cap(131)
+    whole.exact(dict(COMMONEST)).exact(NEAR_BLACK_COUNTS).exact(NEXT_FOUR).exact({0x5ad6: 116})
+    whole.cap(min(NEXT_FOUR.values()) - 1)
     whole.distinct(281, 281)
     for f, (nv, npx) in FAMILIES.items():
         whole.distinct(nv, nv, 0, f)
         whole.pixels(0, f, npx, npx)
+    for f, (nv, npx, _, _) in CLASSES5.items():
+        whole.distinct(nv, nv, 1, f)
+        whole.pixels(1, f, npx, npx)
+    for f, (_, _, lo, hi) in CLASSES5.items():
+        whole.colour_set([lo], 1, 10 ** 6).colour_set([hi], 1, 10 ** 6)
+    whole.tally(TALLY)
     whole.colour_set([c for c in uni if channels(c)[0] == 23], 1, 10 ** 6)
+    warm = [c for c in uni if family(c) == "warm grey"]
+    for x0, x1, _, y1 in lay.PANES:
+        # each pane's bottom row is mostly a warm light grey
+        fit.region([(x, y1) for x in range(x0, x1 + 1)], f"pane bottom {x0},{y1}", weight=40).colour_set(
+            warm, (x1 - x0 + 1) // 2 + 1, 10 ** 6)
     panes = [c for c in cells_all if in_panes(*c)]
-    fit.region(panes, "panes", weight=60).exact({0x5ad6: 116})
-    fit.swaps_within([[c for c in free if lab[c] == k] for k in set(lab.values())])
+    fit.region(panes, "panes", weight=60).exact({0x5ad6: 116}).pixels(1, "pale grey", GLASS5, GLASS5)
+    for i, (boxes, colours) in enumerate(ELEMENTS):
+        cells = [c for c in cells_all if any(x0 <= c[0] <= x1 and y0 <= c[1] <= y1 for x0, x1, y0, y1 in boxes)]
+        r = fit.region(cells, f"part {i}", weight=40)
+        for c in colours:
+            r.colour_set([c], ELEMENT_MIN, 10 ** 6)
+    # the front of room 20: its copied cells, with the upright's own cells counted in
+    own_hist = {}
+    for c in own.values():
+        own_hist[c] = own_hist.get(c, 0) + 1
+    front = fit.region(copied, "front", weight=60)
+    front.exact({c: n - own_hist.get(c, 0) for c, n in COMMONEST4.items()})
+    front.exact({0x0001: FRONT4[0x0001], 0x5ad6: FRONT4[0x5ad6]})
+    front.cap(min(COMMONEST4.values()) - 1)
+    front.distinct(FRONT4["colours"], FRONT4["colours"])
+    for g, (nv, npx) in GROUPS4.items():
+        front.distinct(nv, nv, 2, g)
+        front.pixels(2, g, npx - sum(n for c, n in own_hist.items() if group4(c) == g),
+                     npx - sum(n for c, n in own_hist.items() if group4(c) == g))
+    greys = [0x0421 * k for k in range(1, 23)]
+    ng = FRONT4["greys"] - sum(n for c, n in own_hist.items() if c in greys)
+    front.colour_set(greys, ng, ng)
+    for c in set(greys) | set(own_hist):
+        front.colour_set([c], 1, 10 ** 6)
+    fit.region(glass4, "front glass", weight=60).pixels(2, "pale grey", FRONT4["glass"], FRONT4["glass"])
+    fit.region(roof4, "front roof", weight=60).pixels(2, "greyish brown", FRONT4["roof"], FRONT4["roof"])
+    fit.swaps_within([[c for c in free if lab[c] == k] for k in sorted(set(lab.values()))])
     first = {c: min(cand[c], key=lambda v: cost(c, v)) for c in free}
     if start:
         # a painted colour stays unless the palette's rules now forbid it there
-        first.update({c: v for c, v in start.items() if c in first and allowed(v)
-                      and (v not in glass or in_panes(*c)) and (v != 0x56b5 or 14 <= c[0] <= 46 and 6 <= c[1] <= 55)})
+        first.update({c: v for c, v in start.items() if c in first and cost(c, v) < 500})
     fit.start(first)
     return fit
 
 
+SEED = 3
+
+
+def balance_distinct(fit: Fit, front: set) -> None:
+    """Mends the picture's colour totals (all colours, per family, per
+    class) where the anneal leaves them a colour or two off, by moves that
+    keep every pixel count: folding a colour into another of its family
+    and class, and giving three cells of one family and class a colour of
+    their own. Neither touches the front of room 20 or the near-black short
+    runs: the folded colour and the cells lie outside them. Greedy: the move (or pair of moves) that
+    mends most, cheapest first, until none mends."""
+    whole = fit.regions[0]
+    front = set(front) | set(SHORT_RUNS)     # cells these moves leave alone
+    keep = set(whole.exact_n) | set(NEAR_BLACKS) | {c for _, cols in ELEMENTS for c in cols}
+    keep |= {c for v in CLASSES5.values() for c in v[2:]}
+    for r in fit.regions[1:]:
+        keep |= set(r.exact_n)
+    cap = min(NEXT_FOUR.values()) - 1
+    rules = [(gi, g, lo) for gi, g, lo, hi in whole.distinct_rules]
+
+    def off(change):
+        """Summed distance of the totals from their rules after change
+        {(grouping, group): delta, ("tally", n): delta}."""
+        out = 0
+        for gi, g, lo in rules:
+            out += abs(whole.n_distinct.get((gi, g), 0) + change.get((gi, g), 0) - lo)
+        for n, (lo, _) in whole.tally_rules.items():
+            out += abs(whole.n_tally[n] + change.get(("tally", n), 0) - lo)
+        return out
+
+    def keys(c, sign):
+        return {(None, None): sign, (0, family(c)): sign, (1, class5(c)): sign}
+
+    def merge(*ds):
+        out = {}
+        for d in ds:
+            for k, v in d.items():
+                out[k] = out.get(k, 0) + v
+        return out
+
+    # exact counts off by a pixel or two outside the front: trade with a
+    # colour of the same family and class that no count names
+    exact = set(whole.exact_n)
+    for r in fit.regions[1:]:
+        exact |= set(r.exact_n)
+    for c, n in sorted(whole.exact_n.items()):
+        have = whole.hist.get(c, 0)
+        if have == n:
+            continue
+        used = sorted(v for v, cells in fit.where.items() if cells and v not in exact and family(v) == family(c)
+                      and class5(v) == class5(c) and len(cells) >= 4)
+        if not used:
+            continue
+        if have > n:
+            cells = sorted(x for x in fit.where[c] if x not in front and x not in fit.fixed)
+            pick = sorted((min((fit.cost(x, v), v) for v in used), x) for x in cells)[:have - n]
+            changes = [(x, v) for (_, v), x in pick]
+        else:
+            cells = sorted(x for v in used for x in fit.where[v] if x not in front and x not in fit.fixed)
+            changes = [(x, c) for _, x in sorted((fit.cost(x, c) - fit.cost(x, fit.colour[x]), x)
+                                                 for x in cells)[:n - have]]
+        print(f"  0x{c:04x}: {have} pixels, want {n}: {len(changes)} traded")
+        for x, v in changes:
+            fit.candidates[x] = sorted(set(fit.candidates[x]) | {v})
+            fit._set(x, v)
+    for _ in range(20):
+        used = {v for v, cells in fit.where.items() if cells}
+        by_kind = {}
+        for c in used:
+            by_kind.setdefault((family(c), class5(c)), []).append(c)
+        folds, fresh = [], []
+        for (f, k), cols in sorted(by_kind.items()):
+            small = sorted((len(fit.where[c]), c) for c in cols if c not in keep
+                           and not any(x in front or x in fit.fixed for x in fit.where[c]))
+            into = [c for c in cols if c not in keep and len(fit.where[c]) >= 3]
+            for size in (1, 2, 3):
+                for n, s_col in [(n, c) for n, c in small if min(n, 3) == size][:3]:
+                    cells = list(fit.where[s_col])
+                    opts = [c for c in into if c != s_col and len(fit.where[c]) + n <= cap]
+                    if opts:
+                        t_col = min(opts, key=lambda c: (sum(fit.cost(x, c) for x in cells), c))
+                        cost = sum(fit.cost(x, t_col) - fit.cost(x, s_col) for x in cells)
+                        d = keys(s_col, -1)
+                        if n <= 2:
+                            d[("tally", n)] = -1
+                        folds.append((cost, [(x, t_col) for x in cells], d))
+            new = [c for c in universe() if c not in used and family(c) == f and class5(c) == k]
+            for m in (1, 2, 3):
+                hosts = sorted((x for c in cols if c not in keep and len(fit.where[c]) >= m + 3
+                                for x in fit.where[c] if x not in front and x not in fit.fixed),
+                               key=lambda x: (fit.colour[x], x))
+                if len(hosts) >= m and new:
+                    group = hosts[:m]
+                    n_col = min(new, key=lambda c: (sum(fit.cost(x, c) for x in group), c))
+                    cost = sum(fit.cost(x, n_col) - fit.cost(x, fit.colour[x]) for x in group)
+                    d = keys(n_col, 1)
+                    if m <= 2:
+                        d[("tally", m)] = 1
+                    fresh.append((cost, [(x, n_col) for x in group], d))
+        # a colour of few pixels renamed into another family of its class
+        # (and of its group in the front), and as many cells outside the
+        # front handed back from that family to the first, so that every
+        # family keeps its pixels
+        renames = []
+        fresh_pool = [u for u in universe() if u not in used]
+        for c in sorted(used):
+            cells = fit.where[c]
+            n = len(cells)
+            if c in keep or n > 6 or any(x in fit.fixed for x in cells):
+                continue
+            fa, k = family(c), class5(c)
+            for fb in sorted({family(u) for u in fresh_pool if class5(u) == k and group4(u) == group4(c)} - {fa}):
+                us = [u for u in fresh_pool if family(u) == fb and class5(u) == k and group4(u) == group4(c)]
+                u = min(us, key=lambda u: (sum(fit.cost(x, u) for x in cells), u))
+                backs = [w for w in used if w not in keep and family(w) == fa and class5(w) == k and w != c
+                         and 3 <= len(fit.where[w]) <= cap - n]
+                gives = sorted((x for v in used if v not in keep and family(v) == fb and class5(v) == k
+                                and len(fit.where[v]) >= n + 3 for x in fit.where[v]
+                                if x not in front and x not in fit.fixed), key=lambda x: (fit.colour[x], x))
+                if not backs or len(gives) < n:
+                    continue
+                comp = []
+                for x in gives:
+                    w = min(backs, key=lambda w: (fit.cost(x, w), w))
+                    comp.append((fit.cost(x, w) - fit.cost(x, fit.colour[x]), x, w))
+                comp.sort()
+                comp = comp[:n]
+                if len({fit.colour[x] for _, x, _ in comp}) < len(comp):
+                    comp = comp[:1] if n == 1 else comp
+                cost = sum(fit.cost(x, u) - fit.cost(x, c) for x in cells) + sum(d for d, _, _ in comp)
+                changes = [(x, u) for x in cells] + [(x, w) for _, x, w in comp]
+                renames.append((cost, changes, merge(keys(c, -1), keys(u, 1))))
+        renames.sort(key=lambda o: o[0])
+        seen, picked = set(), []
+        for o in renames:
+            k = tuple(sorted(o[2].items(), key=repr))
+            if k not in seen:
+                seen.add(k)
+                picked.append(o)
+        picked = picked[:80]
+        pairs = [(c1 + c2, ch1 + ch2, merge(d1, d2)) for i, (c1, ch1, d1) in enumerate(picked)
+                 for c2, ch2, d2 in picked[i + 1:]
+                 if not {x for x, _ in ch1} & {x for x, _ in ch2}
+                 and not {c for _, c in ch1} & {c for _, c in ch2}]
+        picked += pairs
+        now = off({})
+        best = None
+        options = [(c, ch, d) for c, ch, d in folds + fresh + picked]
+        options += [(c1 + c2, ch1 + ch2, merge(d1, d2)) for c1, ch1, d1 in folds for c2, ch2, d2 in fresh
+                    if not {x for x, _ in ch1} & {x for x, _ in ch2}]
+        for cost, changes, delta in options:
+            gain = now - off(delta)
+            if gain > 0 and (best is None or (gain, -cost) > (best[0], -best[1])):
+                best = (gain, cost, changes)
+        if best is None:
+            return
+        print(f"  mending colour totals: {len(best[2])} cells, {best[0]} closer")
+        for x, c in best[2]:
+            fit.candidates[x] = sorted(set(fit.candidates[x]) | {c})
+            fit._set(x, c)
+
+
 def main() -> None:
     args = [a for a in sys.argv[1:] if not a.startswith("--")]
-    iterations = int(args[0]) if args else 1_500_000
-    if "--polish" in sys.argv:
-        fit = build(start=Canvas.load(PNG).px)
-        print("start", fit.total(), len(fit.violations()))
-        fit.run(iterations, t0=float(os.environ.get("POLISH_T0", "0.3")), t1=0.01, log=max(1, iterations // 10),
-                repair_share=0.5)
-    else:
-        fit = build()
-        print("start", fit.total(), len(fit.violations()))
-        fit.scale(0.15)
-        fit.run(iterations, t0=3.0, t1=0.1, log=max(1, iterations // 10))
-        fit.scale(1 / 0.15)
-        fit.run(iterations // 3, t0=0.5, t1=0.01, log=max(1, iterations // 10))
+    iterations = int(args[0]) if args else 3_000_000
+    seed = int(args[1]) if len(args) > 1 else SEED
+    fit = build(seed=seed)
+    print("start", fit.total(), len(fit.violations()))
+    fit.scale(0.15)
+    fit.run(iterations, t0=3.0, t1=0.1, log=max(1, iterations // 10))
+    fit.scale(1 / 0.15)
+    fit.run(iterations // 3, t0=0.5, t1=0.01, log=max(1, iterations // 10))
     fit.keep_best()
+    front = set(front_cells()[0])
+    for _ in range(4):
+        if not fit.violations():
+            break
+        balance_distinct(fit, front)
+        fit.run(iterations // 10, t0=0.05, t1=0.005, log=max(1, iterations // 10), repair_share=0.5)
+        fit.keep_best()
     bad = fit.violations()
     print(len(bad), "broken")
     for b in bad[:60]:
@@ -368,58 +727,9 @@ def main() -> None:
     cv = Canvas(lay.W, lay.H)
     for c, v in fit.result().items():
         cv.set(c[0], c[1], v)
-    cv.save(PNG)
+    cv.save(os.environ.get("HOUSE3_OUT", PNG))
     print(cv.stats())
 
 
-if __name__ == "__main__" and "--figures" not in sys.argv:
+if __name__ == "__main__":
     main()
-
-
-# -- figures -----------------------------------------------------------------------------
-
-FAMILY_RULES = [
-    ("near-black", "r <= 3 and g <= 3 and b <= 3"),
-    ("neutral grey", "r == g and g == b"),
-    ("faintly green grey", "g > r"),
-    ("near-neutral grey", "r - b <= 1 and r - g <= 1 and g - b <= 1"),
-    ("warm grey", "3*r <= 4*b"),
-    ("light brown", "r >= 16"),
-    ("mid brown", "r >= 12"),
-    ("dark brown", "r >= 4"),
-]
-FAMILY_COUNTS = {"near-black": (13, 443), "neutral grey": (19, 3412), "faintly green grey": (2, 2),
-                 "near-neutral grey": (36, 601), "warm grey": (41, 237), "light brown": (68, 1815),
-                 "mid brown": (40, 2560), "dark brown": (62, 1642)}
-
-
-def figures() -> dict:
-    from pixart import hexc, row_runs_figure
-    pane_rects = [{"x": [x0, x1], "y": [y0, y1]} for x0, x1, y0, y1 in lay.PANES]
-    return {
-        "stored": 10712, "columns": [0, 130], "rows": [0, 112], "colours": 281,
-        "row_runs": row_runs_figure(lay.row_runs()),
-        "commonest": [[hexc(c), n] for c, n in COMMONEST],
-        "families": [{"name": n, "rule": r, "colours": FAMILY_COUNTS[n][0], "pixels": FAMILY_COUNTS[n][1]}
-                     for n, r in FAMILY_RULES],
-        # every neutral grey from level 4 to 22, and these thirteen near-blacks
-        "includes": [hexc(0x0421 * k) for k in range(4, 23)] + [hexc(c) for c in NEAR_BLACKS],
-        "cells": [{"at": list(p), "colour": hexc(c)} for p, c in sorted(REFERENCE.items())]
-        + [{"at": list(p), "colour": hexc(c)} for p, c in sorted(GREEN_GREYS.items())],
-        "rule_counts": [
-            {"where": "r>=24", "none": True}, {"where": "g>=23", "none": True}, {"where": "b>=23", "none": True},
-            {"where": "r=23", "at_least": 1}, {"where": "g=22", "at_least": 1}, {"where": "b=22", "at_least": 1},
-            {"where": "r=1", "at_least": 1}, {"where": "g=0", "at_least": 1}, {"where": "b=0", "at_least": 1},
-            {"where": "b>g", "none": True}, {"where": "g>r", "cells": 2, "colours": 2},
-            # the lightest colour is 0x5ad6, the darkest 0x0001
-            {"where": "sum>=66", "colours": 1}, {"where": "sum>66", "none": True},
-            {"where": "sum<=1", "colours": 1},
-            # the flat glass and the lightest flecks only in the panes
-            {"where": "r=21 & g=21 & b=21", "in": pane_rects, "cells": 554},
-            {"where": "r=22 & g=22 & b=22", "in": pane_rects, "cells": 116},
-            {"where": "r=22 & g=22 & b=22", "cells": 116},
-        ],
-        "colour_in": [{"colour": "0x56b5", "x": [14, 46], "y": [6, 55], "pixels": 554}],
-        "note": "Light from the upper left; stored positions as drawn.",
-    }
-

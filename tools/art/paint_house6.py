@@ -1,4 +1,4 @@
-"""Paints draw_house6, the tall gabled house of room 24, and writes its figures.
+"""Paints draw_house6, the tall gabled house of room 24.
 
 The material map (house6_layout.py) gives every stored position a kind and
 a tone; a small balancing pass then gives each position one of the eight
@@ -18,19 +18,26 @@ import numpy as np
 sys.path.insert(0, os.path.dirname(__file__))
 from house6_layout import FIXED, H, W, layout  # noqa: E402
 from pixart import (Canvas, channels, c555, fit_counts, hexc, luma, pick_colours,  # noqa: E402
-                    row_runs_figure, rule, spread_counts)
+                    rule, spread_counts)
 
 ROOT = os.path.join(os.path.dirname(__file__), "..", "..")
-MANIFEST = os.path.join(ROOT, "assets", "house", "manifest.json")
 PNG = os.path.join(ROOT, "assets", "house", "house6.png")
 
 NEUTRAL = "r - g <= 1 and g - r <= 1 and r - b <= 1 and b - r <= 1 and g - b <= 1 and b - g <= 1"
+
+
+def _largest(lo: int, hi: int) -> str:
+    """Neutral colours whose largest channel lies in lo..hi, as a rule."""
+    return " or ".join(f"{NEUTRAL} and {ch} >= {lo} and r <= {hi} and g <= {hi} and b <= {hi}" for ch in "rgb")
+
+
+# The eight families, tested in this order.
 FAMILIES = [
     ("near-black", "r <= 4 and g <= 4 and b <= 4"),
     ("blue-tinged grey", "b > r"),
-    ("pane white", NEUTRAL + " and r + g >= 39 and r <= 25 and g <= 25"),
-    ("light grey", NEUTRAL + " and r + g >= 23 and r + g <= 38"),
-    ("stone grey", NEUTRAL + " and r + g >= 9 and r + g <= 22"),
+    ("pane white", _largest(20, 25)),
+    ("light grey", _largest(12, 19)),
+    ("stone grey", _largest(5, 11)),
     ("warm grey", "r - b <= 2"),
     ("tan", "r - b >= 3 and r >= 17"),
     ("brown", "r - b >= 3 and r <= 16"),
@@ -38,12 +45,13 @@ FAMILIES = [
 # family: (pixels, values, main values with their pixels, colours painted
 # by name in the layout, how many values hold a single pixel)
 PLAN = {
-    "near-black": (711, 21, {0x1084: 270, 0x0c63: 135, 0x0842: 59, 0x0421: 41, 0x0001: 5}, [], 3),
-    "blue-tinged grey": (45, 18, {0x2508: 7, 0x2107: 6, 0x1483: 6}, [0x1083], 8),
+    "near-black": (711, 21, {0x1084: 270, 0x0c63: 135, 0x0842: 59, 0x0421: 41, 0x0001: 5}, [0x1083], 3),
+    "blue-tinged grey": (45, 18, {0x2508: 7, 0x2107: 6, 0x1483: 6}, [], 8),
     "pane white": (688, 17, {0x5ef7: 311, 0x6318: 186, 0x5ad6: 74, 0x56b5: 37, 0x6739: 2}, [0x5294], 3),
     "light grey": (235, 23, {0x318c: 36, 0x4e73: 27, 0x4631: 24, 0x4210: 23, 0x3def: 22}, [0x4a52], 6),
-    "stone grey": (2894, 22, {0x2529: 557, 0x2108: 447, 0x14a5: 378, 0x18c6: 370, 0x1ce7: 359, 0x294a: 286}, [], 1),
-    "warm grey": (291, 23, {0x0c85: 50, 0x10a6: 47, 0x14c7: 41, 0x18e8: 32, 0x1d09: 32}, [0x1085, 0x254b], 5),
+    "stone grey": (2894, 22, {0x2529: 557, 0x2108: 447, 0x14a5: 378, 0x18c6: 370, 0x1ce7: 359, 0x294a: 286}, [0x1085],
+                   1),
+    "warm grey": (291, 23, {0x0c85: 50, 0x10a6: 47, 0x14c7: 41, 0x18e8: 32, 0x1d09: 32}, [0x254b], 5),
     "tan": (2786, 92, {0x31d1: 221, 0x3a34: 202, 0x3e55: 192, 0x35f2: 166, 0x3613: 141, 0x3635: 103},
             [0x3e77, 0x3e76, 0x4297, 0x4277, 0x25b2, 0x4276, 0x3a13, 0x3a56, 0x3a55, 0x3214, 0x2df3,
              0x31f3, 0x29b1, 0x2dd2, 0x25b1], 14),
@@ -136,11 +144,20 @@ def balance(cells, kinds, tones, want):
             fam[i] = g
 
 
+def family_of(c: int) -> str:
+    return next(n for n, r in FAMILIES if _RULES[n](c))
+
+
+_RULES = {n: rule(r) for n, r in FAMILIES}
+
+
 def palette(name, used):
     """(colour, pixels) for a family: its main values, the colours named in
     the layout, and further values near the same ramp."""
     pixels, values, main, named, singles = PLAN[name]
-    pred = rule(dict(FAMILIES)[name])
+    def pred(c):
+        return family_of(c) == name if any(_RULES[n](c) for n in NAMES) else False
+
     for c in list(main) + named:
         assert pred(c), (name, hexc(c))
     anchors = sorted(list(main) + named, key=luma)
@@ -178,7 +195,7 @@ def paint():
         used |= set(pal[name])
     fixed_in = Counter()
     for p, c in FIXED.items():
-        fixed_in[next(n for n, r in FAMILIES if rule(r)(c))] += 1
+        fixed_in[family_of(c)] += 1
     want = [PLAN[n][0] - fixed_in[n] for n in NAMES]
     fam = balance(cells, m.kind, m.tone, want)
     cv = Canvas(W, H)
@@ -194,44 +211,10 @@ def paint():
     return cv, pal
 
 
-def figures(cv: Canvas, pal) -> dict:
-    hist = Counter(cv.px.values())
-    fams = []
-    for name, r in FAMILIES:
-        cols = [c for c in hist if rule(r)(c) and next(n for n, q in FAMILIES if rule(q)(c)) == name]
-        fams.append({"name": name, "rule": r, "colours": len(cols), "pixels": sum(hist[c] for c in cols),
-                     "fewer_than": {"pixels": 2, "colours": sum(1 for c in cols if hist[c] == 1)}})
-    main = {}
-    for name in NAMES:
-        for c in PLAN[name][2]:
-            main[hexc(c)] = hist[c]
-    mirror = sum(1 for (x, y) in cv.px if (93 - x, y) in cv.px)
-    same = sum(1 for (x, y), c in cv.px.items() if cv.px.get((93 - x, y)) == c)
-    return {
-        "stored": len(cv.px), "columns": [0, 93], "rows": [1, 146], "colours": len(hist),
-        "row_runs": row_runs_figure(cv.row_runs()),
-        "holes": 226,
-        "families": fams,
-        "colour_counts": main,
-        "cells": [{"at": list(p), "colour": hexc(c)} for p, c in sorted(FIXED.items())],
-        "mirror_pairs": {"axis": 93, "stored": mirror, "same_colour": same},
-        # the panes are pane white, the lit left roof lighter than the right
-        "commonest_in": [{"in": [{"x": [34, 43], "y": [16, 27]}, {"x": [53, 66], "y": [35, 46]}],
-                          "order": ["0x5ef7", "0x6318"]}],
-        "rule_counts": [{"where": "max>=20 & max-min<=1", "in": [{"x": [34, 43], "y": [16, 47]},
-                         {"x": [53, 66], "y": [16, 47]}], "at_least": 500}],
-        "means": [{"of": "sum", "where": "sum>=0", "in": {"x": [3, 18], "y": [30, 50]},
-                   "more_than": {"x": [75, 90], "y": [30, 50]}},
-                  {"of": "sum", "where": "sum>=0", "in": {"x": [22, 24], "y": [12, 46]},
-                   "more_than": {"x": [25, 26], "y": [12, 46]}}],
-    }
-
-
 def main():
     cv, pal = paint()
     cv.save(PNG)
-    figs = figures(cv, pal)
-    print(cv.stats(), "mirror", figs["mirror_pairs"])
+    print(cv.stats())
 
 
 if __name__ == "__main__":

@@ -1,24 +1,49 @@
 // elfshore-bench: how fast the host runs the game, and how much drawing a
 // pass does. Prints figures; asserts nothing.
 //
-// For rooms 5, 12 and 31: passes per second with no key held, and with the
-// hero walking left and right (20 passes each way), and the pixel writes
-// of one moving pass.
+// For rooms 5, 12 and 31: passes per second with no key held; moving
+// passes per second, the hero walking left and right (20 passes each way);
+// and a moving pass's pixel work alone as a baseline: every row fill and
+// run copy of the first pass of a walk that landed on the screen, recorded
+// once and replayed as plain fills and memcpy, with none of the game's own
+// work (one pass, so the recording stays in the cache as the game's tables
+// do). The machine
+// may be busy, so each moving figure is the median of several runs of at
+// least a second, game and baseline taking turns, and the ratio of the two
+// (the median of each turn's ratio) is the figure to compare across runs.
 #include "game_state.h"
 #include "screen.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
+#include <vector>
 
-static double seconds_since(std::chrono::steady_clock::time_point t0)
+namespace {
+
+using bench_clock = std::chrono::steady_clock;
+
+constexpr int walk_cycle = 40;   // 20 passes left, then 20 right
+constexpr int turns = 5;
+constexpr double turn_seconds = 1.0;
+
+double seconds_since(bench_clock::time_point t0)
 {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    return std::chrono::duration<double>(bench_clock::now() - t0).count();
+}
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    size_t m = v.size() / 2;
+    return v.size() % 2 ? v[m] : (v[m - 1] + v[m]) / 2;
 }
 
 // Runs `passes` passes, walking when `walk` is set; returns passes per second.
-static double run(game_state& g, long passes, bool walk)
+double run(game_state& g, long passes, bool walk)
 {
-    auto t0 = std::chrono::steady_clock::now();
+    auto t0 = bench_clock::now();
     for (long i = 0; i < passes; ++i) {
         host.keyinput = !walk ? 0x03ff : (i / 20) % 2 == 0 ? (uint16_t)(0x03ff & ~key_left) : (uint16_t)(0x03ff & ~key_right);
         game_pass(&g);
@@ -26,10 +51,75 @@ static double run(game_state& g, long passes, bool walk)
     return passes / seconds_since(t0);
 }
 
+// Whole walking cycles for at least turn_seconds; passes per second.
+double moving_turn(game_state& g)
+{
+    long passes = 0;
+    auto t0 = bench_clock::now();
+    double t;
+    do {
+        run(g, walk_cycle, true);
+        passes += walk_cycle;
+    } while ((t = seconds_since(t0)) < turn_seconds);
+    return passes / t;
+}
+
+// The pixel work of the passes recorded, fills and copies apart so the
+// replay has no branch between them.
+struct fill_op {
+    unsigned offset, n;
+    uint16_t colour;
+};
+struct copy_op {
+    unsigned offset, n;
+    const uint16_t* src;
+};
+std::vector<fill_op> recorded_fills;
+std::vector<copy_op> recorded_copies;
+
+void record(unsigned offset, unsigned n, const uint16_t* src, uint16_t colour)
+{
+    if (src) {
+        recorded_copies.push_back({offset, n, src});
+        return;
+    }
+    // A fill that carries on the one before it (pixel by pixel writes of a
+    // row) joins it: the baseline fills whole rows.
+    if (!recorded_fills.empty()) {
+        fill_op& last = recorded_fills.back();
+        if (last.colour == colour && last.offset + last.n == offset) {
+            last.n += n;
+            return;
+        }
+    }
+    recorded_fills.push_back({offset, n, colour});
+}
+
+// Replays the recorded pass for at least turn_seconds; passes per second.
+double baseline_turn()
+{
+    long passes = 0;
+    auto t0 = bench_clock::now();
+    double t;
+    do {
+        for (int i = 0; i < walk_cycle; ++i) {
+            for (const fill_op& w : recorded_fills)
+                std::fill(host.framebuffer + w.offset, host.framebuffer + w.offset + w.n, w.colour);
+            for (const copy_op& w : recorded_copies)
+                std::memcpy(host.framebuffer + w.offset, w.src, w.n * sizeof(uint16_t));
+        }
+        passes += walk_cycle;
+    } while ((t = seconds_since(t0)) < turn_seconds);
+    return passes / t;
+}
+
+}
+
 int main()
 {
-    const long idle_passes = 2000000, moving_passes = 20000;
-    std::printf("%-6s %18s %20s %24s\n", "room", "idle passes/s", "moving passes/s", "pixel writes/moving pass");
+    const long idle_passes = 2000000;
+    std::printf("%-6s %16s %16s %18s %8s %14s\n", "room", "idle passes/s", "moving passes/s",
+                "baseline passes/s", "ratio", "writes/moving");
     for (int room : {5, 12, 31}) {
         static game_state g;
         game_start(&g, room);
@@ -37,12 +127,28 @@ int main()
         for (int i = 0; i < 52; ++i)   // the opening sword hold
             game_pass(&g);
         double idle = run(g, idle_passes, false);
+
+        recorded_fills.clear();
+        recorded_copies.clear();
         uint64_t writes0 = host.pixel_writes;
-        double moving = run(g, moving_passes, true);
-        double writes = (double)(host.pixel_writes - writes0) / moving_passes;
+        for (int i = 0; i < walk_cycle; ++i) {   // one walking cycle, its first pass recorded
+            host.trace = i == 0 ? record : nullptr;
+            host.keyinput = (uint16_t)(0x03ff & ~(i < walk_cycle / 2 ? key_left : key_right));
+            game_pass(&g);
+        }
+        host.trace = nullptr;
+        double writes = (double)(host.pixel_writes - writes0) / walk_cycle;
+
+        std::vector<double> moving, baseline, ratio;
+        for (int t = 0; t < turns; ++t) {
+            moving.push_back(moving_turn(g));
+            baseline.push_back(baseline_turn());
+            ratio.push_back(baseline.back() / moving.back());
+        }
         if (g.room != room)
             std::printf("(left room %d for %d while walking)\n", room, g.room);
-        std::printf("%-6d %18.0f %20.0f %24.1f\n", room, idle, moving, writes);
+        std::printf("%-6d %16.0f %16.0f %18.0f %7.2fx %14.1f\n", room, idle, median(moving), median(baseline),
+                    median(ratio), writes);
     }
     return 0;
 }

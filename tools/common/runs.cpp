@@ -31,5 +31,6 @@ run_table make_runs(const picture_entry& e, const picture_pixels& px)
             prev = o + 1;
             ++t.stored;
         }
+    t.last = prev - 1;
     return t;
 }

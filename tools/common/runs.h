@@ -10,6 +10,7 @@ struct run_table {
     std::vector<uint16_t> words;   // skip, length, values... per run
     int run_count = 0;
     int origin = 0;                // offset of the first stored pixel
+    int last = 0;                  // offset of the last stored pixel
     int stored = 0;
 };
 

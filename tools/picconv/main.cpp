@@ -73,10 +73,11 @@ int main(int argc, char** argv)
                          << owner->second;
                 }
                 code << "\nconst picture pic_" << s << " = {" << runs << ", " << t.run_count << ", "
-                     << e.width << ", " << e.height << ", " << mode << ", " << t.origin << "};\n";
+                     << e.width << ", " << e.height << ", " << mode << ", " << t.origin << ", " << t.last << ", "
+                     << t.stored << "};\n";
             } else {
                 code << "\nconst picture pic_" << s << " = {nullptr, 0, " << e.width << ", " << e.height << ", "
-                     << mode << ", 0};\n";
+                     << mode << ", 0, -1, 0};\n";
             }
             family_code[e.family] += code.str();
             index << "    {\"" << e.name << "\", \"" << e.family << "\", &pic_" << s << ", "

@@ -16,6 +16,8 @@ template <int N>
 struct run_table {
     uint16_t words[N];
     int runs;
+    int last;      // offset of the last stored pixel
+    int stored;
 };
 
 // Builds the run table of a W x H frame whose stored positions and values
@@ -38,6 +40,8 @@ constexpr run_table<N> encode(int width, int height, Value value)
                 t.words[i++] = value(x, y);
             t.words[count_at] = (uint16_t)n;
             end_of_last = start + n;
+            t.last = end_of_last - 1;
+            t.stored += n;
             ++t.runs;
         }
     }
@@ -105,10 +109,10 @@ alignas(4) inline constexpr auto veil_runs =
     encode<words_needed(lace_width, lace_height, veil_fn)>(lace_width, lace_height, veil_fn);
 
 inline constexpr picture block_picture = {block_runs.words, (uint16_t)block_runs.runs, block_side, block_side,
-                                          mode_opaque, 0};
+                                          mode_opaque, 0, block_runs.last, (uint32_t)block_runs.stored};
 inline constexpr picture lace_picture = {lace_runs.words, (uint16_t)lace_runs.runs, lace_width, lace_height,
-                                         mode_opaque, 0};
+                                         mode_opaque, 0, lace_runs.last, (uint32_t)lace_runs.stored};
 inline constexpr picture veil_picture = {veil_runs.words, (uint16_t)veil_runs.runs, lace_width, lace_height,
-                                         mode_subtract, 0};
+                                         mode_subtract, 0, veil_runs.last, (uint32_t)veil_runs.stored};
 
 }
