@@ -225,6 +225,14 @@ def main():
             out |= set(BLUE)
         else:
             out = {c for c in out if family(c) != "blue"}
+        if (y == 97 and 13 <= x <= 40) or (x in (15, 16) and 99 <= y <= 105):
+            out = {0x0842, 0x0c63, 0x0421, 0x0843, 0x0c43, 0x0862}   # the line under the arch, the plinth's joint
+        if y == 99 and 25 <= x <= 43:
+            out.add(0x0887)
+        if y == 47 and 24 <= x <= 44:
+            out |= {0x08a7, 0x0ca8, 0x0cc9}
+        if x == 2 and 47 <= y <= 63:
+            out.add(0x0842)
         if x == 92 and 82 <= y <= 98:
             out = {0x0421, 0x0422}
         if x == 92 and 99 <= y <= 117:
@@ -269,6 +277,9 @@ def main():
 
     for c, x0, x1, y0, y1, n in AREAS:
         fit.region(cells_in(x0, x1, y0, y1), f"{c:04x} in {x0}-{x1},{y0}-{y1}").exact({c: n})
+    fit.region(cells_in(2, 2, 47, 63), "outline 47-63", 150.0).colour_set({0x0842}, 8, 14)
+    fit.region(cells_in(25, 43, 99, 99), "lower brace").colour_set({0x0887}, 10, 19)
+    fit.region(cells_in(24, 44, 47, 47), "upper brace").colour_set({0x08a7, 0x0ca8, 0x0cc9}, 11, 21)
     fit.region(cells_in(0, 93, 118, 149), "rows 118-149").distinct(125, 125)
     fit.region(cells_in(0, 93, 64, 81), "rows 64-81").distinct(140, 140)
 
