@@ -12,14 +12,14 @@ the side view, its doorway and its outline colours are laid down first.
 
 Reads assets/house/house2.png; writes assets/house/house2_east.png. The
 seed is fixed, but this file is a record: the picture in assets came from
-a run of 3,000,000 steps and runs of 1,500,000 and 800,000 steps, each
-going on from the one before (`H2E_FROM`), while the fixed cells and the
-weights below were added between them; before the last run four rare
-colours (0x0c42, 0x2d91, 0x2970, 0x0c84) were folded by hand into the
-nearest used colour of their family. Running it again paints a picture to
-the same figures, not the same pixels. `H2E_STEPS` sets the steps,
-`H2E_FROM=picture.png` goes on from an earlier result at a lower
-temperature, `H2E_OUT` writes elsewhere.
+a run of 3,000,000 steps followed by runs of 800,000 to 1,500,000 steps,
+each going on from the one before (`H2E_FROM`), while the fixed cells, the
+stated lines and the weights below were added between them; twice rare
+colours were folded by hand into the nearest used colour of their family
+before the next run (0x0c42, 0x2d91, 0x2970 and 0x0c84, later 0x1484).
+Running it again paints a picture to the same figures, not the same
+pixels. `H2E_STEPS` sets the steps, `H2E_FROM=picture.png` goes on from an
+earlier result at a lower temperature, `H2E_OUT` writes elsewhere.
 """
 from __future__ import annotations
 
