@@ -301,6 +301,7 @@ def main() -> None:
     print("stub and below share", len({a[p] for p in of("stub")} & {a[p] for p in of("below")}))
     one_more_single(a, 202, [of(reg) for reg in ("below", "block", "top", "stub")], ok, target_of, frozen)
     grey_means(a)
+    feed_joint(a)
     print("regions", {reg: len({a[p] for p in of(reg)}) for reg in COUNTS})
     save("housewallleftlowercorner", a)
     cnt = Counter(a.values())
@@ -351,6 +352,31 @@ def one_more_single(a: dict, want: int, regions, ok, target, frozen) -> None:
             options = [c for c in {a[q] for q in cells} if c != c0 and cnt[c] >= 2 and cnt[c] < 10 and ok(c, p)]
             if options:
                 a[p] = min(options, key=lambda c: sum((u - v) ** 2 for u, v in zip(channels(c), target[p])))
+
+
+# Cells handed to browns the corner joint also holds. The joint can only hold
+# browns (red >= green >= blue), and this corner's own colours outside the other
+# wall pieces fall 6 cells short of the 77 the joint must share with it. Each
+# source colour keeps two cells in its region and each brown is already used
+# twice or more there, so no region gains or loses a colour, the colours held
+# once stay as they are, and no cell the mirror compare counts moves.
+JOINT_FEED = {
+    (24, 17): 0x14a9,   # 0x148a, under the beam stub
+    (22, 18): 0x14a9,   # 0x148a
+    (25, 18): 0x1088,   # 0x148a
+    (25, 19): 0x18c9,   # 0x148a
+    (10, 8): 0x2a77,    # 0x329b, light mottle of the block
+    (4, 15): 0x2e59,    # 0x2e58
+}
+
+
+def feed_joint(a: dict) -> None:
+    held = Counter(a.values())
+    for p, c in JOINT_FEED.items():
+        assert p not in FIXED and held[a[p]] >= 3 and held[c] >= 2, (p, hex(a[p]), hex(c))
+        held[a[p]] -= 1
+        held[c] += 1
+        a[p] = c
 
 
 def grey_means(a: dict) -> None:
