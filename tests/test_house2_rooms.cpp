@@ -1,7 +1,9 @@
 // The timber house of room 12 and the rooms around its doorways: what the
 // house writes, what a full draw of room 12 hides under its top row of
-// tiles and what the next redraw brings back, and where the hero may walk
-// in front of the houses of rooms 12 and 14.
+// tiles and what the next redraw brings back, where the hero may walk in
+// front of the houses of rooms 12 and 14, and the side view of the house in
+// room 14: its rows below the screen, the rock tiles over its right part at
+// entry and the house over them from the first step on.
 #include "game_state.h"
 #include "picture_index.h"
 #include "picture_pixels.h"
@@ -140,6 +142,100 @@ TEST(House2Rooms, WalksInFrontOfTheDoorways)
             EXPECT_EQ(anchor / 240, w.y_after) << w.x << "," << w.y << " " << w.keys;
         }
     }
+}
+
+constexpr int east_x = 146, east_y = 30;   // room 14's anchor of the side view
+
+// Drawn at room 14's anchor, the side view's frame rows 130 to 145 lie below
+// the screen: their 728 stored pixels never land, everything above does,
+// and nothing is written outside the frame.
+TEST(House2Rooms, SideViewRowsBelowTheScreenAreNeverDrawn)
+{
+    const picture* east = art("draw_house2_east");
+    if (!east)
+        GTEST_SKIP() << "no art yet";
+    std::vector<int> per_row(150, 0);
+    for (const stored_pixel& p : stored_pixels(*east))
+        ++per_row[p.y];
+    const int below[] = {52, 51, 51, 51, 50, 48, 48, 47, 47, 46, 45, 42, 42, 42, 42, 24};
+    for (int y = 130; y <= 145; ++y)
+        EXPECT_EQ(per_row[y], below[y - 130]) << "row " << y;
+    for (int y = 146; y < 150; ++y)
+        EXPECT_EQ(per_row[y], 0) << "row " << y;
+
+    reset_host(sentinel);
+    draw_picture(*east, east_x + 240 * east_y);
+    int changed = 0;
+    for (int o = 0; o < 240 * 160; ++o)
+        if (host.framebuffer[o] != sentinel) {
+            ++changed;
+            EXPECT_TRUE(o % 240 >= east_x && o % 240 <= east_x + 92 && o / 240 >= east_y) << o % 240 << "," << o / 240;
+        }
+    EXPECT_EQ(changed, 11058 - 728);
+    for (const stored_pixel& p : stored_pixels(*east))
+        if (east_y + p.y < 160)
+            ASSERT_EQ(at(east_x + p.x, east_y + p.y), p.value) << p.x << "," << p.y;
+    EXPECT_EQ(at(239, 100), sentinel);   // frame column 93 stores nothing
+}
+
+// At entry the column of rock tiles at x = 220 hides 2491 of the side
+// view's pixels; draw_house3, drawn after the house, covers none of it.
+// The first step redraws the plain layer alone: the house then lies over
+// the tiles, which show only through its 103 transparent positions there.
+TEST(House2Rooms, SideViewUnderTheTileColumnAtEntryAndOverItAfterTheFirstStep)
+{
+    const picture* east = art("draw_house2_east");
+    const picture* tile = art("draw_tile2right");
+    if (!east || !tile)
+        GTEST_SKIP() << "no art yet";
+    std::map<std::pair<int, int>, uint16_t> tiles;   // screen position -> tile colour
+    for (int k = 0; k < 8; ++k)
+        for (const stored_pixel& p : stored_pixels(*tile))
+            tiles[{220 + p.x, 20 * k + p.y}] = p.value;
+    std::map<std::pair<int, int>, uint16_t> house;   // screen position -> house colour, on screen only
+    for (const stored_pixel& p : stored_pixels(*east))
+        if (east_y + p.y < 160)
+            house[{east_x + p.x, east_y + p.y}] = p.value;
+
+    game_state g;
+    start_in_room(g, 14, 100, 120);   // the hero stands well left of the house
+    ASSERT_EQ(g.room, 14);
+    int hidden = 0;
+    for (const auto& [pos, colour] : house) {
+        auto under = tiles.find(pos);
+        if (under != tiles.end()) {
+            ++hidden;
+            ASSERT_EQ(at(pos.first, pos.second), under->second) << pos.first << "," << pos.second;
+        } else {
+            ASSERT_EQ(at(pos.first, pos.second), colour) << pos.first << "," << pos.second;
+        }
+    }
+    // the house's transparent positions left of the tiles show the room colour
+    EXPECT_EQ(at(east_x + 0, east_y + 60), 0x050c);
+    EXPECT_EQ(at(east_x + 15, east_y + 97), 0x050c);
+
+    run_passes(g, "L", 1);
+    ASSERT_EQ(g.room, 14);
+    int shown = 0;
+    for (const auto& [pos, colour] : tiles) {
+        if (pos.second < east_y)
+            continue;
+        auto over = house.find(pos);
+        if (over == house.end()) {
+            ++shown;
+            ASSERT_EQ(at(pos.first, pos.second), colour) << pos.first << "," << pos.second;
+        }
+    }
+    for (const auto& [pos, colour] : house)
+        ASSERT_EQ(at(pos.first, pos.second), colour) << pos.first << "," << pos.second;
+    // The counts assume the tile's stored column -1 (it lands on screen
+    // column 219, over frame column 73 of the house).
+    bool left_column = std::any_of(tiles.begin(), tiles.end(), [](const auto& t) { return t.first.first == 219; });
+    if (!left_column)
+        GTEST_SKIP() << "draw_tile2right stores nothing at column -1: " << hidden << " hidden, " << shown
+                     << " shown, where its left column makes 2491 and 103";
+    EXPECT_EQ(hidden, 2491);
+    EXPECT_EQ(shown, 103);
 }
 
 }  // namespace
