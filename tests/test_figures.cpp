@@ -3,6 +3,7 @@
 #include "figures.h"
 #include "picture_index.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <map>
 
@@ -39,14 +40,30 @@ TEST_P(Figures, PngMeetsItsFigures)
         if (!png_present(e))
             GTEST_SKIP() << "no art yet";
         // A figure listed as unmet must still fail (else it is met now and
-        // leaves the list); every other figure must hold.
+        // leaves the list); every other figure must hold. "key[i]" names
+        // one item of a figure that is a list.
         picture_entry met = e;
-        for (const auto& [key, why] : e.unmet.items()) {
-            met.figures.erase(key);
+        std::map<std::string, std::vector<size_t>> items_out;
+        for (const auto& [name, why] : e.unmet.items()) {
+            std::string key = name;
+            size_t bracket = name.find('[');
             picture_entry one = e;
-            one.figures = {{key, e.figures[key]}};
+            if (bracket == std::string::npos) {
+                met.figures.erase(key);
+                one.figures = {{key, e.figures[key]}};
+            } else {
+                key = name.substr(0, bracket);
+                size_t i = std::stoul(name.substr(bracket + 1));
+                items_out[key].push_back(i);
+                one.figures = {{key, nlohmann::json::array({e.figures[key].at(i)})}};
+            }
             EXPECT_FALSE(check_figures(one, pixels_of(e.name), pixels_of).empty())
-                << e.name << ": figure \"" << key << "\" is met now: remove it from \"unmet\"";
+                << e.name << ": figure \"" << name << "\" is met now: remove it from \"unmet\"";
+        }
+        for (auto& [key, items] : items_out) {
+            std::sort(items.rbegin(), items.rend());
+            for (size_t i : items)
+                met.figures[key].erase(i);
         }
         for (const std::string& f : check_figures(met, pixels_of(e.name), pixels_of))
             ADD_FAILURE() << e.manifest_path << ": " << e.name << ": " << f;

@@ -180,9 +180,20 @@ std::vector<picture_entry> load_manifests(const std::string& assets_dir)
             e.unmet = p.value("unmet", nlohmann::json::object());
             if (!e.unmet.is_object())
                 throw asset_error(where + ": \"unmet\" must map figure keys to reasons");
-            for (const auto& [key, why] : e.unmet.items())
-                if (!e.figures.contains(key))
-                    throw asset_error(where + ": \"unmet\" names \"" + key + "\", which is no figure of it");
+            for (const auto& [name, why] : e.unmet.items()) {
+                // "key" or "key[i]", one item of a figure that is a list
+                size_t bracket = name.find('[');
+                std::string key = name.substr(0, bracket);
+                bool known = e.figures.contains(key);
+                if (known && bracket != std::string::npos) {
+                    const std::string index = name.substr(bracket + 1);
+                    size_t digits = index.find_first_not_of("0123456789");
+                    known = digits > 0 && digits != std::string::npos && index.substr(digits) == "]" &&
+                            e.figures[key].is_array() && std::stoul(index) < e.figures[key].size();
+                }
+                if (!known)
+                    throw asset_error(where + ": \"unmet\" names \"" + name + "\", which is no figure of it");
+            }
             out.push_back(std::move(e));
         }
     }
