@@ -1,4 +1,4 @@
-"""Colour rules as the figure check reads them (tools/common/colour_rule.h
+"""Colour rules as the figure check reads them (tools/figures/colour_rule.h
 has the grammar): "g>r & g>b", "1<=r-b<=5", "r == g and g == b and r >= 12",
 "c == 0x3d89 or c == 0x5400", "(r+g)-b = 27". One reader for the painting
 scripts; tests/colour_rules.json holds it and the C++ one to the same cases.

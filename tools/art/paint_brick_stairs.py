@@ -41,7 +41,7 @@ for y in (23, 24):
     OUTLINE[y] = "0-5, 11-29, 34-39"
 for y in (33, 34):
     OUTLINE[y] = "0-5, 9-31, 34-39"
-ONE_MORE = {1: 36, 3: 37, 5: 31, 8: 33}   # the gap each of these rows adds, between two stones
+ONE_MORE = {1: 35, 3: 36, 5: 37, 8: 36}   # the gap each of these rows adds, between two stones (where the brown stairwell opens its own)
 
 COUNTS = {1: 51, 2: 95, 3: 54, 4: 56, 5: 43, 6: 64, 7: 66, 8: 157, 9: 122, 10: 149, 11: 67, 12: 76, 13: 43,
           14: 22, 15: 24, 16: 3}

@@ -18,7 +18,7 @@ from collections import Counter
 
 sys.path.insert(0, os.path.dirname(__file__))
 from pixart import Canvas, channels, fit_counts, hash01, hexc, luma, value_noise  # noqa: E402
-from tower_shape import GROUPS, add_marks, layout  # noqa: E402
+from tower_shape import GROUPS, ROW_ENDS, add_marks, layout, touches  # noqa: E402
 
 ROOT = os.path.join(os.path.dirname(__file__), "..", "..")
 MANIFEST = os.path.join(ROOT, "assets", "tower", "manifest.json")
@@ -179,34 +179,156 @@ def drop_islands(part: dict) -> int:
     return dropped
 
 
+def ends(part: dict, y: int) -> tuple:
+    xs = [x for (x, yy), w in part.items() if yy == y and w != "mark"]
+    return (min(xs), max(xs)) if xs else (None, None)
+
+
+def free(part: dict, q: tuple) -> bool:
+    """q may join the ring: open, inside the frame's span and no mark beside it."""
+    x, y = q
+    if q in part or not 16 <= x <= 196:
+        return False
+    return not any(part.get(r) == "mark" for r in ((x + 1, y), (x - 1, y), (x, y + 1), (x, y - 1)))
+
+
+def window(y: int):
+    for a, b, first, last in ROW_ENDS:
+        if a <= y <= b:
+            return first, last
+    return None
+
+
+def clamp_ends(part: dict, pinned: dict) -> None:
+    """Brings each row's first and last ring column into the row's window."""
+    for y in range(1, 155):
+        w = window(y)
+        if not w or y in (24, 61, 93):
+            continue
+        (f0, f1), (l0, l1) = w
+        f, l = ends(part, y)
+        while f < f0 and (f, y) not in pinned:
+            del part[(f, y)]
+            f, l = ends(part, y)
+        while f > f1 and free(part, (f - 1, y)):
+            part[(f - 1, y)] = part[(f, y)] if part[(f, y)] in BODY else "lit"
+            f -= 1
+        while l > l1 and (l, y) not in pinned:
+            del part[(l, y)]
+            f, l = ends(part, y)
+        while l < l0 and free(part, (l + 1, y)):
+            part[(l + 1, y)] = part[(l, y)] if part[(l, y)] in BODY else "right"
+            l += 1
+
+
 def balance(part: dict, pinned: dict) -> None:
-    """Brings each row group to its pixel count by moving the right end of
-    the ring's body in or out, a pixel a row in turn."""
+    """Brings each row group to its pixel count by moving the ends of the
+    ring's rows in or out, a pixel a row in turn, each end staying in its
+    row's window."""
     for a, b, n in GROUPS:
         rows = [y for y in range(a, b + 1) if y not in (24, 61, 93, 136, 137)]
         diff = n - sum(1 for (x, y) in part if a <= y <= b)
-        k = 0
-        while diff and k < 100000:
+        k = stuck = 0
+        while diff and stuck < len(rows):
             y = rows[k % len(rows)]
             k += 1
-            body = [x for (x, yy), w in part.items() if yy == y and w in BODY]
-            if not body:
+            stuck += 1
+            (f0, f1), (l0, l1) = window(y)
+            f, l = ends(part, y)
+            if f is None:
                 continue
-            x = max(body)
             if diff < 0:
-                del part[(x, y)]
-                diff += 1
+                for q, ok in (((l, y), l > l0), ((f, y), f < f1)):
+                    if ok and q not in pinned and part[q] in BODY:
+                        del part[q]
+                        diff += 1
+                        stuck = 0
+                        break
             else:
-                q = (x + 1, y)
-                near = [(q[0] + 1, y), (q[0], y - 1), (q[0], y + 1)]
-                if q in part or any(part.get(r) == "mark" for r in near) or q[0] > 196:
-                    x = min(body)
-                    q = (x - 1, y)
-                    near = [(q[0] - 1, y), (q[0], y - 1), (q[0], y + 1)]
-                    if q in part or any(part.get(r) == "mark" for r in near) or q[0] < 17:
-                        continue
-                part[q] = part[(x, y)]
-                diff -= 1
+                for q, src, ok in (((l + 1, y), (l, y), l < l1), ((f - 1, y), (f, y), f > f0)):
+                    if ok and free(part, q):
+                        part[q] = part[src] if part[src] in BODY else "lower"
+                        diff -= 1
+                        stuck = 0
+                        break
+        while diff > 0:
+            q = inner_cell(part, rows, k)
+            if q is None:
+                break
+            part[q] = part.get((q[0] - 1, q[1])) if part.get((q[0] - 1, q[1])) in BODY else part[(q[0] + 1, q[1])]
+            diff -= 1
+            k += 1
+        if diff > 0:
+            diff -= lend_marks(part, a, b, diff)
+        if diff:
+            print("group", a, b, "left over", diff)
+
+
+def inner_cell(part: dict, rows: list, k: int):
+    """An open cell beside the ring inside a row's ends where the ring may
+    close in: the arc's inner ends in rows 10-21 (clear of the doorway), the
+    shaded side's gap in rows 35-98 down to two open columns."""
+    for i in range(len(rows)):
+        y = rows[(k + i) % len(rows)]
+        if 10 <= y <= 21:
+            spans = [range(41, 80), range(120, 156)]
+        elif 35 <= y <= 93:
+            spans = [range(157, 170)] if sum(1 for x in range(157, 170) if (x, y) not in part) > 2 else []
+        elif 94 <= y <= 98:
+            spans = [range(160, 170)]
+        else:
+            spans = []
+        for span in spans:
+            for x in span:
+                q = (x, y)
+                side = [r for r in ((x - 1, y), (x + 1, y)) if part.get(r) in BODY]
+                if side and free(part, q):
+                    return q
+    return None
+
+
+def lend_marks(part: dict, a: int, b: int, need: int) -> int:
+    """Moves `need` mark pixels into rows a-b: strokes there grow at their
+    ends, strokes of the lower right lose their end pixels (the ring there
+    then grows to keep its rows' counts). Returns the pixels moved."""
+    def piece(q):
+        seen, todo = {q}, [q]
+        while todo:
+            x, y = todo.pop()
+            for r in ((x + 1, y), (x - 1, y), (x, y + 1), (x, y - 1)):
+                if part.get(r) == "mark" and r not in seen:
+                    seen.add(r)
+                    todo.append(r)
+        return seen
+
+    moved = 0
+    here = sorted(q for q, w in part.items() if w == "mark" and a <= q[1] <= b)
+    tries = 0
+    while moved < need and tries < 5000 and here:
+        q = here[tries % len(here)]
+        tries += 1
+        own = piece(q)
+        for r in ((q[0] + 1, q[1]), (q[0] - 1, q[1]), (q[0], q[1] + 1), (q[0], q[1] - 1)):
+            if r in part or not (a <= r[1] <= b and 16 <= r[0] <= 196) or r[1] in (24, 61, 93):
+                continue
+            if touches(part, r[0], r[1], own | {r}):
+                continue
+            part[r] = "mark"
+            here.append(r)
+            moved += 1
+            break
+    donors = sorted((q for q, w in part.items() if w == "mark" and 99 <= q[1] <= 140 and q[0] > 150),
+                    key=lambda q: (-q[1], q[0]))
+    taken = 0
+    for q in donors:
+        if taken >= moved:
+            break
+        own = piece(q)
+        near = sum(1 for r in ((q[0] + 1, q[1]), (q[0] - 1, q[1]), (q[0], q[1] + 1), (q[0], q[1] - 1)) if r in own)
+        if len(own) > 3 and near == 1:
+            del part[q]
+            taken += 1
+    return moved
 
 
 def flat_start(y: int, inner: int) -> int | None:
@@ -615,6 +737,7 @@ def figures() -> dict:
 
 def main() -> None:
     part, pinned, marks = shape()
+    clamp_ends(part, pinned)
     balance(part, pinned)
     for _ in range(6):
         if not drop_islands(part):

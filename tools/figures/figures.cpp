@@ -9,7 +9,6 @@
 #include "figure_sizes.h"
 #include "figure_stones.h"
 #include "figure_tallies.h"
-#include "figure_tally.h"
 #include "figure_bounds.h"
 
 #include <algorithm>
@@ -329,7 +328,6 @@ std::vector<std::string> check_figures(const picture_entry& e, const picture_pix
             else if (key == "shares") c.shares(v);
             else if (key == "grid") c.grid(v);
             else if (check_rule_figure(key, v, px, lookup, c.fails)) continue;
-            else if (check_spread_figure(key, v, px, c.fails)) continue;
             else if (check_bounds_figure(key, v, px, c.fails)) continue;
             else if (check_likeness_figure(key, v, px, lookup, c.fails)) continue;
             else if (check_rows_figure(key, v, px, c.fails)) continue;

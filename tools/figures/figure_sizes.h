@@ -1,5 +1,7 @@
 // How a picture's colours are sized: how many colours hold a number of
-// pixels within a range, and how many pixels those colours fill together.
+// pixels within a range, and how many pixels those colours fill together;
+// and how many of the commonest colours it takes to reach a share of all
+// stored pixels.
 // docs/assets.md lists the key.
 #pragma once
 
@@ -9,7 +11,7 @@
 #include <string>
 #include <vector>
 
-/// Checks figure `key` with value `v` if it is `colour_sizes`, adding one
+/// Checks figure `key` with value `v` if it is `colour_sizes` or `cover`, adding one
 /// line per failure to `fails`; returns false for other keys.
 bool check_size_figure(const std::string& key, const nlohmann::json& v, const picture_pixels& px,
                        std::vector<std::string>& fails);
