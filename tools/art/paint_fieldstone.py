@@ -796,6 +796,7 @@ def _layout(args):
 def paint_walls(walls, layouts, fit_steps, log=None):
     import random
     other = None
+    done = []
     for (name, png, seed), L in zip(walls, layouts):
         figs = fl._manifest_entry(name)
         px, fixed, want = paint(name, L, stated_cells(figs), SIDES[name], seed)
@@ -810,8 +811,59 @@ def paint_walls(walls, layouts, fit_steps, log=None):
                         others.add(key)
         wf.repair()
         break_blocks(px, L, fixed, wf, others, random.Random(seed))
-        save(px, os.path.join(HERE, "..", "..", "assets", "cliff", png))
+        done.append((name, png, px))
         other = px
+    # Touch-ups go in after both walls are painted, so the second wall is
+    # painted against the first exactly as before them.
+    for name, png, px in done:
+        touch_up(name, px)
+        save(px, os.path.join(HERE, "..", "..", "assets", "cliff", png))
+
+
+# Hand touch-ups after the fit, each a swap or recolour of a few cells that
+# keeps every colour's count (or moves a whole rare colour), written as
+# (x, y, colour it holds, colour it gets) so a changed fit shows at once.
+TOUCH_UPS = {
+    "draw_cliff1": [
+        # a darkest pixel above a joint trades places with its own near twin
+        # to its left, so one fewer dark pixel sits on a joint below or right
+        (30, 63, 0x0441, 0x0461), (29, 63, 0x0461, 0x0441),
+        # the olive of the top-left stone belongs to it and the olive stone
+        # below it; four pixels of it had strayed into the grey stone to the
+        # right and trade places with olive-greys of the stone below
+        (20, 1, 0x258b, 0x2169), (2, 17, 0x2169, 0x258b),
+        (21, 2, 0x258b, 0x216a), (2, 19, 0x216a, 0x258b),
+        (21, 4, 0x258b, 0x254a), (2, 20, 0x254a, 0x258b),
+        (23, 2, 0x258b, 0x216a), (3, 20, 0x216a, 0x258b),
+        # ... and three trades with neighbouring stones keep both stones'
+        # mean level: the olive stone twice takes a darker pixel for a
+        # lighter one, the grey stone once a lighter for a darker
+        (1, 15, 0x1d69, 0x2108), (0, 13, 0x2108, 0x1d69),
+        (3, 21, 0x1506, 0x0ce5), (4, 24, 0x0ce5, 0x1506),
+        (17, 3, 0x2d6b, 0x318c), (14, 6, 0x318c, 0x2d6b),
+    ],
+    "draw_cliff2": [
+        # a darkest pixel on a joint trades places with the pixel above it
+        (12, 31, 0x0442, 0x0462), (12, 30, 0x0462, 0x0442),
+    ],
+}
+# whole colours moved: every pixel of the first becomes the second
+TOUCH_UP_COLOURS = {
+    "draw_cliff1": {},
+    "draw_cliff2": {},
+}
+
+
+def touch_up(name, px):
+    for c_from, c_to in TOUCH_UP_COLOURS[name].items():
+        for row in px:
+            for x, c in enumerate(row):
+                if c == c_from:
+                    row[x] = c_to
+    for x, y, was, becomes in TOUCH_UPS[name]:
+        if px[y][x] != was:
+            raise SystemExit("%s: cell (%d, %d) holds 0x%04x, touch-up expects 0x%04x" % (name, x, y, px[y][x], was))
+        px[y][x] = becomes
 
 
 WALLS = (("draw_cliff1", "cliff1.png", 17), ("draw_cliff2", "cliff2.png", 13))
