@@ -302,6 +302,7 @@ def main() -> None:
     one_more_single(a, 202, [of(reg) for reg in ("below", "block", "top", "stub")], ok, target_of, frozen)
     grey_means(a)
     feed_joint(a)
+    spread_block(a, of("block"), ok, target_of, frozen | set(JOINT_FEED))
     print("regions", {reg: len({a[p] for p in of(reg)}) for reg in COUNTS})
     save("housewallleftlowercorner", a)
     cnt = Counter(a.values())
@@ -377,6 +378,44 @@ def feed_joint(a: dict) -> None:
         held[a[p]] -= 1
         held[c] += 1
         a[p] = c
+
+
+WALL_PIECES = ["housewallnorth1", "wallleftcorner1", "housewallwest1", "housewallsouth1", "wall1",
+               "housewallrightcorner1", "housewallrightlowercorner", "housewallleftcorner2", "housewallrightcorner2",
+               "housewallleftcorner1"]
+
+
+def spread_block(a: dict, cells, ok, target, frozen) -> None:
+    """Moves a pixel of each colour held more than 3 times in the corner block
+    to a block colour held there at most twice and at least twice in all, so
+    no colour comes or goes and the colours held once stay as they are. Cells
+    where the right corner's mirror holds the old or the new colour are left
+    alone, so the mirror compare counts the same cells."""
+    mirror = {(44 - x, y): c for (x, y), c in load("housewallrightlowercorner").items()}
+    # the colours the other wall pieces hold: a moved cell stays on the same side of them
+    theirs = palette(*(load(n) for n in WALL_PIECES))
+    inside = Counter(a[p] for p in cells)
+    held = Counter(a.values())
+    for c0 in sorted(c for c, n in inside.items() if n > 3):
+        while inside[c0] > 3:
+            best = None
+            for p in cells:
+                if a[p] != c0 or p in frozen:
+                    continue
+                for c in inside:
+                    if c == c0 or inside[c] > 2 or held[c] < 2 or held[c] >= 9 or not ok(c, p) \
+                            or mirror.get(p) in (c0, c) or (c in theirs) != (c0 in theirs):
+                        continue
+                    k = sum((u - v) ** 2 for u, v in zip(channels(c), target[p]))
+                    if best is None or k < best[0]:
+                        best = (k, p, c)
+            assert best is not None, hex(c0)
+            _, p, c = best
+            a[p] = c
+            inside[c0] -= 1
+            inside[c] += 1
+            held[c0] -= 1
+            held[c] += 1
 
 
 def grey_means(a: dict) -> None:
