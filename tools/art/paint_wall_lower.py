@@ -19,7 +19,9 @@ Run: /usr/bin/python3 tools/art/paint_wall_lower.py
 """
 from __future__ import annotations
 
+import json
 import os
+import re
 import sys
 from collections import Counter
 
@@ -684,6 +686,101 @@ def match_mirror(a: dict, other: dict, n: int, frozen) -> None:
                 break
 
 
+def _boxes(spec):
+    boxes = spec if isinstance(spec, list) else [spec]
+    return lambda p: any((b.get("x", [0, 44])[0] <= p[0] <= b.get("x", [0, 44])[1]) and
+                         (b.get("y", [0, 44])[0] <= p[1] <= b.get("y", [0, 44])[1]) for b in boxes)
+
+
+def _rule(where: str):
+    expr = re.sub(r"(?<![<>=!])=(?!=)", "==", where).replace("&", " and ")
+
+    def test(c):
+        r, g, b = channels(c)
+        return eval(expr, {}, {"r": r, "g": g, "b": b, "sum": r + g + b, "max": max(r, g, b), "min": min(r, g, b)})
+    return test
+
+
+def spread_right(a: dict, mirror: dict, frozen, cap: int = 6, want: int = 155) -> None:
+    """Spreads the corner's colours: no colour holds more than `cap` pixels of
+    the corner block, and pixels move off colours held a few times until
+    `want` colours are held once. A pixel only moves to a colour held at
+    least twice that already lies in every counted area around it, while its
+    old colour stays in each of them, and only between colours every counted
+    rule and family reads alike; the area means stay within their bounds and
+    the cells the mirror compare counts stay as they are. The stated figures
+    are read from the manifest, never written."""
+    with open(os.path.join(os.path.dirname(__file__), "..", "..", "assets", "walls", "manifest.json")) as f:
+        fig = next(q for q in json.load(f)["pictures"] if q["name"] == "draw_housewallrightlowercorner")["figures"]
+    rules = [(_boxes(r.get("in", {})), _rule(r["where"])) for r in fig["rule_counts"]]
+    fams = [eval("lambda r, g, b: " + fm["rule"]) for fm in fig["families"]]
+    areas = [_boxes(r["in"]) for r in fig["rule_counts"] if "colours" in r and "in" in r]
+    block = _boxes(fig["colour_sizes"][0]["in"])
+    keep = set(int(c, 16) for c in fig["counts"]) | {int(c, 16) for c, _ in fig["commonest"]}
+    keep |= {int(cl["colour"], 16) for cl in fig["cells"]}
+    means = [(_boxes(m["in"]), "rgb".index(m["of"]), m["equals"], m["within"] * 0.8) for m in fig["means"]]
+    sig = lambda c: (tuple(t(c) for _, t in rules), tuple(fm(*channels(c)) for fm in fams))
+    held = Counter(a.values())
+    inb = Counter(a[p] for p in a if block(p))
+
+    def mean_ok(p, c, d):
+        for inside, i, want_m, tol in means:
+            if not inside(p):
+                continue
+            cells = [q for q in a if inside(q)]
+            m = (sum(channels(a[q])[i] for q in cells) - channels(c)[i] + channels(d)[i]) / len(cells)
+            if abs(m - want_m) > tol:
+                return False
+        return True
+
+    def move(p, need_single_kept=True):
+        c = a[p]
+        best = None
+        for d in held:
+            if d == c or held[d] < 2 or d in keep or held[d] >= 12 or sig(d) != sig(c) or mirror.get(p) in (c, d):
+                continue
+            if block(p) and inb[d] >= cap:
+                continue
+            if not all(any(a[q] == d for q in a if ar(q)) and any(a[q] == c for q in a if ar(q) and q != p)
+                       for ar in areas if ar(p)):
+                continue
+            k = sum((u - v) ** 2 for u, v in zip(channels(c), channels(d)))
+            if k > 12:
+                continue
+            if (best is None or k < best[0]) and mean_ok(p, c, d):
+                best = (k, d)
+        if best is None:
+            return False
+        d = best[1]
+        a[p] = d
+        held[c] -= 1
+        held[d] += 1
+        if block(p):
+            inb[c] -= 1
+            inb[d] += 1
+        return True
+
+    for c in sorted(c for c, n in inb.items() if n > cap):
+        for p in sorted(q for q in a if a[q] == c and block(q) and q not in frozen):
+            if inb[c] > cap:
+                move(p)
+    for n in range(2, 6):
+        for c in sorted(c for c, k in held.items() if k == n and c not in keep):
+            if sum(1 for k in held.values() if k == 1) >= want:
+                return
+            cells = sorted(q for q in a if a[q] == c)
+            if any(q in frozen for q in cells):
+                continue
+            snapshot = dict(a), Counter(held), Counter(inb)
+            if not all(move(p) for p in cells[1:]):
+                a.clear()
+                a.update(snapshot[0])
+                held.clear()
+                held.update(snapshot[1])
+                inb.clear()
+                inb.update(snapshot[2])
+
+
 R_MEANS = {"top": (17.0, None, None), "block": (17.7, 12.9, 8.0), "below": (10.8, 6.8, 3.5)}
 
 
@@ -761,6 +858,7 @@ def right_corner() -> None:
         leave_palette(a, north, 146, okp, frozen)
         join_palette(a, north, 146, okp, frozen)
     match_mirror(a, mirror_of_left(), 9, frozen)
+    spread_right(a, mirror_of_left(), frozen)
     print("right regions", {reg: len({a[p] for p in of(reg)}) for reg in R_COUNTS}, total())
     save("housewallrightlowercorner", a)
 
