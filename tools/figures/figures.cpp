@@ -240,6 +240,11 @@ struct checker {
     // ("same"); "colours" counts the colours both pictures use anywhere.
     void shares(const json& v)
     {
+        if (v.is_array()) {
+            for (const json& one : v)
+                shares(one);
+            return;
+        }
         const picture_pixels& src = lookup(v["of"].get<std::string>());
         int dx = 0, dy = 0;
         if (v.contains("by")) {
