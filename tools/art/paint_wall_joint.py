@@ -16,8 +16,12 @@ The lower-left corner asks for 21 colours of its own from the joint on 77
 of its cells; the joint can take only browns (red >= green >= blue), so the
 lower-left corner's painter hands a few of its cells to such browns, and the
 annealer weighs that cell count heavily enough to land on 77.
-Fixed seed: the PNG comes out the same on every run. Run it after the other
-wall pieces, whose pictures it reads.
+Fixed seed: the PNG comes out the same on every run over the same other
+wall pieces, whose pictures it reads. The committed PNG was painted over the
+lower corners as they stood before their last colour spreading
+(paint_wall_lower.py's spread_block and spread_right); over today's corners
+a run lands 16 short of its counts, so the committed PNG is the source and
+this script a record of how it was made until its weights are rebalanced.
 
 Run: /usr/bin/python3 tools/art/paint_wall_joint.py
 (trial runs: paint_wall_joint.py STEPS SEED OUT.png)
