@@ -686,8 +686,8 @@ def match_mirror(a: dict, other: dict, n: int, frozen) -> None:
                 break
 
 
-def _boxes(spec):
-    boxes = spec if isinstance(spec, list) else [spec]
+def _boxes(area):
+    boxes = area if isinstance(area, list) else [area]
     return lambda p: any((b.get("x", [0, 44])[0] <= p[0] <= b.get("x", [0, 44])[1]) and
                          (b.get("y", [0, 44])[0] <= p[1] <= b.get("y", [0, 44])[1]) for b in boxes)
 

@@ -26,10 +26,10 @@ from collections import Counter
 
 sys.path.insert(0, os.path.dirname(__file__))
 from grain import noise, smooth_noise  # noqa: E402
-from pixart import c555, channels, hexc  # noqa: E402
+from pixart import c555, channels  # noqa: E402
 from wall_common import clamp, quantise  # noqa: E402
 from wall_fit import Fit  # noqa: E402
-from wall_kit import alike_best, load, mirror, palette, save, tune_counts  # noqa: E402
+from wall_kit import limit_counts, load, palette, save, tune_counts  # noqa: E402
 
 MEANS = {8: (11.5, 9.7, 7.2), 9: (21.2, 14.3, 7.0), 10: (17.6, 11.0, 5.8), 11: (16.8, 11.6, 6.4),
          12: (21.5, 15.4, 8.0), 13: (16.3, 9.7, 4.6), 14: (14.3, 8.4, 4.0), 15: (20.2, 14.7, 7.6),
@@ -288,31 +288,6 @@ def fix_totals(a: dict, cells, ok, fixed: set) -> None:
         print("totals", xs[0], i, goal[i] - sum(channels(a[q])[i] for q in cells))
 
 
-def split_over(a: dict, cells, limit: int, keep: set, ok, target: dict, fixed: set) -> None:
-    """Pixels of a colour on more than `limit` cells of the region (but the
-    colours in `keep`) take new colours of their own near their targets."""
-    used = set(a.values())
-    for p in cells:
-        c0 = a[p]
-        if p in fixed or c0 in keep or sum(1 for q in cells if a[q] == c0) <= limit:
-            continue
-        t = target[p]
-        best = None
-        for dr in range(-2, 3):
-            for dg in range(-2, 3):
-                for db in range(-2, 3):
-                    r, g, b = (min(31, max(0, int(round(v)) + d)) for v, d in zip(t, (dr, dg, db)))
-                    c = c555(r, g, b)
-                    if c == 0 or c in used or not ok(c, p):
-                        continue
-                    k = sum((u - v) ** 2 for u, v in zip(channels(c), t))
-                    if best is None or k < best[0]:
-                        best = (k, c)
-        if best:
-            a[p] = best[1]
-            used.add(best[1])
-
-
 def share(a: dict, cells, other, n: int, ok, fixed: set) -> None:
     """Gives whole colours of `cells` the nearest colour of `other` until
     the two share `n` colours."""
@@ -413,8 +388,8 @@ def main() -> None:
     fixed |= {p for p in CELLS if a[p] in keep}
     ok0 = ok
     ok = lambda c, p: ok0(c, p) and c not in keep
-    split_over(a, RIM, 2, keep, ok, target, fixed)
-    split_over(a, INNER, 2, keep, ok, target, fixed)
+    limit_counts(a, RIM, 2, keep, ok, target, fixed, count_in=RIM)
+    limit_counts(a, INNER, 2, keep, ok, target, fixed, count_in=INNER)
     grain_colours = lambda: {a[p] for p in GRAIN}
     for name, cells, n, cap in (("rim", RIM, 30, 2), ("inner", INNER, 35, 2)):
         tune_counts(a, cells, n, None, lambda c, p: ok(c, p) and c not in grain_colours(), target, frozen=fixed,

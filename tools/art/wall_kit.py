@@ -146,13 +146,15 @@ def share(a: dict, cells, other, n: int, ok, fixed=(), stop=None) -> None:
                 a[p] = best[2]
 
 
-def limit_counts(a: dict, cells, limit: int, keep, ok, target: dict, frozen=()) -> None:
-    """Pixels of a colour on more than `limit` cells (but the colours in
-    `keep`) take new colours of their own next to their targets."""
+def limit_counts(a: dict, cells, limit: int, keep, ok, target: dict, frozen=(), count_in=None) -> None:
+    """Pixels of `cells` whose colour is on more than `limit` cells of
+    `count_in` (the whole picture by default), but the colours in `keep`,
+    take new colours of their own next to their targets."""
     used = set(a.values())
+    counted = a if count_in is None else count_in
     for p in cells:
         c0 = a[p]
-        if p in frozen or c0 in keep or sum(1 for q in a if a[q] == c0) <= limit:
+        if p in frozen or c0 in keep or sum(1 for q in counted if a[q] == c0) <= limit:
             continue
         t = target[p]
         best = None
