@@ -178,10 +178,16 @@ TEST(House2Rooms, SideViewRowsBelowTheScreenAreNeverDrawn)
     EXPECT_EQ(at(239, 100), sentinel);   // frame column 93 stores nothing
 }
 
-// At entry the column of rock tiles at x = 220 hides 2491 of the side
-// view's pixels; draw_house3, drawn after the house, covers none of it.
-// The first step redraws the plain layer alone: the house then lies over
-// the tiles, which show only through its 103 transparent positions there.
+// At entry the column of rock tiles at x = 220 hides the side view's pixels
+// in screen columns 220 to 239; draw_house3, drawn after the house, covers
+// none of it. The first step redraws the plain layer alone: the house then
+// lies over the tiles, which show only through its transparent positions.
+//
+// The tile's frame is its columns 0 to 19 (its one open cell is (0, 8)), so
+// nothing of it lands on screen column 219, over the house's column 73: that
+// column stays the house's at entry. Counted so, 2409 house pixels hide under
+// the tiles and 185 tile pixels show through afterwards; a tile reaching one
+// column further left would make these 2491 and 103.
 TEST(House2Rooms, SideViewUnderTheTileColumnAtEntryAndOverItAfterTheFirstStep)
 {
     const picture* east = art("draw_house2_east");
@@ -228,14 +234,9 @@ TEST(House2Rooms, SideViewUnderTheTileColumnAtEntryAndOverItAfterTheFirstStep)
     }
     for (const auto& [pos, colour] : house)
         ASSERT_EQ(at(pos.first, pos.second), colour) << pos.first << "," << pos.second;
-    // The counts assume the tile's stored column -1 (it lands on screen
-    // column 219, over frame column 73 of the house).
-    bool left_column = std::any_of(tiles.begin(), tiles.end(), [](const auto& t) { return t.first.first == 219; });
-    if (!left_column)
-        GTEST_SKIP() << "draw_tile2right stores nothing at column -1: " << hidden << " hidden, " << shown
-                     << " shown, where its left column makes 2491 and 103";
-    EXPECT_EQ(hidden, 2491);
-    EXPECT_EQ(shown, 103);
+    EXPECT_FALSE(std::any_of(tiles.begin(), tiles.end(), [](const auto& t) { return t.first.first < 220; }));
+    EXPECT_EQ(hidden, 2409);
+    EXPECT_EQ(shown, 185);
 }
 
 }  // namespace
