@@ -25,16 +25,6 @@ std::map<std::pair<int, int>, uint16_t> pixels_of(const char* name)
     return px;
 }
 
-bool have_art(std::initializer_list<const char*> names)
-{
-    for (const char* n : names) {
-        const picture_info* info = find_picture(n);
-        if (!info || !info->present)
-            return false;
-    }
-    return true;
-}
-
 void enter_room30()
 {
     reset_host(0x0000);
@@ -58,19 +48,12 @@ int stairwell_mismatches(int y0, int y1, uint16_t open)
 
 TEST(BrickRooms, Room30ShowsTheWholeStairwellWithItsOpenCellsBlack)
 {
-    if (!have_art({"draw_tile4stairs"}))
-        GTEST_SKIP() << "stairwell not painted yet";
     enter_room30();
     EXPECT_EQ(stairwell_mismatches(0, 39, 0x0000), 0);
 }
 
 TEST(BrickRooms, Room30BorderShowsThePieceDrawnLastAtEachAnchor)
 {
-    const char* names[] = {"draw_tile5", "draw_tile5left", "draw_tile5right", "draw_tile5leftupcorner",
-                           "draw_tile5leftdowncorner", "draw_tile5rightdowncorner"};
-    for (const char* n : names)
-        if (!have_art({n}))
-            GTEST_SKIP() << n << " not painted yet";
     enter_room30();
     struct placement {
         const char* shown;
@@ -99,8 +82,6 @@ TEST(BrickRooms, Room30BorderShowsThePieceDrawnLastAtEachAnchor)
 
 TEST(BrickRooms, WalkingUpThePassageLeavesTheStairwellTopAsDrawn)
 {
-    if (!have_art({"draw_tile4stairs"}))
-        GTEST_SKIP() << "stairwell not painted yet";
     game_state g{};
     start_in_room(g, 30, 90, 50);
     ASSERT_EQ(stairwell_mismatches(0, 39, 0x0000), 0);

@@ -6,9 +6,9 @@
 #include "game_state.h"
 #include "picture_ops.h"
 #include "png_io.h"
+#include "run_tool.h"
 #include "screen_fixture.h"
 
-#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -29,17 +29,11 @@ headless_run run_headless(const std::string& args, const std::string& shot)
     fs::create_directories(dir);
     std::string png = (dir / shot).string();
     std::string cmd = std::string(HEADLESS_PATH) + " --state --png " + png + " " + args;
-    FILE* out = popen(cmd.c_str(), "r");
-    if (!out)
-        throw std::runtime_error("cannot run " + cmd);
-    std::string text;
-    char buf[512];
-    while (size_t n = fread(buf, 1, sizeof buf, out))
-        text.append(buf, n);
-    if (pclose(out) != 0)
-        throw std::runtime_error(cmd + " failed:\n" + text);
+    tool_run ran = run_tool(cmd);
+    if (ran.status != 0)
+        throw std::runtime_error(cmd + " failed:\n" + ran.err);
     headless_run run;
-    run.state = nlohmann::json::parse(text);
+    run.state = nlohmann::json::parse(ran.out);
     rgba_image image = read_png(png);
     for (int i = 0; i < 240 * 160; ++i) {
         const uint8_t* p = &image.pixels[4 * i];

@@ -2,12 +2,12 @@
 // the bag with the key scripts of tests/keys, and its screenshots show their
 // messages over the room.
 #include "png_io.h"
+#include "run_tool.h"
 #include "rooms.h"
 #include "screen_fixture.h"
 #include "screen_ops.h"
 #include "text.h"
 
-#include <cstdio>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -33,16 +33,10 @@ headless_run run_headless(const std::vector<std::string>& scripts, const std::st
     for (const std::string& s : scripts)
         cmd += " --keys " + std::string(ELFSHORE_TEST_DIR) + "/keys/" + s;
     headless_run run;
-    FILE* out = popen(cmd.c_str(), "r");
-    if (!out)
-        throw std::runtime_error("cannot run " + cmd);
-    std::string text;
-    char buf[512];
-    while (size_t n = fread(buf, 1, sizeof buf, out))
-        text.append(buf, n);
-    if (pclose(out) != 0)
-        throw std::runtime_error(cmd + " failed:\n" + text);
-    run.state = nlohmann::json::parse(text);
+    tool_run ran = run_tool(cmd);
+    if (ran.status != 0)
+        throw std::runtime_error(cmd + " failed:\n" + ran.err);
+    run.state = nlohmann::json::parse(ran.out);
     run.screen = read_png(png);
     return run;
 }

@@ -39,15 +39,6 @@ const art& pixels_of(const char* name)
     return a;
 }
 
-bool have_art(std::initializer_list<const char*> names)
-{
-    for (const char* n : names) {
-        const picture_info* info = find_picture(n);
-        if (!info || !info->present)
-            return false;
-    }
-    return true;
-}
 
 // Room n drawn as on entry: a black screen, then the room's full draw.
 uint16_t enter(int room)
@@ -107,8 +98,6 @@ std::vector<int> colour_differences(const std::map<int, band_pixel>& a, const st
 
 TEST(OutdoorRooms, CoastStripTakesTheBottomRowsAndWrapsItsLastColumns)
 {
-    if (!have_art({"draw_coast1", "draw_coastright1", "draw_cliff3", "draw_cliff4", "draw_tree2", "draw_plant1"}))
-        GTEST_SKIP() << "no art yet";
     const art& strip = pixels_of("draw_coast1");
     for (int room : {2, 5, 6, 7}) {
         uint16_t ground = enter(room);
@@ -133,8 +122,6 @@ TEST(OutdoorRooms, CoastStripTakesTheBottomRowsAndWrapsItsLastColumns)
 
 TEST(OutdoorRooms, ShoreClosesRoom7AndTheBushBeneathComesBackOverIt)
 {
-    if (!have_art({"draw_coast1", "draw_coastright1", "draw_cliff3", "draw_cliff4", "draw_plant1"}))
-        GTEST_SKIP() << "no art yet";
     const art& shore = pixels_of("draw_coastright1");
     uint16_t ground = enter(7);
     for (int y = 70; y < 160; ++y)
@@ -156,8 +143,6 @@ TEST(OutdoorRooms, ShoreClosesRoom7AndTheBushBeneathComesBackOverIt)
 
 TEST(OutdoorRooms, CliffRowLaysItsPlacementsInOrderAndWrapsTheRightHandOnes)
 {
-    if (!have_art({"draw_cliff3", "draw_cliff4", "draw_coast1", "draw_coastright1", "draw_plant1", "draw_grass2"}))
-        GTEST_SKIP() << "no art yet";
     std::map<int, band_pixel> band = cliff_band();
     for (int room : {5, 6, 7}) {
         uint16_t ground = enter(room);
@@ -194,8 +179,6 @@ TEST(OutdoorRooms, CliffRowLaysItsPlacementsInOrderAndWrapsTheRightHandOnes)
 
 TEST(OutdoorRooms, CliffRowPlacementsShareTheBandAsDrawn)
 {
-    if (!have_art({"draw_cliff3", "draw_cliff4"}))
-        GTEST_SKIP() << "no art yet";
     // Who shows where, with nothing drawn past the side edges.
     std::map<int, band_pixel> clipped = cliff_band(-1, true);
     int shows[11] = {};
@@ -224,8 +207,6 @@ TEST(OutdoorRooms, CliffRowPlacementsShareTheBandAsDrawn)
 
 TEST(OutdoorRooms, CliffRowShowsItsPlacementsInBandsAndARaggedFoot)
 {
-    if (!have_art({"draw_cliff3", "draw_cliff4"}))
-        GTEST_SKIP() << "no art yet";
     std::map<int, band_pixel> band = cliff_band(-1, true);
     auto shown = [&](int x, int y) { return band.count(x + 240 * y) != 0; };
     // Which placement (1 to 11, 0 for none) shows in most rows of each column.
@@ -273,8 +254,6 @@ TEST(OutdoorRooms, CliffRowShowsItsPlacementsInBandsAndARaggedFoot)
 
 TEST(OutdoorRooms, CliffRowHidesThePlantsBeneathUntilThePlainLayerComesBack)
 {
-    if (!have_art({"draw_cliff3", "draw_cliff4", "draw_coast1", "draw_coastright1", "draw_plant1", "draw_grass2"}))
-        GTEST_SKIP() << "no art yet";
     struct { int room; const char* pic; int x, y, hidden; } cases[] = {
         {5, "draw_grass2", 120, 80, 28}, {5, "draw_grass2", 170, 75, 30},
         {6, "draw_plant1", 30, 60, 222}, {6, "draw_plant1", 75, 55, 110},
@@ -300,8 +279,6 @@ TEST(OutdoorRooms, CliffRowHidesThePlantsBeneathUntilThePlainLayerComesBack)
 
 TEST(OutdoorRooms, TwoTuftsSideBySideReadAsOnePatch)
 {
-    if (!have_art({"draw_grass2", "draw_coast1", "draw_tree2", "draw_plant1"}))
-        GTEST_SKIP() << "no art yet";
     enter(2);
     int patch = 0;
     for (int y = 100; y < 106; ++y)
@@ -312,8 +289,6 @@ TEST(OutdoorRooms, TwoTuftsSideBySideReadAsOnePatch)
 
 TEST(OutdoorRooms, TreesPartlyOffTheScreen)
 {
-    if (!have_art({"draw_tree", "draw_tree2"}))
-        GTEST_SKIP() << "no art yet";
     const art& tree = pixels_of("draw_tree");
     const art& tree2 = pixels_of("draw_tree2");
     // Room 1: the tree at (0, 0) has two pixels left of its frame; they
@@ -345,8 +320,6 @@ TEST(OutdoorRooms, TreesPartlyOffTheScreen)
 
 TEST(OutdoorRooms, LowerTreesCoverTheShadowsOfTheTreesAbove)
 {
-    if (!have_art({"draw_tree2"}))
-        GTEST_SKIP() << "no art yet";
     const art& t = pixels_of("draw_tree2");
     enter(3);
     // (0, 30) over (0, 0), and so on down the left edge; (210, 30) over
