@@ -113,6 +113,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, FigureKinds, testing::Values(
     figure_case{"colour in, unknown family", R"("colour_in": [{"family": "blue", "pixels": 0}])", false},
     figure_case{"sketch by kinds", R"("sketch": {"origin": [0, 0], "cell": [2, 2], "marks": {"s": "r == g and g == b", "v": "g > r"}, "rows": ["ss?", "vv?"]})", true},
     figure_case{"sketch by kinds, wrong kind", R"("sketch": {"origin": [0, 0], "cell": [2, 2], "marks": {"s": "r == g and g == b", "v": "g > r"}, "rows": ["sv."]})", false},
+    figure_case{"sketch from left of the frame", R"("sketch": {"origin": [-2, 0], "cell": [2, 2], "marks": {"s": "r == g and g == b", "v": "g > r"}, "rows": [".ss", ".vv"]})", true},
+    figure_case{"sketch from left of the frame, a mark off it", R"("sketch": {"origin": [-2, 0], "cell": [2, 2], "marks": {"s": "r == g and g == b", "v": "g > r"}, "rows": ["sss"]})", false},
     figure_case{"sketch by counts", R"("sketch": {"origin": [0, 0], "cell": [5, 1], "counts": {"X": [4, 5], "x": [1, 3]}, "rows": ["x", "X", "x"]})", true},
     figure_case{"sketch by counts, wrong", R"("sketch": {"origin": [0, 0], "cell": [5, 1], "counts": {"X": [4, 5], "x": [1, 3]}, "rows": ["x", "X", "X"]})", false},
     figure_case{"parts", R"("components": [11])", true},

@@ -113,6 +113,13 @@ INSTANTIATE_TEST_SUITE_P(Cases, FigureMaps, testing::Values(
                                       "commonest": [["0x18c6", 3]]}])", false},
     map_case{"part counts, others may tie when asked", &house, labels + R"(, "label_parts": [{"labels": "s",
                                       "commonest": [["0x18c6", 3]], "fewer": false}])", true},
+    // the post holds tan and dark brown once each after its five browns
+    map_case{"part counts, a tie after the last listed", &house, labels + R"(, "label_parts": [{"labels": "p",
+                                      "commonest": [["0x110c", 5], ["0x31d1", 1]]}])", false},
+    map_case{"part counts, a tie allowed", &house, labels + R"(, "label_parts": [{"labels": "p",
+                                      "commonest": [["0x110c", 5], ["0x31d1", 1]], "ties": true}])", true},
+    map_case{"part counts, ties allowed, a commoner colour", &house, labels + R"(, "label_parts": [{"labels": "s",
+                                      "commonest": [["0x18c6", 3]], "ties": true}])", false},
     map_case{"family ranges and commonest", &house, R"("families": [{"name": "grey", "rule": "r == g and g == b"},
                                       {"name": "wood", "rule": "r > b"}], "family_detail": [{"family": "wood", "r": [9, 17],
                                       "commonest": [["0x110c", 5]]}, {"family": "grey", "g": [1, 11]}])", true},

@@ -81,6 +81,10 @@ TEST(FigureRules, KindsPassAndFail)
         {"commonest_in", R"([{"in": {"x": [0, 3], "y": [1, 2]}, "order": ["0x00a0", "0x2108"]}])", 0},
         {"commonest_in", R"([{"in": {"x": [0, 3], "y": [1, 2]}, "order": ["0x00a0"], "next": ["0x0040"]}])", 1},
         {"commonest_in", R"([{"in": {"x": [0, 3], "y": [1, 2]}, "order": ["0x00a0"], "next": ["0x2108"]}])", 0},
+        // among the greys 0x0421, 0x0842 and 0x2108 tie; below row 0 0x2108 leads
+        {"commonest_in", R"([{"in": {"x": [0, 3], "y": [0, 2]}, "where": "r=g & g=b", "order": ["0x0421"]}])", 1},
+        {"commonest_in", R"([{"in": {"x": [0, 3], "y": [1, 2]}, "where": "r=g & g=b", "order": ["0x2108"]}])", 0},
+        {"commonest_in", R"([{"in": {"x": [0, 3], "y": [1, 2]}, "where": "r=g & g=b", "order": ["0x00a0"]}])", 1},
         {"row_pairs", R"({"x": [0, 0], "y": [0, 2], "equal": []})", 0},
         {"row_pairs", R"({"x": [1, 2], "y": [0, 0], "equal": []})", 0},
         {"row_pairs", R"({"x": [0, 2], "y": [1, 2], "equal": [[1, 2]]})", 1},   // they differ

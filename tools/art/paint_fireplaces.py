@@ -82,6 +82,15 @@ SMALL_COMMONEST = [["0x14a5", 66], ["0x18c6", 64], ["0x1ce7", 61], ["0x1084", 36
 SMALL_CELLS = {(8, 2): 0x4e96, (21, 2): 0x25ee, (8, 0): 0x1084, (22, 25): 0x18c6}
 
 
+# The small fireplace's classes H, L and P have two equally common colours,
+# the class's main colour the lower; the pale green khaki W holds no colour
+# below its main one. Seven cells take another colour of their class (or, in
+# W, of the large fireplace) so that they do, the counts of the families and
+# of the colours shared with the large fireplace kept.
+SMALL_TIES = {(30, 20): 0x1108, (6, 13): 0x298C, (16, 5): 0x216B,
+              (25, 4): 0x3A30, (26, 4): 0x3E51, (27, 4): 0x3E72, (32, 1): 0x3A31}
+
+
 def no_blue(c: int) -> bool:
     """Stone greys and the khaki of the carvings: never bluer than red or
     green, and no pink or purple cast."""
@@ -283,6 +292,8 @@ if __name__ == "__main__":
     adopt(big, sorted(c for c, k in many.items() if k >= 2 and kind(c) in ("warm", "cast") and c != SMALL_OWN
                       and c not in set(big.cv.px.values())), keep=set(many))
     share_with(small, big.cv, *SMALL_SHARED)
+    for (x, y), c in SMALL_TIES.items():
+        small.cv.set(x, y, c)
     report("draw_fireplace", small.cv, SMALL_COMMONEST, 120, 635)
     report("draw_fireplacebig", big.cv, BIG_COMMONEST, 236, 2538)
     big.cv.save(asset("furniture", "fireplacebig.png"))

@@ -349,7 +349,7 @@ struct kinds {
                     auto [lo, hi] = pair_of(v["counts"].at(std::string(1, s[i])));
                     ok = stored >= lo && stored <= hi;
                     have = num(stored) + " stored";
-                } else if (stored * 2 < inside) {
+                } else if (stored * 2 < inside || stored == 0) {   // a cell off the frame holds nothing
                     ok = s[i] == '.';
                     have = ".";
                 } else {

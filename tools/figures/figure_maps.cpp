@@ -53,8 +53,10 @@ struct maps {
     }
 
     // Checks that counts list the commonest colours in order: each listed
-    // colour exactly, and with "fewer" every other colour below the last.
-    void commonest(const std::map<int, int>& hist, const json& list, bool fewer, const std::string& what)
+    // colour exactly, and with "fewer" every other colour below the last
+    // (with "ties" at most as many as the last).
+    void commonest(const std::map<int, int>& hist, const json& list, bool fewer, const std::string& what,
+                   bool ties = false)
     {
         std::set<int> named;
         int last = 1 << 30;
@@ -70,8 +72,9 @@ struct maps {
         if (!fewer)
             return;
         for (auto [c, n] : hist)
-            if (!named.count(c) && n >= last)
-                fail(what + ": " + hex(c) + " fills " + std::to_string(n) + ", as many as a listed colour");
+            if (!named.count(c) && (ties ? n > last : n >= last))
+                fail(what + ": " + hex(c) + " fills " + std::to_string(n) + (ties ? ", more than" : ", as many as") +
+                     " a listed colour");
     }
 
     // A coarse map: each cell shows the mark held by most of its positions
@@ -191,7 +194,7 @@ struct maps {
                 fail("label_parts " + name + ": " + std::to_string(hist.size()) + " colours, want " +
                      std::to_string(p["colours"].get<int>()));
             if (p.contains("commonest"))
-                commonest(hist, p["commonest"], p.value("fewer", true), "label_parts " + name);
+                commonest(hist, p["commonest"], p.value("fewer", true), "label_parts " + name, p.value("ties", false));
         }
     }
 
@@ -233,7 +236,8 @@ struct maps {
                          std::to_string(have_hi) + ", want " + std::to_string(lo) + ".." + std::to_string(hi));
             }
             if (d.contains("commonest"))
-                commonest(hist[name], d["commonest"], d.value("fewer", true), "family_detail " + name);
+                commonest(hist[name], d["commonest"], d.value("fewer", true), "family_detail " + name,
+                          d.value("ties", false));
         }
     }
 

@@ -338,9 +338,10 @@ struct rule_checker {
             std::map<int, int> h;
             std::set<std::pair<int, int>> seen;
             const std::vector<rect> region = parts_of(f)[0];
+            const std::string rule = f.value("where", std::string());   // only colours keeping it
             for (const rect& r : region)
                 each_stored(r, [&](int x, int y, int c) {
-                    if (seen.insert({x, y}).second)
+                    if ((rule.empty() || colour_matches(rule, c)) && seen.insert({x, y}).second)
                         ++h[c];
                 });
             std::vector<std::pair<int, int>> ranked;   // (count, colour), commonest first
