@@ -6,12 +6,19 @@ position takes a colour class (near-black, greys, brown, tan, other)
 following the class map of house2_colours, balanced by a small local
 search to the stated class sizes; then a family of colours; and finally
 pixart.ColourAnneal picks every colour so that the stated counts of each
-part, band and family hold while each pixel stays near its tone.
+part, band and family hold while each pixel stays near its tone. A second,
+cooler pass (`narrow`) then trades colours between positions until the
+column bands 64-81 and 118-149 hold their stated numbers of colours (the
+side view's rows under a quarter turn), each position paying for leaving
+its colour so that only a few dozen change.
 Fixed seeds (the script also fixes Python's string hashing, so sets come
-out in the same order): running it again writes the same PNG, in about ten
-minutes. HOUSE2_STEPS sets the annealing steps (10,000,000 made the PNG);
+out in the same order): running it again writes the same PNG, in about a
+quarter of an hour. HOUSE2_STEPS sets the first pass's annealing steps
+(10,000,000 made the PNG), HOUSE2_NARROW_STEPS the second's (3,000,000);
 HOUSE2_STAGE names a file that keeps the classes and families between
-trial runs, HOUSE2_STOP stops after them.
+trial runs, HOUSE2_STOP stops after them. HOUSE2_FROM=picture.png runs the
+second pass alone from an earlier first pass's picture (its classes and
+families are read from its colours); HOUSE2_OUT writes elsewhere.
 
     /usr/bin/python3 tools/art/paint_house2.py
 """
@@ -33,7 +40,7 @@ from pixart import Canvas, ColourAnneal, channels, hash01, value_noise  # noqa: 
 import house2_layout as lay  # noqa: E402
 from house2_colours import CLASS_MAP, LISTED  # noqa: E402
 
-OUT = os.path.join(os.path.dirname(__file__), "..", "..", "assets", "house", "house2.png")
+OUT = os.environ.get("HOUSE2_OUT") or os.path.join(os.path.dirname(__file__), "..", "..", "assets", "house", "house2.png")
 W, H = 150, 94
 
 
@@ -613,7 +620,10 @@ def lum(c):
     return 0.3 * r + 0.59 * g + 0.11 * b
 
 
-def choose_colours(lab, cls, fam, fixed_colour, groups):
+def choose_colours(lab, cls, fam, fixed_colour, groups, start=None):
+    """Every position's colour: annealed from its tone, then narrowed so the
+    column bands hold their stated numbers of colours. With `start` (the
+    colours of an earlier result of the first pass) only the narrowing runs."""
     pal = palettes(fixed_colour, fam, cls)
     an = ColourAnneal(seed=5)
     span = {}
@@ -638,7 +648,9 @@ def choose_colours(lab, cls, fam, fixed_colour, groups):
         t = tone(lab[y][x], x, y)
         want = lo + max(0.0, min(1.0, t)) * (hi - lo)
         scale = max(1.0, hi - lo)
-        an.cell(p, ok, start=min(ok, key=lambda c: abs(lum(c) - want)),
+        first = start[p] if start else min(ok, key=lambda c: abs(lum(c) - want))
+        assert first in ok, (p, hex(first))
+        an.cell(p, ok, start=first,
                 cost=lambda c, want=want, scale=scale: 0.4 * ((lum(c) - want) / scale) ** 2)
     allpal = [c for cs in pal.values() for c in cs]
     for letters, cells, cols, rule in groups:
@@ -679,14 +691,39 @@ def choose_colours(lab, cls, fam, fixed_colour, groups):
     b = {c: (0, 10) for c in allpal if c not in (0x08a8, 0x08a7, 0x0486)}
     b.update({0x08a8: (12, 13), 0x08a7: (12, 12), 0x0486: (12, 14)})
     an.group("sills", sills, bounds=b, weight=2)
-    print("annealing", len(cls), "cells")
-    an.run(STEPS, t0=1.0, t1=0.01, log=print, chains=0.3)
-    polish(an)
+    if not start:
+        print("annealing", len(cls), "cells")
+        an.run(STEPS, t0=1.0, t1=0.01, log=print, chains=0.3)
+        polish(an)
+        print(len(an.unmet()), "unmet after the first pass")
+    narrow(an, cls)
     left = an.unmet()
     print(len(left), "unmet")
     for s in left[:40]:
         print("  ", s)
     return an.result()
+
+
+# columns whose colours are counted together (the side view's rows under a
+# quarter turn): (first column, last column, colours)
+COLUMN_BANDS = [(64, 81, 194), (118, 149, 197)]
+NARROW_STEPS = int(os.environ.get("HOUSE2_NARROW_STEPS", "3000000"))
+CHANGE = 0.5
+
+
+def narrow(an, cls):
+    """A second, cooler pass with a fresh seed: the colours of each column
+    band fall to their stated number, every other count kept, and each
+    position pays for leaving its colour, so few of them change."""
+    for i, c0 in enumerate(list(an.value)):
+        an.cost[i] = lambda c, f=an.cost[i], c0=c0: f(c) + (CHANGE if c != c0 else 0.0)
+    for x0, x1, k in COLUMN_BANDS:
+        an.group("columns %d-%d" % (x0, x1), {p: 1 for p in cls if x0 <= p[0] <= x1}, distinct=k, weight=2)
+    import random
+    an.rng = random.Random(11)
+    print("narrowing the column bands")
+    an.run(NARROW_STEPS, t0=0.1, t1=0.01, log=print, chains=0.3)
+    polish(an)
 
 
 def polish(an):
@@ -806,7 +843,13 @@ def main():
     C = Classes(lab, fixed_cls)
     groups = listed_groups(lab)
     stage = os.environ.get("HOUSE2_STAGE")   # a file keeping classes and families between trial runs
-    if stage and os.path.exists(stage):
+    start = None
+    if os.environ.get("HOUSE2_FROM"):   # the first pass's picture: its classes and families are its colours'
+        prev = Canvas.load(os.environ["HOUSE2_FROM"])
+        start = {p: prev.get(*p) for p in C.cells}
+        C.cls = {p: klass(c) for p, c in start.items()}
+        fam = {p: family(c) for p, c in start.items()}
+    elif stage and os.path.exists(stage):
         import pickle
         C.cls, fam = pickle.load(open(stage, "rb"))
     else:
@@ -819,7 +862,7 @@ def main():
     print("families ready", Counter(fam.values()))
     if os.environ.get("HOUSE2_STOP"):
         return
-    colours = choose_colours(lab, C.cls, fam, fixed_colour, groups)
+    colours = choose_colours(lab, C.cls, fam, fixed_colour, groups, start)
     cv = Canvas(W, H)
     for (x, y), c in colours.items():
         cv.set(x, y, c)

@@ -17,6 +17,8 @@ each going on from the one before (`H2E_FROM`), while the fixed cells, the
 stated lines and the weights below were added between them; twice rare
 colours were folded by hand into the nearest used colour of their family
 before the next run (0x0c42, 0x2d91, 0x2970 and 0x0c84, later 0x1484).
+When the front's column bands were narrowed, a last run of 800,000 steps
+went on from that picture against the new front (1,493 positions changed).
 Running it again paints a picture to the same figures, not the same
 pixels. `H2E_STEPS` sets the steps, `H2E_FROM=picture.png` goes on from an
 earlier result at a lower temperature, `H2E_OUT` writes elsewhere.
