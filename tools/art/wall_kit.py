@@ -7,6 +7,7 @@ A picture here is a dict {(x, y): colour}.
 """
 from __future__ import annotations
 
+import json
 import os
 import random
 import sys
@@ -14,7 +15,7 @@ from collections import Counter
 
 sys.path.insert(0, os.path.dirname(__file__))
 from pixart import Canvas, c555, channels  # noqa: E402
-from wall_common import PNG, dist2  # noqa: E402
+from wall_common import PNG, ROOT, dist2  # noqa: E402
 
 
 def load(name: str) -> dict:
@@ -180,8 +181,10 @@ def region_stats(assign: dict, cells) -> tuple[int, int]:
 
 # -- repeats at any shift, turn or mirror -----------------------------------------
 
-def _turns(px: dict):
+def _turns(px: dict, turns: bool = True):
     for t in range(8):
+        if not turns and t % 4:
+            continue                # as it is and mirrored only
         out = {}
         for (x, y), c in px.items():
             tx, ty = x, y
@@ -193,14 +196,15 @@ def _turns(px: dict):
         yield t, out
 
 
-def alike_best(mine: dict, other: dict):
+def alike_best(mine: dict, other: dict, turns: bool = True):
     """The most pixels of `mine` that one shifted turn or mirror of `other`
-    meets in the same colour: (count, turn, shift, the matching cells)."""
+    meets in the same colour: (count, turn, shift, the matching cells).
+    With `turns` false only `other` as it is and mirrored counts."""
     by_colour: dict = {}
     for p, c in mine.items():
         by_colour.setdefault(c, []).append(p)
     best = (0, None, None)
-    for t, o in _turns(other):
+    for t, o in _turns(other, turns):
         at = Counter()
         for (x, y), c in o.items():
             for (mx, my) in by_colour.get(c, ()):
@@ -215,3 +219,60 @@ def alike_best(mine: dict, other: dict):
         o = dict(list(_turns(other))[t][1])
         cells = [p for p, c in mine.items() if o.get((p[0] - s[0], p[1] - s[1])) == c]
     return n, t, s, cells
+
+
+# -- any picture of the game ------------------------------------------------------
+
+_ENTRIES: dict = {}
+
+
+def manifest_entry(name: str) -> tuple[str, dict]:
+    """(folder, manifest entry) of the picture drawn by `name`."""
+    if not _ENTRIES:
+        assets = os.path.join(ROOT, "assets")
+        for family in sorted(os.listdir(assets)):
+            path = os.path.join(assets, family, "manifest.json")
+            if os.path.exists(path):
+                with open(path) as f:
+                    for e in json.load(f)["pictures"]:
+                        _ENTRIES[e["name"]] = (os.path.dirname(path), e)
+    return _ENTRIES[name]
+
+
+def game_picture(name: str) -> dict:
+    """The stored pixels of any picture of the game ({} without art); a
+    picture made from another by its entry's "from" and "op" is derived as
+    the converter derives it."""
+    folder, e = manifest_entry(name)
+    if "from" in e:
+        src = game_picture(e["from"])
+        _, se = manifest_entry(e["from"])
+        w, h = se["frame"]
+        op = e["op"]
+        if op == "mirror_antidiagonal":
+            src, op = {(w - 1 - x, y): c for (x, y), c in src.items()}, "turn_cw"
+        move = {"same": lambda x, y: (x, y),
+                "mirror": lambda x, y: (w - 1 - x, y),
+                "turn_cw": lambda x, y: (h - 1 - y, x),
+                "turn_ccw": lambda x, y: (y, w - 1 - x),
+                "turn_180": lambda x, y: (w - 1 - x, h - 1 - y),
+                "shift": lambda x, y: (x + e["by"][0], y + e["by"][1])}[op]
+        return {move(x, y): c for (x, y), c in src.items()}
+    path = os.path.join(folder, e.get("png", ""))
+    if "png" not in e or not os.path.exists(path):
+        return {}
+    left = e.get("anchor", [0, 0])[0] == 1
+    return dict(Canvas.load(path, left_column=left).px)
+
+
+def boxes(rects, px: dict) -> set:
+    """The stored cells of `px` inside a figure's rectangle or list of
+    rectangles (a missing side is the whole frame; None is everything)."""
+    if rects is None:
+        return set(px)
+    out = set()
+    for r in rects if isinstance(rects, list) else [rects]:
+        x0, x1 = r.get("x", [-10 ** 6, 10 ** 6])
+        y0, y1 = r.get("y", [-10 ** 6, 10 ** 6])
+        out |= {(x, y) for (x, y) in px if x0 <= x <= x1 and y0 <= y <= y1}
+    return out
