@@ -196,6 +196,8 @@ struct kinds {
                 }
                 if (want.contains("gaps"))
                     row_gaps(y, runs, want["gaps"]);
+                if (want.contains("runs"))
+                    colour_runs(y, want["runs"]);
             }
         }
     }
@@ -593,6 +595,20 @@ struct kinds {
                          num(x1) + ", want " + num(lo) + ".." + num(hi));
             }
         }
+    }
+
+    // How many runs of one colour the stored pixels of a stretch of a row
+    // pass in; a transparent position ends a run.
+    void colour_runs(int y, const json& v)
+    {
+        auto [x0, x1] = pair_of(v["x"]);
+        int n = 0;
+        for (int x = x0; x <= x1; ++x)
+            n += px.at(x, y) >= 0 && (x == x0 || px.at(x - 1, y) != px.at(x, y));
+        auto [lo, hi] = pair_of(v["count"]);
+        if (n < lo || n > hi)
+            fail("row_ranges: row " + num(y) + " passes in " + num(n) + " colour runs over " + num(x0) + ".." +
+                 num(x1) + ", want " + num(lo) + ".." + num(hi));
     }
 };
 
