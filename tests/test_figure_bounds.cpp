@@ -38,6 +38,9 @@ TEST(FigureBounds, SharesOfSameAndNearPartners)
         {R"({"op": "mirror", "axis": 3, "near": {"fewer_than": [2, 7]}})", 1},
         // about x = 2: five of the seven the same
         {R"([{"op": "mirror", "axis": 2, "same": {"fewer_than": [3, 7]}}, {"op": "mirror", "axis": 2, "same": {"more_than": [2, 7]}}])", 1},
+        // about x = 3 six of the seven have a stored partner, all but (2, 1)
+        {R"({"op": "mirror", "axis": 3, "stored": {"more_than": [5, 7]}})", 0},
+        {R"({"op": "mirror", "axis": 3, "stored": {"more_than": [6, 7]}})", 1},
     };
     for (const auto& c : cases) {
         std::vector<std::string> fails;

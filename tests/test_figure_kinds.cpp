@@ -132,7 +132,16 @@ INSTANTIATE_TEST_SUITE_P(Cases, FigureKinds, testing::Values(
     figure_case{"copy of an area, where both are grey", R"("copy_area": [{"of": "draw_moved", "x": [0, 4], "y": [0, 2], "map": [[1, 0, 0], [0, 1, 0]], "rule": "r == g and g == b"}])", false},
     figure_case{"copy of an area, where both are green", R"("copy_area": [{"of": "draw_moved", "x": [0, 4], "y": [0, 2], "map": [[1, 0, 0], [0, 1, 0]], "rule": "g > r"}])", true},
     figure_case{"bad rule", R"("families": [{"name": "x", "rule": "r >"}])", false},
-    figure_case{"bad row key", R"("row_runs": {"one": []})", false}
+    figure_case{"bad row key", R"("row_runs": {"one": []})", false},
+    figure_case{"row gaps", R"("row_ranges": {"2": {"gaps": {"width": [1, 1], "at": [[2, 2]], "count": [1, 1]}}, "0-1": {"gaps": {"count": [0, 0]}}})", true},
+    figure_case{"row gaps, too narrow", R"("row_ranges": {"2": {"gaps": {"width": [2, 4]}}})", false},
+    figure_case{"row gaps, outside the stretches", R"("row_ranges": {"2": {"gaps": [{"at": [[0, 1], [3, 4]]}]}})", false},
+    figure_case{"row gaps, one too many", R"("row_ranges": {"2": {"gaps": {"count": [0, 0]}}})", false},
+    figure_case{"colour runs of a stretch", R"("row_ranges": {"1": {"runs": {"x": [0, 4], "count": [3, 3]}}, "0": {"runs": {"x": [0, 4], "count": [2, 2]}}})", true},
+    figure_case{"colour runs of a stretch, too few", R"("row_ranges": {"1": {"runs": {"x": [1, 3], "count": [2, 3]}}})", false},
+    figure_case{"compare within rows", R"("compare": {"with": "draw_moved", "op": "mirror", "y": [2, 2], "both": 0, "only_here": 3, "only_there": 2})", true},
+    figure_case{"compare within rows, wrong", R"("compare": {"with": "draw_moved", "op": "mirror", "x": [0, 3], "y": [2, 2], "only_here": 3})", false},
+    figure_case{"row gaps, only those within x", R"("row_ranges": {"2": {"gaps": [{"x": [3, 4], "count": [0, 0]}, {"x": [1, 3], "count": [1, 1]}]}})", true}
 ));
 
 TEST(FigureKinds, HolesCountEnclosedTransparentPositions)

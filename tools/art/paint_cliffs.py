@@ -15,7 +15,9 @@
 5. MEND moves three grey pixels of the first face that the search leaves
    one off: the bush at (130, 65) in room 6 keeps its sixth pixel in view,
    the row's second gap opens with one pixel at (85, 58), and the face's
-   open corner keeps 117 positions below row 66.
+   open corner keeps 117 positions below row 66; two more open the hole
+   near x 66..67 of rows 59 to 65, and MEND4 closes a one-pixel gap in the
+   second face's row 72.
 
     /usr/bin/python3 tools/art/paint_cliffs.py [steps]
 """
@@ -328,16 +330,26 @@ def agree(faces: dict, steps: int) -> dict:
 
 # (from, to) in the first face: each moved pixel keeps its colour; then
 # (79, 58) and (79, 54) trade colours, which keeps the wrapped row's count
-# of changed pixels.
-MEND = [((25, 58), (79, 58)), ((41, 83), (43, 85)), ((66, 83), (33, 72))]
+# of changed pixels. The last two open a two-pixel hole at x 66..67 of row
+# 65, the band's second place for holes, and narrow row 69's gap to two.
+MEND = [((25, 58), (79, 58)), ((41, 83), (43, 85)), ((66, 83), (33, 72)),
+        ((66, 65), (67, 69)), ((67, 65), (68, 69))]
+# The same for the second face: row 72's main part starts at x 5 without a
+# one-pixel gap, and row 69 keeps its count with three pixels at its left.
+MEND4 = [((0, 72), (6, 72)), ((4, 69), (2, 69))]
 
 
-def mend(cv: Canvas) -> None:
-    for a, b in MEND:
+def move_pixels(cv: Canvas, moves) -> None:
+    for a, b in moves:
         c = cv.px.pop(a)
         assert b not in cv.px
         cv.set(b[0], b[1], c)
+
+
+def mend(cv: Canvas) -> None:
+    move_pixels(cv, MEND[:3])
     cv.px[(79, 58)], cv.px[(79, 54)] = cv.px[(79, 54)], cv.px[(79, 58)]
+    move_pixels(cv, MEND[3:])
 
 
 if __name__ == "__main__":
@@ -351,6 +363,7 @@ if __name__ == "__main__":
         faces[name] = colour_face(name, kinds)
     faces = agree(faces, steps // 4)
     mend(faces["cliff3"])
+    move_pixels(faces["cliff4"], MEND4)
     for name, cv in faces.items():
         cv.save(os.path.join(ROOT, f"assets/cliff/{name}.png"))
         print(name, cv.stats())

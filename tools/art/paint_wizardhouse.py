@@ -714,11 +714,24 @@ def figures() -> dict:
     }
 
 
+# Pairs of places that trade colours after painting, every count kept: row
+# 26's run of 0x1d6d at columns 33 to 36 and of 0x08a7 at 56 to 58 each take
+# a neighbouring shade from the row below, so columns 22 to 69 of the row
+# pass in their stated 40 runs.
+TRADES = [((34, 26), (32, 27)), ((57, 26), (60, 27))]
+
+
+def trade(cv: Canvas) -> None:
+    for a, b in TRADES:
+        cv.px[a], cv.px[b] = cv.px[b], cv.px[a]
+
+
 def main() -> None:
     cells = mask()
     balance(cells)
     print(len(cells))
     cv = paint(cells)
+    trade(cv)
     cv.save(OUT)
     hist = Counter(cv.px.values())
     print(len(cv.px), len(hist), [(hexc(c), n) for c, n in hist.most_common(13)])

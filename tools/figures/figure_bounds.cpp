@@ -42,7 +42,8 @@ bool meets(const nlohmann::json& b, long n, long base, std::string& why)
 // optional rectangle "x", "y" (default the frame), and bounds "same" and
 // "near" on the stored pixels of the rectangle whose partner, (x + dx,
 // y + dy) or (a - x, y), holds the same colour or one within one step in
-// every channel, as a share of all stored pixels of the rectangle.
+// every channel, as a share of all stored pixels of the rectangle; "stored"
+// bounds those whose partner is stored at all (a shape that repeats).
 void self_match(const nlohmann::json& o, const picture_pixels& px, std::vector<std::string>& fails)
 {
     std::string op = o.at("op").get<std::string>();
@@ -57,7 +58,7 @@ void self_match(const nlohmann::json& o, const picture_pixels& px, std::vector<s
     }
     int x0 = o.contains("x") ? o["x"][0].get<int>() : px.min_x, x1 = o.contains("x") ? o["x"][1].get<int>() : px.max_x;
     int y0 = o.contains("y") ? o["y"][0].get<int>() : px.min_y, y1 = o.contains("y") ? o["y"][1].get<int>() : px.max_y;
-    long base = 0, same = 0, near = 0;
+    long base = 0, same = 0, near = 0, stored = 0;
     for (int y = y0; y <= y1; ++y)
         for (int x = x0; x <= x1; ++x) {
             int a = px.at(x, y);
@@ -67,11 +68,12 @@ void self_match(const nlohmann::json& o, const picture_pixels& px, std::vector<s
             int b = op == "shift" ? px.at(x + dx, y + dy) : px.at(axis - x, y);
             if (b < 0)
                 continue;
+            ++stored;
             same += a == b;
             near += within_one(a, b);
         }
     std::string why;
-    for (auto [name, n] : {std::pair<const char*, long>{"same", same}, {"near", near}})
+    for (auto [name, n] : {std::pair<const char*, long>{"same", same}, {"near", near}, {"stored", stored}})
         if (o.contains(name) && !meets(o[name], n, base, why))
             fails.push_back("self_match " + o.dump() + ": " + name + " " + std::to_string(n) + " of " +
                             std::to_string(base) + " pixels, " + why);

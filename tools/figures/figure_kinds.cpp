@@ -194,6 +194,10 @@ struct kinds {
                         fail("row_ranges: row " + num(y) + " has " + num(open) + " open positions in " + num(x0) +
                              ".." + num(x1) + ", want " + num(lo) + ".." + num(hi));
                 }
+                if (want.contains("gaps"))
+                    row_gaps(y, runs, want["gaps"]);
+                if (want.contains("runs"))
+                    colour_runs(y, want["runs"]);
             }
         }
     }
@@ -467,8 +471,17 @@ struct kinds {
             throw asset_error("unknown op " + op);
         auto there = [&](int x, int y) { return op == "mirror" ? std::make_pair(e.width - 1 - x, y) : std::make_pair(x + dx, y + dy); };
         auto here = [&](int x, int y) { return op == "mirror" ? std::make_pair(e.width - 1 - x, y) : std::make_pair(x - dx, y - dy); };
+        // Optionally only the positions of this frame inside a rectangle.
+        int x0 = -(1 << 20), x1 = 1 << 20, y0 = -(1 << 20), y1 = 1 << 20;
+        if (v.contains("x"))
+            std::tie(x0, x1) = pair_of(v["x"]);
+        if (v.contains("y"))
+            std::tie(y0, y1) = pair_of(v["y"]);
+        auto inside = [&](int x, int y) { return x0 <= x && x <= x1 && y0 <= y && y <= y1; };
         int both = 0, same = 0, only_here = 0, only_there = 0;
         each_stored(px, [&](int x, int y, int c) {
+            if (!inside(x, y))
+                return;
             auto [tx, ty] = there(x, y);
             int o = other.at(tx, ty);
             both += o >= 0;
@@ -477,7 +490,7 @@ struct kinds {
         });
         each_stored(other, [&](int x, int y, int) {
             auto [hx, hy] = here(x, y);
-            only_there += px.at(hx, hy) < 0;
+            only_there += inside(hx, hy) && px.at(hx, hy) < 0;
         });
         const std::pair<const char*, int> got[] = {
             {"both", both}, {"same_colour", same}, {"only_here", only_here}, {"only_there", only_there}};
@@ -546,6 +559,56 @@ struct kinds {
                 fail("copy_area of " + of + " x " + a["x"].dump() + " y " + a["y"].dump() + ": " + num(bad) +
                      " cells differ, first " + first);
         }
+    }
+
+    // The gaps of a row: runs of transparent positions with a stored pixel
+    // on both sides. Each rule looks at the gaps lying wholly within its
+    // stretch "x" (the whole row by default): their widths, the stretches
+    // "at" they must lie within, and how many there are.
+    void row_gaps(int y, const std::vector<std::pair<int, int>>& runs, const json& v)
+    {
+        for (const json& g : v.is_array() ? v : json::array({v})) {
+            int x0 = -(1 << 20), x1 = 1 << 20;
+            if (g.contains("x"))
+                std::tie(x0, x1) = pair_of(g["x"]);
+            int n = 0;
+            for (size_t i = 1; i < runs.size(); ++i) {
+                int a = runs[i - 1].second + 1, b = runs[i].first - 1;
+                if (a < x0 || b > x1)
+                    continue;
+                ++n;
+                std::string where = "row_ranges: row " + num(y) + " gap " + num(a) + ".." + num(b);
+                if (g.contains("width")) {
+                    auto [lo, hi] = pair_of(g["width"]);
+                    if (b - a + 1 < lo || b - a + 1 > hi)
+                        fail(where + " is " + num(b - a + 1) + " wide, want " + num(lo) + ".." + num(hi));
+                }
+                if (g.contains("at") && std::none_of(g["at"].begin(), g["at"].end(), [&](const json& s) {
+                        return s[0].get<int>() <= a && b <= s[1].get<int>();
+                    }))
+                    fail(where + " lies outside " + g["at"].dump());
+            }
+            if (g.contains("count")) {
+                auto [lo, hi] = pair_of(g["count"]);
+                if (n < lo || n > hi)
+                    fail("row_ranges: row " + num(y) + " has " + num(n) + " gaps within " + num(x0) + ".." +
+                         num(x1) + ", want " + num(lo) + ".." + num(hi));
+            }
+        }
+    }
+
+    // How many runs of one colour the stored pixels of a stretch of a row
+    // pass in; a transparent position ends a run.
+    void colour_runs(int y, const json& v)
+    {
+        auto [x0, x1] = pair_of(v["x"]);
+        int n = 0;
+        for (int x = x0; x <= x1; ++x)
+            n += px.at(x, y) >= 0 && (x == x0 || px.at(x - 1, y) != px.at(x, y));
+        auto [lo, hi] = pair_of(v["count"]);
+        if (n < lo || n > hi)
+            fail("row_ranges: row " + num(y) + " passes in " + num(n) + " colour runs over " + num(x0) + ".." +
+                 num(x1) + ", want " + num(lo) + ".." + num(hi));
     }
 };
 
