@@ -9,12 +9,9 @@ from an exact multiset, handed out after light from the upper left.
 """
 from __future__ import annotations
 
-import os
-import sys
 
-sys.path.insert(0, os.path.dirname(__file__))
-from grain import noise, smooth_noise  # noqa: E402
-from swapfit import rank_assign  # noqa: E402
+from .grain import noise, smooth_noise
+from .swapfit import rank_assign
 
 GREY = lambda k: 0x0421 * k
 RED = lambda k: 0x0421 * k + 0x0001       # a touch warmer

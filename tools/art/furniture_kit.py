@@ -6,12 +6,9 @@ colours pinned by count get exactly their pixels, the other colours of the
 class share the rest, each less common than the main one."""
 from __future__ import annotations
 
-import os
-import sys
 from collections import Counter
 
-sys.path.insert(0, os.path.dirname(__file__))
-from pixart import Canvas, channels, c555, hexc, luma, value_noise  # noqa: E402
+from .pixart import Canvas, channels, c555, hexc, luma, value_noise
 
 
 def cells_by_class(rows: list[str], left_column: bool = False) -> dict[str, list[tuple[int, int]]]:

@@ -4,14 +4,11 @@ blanket (bed2.png). Both come from their class grids: brown wood, a white
 pillow, the turned-down sheet, a mottled blanket and a footboard."""
 from __future__ import annotations
 
-import os
-import sys
 
-sys.path.insert(0, os.path.dirname(__file__))
-from creature_kit import asset, manifest  # noqa: E402
-from furniture_grids import BED1, BED2  # noqa: E402
-from furniture_kit import Painter, report, silhouette  # noqa: E402
-from pixart import c555, channels, hexc, luma  # noqa: E402
+from .furniture_grids import BED1, BED2
+from .furniture_kit import Painter, report, silhouette
+from .pixart import c555, channels, hexc, luma
+from . import paths
 
 WIDE = {
     "A": (0x0022, 4, {}),
@@ -37,7 +34,7 @@ WIDE_COMMONEST = [["0x7fff", 225], ["0x2981", 201], ["0x2da1", 128], ["0x0cee", 
 
 def blanket_tone(p: Painter):
     """Folds and mottling on the blanket, plain light on the wood."""
-    from pixart import value_noise
+    from .pixart import value_noise
 
     def tone(x, y):
         return (value_noise(x * 0.9, y * 0.7, 3, 3.0) + 0.5 * value_noise(x, y, 9, 1.2)
@@ -218,10 +215,10 @@ def narrow_figures():
     }
 
 
-if __name__ == "__main__":
+def repaint() -> None:
     wide = paint_wide()
     report("draw_bed1", wide, WIDE_COMMONEST, 101, 1590)
-    wide.save(asset("furniture", "bed1.png"))
+    wide.save(paths.target("furniture", "bed1.png"))
     pool = wood_pool(wide)
     for borrow in range(len(pool)):
         painter = paint_narrow(pool, borrow)
@@ -237,4 +234,4 @@ if __name__ == "__main__":
     assert len(shared) == 24 and sum(1 for c in narrow.px.values() if c in shared) == 346
     report("draw_bed2", narrow, NARROW_COMMONEST, 123, 932)
     print("shared colours", len(shared), sum(1 for c in narrow.px.values() if c in shared))
-    narrow.save(asset("furniture", "bed2.png"))
+    narrow.save(paths.target("furniture", "bed2.png"))

@@ -10,15 +10,12 @@ apron and legs, which the counter never shows.
 Run: /usr/bin/python3 tools/art/paint_bench_and_bar.py (after paint_table1.py)"""
 from __future__ import annotations
 
-import os
-import sys
 from collections import Counter
 
-sys.path.insert(0, os.path.dirname(__file__))
-from creature_kit import asset, manifest  # noqa: E402
-from furniture_grids import BAR, TABLE2  # noqa: E402
-from furniture_kit import Painter, cells_by_class, report, silhouette  # noqa: E402
-from pixart import Canvas, fit_counts, hexc  # noqa: E402
+from .furniture_grids import BAR, TABLE2
+from .furniture_kit import Painter, report, silhouette
+from .pixart import Canvas, fit_counts, hexc
+from . import paths
 
 # letter: (main colour, distinct colours, colours pinned by count)
 CLASSES = {
@@ -201,7 +198,7 @@ def paint_table() -> Canvas:
         p.paint_class(letter, main, distinct, pin, counts=COUNTS.get(letter))
     cv = p.cv
     shown = counter_class()
-    long_table = Canvas.load(asset("furniture", "table1.png"), left_column=True)
+    long_table = Canvas.load(paths.source("furniture", "table1.png"), left_column=True)
     for letter, groups in GROUP_COLOURS.items():
         regroup(cv, p.cells[letter], groups, shown, p.tone, long_table)
     # the back edge's four near-black browns are three colours: two of them
@@ -304,12 +301,12 @@ def bar_figures() -> dict:
     }
 
 
-if __name__ == "__main__":
+def repaint() -> None:
     table, p, mult = paint_table()
     bar = paint_bar(table)
     ok = report("draw_table2", table, TABLE_COMMONEST, 230, 851)
     ok &= report("draw_bar", bar, BAR_COMMONEST, 206, 2452)
     row0 = Counter(c for (x, y), c in bar.px.items() if y == 0)
     print("counter back edge", sorted(((hexc(c), n) for c, n in row0.items()), key=lambda t: -t[1]))
-    table.save(asset("furniture", "table2.png"))
-    bar.save(asset("furniture", "bar.png"))
+    table.save(paths.target("furniture", "table2.png"))
+    bar.save(paths.target("furniture", "bar.png"))

@@ -13,16 +13,13 @@ Run: /usr/bin/python3 tools/art/paint_brick.py
 """
 from __future__ import annotations
 
-import os
-import sys
 
-sys.path.insert(0, os.path.dirname(__file__))
-from grain import noise, smooth_noise  # noqa: E402
-from pixart import Canvas, grey, hexc, level  # noqa: E402
-from swapfit import SwapFit, rank_assign  # noqa: E402
+from .grain import noise, smooth_noise
+from .pixart import Canvas, grey, hexc, level
+from .swapfit import SwapFit, rank_assign
+from . import paths
 
-ROOT = os.path.join(os.path.dirname(__file__), "..", "..")
-MANIFEST = os.path.join(ROOT, "assets", "tiles", "manifest.json")
+MANIFEST = paths.manifest_path("tiles")
 N = 40
 
 COUNTS = {1: 68, 2: 150, 3: 83, 4: 52, 5: 38, 6: 14, 7: 62, 8: 288, 9: 136, 10: 133, 11: 123, 12: 118,
@@ -241,10 +238,9 @@ def figures_turned(op: str, open_cells, corners) -> dict:
     }
 
 
-def main() -> None:
+def repaint() -> None:
     base = paint_tile3()
-    tiles = os.path.join(ROOT, "assets", "tiles")
-    base.save(os.path.join(tiles, "tile3.png"))   # the build turns it into its three copies
+    base.save(paths.target("tiles", "tile3.png"))   # the build turns it into its three copies
     down = figures_turned(
         "turn_180", [(6, 9), (24, 20), (28, 20), (2, 29), (24, 29), (10, 30), (39, 30), (39, 38), (2, 39), (10, 39)],
         [((0, 0), "0x0842"), ((39, 39), "0x0421")])
@@ -256,7 +252,3 @@ def main() -> None:
         {"where": f"max={k}", "in": [rect(x, x, 0, 39) for x in (9, 19, 29, 39)], "cells": n}
         for k, n in {1: 31, 2: 55, 3: 52, 4: 16, 5: 2}.items()]
     print(base.stats())
-
-
-if __name__ == "__main__":
-    main()

@@ -11,17 +11,14 @@ Run: /usr/bin/python3 tools/art/paint_brick_stairs.py
 from __future__ import annotations
 
 import math
-import os
-import sys
 
-sys.path.insert(0, os.path.dirname(__file__))
-from paint_brick import spans  # noqa: E402
-from grain import noise, smooth_noise  # noqa: E402
-from pixart import Canvas, grey, hexc, level  # noqa: E402
-from swapfit import SwapFit, rank_assign  # noqa: E402
+from .paint_brick import spans
+from .grain import noise, smooth_noise
+from .pixart import Canvas, grey, hexc, level
+from .swapfit import SwapFit, rank_assign
+from . import paths
 
-ROOT = os.path.join(os.path.dirname(__file__), "..", "..")
-MANIFEST = os.path.join(ROOT, "assets", "tiles", "manifest.json")
+MANIFEST = paths.manifest_path("tiles")
 
 # Stored spans per row; rows 1, 3, 5 and 8 lose one more cell (ONE_MORE).
 OUTLINE = {1: "0-5, 7-10, 15-25, 32-39", 2: "0-10, 13-24, 27-28, 31-36, 38-39", 3: "0-5, 10-30, 34-39",
@@ -227,11 +224,7 @@ def figures() -> dict:
     }
 
 
-def main() -> None:
+def repaint() -> None:
     cv = paint()
-    cv.save(os.path.join(ROOT, "assets", "tiles", "tile3stairs.png"))
+    cv.save(paths.target("tiles", "tile3stairs.png"))
     print(cv.stats())
-
-
-if __name__ == "__main__":
-    main()

@@ -12,16 +12,13 @@ Run: /usr/bin/python3 tools/art/paint_cave1.py (after paint_gnome_door.py)
 """
 from __future__ import annotations
 
-import os
-import sys
 
-sys.path.insert(0, os.path.dirname(__file__))
-from grain import noise, smooth_noise  # noqa: E402
-from pixart import Canvas, brightness, hexc  # noqa: E402
-from swapfit import SwapFit, rank_assign  # noqa: E402
+from .grain import noise, smooth_noise
+from .pixart import Canvas, brightness, hexc
+from .swapfit import SwapFit, rank_assign
+from . import paths
 
-ROOT = os.path.join(os.path.dirname(__file__), "..", "..")
-MANIFEST = os.path.join(ROOT, "assets", "doors", "manifest.json")
+MANIFEST = paths.manifest_path("doors")
 W, H = 45, 23
 BLACK = 0x0421
 
@@ -230,11 +227,7 @@ def figures() -> dict:
     }
 
 
-def main() -> None:
+def repaint() -> None:
     cv = paint()
-    cv.save(os.path.join(ROOT, "assets", "doors", "cave1.png"))
+    cv.save(paths.target("doors", "cave1.png"))
     print(cv.stats())
-
-
-if __name__ == "__main__":
-    main()

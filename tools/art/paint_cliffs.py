@@ -20,17 +20,14 @@
     /usr/bin/python3 tools/art/paint_cliffs.py [steps]
 """
 import math
-import os
-import sys
 from collections import Counter
 
-sys.path.insert(0, os.path.dirname(__file__))
-import cliff_layout as C  # noqa: E402
-from cliff_outline import shape_outlines  # noqa: E402
-from pixart import (Canvas, ColourAnneal, fit_counts, hash01, luma, pick_colours,  # noqa: E402
+from . import cliff_layout as C
+from .cliff_outline import shape_outlines
+from .pixart import (Canvas, ColourAnneal, fit_counts, hash01, luma, pick_colours,
                     spread_counts, value_noise)
+from . import paths
 
-ROOT = os.path.join(os.path.dirname(__file__), "..", "..")
 
 KINDS = {"R": 1, "r": 2, "s": 3, "v": 4, "b": 5, "~": 6}
 SLATE = 0x3d89
@@ -340,8 +337,7 @@ def mend(cv: Canvas) -> None:
     cv.px[(79, 58)], cv.px[(79, 54)] = cv.px[(79, 54)], cv.px[(79, 58)]
 
 
-if __name__ == "__main__":
-    steps = int(sys.argv[1]) if len(sys.argv) > 1 else 1500000
+def repaint(steps: int = 1500000) -> None:
     outlines = shape_outlines(steps, log=print)
     for line in (f"outline rules {outlines.score_parts()}",):
         print(line)
@@ -352,5 +348,5 @@ if __name__ == "__main__":
     faces = agree(faces, steps // 4)
     mend(faces["cliff3"])
     for name, cv in faces.items():
-        cv.save(os.path.join(ROOT, f"assets/cliff/{name}.png"))
+        cv.save(paths.target("cliff", f"{name}.png"))
         print(name, cv.stats())

@@ -13,17 +13,13 @@ Run: /usr/bin/python3 tools/art/paint_cobble.py
 """
 from __future__ import annotations
 
-import math
-import os
 import random
-import sys
 
-sys.path.insert(0, os.path.dirname(__file__))
-from grain import noise, smooth_noise  # noqa: E402
-from pixart import Canvas, brightness, c555, channels, hexc  # noqa: E402
+from .grain import noise, smooth_noise
+from .pixart import Canvas, brightness, c555, channels
+from . import paths
 
-ROOT = os.path.join(os.path.dirname(__file__), "..", "..")
-MANIFEST = os.path.join(ROOT, "assets", "tiles", "manifest.json")
+MANIFEST = paths.manifest_path("tiles")
 N = 20
 
 
@@ -602,11 +598,7 @@ def figures() -> dict:
     }
 
 
-def main() -> None:
+def repaint() -> None:
     cv = paint()
-    cv.save(os.path.join(ROOT, "assets", "tiles", "tile1.png"))
+    cv.save(paths.target("tiles", "tile1.png"))
     print(cv.stats())
-
-
-if __name__ == "__main__":
-    main()

@@ -12,16 +12,13 @@ Run: /usr/bin/python3 tools/art/paint_door2.py
 """
 from __future__ import annotations
 
-import os
-import sys
 
-sys.path.insert(0, os.path.dirname(__file__))
-from grain import noise, smooth_noise  # noqa: E402
-from pixart import Canvas, c555, channels, grey, hexc, level  # noqa: E402
-from swapfit import SwapFit, rank_assign  # noqa: E402
+from .grain import noise, smooth_noise
+from .pixart import Canvas, c555, channels, grey, hexc, level
+from .swapfit import SwapFit, rank_assign
+from . import paths
 
-ROOT = os.path.join(os.path.dirname(__file__), "..", "..")
-MANIFEST = os.path.join(ROOT, "assets", "doors", "manifest.json")
+MANIFEST = paths.manifest_path("doors")
 N = 45
 
 
@@ -228,11 +225,7 @@ def figures() -> dict:
     }
 
 
-def main() -> None:
+def repaint() -> None:
     cv = paint()
-    cv.save(os.path.join(ROOT, "assets", "doors", "door2.png"))
+    cv.save(paths.target("doors", "door2.png"))
     print(cv.stats())
-
-
-if __name__ == "__main__":
-    main()

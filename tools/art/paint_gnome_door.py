@@ -10,17 +10,14 @@ Run: /usr/bin/python3 tools/art/paint_gnome_door.py
 """
 from __future__ import annotations
 
-import os
-import sys
 
-sys.path.insert(0, os.path.dirname(__file__))
-from cobble_ring import COUNTS as RING_COUNTS, OPEN as RING_OPEN, RED, VIOLET, ring  # noqa: E402
-from gnome_door_emblem import emblem, slot  # noqa: E402
-from gnome_door_planks import door  # noqa: E402
-from pixart import Canvas, hexc  # noqa: E402
+from .cobble_ring import COUNTS as RING_COUNTS, OPEN as RING_OPEN, ring
+from .gnome_door_emblem import emblem, slot
+from .gnome_door_planks import door
+from .pixart import Canvas, hexc
+from . import paths
 
-ROOT = os.path.join(os.path.dirname(__file__), "..", "..")
-MANIFEST = os.path.join(ROOT, "assets", "doors", "manifest.json")
+MANIFEST = paths.manifest_path("doors")
 
 # The door's cells that differ from the cave's, row by row (the cave is
 # black there).
@@ -227,15 +224,10 @@ def figures_cave() -> dict:
     }
 
 
-def main() -> None:
+def repaint() -> None:
     gd = gnome_door()
     cave = cave_from(gd)
-    doors = os.path.join(ROOT, "assets", "doors")
-    gd.save(os.path.join(doors, "gnome_door.png"))
-    cave.save(os.path.join(doors, "cave2.png"))
+    gd.save(paths.target("doors", "gnome_door.png"))
+    cave.save(paths.target("doors", "cave2.png"))
     print(gd.stats())
     print(cave.stats())
-
-
-if __name__ == "__main__":
-    main()

@@ -12,16 +12,13 @@ Run: /usr/bin/python3 tools/art/paint_moss_edges.py
 """
 from __future__ import annotations
 
-import os
-import sys
 
-sys.path.insert(0, os.path.dirname(__file__))
-from pixart import Canvas, c555, channels, grey, hexc, level  # noqa: E402
-from grain import noise, smooth_noise  # noqa: E402
-from swapfit import SwapFit, rank_assign  # noqa: E402
+from .pixart import Canvas, c555, channels, grey, hexc, level
+from .grain import noise, smooth_noise
+from .swapfit import SwapFit, rank_assign
+from . import paths
 
-ROOT = os.path.join(os.path.dirname(__file__), "..", "..")
-MANIFEST = os.path.join(ROOT, "assets", "tiles", "manifest.json")
+MANIFEST = paths.manifest_path("tiles")
 
 MOSS = "1<=g-r<=3 & r>=b"
 ROCK = "g<=r"
@@ -259,16 +256,11 @@ def figures_left() -> dict:
     }
 
 
-def main() -> None:
+def repaint() -> None:
     # The right piece is the one PNG: the build mirrors it into the left
     # piece and turns it a quarter clockwise into the down piece (the left
     # piece's reflection in its anti-diagonal, which no single turn gives).
     left = paint_left()
     right = left.mirror()
-    tiles = os.path.join(ROOT, "assets", "tiles")
-    right.save(os.path.join(tiles, "tile2right.png"))
+    right.save(paths.target("tiles", "tile2right.png"))
     print(left.stats())
-
-
-if __name__ == "__main__":
-    main()

@@ -12,16 +12,13 @@ Run: /usr/bin/python3 tools/art/paint_moss_tile.py (after paint_moss_edges.py)
 """
 from __future__ import annotations
 
-import os
-import sys
 
-sys.path.insert(0, os.path.dirname(__file__))
-from grain import noise, smooth_noise  # noqa: E402
-from pixart import Canvas, brightness, c555, grey, hexc  # noqa: E402
-from swapfit import SwapFit, rank_assign  # noqa: E402
+from .grain import noise, smooth_noise
+from .pixart import Canvas, brightness, c555, grey, hexc
+from .swapfit import SwapFit, rank_assign
+from . import paths
 
-ROOT = os.path.join(os.path.dirname(__file__), "..", "..")
-MANIFEST = os.path.join(ROOT, "assets", "tiles", "manifest.json")
+MANIFEST = paths.manifest_path("tiles")
 
 GREY, GREEN, BLUE_GREY, OLIVE, WARM = "r=g & g=b", "g>r & g>b", "b>r & b>=g", "r=g & g>b", "r>g"
 
@@ -268,11 +265,7 @@ def figures() -> dict:
     }
 
 
-def main() -> None:
+def repaint() -> None:
     cv = paint()
-    cv.save(os.path.join(ROOT, "assets", "tiles", "tile2.png"))
+    cv.save(paths.target("tiles", "tile2.png"))
     print(cv.stats())
-
-
-if __name__ == "__main__":
-    main()

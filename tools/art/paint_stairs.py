@@ -13,13 +13,11 @@ Run: /usr/bin/python3 tools/art/paint_stairs.py
 """
 from __future__ import annotations
 
-import os
-import sys
 
-sys.path.insert(0, os.path.dirname(__file__))
-from grain import noise, smooth_noise  # noqa: E402
-from pixart import Canvas, channels  # noqa: E402
-from stairs_kit import REGIONS, ROOT, Painter, cells, in_range, pool, wood  # noqa: E402
+from .grain import noise, smooth_noise
+from .pixart import Canvas, channels
+from .stairs_kit import REGIONS, Painter, cells, pool, wood
+from . import paths
 
 
 def R(a, b):
@@ -306,14 +304,8 @@ def mirror(cv: Canvas) -> Canvas:
     return out
 
 
-def main() -> None:
-    from stairs_figures import rising_figures, mirror_figures
-    from stairs_kit import MANIFEST
+def repaint() -> None:
     cv = paint()
-    cv.save(os.path.join(ROOT, "assets", "stairs", "stairs.png"))
-    mirror(cv).save(os.path.join(ROOT, "assets", "stairs", "stairs2.png"))
+    cv.save(paths.target("stairs", "stairs.png"))
+    mirror(cv).save(paths.target("stairs", "stairs2.png"))
     print(cv.stats())
-
-
-if __name__ == "__main__":
-    main()

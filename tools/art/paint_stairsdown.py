@@ -9,13 +9,10 @@ Run: /usr/bin/python3 tools/art/paint_stairsdown.py (after paint_stairs.py)
 """
 from __future__ import annotations
 
-import os
-import sys
 
-sys.path.insert(0, os.path.dirname(__file__))
-from grain import noise, smooth_noise  # noqa: E402
-from pixart import Canvas, fit_counts  # noqa: E402
-from stairs_kit import ROOT  # noqa: E402
+from .grain import noise, smooth_noise
+from .pixart import Canvas, fit_counts
+from . import paths
 
 
 def R(a, b):
@@ -114,14 +111,8 @@ def fix(cv: Canvas, rising: Canvas, same: set, free: list) -> None:
     assert not any(bad(q, cv.get(*q)) for q in free), "wall could not be fitted"
 
 
-def main() -> None:
-    from stairs_figures import descending_figures, copy_figures
-    from stairs_kit import MANIFEST
-    rising = Canvas.load(os.path.join(ROOT, "assets", "stairs", "stairs.png"))
+def repaint() -> None:
+    rising = Canvas.load(paths.source("stairs", "stairs.png"))
     cv = paint(rising)
-    cv.save(os.path.join(ROOT, "assets", "stairs", "stairsdown.png"))
+    cv.save(paths.target("stairs", "stairsdown.png"))
     print(cv.stats())
-
-
-if __name__ == "__main__":
-    main()

@@ -12,17 +12,14 @@ Run: /usr/bin/python3 tools/art/paint_table3.py
 """
 from __future__ import annotations
 
-import os
-import sys
 from collections import Counter
 
-sys.path.insert(0, os.path.dirname(__file__))
-from grain import noise, smooth_noise  # noqa: E402
-from pixart import Canvas, c555, channels, fit_counts, luma, spread_counts  # noqa: E402
-from table_layout import R, ROWS, parts  # noqa: E402
+from .grain import noise, smooth_noise
+from .pixart import Canvas, c555, channels, fit_counts, luma, spread_counts
+from .table_layout import R, ROWS, parts
+from . import paths
 
-ROOT = os.path.join(os.path.dirname(__file__), "..", "..")
-MANIFEST = os.path.join(ROOT, "assets", "furniture", "manifest.json")
+MANIFEST = paths.manifest_path("furniture")
 OLIVE_CELLS = 1123
 # olives the carvings must hold: the upper bands, their outlines, the strongest
 # olive of the side bands, the lower carvings and their shaded and pale edges
@@ -422,7 +419,7 @@ def figures() -> dict:
     }
 
 
-def main() -> None:
+def repaint() -> None:
     cv = paint()
     print(cv.stats())
     fam = Counter()
@@ -431,8 +428,4 @@ def main() -> None:
         fam[family(c)] += 1
         cols.setdefault(family(c), set()).add(c)
     print(fam, {k: len(v) for k, v in cols.items()})
-    cv.save(os.path.join(ROOT, "assets", "furniture", "table3.png"))
-
-
-if __name__ == "__main__":
-    main()
+    cv.save(paths.target("furniture", "table3.png"))

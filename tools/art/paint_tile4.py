@@ -13,17 +13,13 @@ Run: /usr/bin/python3 tools/art/paint_tile4.py
 """
 from __future__ import annotations
 
-import os
-import sys
 
-sys.path.insert(0, os.path.dirname(__file__))
-from grain import noise, smooth_noise  # noqa: E402
-from pixart import Canvas, channels, hexc  # noqa: E402
-from swapfit import SwapFit, rank_assign  # noqa: E402
+from .grain import noise, smooth_noise
+from .pixart import Canvas, channels, hexc
+from .swapfit import SwapFit, rank_assign
+from . import paths
 
-ROOT = os.path.join(os.path.dirname(__file__), "..", "..")
-TILES = os.path.join(ROOT, "assets", "tiles")
-MANIFEST = os.path.join(TILES, "manifest.json")
+MANIFEST = paths.manifest_path("tiles")
 N = 40
 
 # The ramp, darkest first, with the pixels painted in each colour.
@@ -327,11 +323,11 @@ def figures_tile4() -> dict:
     }
 
 
-def main() -> None:
+def repaint() -> None:
     base = paint_tile4()
     # draw_tile4right, draw_tile4down and draw_tile4left are derived from
     # this PNG by the manifest (`from`/`op`)
-    base.save(os.path.join(TILES, "tile4.png"))
+    base.save(paths.target("tiles", "tile4.png"))
     same = {"stored": 1599, "colours": 46, "cells": [{"at": list(OPEN), "transparent": True}]}
     print(base.stats(), len(CORNERS), len(ZONES))
     for y in range(N):
@@ -339,7 +335,3 @@ def main() -> None:
         from collections import Counter
         t = Counter(tier(c) for c in row)
         print(y, dict(t), [hexc(c) for c, _ in Counter(row).most_common(2)])
-
-
-if __name__ == "__main__":
-    main()

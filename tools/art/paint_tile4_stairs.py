@@ -14,17 +14,14 @@ Run: /usr/bin/python3 tools/art/paint_tile4_stairs.py
 from __future__ import annotations
 
 import math
-import os
 import random
-import sys
 
-sys.path.insert(0, os.path.dirname(__file__))
-from grain import noise, smooth_noise  # noqa: E402
-from paint_brick import spans  # noqa: E402
-from pixart import Canvas, channels, hexc  # noqa: E402
+from .grain import noise, smooth_noise
+from .paint_brick import spans
+from .pixart import Canvas, channels, hexc
+from . import paths
 
-ROOT = os.path.join(os.path.dirname(__file__), "..", "..")
-MANIFEST = os.path.join(ROOT, "assets", "tiles", "manifest.json")
+MANIFEST = paths.manifest_path("tiles")
 
 # The ramp, darkest first, with the cells painted in each colour.
 COUNTS = {
@@ -469,14 +466,10 @@ def figures(cv: Canvas) -> dict:
     }
 
 
-def main() -> None:
+def repaint() -> None:
     cv = paint()
-    cv.save(os.path.join(ROOT, "assets", "tiles", "tile4stairs.png"))
+    cv.save(paths.target("tiles", "tile4stairs.png"))
     # how the right column's rows 27 to 30 differ from rows 17 to 20
     for y in range(27, 31):
         print(y, sum(1 for x in range(32, 40) if cv.get(x, y) != cv.get(x, y - 10)))
     print(cv.stats())
-
-
-if __name__ == "__main__":
-    main()

@@ -17,17 +17,15 @@ Run: /usr/bin/python3 tools/art/paint_wall_corner.py [--figures]
 from __future__ import annotations
 
 import math
-import os
-import sys
 from collections import Counter
 
-sys.path.insert(0, os.path.dirname(__file__))
-from grain import noise, smooth_noise  # noqa: E402
-from pixart import Canvas, c555, channels, hexc, parse_rows, row_runs_figure  # noqa: E402
-from wall_common import (GREY, MANIFEST, PNG, cells_fig, clamp, counts_in, dist2, figures_only,  # noqa: E402
-                         grey, is_rule, mean_fig, quantise, rank_fill, rect, red, strip)
-from wall_fit import Fit  # noqa: E402
-from wall_palette import fix_sums, merge_slots  # noqa: E402
+from .grain import noise, smooth_noise
+from .pixart import Canvas, channels, hexc, parse_rows, row_runs_figure
+from .wall_common import (cells_fig, clamp, counts_in,
+                         is_rule, mean_fig, quantise, rank_fill, rect, red, strip)
+from .wall_fit import Fit
+from .wall_palette import fix_sums, merge_slots
+from . import paths
 
 W, H = 45, 51
 MASK = parse_rows("0: 0 and 22..26; 1-3: 0 and 20..37; 4: 0 and 8..39; 5-14: 0..39; 15: 0..38; 16: 0..39; "
@@ -497,11 +495,10 @@ def paint() -> tuple[Canvas, Canvas]:
     return cv, derive_left(cv)
 
 
-def main() -> None:
-    if not figures_only():
-        right, left = paint()
-        right.save(os.path.join(PNG, "housewallrightcorner1.png"))
-        left.save(os.path.join(PNG, "housewallleftcorner1.png"))
+def repaint() -> None:
+    right, left = paint()
+    right.save(paths.target("walls", "housewallrightcorner1.png"))
+    left.save(paths.target("walls", "housewallleftcorner1.png"))
 
 
 RIGHT, LEFT = "draw_housewallrightcorner1", "draw_housewallleftcorner1"
@@ -684,7 +681,3 @@ def left_runs() -> dict:
             lx = 44 - x
         runs.setdefault(y, []).append((lx, lx))
     return runs
-
-
-if __name__ == "__main__":
-    main()

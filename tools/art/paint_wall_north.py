@@ -18,17 +18,15 @@ Run: /usr/bin/python3 tools/art/paint_wall_north.py
 from __future__ import annotations
 
 import math
-import os
-import sys
 from collections import Counter
 
-sys.path.insert(0, os.path.dirname(__file__))
-from grain import noise, smooth_noise  # noqa: E402
-from pixart import Canvas, channels, hexc  # noqa: E402
-from wall_common import (GREY, MANIFEST, PNG, allocate, cells_fig, chsum, clamp, counts_in, dist2,  # noqa: E402
-                         grey, is_rule, level, mean_fig, strip,  # noqa: E402
+from .grain import noise, smooth_noise
+from .pixart import Canvas, channels, hexc
+from .wall_common import (GREY, allocate, cells_fig, clamp, counts_in, dist2,
+                         grey, is_rule, level, mean_fig, strip,
                          quantise, rank_fill, rect, red, step)
-from wall_fit import Fit  # noqa: E402
+from .wall_fit import Fit
+from . import paths
 
 W = H = 45
 B = range(4, 8)
@@ -485,12 +483,8 @@ def second_figures() -> dict:
     return f
 
 
-def main() -> None:
+def repaint() -> None:
     cv = paint()
     second = derive_second(cv)
-    cv.save(os.path.join(PNG, "housewallnorth1.png"))
-    second.save(os.path.join(PNG, "wallleftcorner1.png"))
-
-
-if __name__ == "__main__":
-    main()
+    cv.save(paths.target("walls", "housewallnorth1.png"))
+    second.save(paths.target("walls", "wallleftcorner1.png"))

@@ -20,16 +20,13 @@ Run: /usr/bin/python3 tools/art/paint_wall_posts.py
 """
 from __future__ import annotations
 
-import os
-import sys
 from collections import Counter
 
-sys.path.insert(0, os.path.dirname(__file__))
-from grain import noise, smooth_noise  # noqa: E402
-from pixart import c555, channels  # noqa: E402
-from wall_common import clamp, quantise  # noqa: E402
-from wall_fit import Fit  # noqa: E402
-from wall_kit import limit_counts, load, palette, save, tune_counts  # noqa: E402
+from .grain import noise, smooth_noise
+from .pixart import c555, channels
+from .wall_common import clamp, quantise
+from .wall_fit import Fit
+from .wall_kit import limit_counts, load, palette, save, tune_counts
 
 MEANS = {8: (11.5, 9.7, 7.2), 9: (21.2, 14.3, 7.0), 10: (17.6, 11.0, 5.8), 11: (16.8, 11.6, 6.4),
          12: (21.5, 15.4, 8.0), 13: (16.3, 9.7, 4.6), 14: (14.3, 8.4, 4.0), 15: (20.2, 14.7, 7.6),
@@ -372,7 +369,7 @@ def own_colours(a: dict, pool: set, fixed: set, target: dict, ok, want: int) -> 
     assert len(outside) == want, (len(outside), sorted((region_of(p), hex(c)) for p, c in a.items() if c in outside))
 
 
-def main() -> None:
+def repaint() -> None:
     a, target, frozen, pool = paint()
     fixed = set(frozen) | set(REPEAT) | set(WEIGHT) | set(NUDGE)
     for p in CELLS:
@@ -410,7 +407,3 @@ def main() -> None:
           "outside pool", len(set(cnt) - pool))
     save("housewallwest1", a)
     # the east post is derived from this one (manifest "from": mirror)
-
-
-if __name__ == "__main__":
-    main()

@@ -7,12 +7,10 @@ Run: /usr/bin/python3 tools/art/paint_wall_stone.py
 """
 from __future__ import annotations
 
-import os
-import sys
 
-sys.path.insert(0, os.path.dirname(__file__))
-from pixart import Canvas  # noqa: E402
-from wall_common import MANIFEST, PNG, WALL_PIECES, figures_only, painted, rect, strip  # noqa: E402
+from .pixart import Canvas
+from . import paths
+from .wall_common import WALL_PIECES, painted, rect, strip
 
 LIGHT, BRICK, MORTAR = 0x4631, 0x294a, 0x0c63
 # each row: its colour, and the columns of its vertical joints
@@ -46,10 +44,5 @@ def figures() -> dict:
     }
 
 
-def main() -> None:
-    if not figures_only():
-        paint().save(os.path.join(PNG, "wall1.png"))
-
-
-if __name__ == "__main__":
-    main()
+def repaint() -> None:
+    paint().save(paths.target("walls", "wall1.png"))

@@ -15,15 +15,12 @@ from __future__ import annotations
 
 import math
 import os
-import sys
 from collections import Counter
 
-sys.path.insert(0, os.path.dirname(__file__))
-from pixart import Canvas, channels, fit_counts, hash01, hexc, luma, value_noise  # noqa: E402
+from .pixart import Canvas, channels, fit_counts, hash01, hexc, luma, value_noise
+from . import paths
 
-ROOT = os.path.join(os.path.dirname(__file__), "..", "..")
-MANIFEST = os.path.join(ROOT, "assets", "wizardhouse", "manifest.json")
-OUT = os.path.join(ROOT, "assets", "wizardhouse", "wizardhouse1.png")
+MANIFEST = paths.manifest_path("wizardhouse")
 DOOR = 0x0842
 
 GROUPS = [(0, 9, 135), (10, 19, 640), (20, 29, 779), (30, 39, 635), (40, 49, 303), (50, 59, 326),
@@ -143,7 +140,7 @@ for _c, _n in COMMONEST[1:]:
 
 
 def family(c: int) -> str:
-    from pixart import rule
+    from .pixart import rule
     for name, text in FAMILIES:
         if rule(text)(c):
             return name
@@ -304,7 +301,7 @@ def palette(name: str, used: set) -> list:
     return named + list(zip(extra, counts))
 
 
-TOWER_PNG = os.path.join(ROOT, "assets", "tower", "tower1.png")
+TOWER_PNG = paths.source("tower", "tower1.png")
 TOWER = set(Canvas.load(TOWER_PNG).px.values()) if os.path.exists(TOWER_PNG) else set()
 SHARED = [0]      # tower colours the generated ramps may still take
 
@@ -714,15 +711,11 @@ def figures() -> dict:
     }
 
 
-def main() -> None:
+def repaint() -> None:
     cells = mask()
     balance(cells)
     print(len(cells))
     cv = paint(cells)
-    cv.save(OUT)
+    cv.save(paths.target("wizardhouse", "wizardhouse1.png"))
     hist = Counter(cv.px.values())
     print(len(cv.px), len(hist), [(hexc(c), n) for c, n in hist.most_common(13)])
-
-
-if __name__ == "__main__":
-    main()

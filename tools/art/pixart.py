@@ -6,7 +6,7 @@ transforms, check the figures with stats(), then save() the PNG the build
 reads (docs/assets.md). Scripts that paint one family live beside this file
 and import it:
 
-    from pixart import Canvas, c555, ramp
+    from art.pixart import Canvas, c555, ramp
     cv = Canvas(30, 40)
     cv.ellipse(15, 14, 12, 12, c555(4, 14, 3))
     cv.save('assets/tree/tree.png')
@@ -26,7 +26,7 @@ import os
 from collections import Counter
 
 from PIL import Image
-from colour_rules import rule  # noqa: F401  (the painting scripts take it from here)
+from .colour_rules import rule  # noqa: F401  (the painting scripts take it from here)
 
 
 def c555(r: int, g: int, b: int) -> int:

@@ -7,15 +7,12 @@ Used by paint_stairs.py and paint_stairsdown.py.
 """
 from __future__ import annotations
 
-import os
-import sys
 from collections import Counter
 
-sys.path.insert(0, os.path.dirname(__file__))
-from pixart import Canvas, c555, channels, fit_counts, luma, spread_counts  # noqa: E402
+from .pixart import Canvas, c555, channels, fit_counts, luma, spread_counts
+from . import paths
 
-ROOT = os.path.join(os.path.dirname(__file__), "..", "..")
-MANIFEST = os.path.join(ROOT, "assets", "stairs", "manifest.json")
+MANIFEST = paths.manifest_path("stairs")
 
 # region name -> inclusive rectangles (x0, x1, y0, y1)
 REGIONS = {

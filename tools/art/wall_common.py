@@ -13,14 +13,11 @@ colours between cells until the sums and counts of the figures hold.
 from __future__ import annotations
 
 import os
-import sys
 
-sys.path.insert(0, os.path.dirname(__file__))
-from pixart import c555, channels, hexc, luma  # noqa: E402
+from .pixart import c555, channels, hexc, luma
+from . import paths
 
-ROOT = os.path.join(os.path.dirname(__file__), "..", "..")
-MANIFEST = os.path.join(ROOT, "assets", "walls", "manifest.json")
-PNG = os.path.join(ROOT, "assets", "walls")
+MANIFEST = paths.manifest_path("walls")
 
 
 def clamp(v: float, lo: float = 0, hi: float = 31) -> float:
@@ -247,13 +244,6 @@ WALL_PIECES = {
 def painted(names) -> list[str]:
     """The pictures among `names` that have their PNG already: figures
     that weigh one picture against others name only those, so each
-    piece can land before the others; painting the last piece and running
-    every script with --figures writes them in full."""
+    piece can land before the others."""
     names = set(names)
-    return [n for n, png in WALL_PIECES.items() if n in names and os.path.exists(os.path.join(PNG, png))]
-
-
-def figures_only() -> bool:
-    """True when the script was run with --figures: rewrite the figures
-    of the manifest, keep the PNGs."""
-    return "--figures" in sys.argv[1:]
+    return [n for n, png in WALL_PIECES.items() if n in names and os.path.exists(paths.source("walls", png))]

@@ -9,17 +9,16 @@ from __future__ import annotations
 
 import os
 import random
-import sys
 from collections import Counter
 
-sys.path.insert(0, os.path.dirname(__file__))
-from pixart import Canvas, c555, channels  # noqa: E402
-from wall_common import PNG, dist2  # noqa: E402
+from .pixart import Canvas, c555, channels
+from . import paths
+from .wall_common import dist2
 
 
 def load(name: str) -> dict:
     """The stored pixels of assets/walls/NAME.png, or {} before it exists."""
-    path = os.path.join(PNG, name + ".png")
+    path = paths.source("walls", name + ".png")
     if not os.path.exists(path):
         return {}
     return dict(Canvas.load(path).px)
@@ -29,7 +28,7 @@ def save(name: str, px: dict, w: int = 45, h: int = 45) -> None:
     cv = Canvas(w, h)
     for (x, y), c in px.items():
         cv.set(x, y, c)
-    cv.save(os.path.join(PNG, name + ".png"))
+    cv.save(paths.target("walls", name + ".png"))
 
 
 def palette(*pics) -> set:

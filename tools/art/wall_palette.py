@@ -21,7 +21,7 @@ from __future__ import annotations
 
 from collections import Counter, defaultdict
 
-from pixart import c555, channels
+from .pixart import c555, channels
 
 
 class Tuner:
@@ -207,7 +207,7 @@ def merge_slots(slots: list, need: dict, used=(), radius: int = 4, order=None) -
     suits can merge. Triples first, then pairs, each time the closest
     slots; each merged group takes the valid unused colour nearest its
     cells' mean target. Returns {cell: colour}."""
-    from wall_common import dist2, nearest
+    from .wall_common import dist2, nearest
     used = set(used)
     near = []
     for region, cells, t, ok in slots:
