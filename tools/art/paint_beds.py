@@ -6,8 +6,8 @@ from __future__ import annotations
 
 
 from .furniture_grids import BED1, BED2
-from .furniture_kit import Painter, report, silhouette
-from .pixart import c555, channels, hexc, luma
+from .furniture_kit import Painter, report
+from .pixart import c555, channels, luma
 from . import paths
 
 WIDE = {
@@ -67,15 +67,6 @@ def paint_wide():
                 r = next(q for q in same if px[q] == px[b])
                 px[r], px[a] = px[a], px[r]
     return p.cv
-
-
-def wide_figures():
-    return {
-        "stored": 1590, "columns": [2, 31], "rows": [1, 57], "colours": 101, "commonest": WIDE_COMMONEST,
-        "grid": silhouette(BED1),
-        "copy_area": [{"of": "draw_bed1", "x": [0, 35], "y": [43, 44], "map": [[1, 0, 0], [0, 1, -27]]}],
-        "rects": [{"x": [4, 28], "y": [6, 14], "colour": "0x7fff"}],
-    }
 
 
 # letter: (main colour, distinct colours, pinned counts, named colours)
@@ -203,16 +194,6 @@ def paint_narrow(pool: list[int], borrow: int):
     for (y0, y1), c, n in NARROW_BANDS:
         gather(p, c, n, lambda q: y0 <= q[1] <= y1, keep)
     return p
-
-
-def narrow_figures():
-    return {
-        "stored": 932, "columns": [1, 23], "rows": [1, 43], "colours": 123, "commonest": NARROW_COMMONEST,
-        "grid": silhouette(BED2),
-        "cells": [{"at": list(q), "colour": hexc(c)} for q, c in NARROW_CELLS.items()],
-        "rects": [{"x": [3, 20], "y": [5, 10], "colour": "0x7fff"}],
-        "shared_colours": {"with": "draw_bed1", "count": 24},
-    }
 
 
 def repaint() -> None:

@@ -8,7 +8,7 @@ derives the copies from it (`from`/`op`); they are made here to print them.
 The base is drawn cell by cell as a keyed grid (below); `..` marks its two
 transparent cells.
 
-Run: /usr/bin/python3 tools/art/paint_brick_corner.py
+Run: cd tools && /usr/bin/python3 -m art paint_brick_corner
 """
 from __future__ import annotations
 
@@ -17,7 +17,6 @@ from .keyed_grid import canvas_from_grid, exact_figures
 from .pixart import hexc
 from . import paths
 
-MANIFEST = paths.manifest_path("tiles")
 
 BASE_PALETTE = {
     "0a": 0x0001, "0b": 0x0021, "0c": 0x0421, "0d": 0x0422, "0e": 0x0442, "0f": 0x0842,

@@ -6,7 +6,7 @@ jambs are drawn as stones (lit from the upper left, parted by dark joints
 and open gaps) whose greys SwapFit places to meet the counts of each part.
 The left jamb repeats its stones every ten rows, the right jamb once.
 
-Run: /usr/bin/python3 tools/art/paint_brick_stairs.py
+Run: cd tools && /usr/bin/python3 -m art paint_brick_stairs
 """
 from __future__ import annotations
 
@@ -18,7 +18,6 @@ from .pixart import Canvas, grey, hexc, level
 from .swapfit import SwapFit, rank_assign
 from . import paths
 
-MANIFEST = paths.manifest_path("tiles")
 
 # Stored spans per row; rows 1, 3, 5 and 8 lose one more cell (ONE_MORE).
 OUTLINE = {1: "0-5, 7-10, 15-25, 32-39", 2: "0-10, 13-24, 27-28, 31-36, 38-39", 3: "0-5, 10-30, 34-39",

@@ -8,7 +8,7 @@ takes the colours left over, region by region, after a target of light:
 light patches on the left rock, darker rock at its upper left end and a
 dark spot near its foot.
 
-Run: /usr/bin/python3 tools/art/paint_cave1.py (after paint_gnome_door.py)
+Run: cd tools && /usr/bin/python3 -m art paint_cave1
 """
 from __future__ import annotations
 
@@ -18,7 +18,6 @@ from .pixart import Canvas, brightness, hexc
 from .swapfit import SwapFit, rank_assign
 from . import paths
 
-MANIFEST = paths.manifest_path("doors")
 W, H = 45, 23
 BLACK = 0x0421
 

@@ -17,7 +17,7 @@
    the row's second gap opens with one pixel at (85, 58), and the face's
    open corner keeps 117 positions below row 66.
 
-    /usr/bin/python3 tools/art/paint_cliffs.py [steps]
+    cd tools && /usr/bin/python3 -m art paint_cliffs
 """
 import math
 from collections import Counter

@@ -9,7 +9,7 @@ both pictures, the colours per strip row and the other stated counts hold,
 each cell keeping near the tone that the drawing gives it. The shore's own
 patch of open water is annealed with the water.
 
-    /usr/bin/python3 tools/art/paint_coast.py
+    cd tools && /usr/bin/python3 -m art paint_coast
 """
 import math
 

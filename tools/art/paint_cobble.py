@@ -9,7 +9,7 @@ right rim in shade, the joints dark), picks the nearest colour its family
 and brightness band allow, and then colours are split or merged until each
 family has its number of distinct colours.
 
-Run: /usr/bin/python3 tools/art/paint_cobble.py
+Run: cd tools && /usr/bin/python3 -m art paint_cobble
 """
 from __future__ import annotations
 
@@ -19,7 +19,6 @@ from .grain import noise, smooth_noise
 from .pixart import Canvas, brightness, c555, channels
 from . import paths
 
-MANIFEST = paths.manifest_path("tiles")
 N = 20
 
 

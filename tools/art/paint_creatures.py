@@ -1,6 +1,6 @@
 """Paints the wandering creatures that have one picture each: the ooze, the
 skeleton, the walking kobold wizard and the ghost (a subtract picture of
-greys). Run: /usr/bin/python3 tools/art/paint_creatures.py [preview.png]"""
+greys). Run: cd tools && /usr/bin/python3 -m art paint_creatures"""
 from __future__ import annotations
 
 

@@ -8,7 +8,7 @@ along the opening darkest. The colours (neutral, warm and cool greys in
 exact counts) are placed by SwapFit so the warm ones gather in the lintel
 and the left jamb as the figures ask.
 
-Run: /usr/bin/python3 tools/art/paint_door2.py
+Run: cd tools && /usr/bin/python3 -m art paint_door2
 """
 from __future__ import annotations
 
@@ -18,7 +18,6 @@ from .pixart import Canvas, c555, channels, grey, hexc, level
 from .swapfit import SwapFit, rank_assign
 from . import paths
 
-MANIFEST = paths.manifest_path("doors")
 N = 45
 
 

@@ -11,7 +11,7 @@ left as tones, and the tones become the stated colour counts group by
 group (joints, shaded edges, faces), the darkest tone taking the darkest
 colour.
 
-Run: /usr/bin/python3 tools/art/paint_doorway.py
+Run: cd tools && /usr/bin/python3 -m art paint_doorway
 """
 from __future__ import annotations
 
@@ -19,7 +19,6 @@ from __future__ import annotations
 from .pixart import Canvas, fit_counts, hash01, hexc
 from . import paths
 
-MANIFEST = paths.manifest_path("tiles")
 OPEN = 0x0421
 
 DARK = {0x0001: 21, 0x0021: 7, 0x0022: 15, 0x0422: 5, 0x0423: 13, 0x0443: 48, 0x0444: 27,

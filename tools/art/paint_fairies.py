@@ -1,7 +1,7 @@
 """Paints the two fairies (two frames each, the second with the wing in
 another pose) and the brownie (one picture; its second frame is derived from it
 by the manifest, not painted).
-Run: /usr/bin/python3 tools/art/paint_fairies.py [preview.png]"""
+Run: cd tools && /usr/bin/python3 -m art paint_fairies"""
 from __future__ import annotations
 
 

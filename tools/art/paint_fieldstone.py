@@ -1,6 +1,6 @@
 """Paints the two fieldstone walls, assets/cliff/cliff1.png and cliff2.png.
 
-    /usr/bin/python3 tools/art/paint_fieldstone.py [steps]
+    cd tools && /usr/bin/python3 -m art paint_fieldstone
 
 Each wall is laid out stone by stone (fieldstone_layout.py), then each stone
 is shaded along its own ramp: a body colour, a lit band along its upper and

@@ -1,7 +1,7 @@
 """Paints the gnomes who stand and talk: the red gnome and the same gnome in
 green, the bartender, the red fat gnome (the bartender's head on a fat red
 body) and the gnome wizard.
-Run: /usr/bin/python3 tools/art/paint_gnomes.py [preview.png]"""
+Run: cd tools && /usr/bin/python3 -m art paint_gnomes"""
 from __future__ import annotations
 
 

@@ -6,7 +6,7 @@ the back pose, the left-facing profile and the north sword pose are derived
 from them (recolour, mirror, move), so their copy relations hold by
 construction. Run with Debian's Python from the repository root:
 
-    /usr/bin/python3 tools/art/paint_hero.py
+    cd tools && /usr/bin/python3 -m art paint_hero
 """
 from __future__ import annotations
 
@@ -14,7 +14,6 @@ from __future__ import annotations
 from .pixart import Canvas, hexc
 from . import paths
 
-MANIFEST = paths.manifest_path("elf")
 
 SKIN = 0x35be
 INK = 0x0421          # outlines of the front and back views, belt, shoes

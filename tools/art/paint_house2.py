@@ -13,7 +13,7 @@ minutes. HOUSE2_STEPS sets the annealing steps (10,000,000 made the PNG);
 HOUSE2_STAGE names a file that keeps the classes and families between
 trial runs, HOUSE2_STOP stops after them.
 
-    /usr/bin/python3 tools/art/paint_house2.py
+    cd tools && /usr/bin/python3 -m art paint_house2
 """
 from __future__ import annotations
 

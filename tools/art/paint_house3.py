@@ -18,7 +18,7 @@ six classes by the largest channel, each within its range of values, 32
 colours of one pixel and 13 of two, and half the pixels in its 24
 commonest colours.
 
-Run: /usr/bin/python3 tools/art/paint_house3.py [iterations [seed]]   (about ten minutes)
+Run: cd tools && /usr/bin/python3 -m art paint_house3   (about ten minutes)
 (then paint_house4.py and paint_house5.py)
 """
 from __future__ import annotations

@@ -5,7 +5,7 @@ a tone; a small balancing pass then gives each position one of the eight
 colour families so that every family holds its stated number of pixels
 (moving the positions that fit their next family best), and fit_counts
 turns tones into the stated colours, darkest tone to darkest colour.
-Run: /usr/bin/python3 tools/art/paint_house6.py
+Run: cd tools && /usr/bin/python3 -m art paint_house6
 """
 from __future__ import annotations
 

@@ -6,7 +6,7 @@ they hold many colours; `fit_distinct` then merges or splits single colours
 until the number of distinct colours is the stated one. Run with Debian's
 Python from the repository root:
 
-    /usr/bin/python3 tools/art/paint_items.py
+    cd tools && /usr/bin/python3 -m art paint_items
 """
 from __future__ import annotations
 

@@ -1,7 +1,7 @@
 """Paints the kobold folk: the kobold wizard walking (20 x 20) and standing
 (30 x 30, the same figure larger, sharing most of its colours), and the
 kobold with and without its spear.
-Run: /usr/bin/python3 tools/art/paint_kobolds.py [preview.png]"""
+Run: cd tools && /usr/bin/python3 -m art paint_kobolds"""
 from __future__ import annotations
 
 

@@ -8,7 +8,7 @@ the map below, which meets the counts by band and region; SwapFit then
 places the exact colour multiset within each family after a target of light
 and shade.
 
-Run: /usr/bin/python3 tools/art/paint_moss_tile.py (after paint_moss_edges.py)
+Run: cd tools && /usr/bin/python3 -m art paint_moss_tile
 """
 from __future__ import annotations
 
@@ -18,7 +18,6 @@ from .pixart import Canvas, brightness, c555, grey, hexc
 from .swapfit import SwapFit, rank_assign
 from . import paths
 
-MANIFEST = paths.manifest_path("tiles")
 
 GREY, GREEN, BLUE_GREY, OLIVE, WARM = "r=g & g=b", "g>r & g>b", "b>r & b>=g", "r=g & g>b", "r>g"
 

@@ -4,7 +4,7 @@ Every pixel of these three is fixed, so they are drawn straight from their
 character grids; the bush's characters are green levels in base 32 (its
 colours are pure greens), the tufts use one mark per colour.
 
-    /usr/bin/python3 tools/art/paint_plants.py
+    cd tools && /usr/bin/python3 -m art paint_plants
 """
 
 from .pixart import Canvas, c555

@@ -10,7 +10,7 @@ copies have no PNG of their own: the manifest derives each from its base
   tile5rightupcorner: mirrored left to right,
   tile5rightdowncorner: mirrored across the anti-diagonal.
 
-Run: /usr/bin/python3 tools/art/paint_small_brick.py
+Run: cd tools && /usr/bin/python3 -m art paint_small_brick
 """
 from __future__ import annotations
 
@@ -19,7 +19,6 @@ from .keyed_grid import canvas_from_grid, exact_figures
 from .pixart import hexc
 from . import paths
 
-MANIFEST = paths.manifest_path("tiles")
 
 TILE_PALETTE = {
     "0a": 0x0422, "0b": 0x0442, "0c": 0x0443, "0d": 0x0843, "0e": 0x0844, "0f": 0x0864,

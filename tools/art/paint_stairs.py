@@ -9,7 +9,7 @@ the wall are textured from tones (grain along the beams and the post) and
 fitted to exact colour counts. draw_stairs2 is the mirror image, its bottom
 row shifted one column (x -> 58 - x).
 
-Run: /usr/bin/python3 tools/art/paint_stairs.py
+Run: cd tools && /usr/bin/python3 -m art paint_stairs
 """
 from __future__ import annotations
 

@@ -2,7 +2,7 @@
 square hole with a green rim and a dark surround, and three olive-brown
 steps that narrow towards the top as they lead down into the dark well.
 
-Run: /usr/bin/python3 tools/art/paint_stairs1.py
+Run: cd tools && /usr/bin/python3 -m art paint_stairs1
 """
 from __future__ import annotations
 
@@ -10,7 +10,6 @@ from __future__ import annotations
 from .pixart import Canvas
 from . import paths
 
-MANIFEST_DOORS = paths.manifest_path("doors")
 
 FLOOR, RIM, STEP, SURROUND, EDGE = 0x0820, 0x0164, 0x0083, 0x0040, 0x0840
 GREY_LINE, BOTTOM, BROWN, MARK, LIGHT_EDGE = 0x0842, 0x0060, 0x00a6, 0x0064, 0x00e1

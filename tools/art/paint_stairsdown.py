@@ -5,7 +5,7 @@ descent area is the rising picture's own pixels; inside it the wall runs
 down to each lowered step, the step tops catch the light and the fourth
 step is one row on the beam.
 
-Run: /usr/bin/python3 tools/art/paint_stairsdown.py (after paint_stairs.py)
+Run: cd tools && /usr/bin/python3 -m art paint_stairsdown
 """
 from __future__ import annotations
 

@@ -3,7 +3,7 @@ top with a pale rim, olive and khaki scrollwork, a dark front edge and three
 dark feet. The class grid fixes the drawing; the colours of each class lie
 around its main colour, and many are the large grey table's own colours.
 
-Run: /usr/bin/python3 tools/art/paint_table1.py (after paint_table3.py)"""
+Run: cd tools && /usr/bin/python3 -m art paint_table1"""
 from __future__ import annotations
 
 from collections import Counter

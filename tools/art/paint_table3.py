@@ -8,7 +8,7 @@ candle, outlines) are laid cell by cell, the rest is shaded from tones and
 fitted to the stated colour counts: the greys by darkness, the carvings by
 how deep each cell lies in its band.
 
-Run: /usr/bin/python3 tools/art/paint_table3.py
+Run: cd tools && /usr/bin/python3 -m art paint_table3
 """
 from __future__ import annotations
 
@@ -19,7 +19,6 @@ from .pixart import Canvas, c555, channels, fit_counts, luma, spread_counts
 from .table_layout import R, ROWS, parts
 from . import paths
 
-MANIFEST = paths.manifest_path("furniture")
 OLIVE_CELLS = 1123
 # olives the carvings must hold: the upper bands, their outlines, the strongest
 # olive of the side bands, the lower carvings and their shaded and pale edges

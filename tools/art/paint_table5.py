@@ -8,7 +8,7 @@ As for the gold table, each cell keeps the grey table's part and
 lightness; the families are balanced in the upper and lower halves and
 painted from their own palettes (table_colouring.py).
 
-Run: /usr/bin/python3 tools/art/paint_table5.py (after paint_table3.py)
+Run: cd tools && /usr/bin/python3 -m art paint_table5
 """
 from __future__ import annotations
 
@@ -18,7 +18,6 @@ from .pixart import Canvas, c555, channels, luma
 from .table_colouring import balance, band_palettes, paint_band, place_region_colours
 from . import paths
 
-MANIFEST = paths.manifest_path("furniture")
 HALVES = [(0, 27), (28, 59)]
 FAMILIES = ["near-black", "pale", "blue-grey", "grey-green"]
 PIXELS = {"blue-grey": [940, 946], "grey-green": [542, 451], "near-black": [60, 170], "pale": [11, 2]}

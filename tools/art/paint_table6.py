@@ -8,7 +8,7 @@ Every cell starts from the grey table: its part and its lightness (the
 tone), so the shading carries over; the families are then balanced per
 band of rows and painted from their own palettes (table_colouring.py).
 
-Run: /usr/bin/python3 tools/art/paint_table6.py (after paint_table3.py)
+Run: cd tools && /usr/bin/python3 -m art paint_table6
 """
 from __future__ import annotations
 
@@ -19,7 +19,6 @@ from .table_colouring import balance, band_palettes, paint_band, place_region_co
 from .table_layout import parts
 from . import paths
 
-MANIFEST = paths.manifest_path("furniture")
 BANDS = [(0, 18), (19, 36), (37, 59)]
 FAMILIES = ["brown", "gold", "dark brown", "near-black", "pale yellow"]
 # pixels and colours per band and family, and the family's colours in all

@@ -9,7 +9,7 @@ cut by mortar beside the joints. Bricks that run past column 39 end in
 column 0, so tiles laid side by side continue the bond. The colours come
 in exact counts; SwapFit places them after that light.
 
-Run: /usr/bin/python3 tools/art/paint_tile4.py
+Run: cd tools && /usr/bin/python3 -m art paint_tile4
 """
 from __future__ import annotations
 
@@ -19,7 +19,6 @@ from .pixart import Canvas, channels, hexc
 from .swapfit import SwapFit, rank_assign
 from . import paths
 
-MANIFEST = paths.manifest_path("tiles")
 N = 40
 
 # The ramp, darkest first, with the pixels painted in each colour.
@@ -284,51 +283,11 @@ def mortar_grid() -> list[str]:
     return ["".join("#" if (x, y) in mortar else "." for x in range(N)) for y in range(N)]
 
 
-def figures_tile4() -> dict:
-    near = [rect(x, x, y, y) for (x, y) in sorted(ZONES)]
-    faces = [y for y in range(N) if y % 10 in (2, 3, 4, 5, 6)]
-    return {
-        "stored": 1599, "columns": [0, 39], "rows": [0, 39], "colours": 46,
-        "palette": [hexc(c) for c in COUNTS],
-        "counts": {hexc(c): n for c, n in COUNTS.items()},
-        "cells": [{"at": list(OPEN), "transparent": True}],
-        # mortar colours stand exactly at the mortar rows, the joints and
-        # the cut corners of the bricks
-        "rule_grid": {"where": "sum<=13", "origin": [0, 0], "rows": mortar_grid()},
-        "colour_in": [{"colour": hexc(c), "areas": [[0, N - 1, y, y] for y in MORTAR_ROWS], "pixels": n}
-                      for c, n in ((0x0864, 33), (0x0443, 22), (0x0843, 21), (0x0422, 20), (0x0001, 18),
-                                   (0x0865, 11))]
-        + [{"colour": "0x0422", "x": [11, 11], "y": [0, 8], "pixels": 8}]
-        + [{"colour": hexc(c), "areas": [[x, x, y, y] for x, y in narrow_joints()], "min": lo}
-           for c, lo in ((0x0422, 25), (0x0443, 10), (0x0864, 8))]
-        + [{"colour": hexc(c), "areas": [[x, x, y, y] for x, y in wide_middles()], "min": lo}
-           for c, lo in ((0x0c86, 8), (0x0c65, 6), (0x0c85, 5))],
-        "rule_counts": [
-            {"where": "sum<=5", "in": near, "all": True},
-            {"where": "sum<=5", "in": rows(MORTAR_ROWS), "cells": len(ZONES)},
-            {"where": "sum<=13", "cells": 383}, {"where": "14<=sum<=25", "cells": 403},
-            {"where": "26<=sum<=38", "cells": 595}, {"where": "sum>=39", "cells": 218},
-            {"where": "sum<=13", "in": [rect(x, x, y, y) for x, y in JOINT_DARK], "none": True},
-            {"where": "26<=sum", "in": rows((10, 20, 30)), "none": True},
-            {"where": "sum>=39", "in": rows([y for y in range(N) if y % 10 in (7, 8)]), "none": True},
-            {"where": "sum>=39", "in": rect(0, N - 1, 0, 0), "cells": 13},
-            {"where": "sum>=39", "in": rect(0, N - 1, 1, 1), "cells": 11},
-            {"where": "sum>=39", "in": rows(range(2, 9)), "each": "row", "at_most": 10},
-        ] + [{"where": "sum>=39", "in": [rect(x, x, y, y) for x, y in brick_row(y)],
-               "at_least": -(-2 * len(brick_row(y)) // 3)} for y in (11, 21, 31)]
-        + [{"where": "26<=sum<=38", "in": [rect(x, x, y, y) for x, y in brick_row(y)],
-            "at_least": len(brick_row(y)) // 2 + 1} for y in faces],
-        "commonest_in": [{"in": rect(0, N - 1, y, y), "order": ["0x18ea"]} for y in (7, 17, 27, 37)]
-        + [{"in": rect(0, N - 1, y, y), "order": ["0x190a"]} for y in (8, 18, 28, 38)],
-    }
-
-
 def repaint() -> None:
     base = paint_tile4()
     # draw_tile4right, draw_tile4down and draw_tile4left are derived from
     # this PNG by the manifest (`from`/`op`)
     base.save(paths.target("tiles", "tile4.png"))
-    same = {"stored": 1599, "colours": 46, "cells": [{"at": list(OPEN), "transparent": True}]}
     print(base.stats(), len(CORNERS), len(ZONES))
     for y in range(N):
         row = [base.get(x, y) for x in range(N) if base.get(x, y)]

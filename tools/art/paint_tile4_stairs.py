@@ -9,7 +9,7 @@ shading, mid faces, light highlights) while the picture stays close to
 that light. The left column repeats its stones every ten rows, the right
 column once, with a few stones of its own.
 
-Run: /usr/bin/python3 tools/art/paint_tile4_stairs.py
+Run: cd tools && /usr/bin/python3 -m art paint_tile4_stairs
 """
 from __future__ import annotations
 
@@ -21,7 +21,6 @@ from .paint_brick import spans
 from .pixart import Canvas, channels, hexc
 from . import paths
 
-MANIFEST = paths.manifest_path("tiles")
 
 # The ramp, darkest first, with the cells painted in each colour.
 COUNTS = {

@@ -8,7 +8,7 @@ marks scattered, each row group brought to its pixel count, and each part
 coloured from its own ramp by tone (light from the upper left, grain from
 value noise), the darkest tone taking the darkest colour.
 
-Run: /usr/bin/python3 tools/art/paint_tower.py
+Run: cd tools && /usr/bin/python3 -m art paint_tower
 """
 from __future__ import annotations
 
@@ -18,7 +18,6 @@ from .pixart import Canvas, channels, fit_counts, hash01, hexc, luma, value_nois
 from .tower_shape import GROUPS, ROW_ENDS, add_marks, layout, touches
 from . import paths
 
-MANIFEST = paths.manifest_path("tower")
 FLOOR = 0x0421
 
 ROW24 = [(28, 28, 0x0cc8), (29, 29, 0x0021), (36, 36, 0x0884), (37, 55, 0x3297), (56, 57, 0x21b0),

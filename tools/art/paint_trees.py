@@ -5,7 +5,7 @@ Each starts from its stated silhouette; the crowns are shaded as clumps of
 leaves lit from the upper left, and fit_counts turns the shading into the
 stated colours and counts.
 
-    /usr/bin/python3 tools/art/paint_trees.py
+    cd tools && /usr/bin/python3 -m art paint_trees
 """
 
 from .pixart import (Canvas, clump_tone, fit_counts, hash01, luma, parse_rows,

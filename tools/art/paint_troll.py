@@ -1,6 +1,6 @@
 """Paints the troll: a green troll seen from the side, standing, and two
 walking frames that share its head and body (rows 0..36) and draw the legs
-anew. Run: /usr/bin/python3 tools/art/paint_troll.py [preview.png]"""
+anew. Run: cd tools && /usr/bin/python3 -m art paint_troll"""
 from __future__ import annotations
 
 

@@ -13,7 +13,7 @@ colour; colours held by one row only are then folded into near colours of
 other rows of the same band until each band holds its stated number.
 Fixed seeds: the PNG comes out the same on every run.
 
-Run: /usr/bin/python3 tools/art/paint_wall_beam.py
+Run: cd tools && /usr/bin/python3 -m art paint_wall_beam
 """
 from __future__ import annotations
 

@@ -23,7 +23,7 @@ lower corners as they stood before their last colour spreading
 a run lands 16 short of its counts, so the committed PNG is the source and
 this script a record of how it was made until its weights are rebalanced.
 
-Run: /usr/bin/python3 tools/art/paint_wall_joint.py
+Run: cd tools && /usr/bin/python3 -m art paint_wall_joint
 (trial runs: paint_wall_joint.py STEPS SEED OUT.png)
 """
 from __future__ import annotations

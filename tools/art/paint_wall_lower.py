@@ -15,7 +15,7 @@ Each pixel gets a target colour, the regions are cut into their numbers of
 colours (taking the other wall pieces' colours where they lie near), and
 whole colours are then shared between the wood regions. Fixed seeds.
 
-Run: /usr/bin/python3 tools/art/paint_wall_lower.py
+Run: cd tools && /usr/bin/python3 -m art paint_wall_lower
 """
 from __future__ import annotations
 

@@ -3,7 +3,7 @@ stonework. A light band on top, two courses of mid-grey bricks with
 staggered joints, a narrower light band and a mid-grey band at the foot,
 set apart by one-pixel mortar lines; every face one flat colour.
 
-Run: /usr/bin/python3 tools/art/paint_wall_stone.py
+Run: cd tools && /usr/bin/python3 -m art paint_wall_stone
 """
 from __future__ import annotations
 

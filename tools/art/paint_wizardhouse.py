@@ -9,7 +9,7 @@ family by family in exact counts: near-black outline, pale green lights
 with olive halos, grey door stones, then the warm ramps from very dark
 brown to cream, darkest tone to darkest colour.
 
-Run: /usr/bin/python3 tools/art/paint_wizardhouse.py
+Run: cd tools && /usr/bin/python3 -m art paint_wizardhouse
 """
 from __future__ import annotations
 
@@ -20,7 +20,6 @@ from collections import Counter
 from .pixart import Canvas, channels, fit_counts, hash01, hexc, luma, value_noise
 from . import paths
 
-MANIFEST = paths.manifest_path("wizardhouse")
 DOOR = 0x0842
 
 GROUPS = [(0, 9, 135), (10, 19, 640), (20, 29, 779), (30, 39, 635), (40, 49, 303), (50, 59, 326),

@@ -13,16 +13,16 @@ ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)),
 ASSETS = os.path.join(ROOT, "assets")
 
 _out = ASSETS
+# what this run read and wrote, as family/file.png, for the entry's check
+# against its table
+READ: list = []
+WRITTEN: list = []
 
 
 def set_out(folder: str) -> None:
     """Writes go to `folder`/<family>/<png> from now on."""
     global _out
     _out = os.path.abspath(folder)
-
-
-def out_folder() -> str:
-    return _out
 
 
 def manifest_path(family: str) -> str:
@@ -37,12 +37,14 @@ def manifest(family: str):
 def source(family: str, png: str) -> str:
     """The path to read a picture from: the output folder's copy when there
     is one, else the committed one."""
+    READ.append(f"{family}/{png}")
     fresh = os.path.join(_out, family, png)
     return fresh if os.path.exists(fresh) else os.path.join(ASSETS, family, png)
 
 
 def target(family: str, png: str) -> str:
     """The path to write a picture to (its folder made when missing)."""
+    WRITTEN.append(f"{family}/{png}")
     folder = os.path.join(_out, family)
     os.makedirs(folder, exist_ok=True)
     return os.path.join(folder, png)

@@ -445,21 +445,6 @@ def parse_rows(layout: str) -> dict[int, list[tuple[int, int]]]:
     return out
 
 
-def row_runs_figure(runs: dict[int, list[tuple[int, int]]]) -> dict:
-    """The manifest's row_runs figure for the given runs, equal neighbouring
-    rows joined into ranges ("9-10")."""
-    out, rows = {}, sorted(runs)
-    i = 0
-    while i < len(rows):
-        j = i
-        while j + 1 < len(rows) and rows[j + 1] == rows[j] + 1 and runs[rows[j + 1]] == runs[rows[i]]:
-            j += 1
-        k = str(rows[i]) if i == j else f"{rows[i]}-{rows[j]}"
-        out[k] = [list(r) for r in runs[rows[i]]]
-        i = j + 1
-    return out
-
-
 def sketch_diff(have: list[str], want: list[str]) -> list[tuple[int, int, str, str]]:
     """Cells where two sketches differ: (column, line, have, want); '?' in
     want matches anything."""

@@ -10,9 +10,7 @@ from __future__ import annotations
 from collections import Counter
 
 from .pixart import Canvas, c555, channels, fit_counts, luma, spread_counts
-from . import paths
 
-MANIFEST = paths.manifest_path("stairs")
 
 # region name -> inclusive rectangles (x0, x1, y0, y1)
 REGIONS = {
@@ -45,11 +43,6 @@ def wood(c: int) -> bool:
     """An orange-brown: red above green above blue."""
     r, g, b = channels(c)
     return r > g > b
-
-
-def in_range(c: int, rr, gg, bb) -> bool:
-    r, g, b = channels(c)
-    return rr[0] <= r <= rr[1] and gg[0] <= g <= gg[1] and bb[0] <= b <= bb[1]
 
 
 def pool(pred, rr, gg, bb) -> list[int]:

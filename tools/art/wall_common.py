@@ -17,7 +17,6 @@ import os
 from .pixart import c555, channels, hexc, luma
 from . import paths
 
-MANIFEST = paths.manifest_path("walls")
 
 
 def clamp(v: float, lo: float = 0, hi: float = 31) -> float:
@@ -110,12 +109,6 @@ def luma_t(t) -> float:
     return 0.30 * t[0] + 0.59 * t[1] + 0.11 * t[2]
 
 
-def is_rule(c: int) -> str:
-    """A rule text that only colour c keeps."""
-    r, g, b = channels(c)
-    return f"r={r} & g={g} & b={b}"
-
-
 def rect(x0: int, x1: int, y0: int, y1: int) -> dict:
     return {"x": [x0, x1], "y": [y0, y1]}
 
@@ -128,10 +121,6 @@ def level(c: int) -> int:
     return max(channels(c))
 
 
-def chsum(c: int) -> int:
-    return sum(channels(c))
-
-
 def step(a: int, b: int) -> int:
     """Summed absolute difference of the three channels."""
     return sum(abs(p - q) for p, q in zip(channels(a), channels(b)))
@@ -139,10 +128,6 @@ def step(a: int, b: int) -> int:
 
 def grey(k: int) -> int:
     return 0x0421 * k
-
-
-def hexlist(cs) -> list[str]:
-    return [hexc(c) for c in cs]
 
 
 def rank_fill(cells, key, counts, weight=None, colour_key=None) -> dict:
@@ -204,27 +189,9 @@ def allocate(named, b_cells: int, d_cells: int, free: bool) -> dict:
 
 # -- figures -------------------------------------------------------------------
 
-def counts_in(box: dict, counts: dict, name: str = "") -> list[dict]:
-    """rule_counts entries: each colour fills exactly n cells of the box."""
-    return [{"where": is_rule(c), "in": box, "cells": n} for c, n in counts.items()]
-
-
 def strip(x: int, y: int, colours, down: bool = False) -> dict:
     return {"at": [x, y], "dir": "down" if down else "right",
             "colours": [None if c is None else hexc(c) for c in colours]}
-
-
-def cells_fig(cells: dict) -> list[dict]:
-    return [{"at": [x, y], "colour": hexc(c)} for (x, y), c in cells.items()]
-
-
-def mean_fig(of: str, box: dict, value: float, where: str | None = None, within: float = 0.005) -> dict:
-    out = {"of": of, "in": box, "equals": value}
-    if where:
-        out["where"] = where
-    if within != 0.005:
-        out["within"] = within
-    return out
 
 
 GREY = "r=g & g=b"
