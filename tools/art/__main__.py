@@ -135,7 +135,7 @@ def run_rows(rows: list, out: str, jobs: int, log_dir: str | None) -> dict:
     tools = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
     while waiting or running:
         busy = sum(next(r.procs for r in rows if r.script == s) for s in running)
-        for r in list(waiting):
+        for r in sorted(waiting, key=lambda r: -r.minutes):   # long ones first, else table order
             if needs[r.script] - set(results):
                 continue
             if running and busy + r.procs > jobs:

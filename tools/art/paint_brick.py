@@ -15,7 +15,7 @@ from __future__ import annotations
 
 
 from .grain import noise, smooth_noise
-from .pixart import Canvas, grey, level
+from .pixart import Canvas, grey, level, rect
 from .swapfit import SwapFit, rank_assign
 from . import paths
 
@@ -165,25 +165,11 @@ def paint_tile3() -> Canvas:
     fit.run(400000, t0=3.0, t1=0.02)
     bad = fit.violations()
     assert not bad, bad
-    cv = Canvas(N, N)
-    for cell, c in fit.colour.items():
-        cv.set(*cell, c)
-    for cell, k in FIXED.items():
-        cv.set(*cell, grey(k))
-    return cv
-
-
-def rect(x0, x1, y0, y1):
-    return {"x": [x0, x1], "y": [y0, y1]}
+    return fit.canvas(N, N, {cell: grey(k) for cell, k in FIXED.items()})
 
 
 def rows(ys):
     return [rect(0, N - 1, y, y) for y in ys]
-
-
-def mortar_grid() -> list[str]:
-    mortar = MORTAR_CELLS | {(x, y) for y in MORTAR_ROWS for x in range(N)}
-    return ["".join("#" if (x, y) in mortar and (x, y) not in OPEN else "." for x in range(N)) for y in range(N)]
 
 
 def repaint() -> None:

@@ -10,11 +10,10 @@ Run: cd tools && /usr/bin/python3 -m art paint_brick_stairs
 """
 from __future__ import annotations
 
-import math
 
 from .paint_brick import spans
-from .grain import noise, smooth_noise
-from .pixart import Canvas, grey, hexc, level
+from .grain import nearest_stone, noise, smooth_noise
+from .pixart import Canvas, grey, hexc, level, rect
 from .swapfit import SwapFit, rank_assign
 from . import paths
 
@@ -97,8 +96,7 @@ ARCH_STONES = [(2.5, 2.5, 1.0, 1.2), (1.5, 8.5, 1.2, 1.0), (6.5, 8.5, 1.0, 1.1),
 
 
 def arch_stone(x: int, y: int):
-    ds = sorted((math.hypot((x - sx) / kx, (y - sy) / ky), i) for i, (sx, sy, kx, ky) in enumerate(ARCH_STONES))
-    return ds[0][1], ds[1][0] - ds[0][0]
+    return nearest_stone(ARCH_STONES, x, y)
 
 
 def target(x: int, y: int) -> float:
@@ -183,10 +181,6 @@ def paint() -> Canvas:
     for cell in art:
         cv.set(*cell, fit.colour[copy_of.get(cell, cell)])
     return cv
-
-
-def rect(x0, x1, y0, y1):
-    return {"x": [x0, x1], "y": [y0, y1]}
 
 
 def figures() -> dict:

@@ -14,7 +14,7 @@ from __future__ import annotations
 
 
 from .grain import noise, smooth_noise
-from .pixart import Canvas, brightness, hexc
+from .pixart import brightness, Canvas, hexc, rect
 from .swapfit import SwapFit, rank_assign
 from . import paths
 
@@ -171,14 +171,7 @@ def paint() -> Canvas:
     fit = SwapFit(start, list(groups.values()), cost=lambda cell, c: 0.1 * (brightness(c) - target(*cell)) ** 2,
                   seed=4)
     fit.run(150000, t0=3.0, t1=0.05)
-    cv = Canvas(W, H)
-    for cell, c in {**fit.colour, **fixed}.items():
-        cv.set(*cell, c)
-    return cv
-
-
-def rect(x0, x1, y0, y1):
-    return {"x": [x0, x1], "y": [y0, y1]}
+    return fit.canvas(W, H, fixed)
 
 
 def figures() -> dict:

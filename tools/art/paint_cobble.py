@@ -16,7 +16,7 @@ from __future__ import annotations
 import random
 
 from .grain import noise, smooth_noise
-from .pixart import Canvas, brightness, c555, channels
+from .pixart import brightness, c555, Canvas, channels, rect
 from . import paths
 
 N = 20
@@ -477,10 +477,6 @@ def paint() -> Canvas:
     for cell, c in px.items():
         cv.set(*cell, c)
     return cv
-
-
-def rect(x0, x1, y0, y1):
-    return {"x": [x0, x1], "y": [y0, y1]}
 
 
 def rows_of(cells) -> list:

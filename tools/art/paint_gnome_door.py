@@ -14,7 +14,7 @@ from __future__ import annotations
 from .cobble_ring import ring
 from .gnome_door_emblem import emblem, slot
 from .gnome_door_planks import door
-from .pixart import Canvas
+from .pixart import Canvas, rect
 from . import paths
 
 
@@ -48,10 +48,6 @@ def cave_from(door_cv: Canvas) -> Canvas:
         for x in range(x0, x1 + 1):
             cv.set(x, y, 0x0421)
     return cv
-
-
-def rect(x0, x1, y0, y1):
-    return {"x": [x0, x1], "y": [y0, y1]}
 
 
 RING = [rect(0, 79, 0, 4), rect(0, 18, 5, 39), rect(66, 79, 5, 39)]

@@ -14,7 +14,7 @@ from __future__ import annotations
 
 from collections import Counter
 
-from .pixart import Canvas, hexc
+from .pixart import Canvas, hexc, span
 from . import paths
 
 
@@ -35,10 +35,6 @@ PATCH_IN = 0x0cc9
 PATCH_RIM = 0x08c9
 BLUE_DOT = 0x1400
 ORANGE = [None, 0x19f8, 0x1e5d, 0x225d, 0x267e, 0x2a9e, 0x32df]   # by step 1..6
-
-
-def span(a: int, b: int) -> list[int]:
-    return list(range(a, b + 1))
 
 
 def roof_lines() -> set[tuple[int, int]]:

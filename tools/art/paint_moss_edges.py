@@ -189,10 +189,7 @@ def paint_left() -> Canvas:
     fit.run(400000, t0=3.0, t1=0.02)
     bad = fit.violations()
     assert not bad, bad
-    cv = Canvas(20, 20)
-    for cell, c in {**fit.colour, **FIXED}.items():
-        cv.set(*cell, c)
-    return cv
+    return fit.canvas(20, 20, FIXED)
 
 
 def repaint() -> None:

@@ -14,7 +14,7 @@ from __future__ import annotations
 
 
 from .grain import noise, smooth_noise
-from .pixart import Canvas, brightness, c555, grey, hexc
+from .pixart import brightness, c555, Canvas, grey, hexc, rect
 from .swapfit import SwapFit, rank_assign
 from . import paths
 
@@ -180,14 +180,7 @@ def paint() -> Canvas:
     fit.run(500000, t0=4.0, t1=0.02)
     bad = fit.violations()
     assert not bad, bad
-    cv = Canvas(20, 20)
-    for cell, c in {**fit.colour, **FIXED}.items():
-        cv.set(*cell, c)
-    return cv
-
-
-def rect(x0, x1, y0, y1):
-    return {"x": [x0, x1], "y": [y0, y1]}
+    return fit.canvas(20, 20, FIXED)
 
 
 def figures() -> dict:

@@ -15,8 +15,8 @@ from __future__ import annotations
 from collections import Counter
 
 from .grain import noise, smooth_noise
-from .pixart import Canvas, c555, channels, fit_counts, luma, spread_counts
-from .table_layout import R, ROWS, parts
+from .pixart import c555, Canvas, channels, fit_counts, luma, span, spread_counts
+from .table_layout import ROWS, parts
 from . import paths
 
 OLIVE_CELLS = 1123
@@ -94,7 +94,7 @@ def named() -> dict:
     n[(1, 25)], n[(1, 26)], n[(1, 34)] = 0x2108, 0x1ce7, 0x18c6
     for y in (29, 30, 31, 32, 33, 36):
         n[(0, y)] = 0x1084 if y % 2 else 0x0c63
-    for y in R(28, 31):
+    for y in span(28, 31):
         n[(1, y)], n[(2, y)], n[(3, y)] = 0x5294, 0x4a52, 0x4a52
     row(15, 26, [0x0c63, 0x0442, 0x0c63])
     row(2, 34, [0x14a5, 0x1084])
@@ -292,8 +292,8 @@ def paint() -> Canvas:
     used = Counter(cv.px.values())
     greys_named = {c for c in used if family(c) == "grey"}
     counts = {c: n - used.get(c, 0) for c, n in TOP10.items()}
-    cands = sorted({c555(v, v, v) for v in R(1, 24)} | {c555(v + 1, v, v) for v in R(6, 20)}
-                   | {c555(v, v + 1, v) for v in R(6, 20)})
+    cands = sorted({c555(v, v, v) for v in span(1, 24)} | {c555(v + 1, v, v) for v in span(6, 20)}
+                   | {c555(v, v + 1, v) for v in span(6, 20)})
     have = greys_named | set(TOP10)
     extra_new = [c for c in sorted(cands, key=lambda c: abs(luma(c) - 12)) if c not in have][:56 - len(have)]
     extra = sorted(set(extra_new) | (greys_named - set(TOP10)))

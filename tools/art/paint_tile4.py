@@ -15,7 +15,7 @@ from __future__ import annotations
 
 
 from .grain import noise, smooth_noise
-from .pixart import Canvas, channels, hexc
+from .pixart import brightness, Canvas, hexc, rect
 from .swapfit import SwapFit, rank_assign
 from . import paths
 
@@ -36,17 +36,13 @@ OPEN = (10, 0)
 MORTAR_ROWS = (9, 19, 29, 39)
 
 
-def csum(c: int) -> int:
-    return sum(channels(c))
-
-
 def tier(c: int) -> str:
-    s = csum(c)
+    s = brightness(c)
     return "mortar" if s <= 13 else "dark" if s <= 25 else "mid" if s <= 38 else "light"
 
 
 def near_black(c: int) -> bool:
-    return csum(c) <= 5
+    return brightness(c) <= 5
 
 
 # Each course: first row and its joints, each a list of columns.
@@ -224,8 +220,8 @@ def wide_middles() -> list:
 def paint_tile4() -> Canvas:
     cells = [(x, y) for y in range(N) for x in range(N) if (x, y) != OPEN]
     colours = [c for c, n in COUNTS.items() for _ in range(n)]
-    start = rank_assign(cells, lambda c: target(*c), colours, csum)
-    fit = SwapFit(start, [cells], allows, lambda cell, c: 0.15 * (csum(c) - target(*cell)) ** 2, seed=7)
+    start = rank_assign(cells, lambda c: target(*c), colours, brightness)
+    fit = SwapFit(start, [cells], allows, lambda cell, c: 0.15 * (brightness(c) - target(*cell)) ** 2, seed=7)
     is_c = lambda col: (lambda c: 1 if c == col else 0)
     is_t = lambda name: (lambda c: 1 if tier(c) == name else 0)
     mortar_rows = [(x, y) for y in MORTAR_ROWS for x in range(N)]
@@ -264,23 +260,11 @@ def paint_tile4() -> Canvas:
     fit.run(600000, t0=6.0, t1=0.03)
     bad = fit.violations()
     assert not bad, bad[:10]
-    cv = Canvas(N, N)
-    for cell, c in fit.colour.items():
-        cv.set(*cell, c)
-    return cv
-
-
-def rect(x0, x1, y0, y1):
-    return {"x": [x0, x1], "y": [y0, y1]}
+    return fit.canvas(N, N)
 
 
 def rows(ys):
     return [rect(0, N - 1, y, y) for y in ys]
-
-
-def mortar_grid() -> list[str]:
-    mortar = (JOINTS | CORNERS | {(x, y) for y in MORTAR_ROWS for x in range(N)}) - set(JOINT_DARK)
-    return ["".join("#" if (x, y) in mortar else "." for x in range(N)) for y in range(N)]
 
 
 def repaint() -> None:

@@ -16,9 +16,9 @@ from __future__ import annotations
 import math
 import random
 
-from .grain import noise, smooth_noise
+from .grain import nearest_stone, noise, smooth_noise
 from .paint_brick import spans
-from .pixart import Canvas, channels, hexc
+from .pixart import brightness, Canvas, hexc, rect
 from . import paths
 
 
@@ -34,12 +34,8 @@ COUNTS = {
 }
 
 
-def csum(c: int) -> int:
-    return sum(channels(c))
-
-
 def tier(c: int) -> str:
-    s = csum(c)
+    s = brightness(c)
     return "near" if s <= 9 else "dark" if s <= 24 else "mid" if s <= 35 else "light"
 
 
@@ -149,8 +145,7 @@ ARCH_STONES = [(2.5, 3.0, 1.0, 1.2), (1.0, 8.0, 1.2, 1.0), (6.5, 8.0, 1.0, 1.1),
 
 
 def arch_stone(x: int, y: int):
-    ds = sorted((math.hypot((x - sx) / kx, (y - sy) / ky), i) for i, (sx, sy, kx, ky) in enumerate(ARCH_STONES))
-    return ds[0][1], ds[1][0] - ds[0][0]
+    return nearest_stone(ARCH_STONES, x, y)
 
 
 def target(x: int, y: int) -> float:
@@ -191,7 +186,7 @@ def allows(cell, c) -> bool:
         return t == "near"
     if cell in OUTER_CELLS:
         return c in OUTER_LIT
-    if csum(c) >= 42:
+    if brightness(c) >= 42:
         return part in ("arch", "lit")
     return True
 
@@ -327,10 +322,10 @@ def paint() -> Canvas:
         ok = [c for c, n in bag.items() if n >= len(g) and all(allows(cell, c) for cell in g)]
         if not ok:
             ok = [c for c, n in bag.items() if n >= len(g)]
-        c = min(ok, key=lambda c: abs(csum(c) - want))
+        c = min(ok, key=lambda c: abs(brightness(c) - want))
         start[i] = c
         bag[c] -= len(g)
-    fit = LinkedFit(groups, start, lambda cell, c: 0.05 * (csum(c) - target(*cell)) ** 2
+    fit = LinkedFit(groups, start, lambda cell, c: 0.05 * (brightness(c) - target(*cell)) ** 2
                     + (0 if allows(cell, c) else 400.0))
     arch = [c for c in cells if part_of(*c) == "arch"]
     edge = [c for c in cells if part_of(*c) == "edge"]
@@ -393,10 +388,6 @@ def paint() -> Canvas:
         for cell in g:
             cv.set(*cell, fit.colour[i])
     return cv
-
-
-def rect(x0, x1, y0, y1):
-    return {"x": [x0, x1], "y": [y0, y1]}
 
 
 def figures(cv: Canvas) -> dict:

@@ -20,8 +20,8 @@ import math
 from collections import Counter
 
 from .grain import noise, smooth_noise
-from .pixart import Canvas, channels, parse_rows
-from .wall_common import clamp, quantise, rank_fill, rect, red
+from .pixart import Canvas, channels, parse_rows, rect
+from .wall_common import clamp, quantise, rank_fill, red
 from .wall_fit import Fit
 from .wall_palette import fix_sums, merge_slots
 from . import paths

@@ -21,8 +21,8 @@ import math
 from collections import Counter
 
 from .grain import noise, smooth_noise
-from .pixart import Canvas, channels, hexc
-from .wall_common import allocate, clamp, dist2, grey, level, quantise, rank_fill, rect, red, step
+from .pixart import Canvas, channels, hexc, neutral, rect
+from .wall_common import allocate, clamp, dist2, grey, level, quantise, rank_fill, red, step
 from .wall_fit import Fit
 from . import paths
 
@@ -246,11 +246,6 @@ def weighted_sum(f: Fit, rows, weight_fn, fn, lo, hi, w=10.0, name=""):
     return f.add_term(atoms, lo, hi, w, name)
 
 
-def isgrey(c: int) -> bool:
-    r, g, b = channels(c)
-    return r == g == b
-
-
 def look(target, weight):
     def cost(p, c):
         r, g, b = channels(c)
@@ -284,8 +279,8 @@ def fit(colour, fixed, target) -> Canvas:
                               ((14, 16), (1543, 1543), (1527, 1527)), ((17, 17), (370, 370), (370, 370))):
         weighted_sum(f, rows, wn, red, *here, 20, f"red {rows}")
         weighted_sum(f, rows, ww, red, *there, 20, f"red2 {rows}")
-    weighted_sum(f, (18, 18), wn, lambda c: not isgrey(c), 31, 31, 50, "row 18 tinted")
-    lv = lambda c: level(c) if isgrey(c) else 0  # noqa: E731
+    weighted_sum(f, (18, 18), wn, lambda c: not neutral(c), 31, 31, 50, "row 18 tinted")
+    lv = lambda c: level(c) if neutral(c) else 0  # noqa: E731
     for rows, here, there in (((20, 33), (6670, 6675), (6748, 6753)), ((34, 39), (2489, 2491), (2499, 2501)),
                               ((40, 44), (1680, 1681), (1685, 1686))):
         weighted_sum(f, rows, wn, lv, *here, 20, f"level {rows}")

@@ -8,9 +8,9 @@ Run: cd tools && /usr/bin/python3 -m art paint_wall_stone
 from __future__ import annotations
 
 
-from .pixart import Canvas
+from .pixart import Canvas, rect
 from . import paths
-from .wall_common import WALL_PIECES, painted, rect, strip
+from .wall_common import WALL_PIECES, painted, strip
 
 LIGHT, BRICK, MORTAR = 0x4631, 0x294a, 0x0c63
 # each row: its colour, and the columns of its vertical joints

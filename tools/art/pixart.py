@@ -70,6 +70,22 @@ def brightness(c: int) -> int:
     return sum(channels(c))
 
 
+def neutral(c: int) -> bool:
+    """Whether a colour is a plain grey (its three channels equal)."""
+    r, g, b = channels(c)
+    return r == g == b
+
+
+def span(a: int, b: int) -> list[int]:
+    """a, a + 1, ..., b."""
+    return list(range(a, b + 1))
+
+
+def rect(x0: int, x1: int, y0: int, y1: int) -> dict:
+    """A figure's region: columns x0..x1, rows y0..y1."""
+    return {"x": [x0, x1], "y": [y0, y1]}
+
+
 def grey(k: int) -> int:
     """The neutral grey of level k (0x0421 * k)."""
     return 0x0421 * k

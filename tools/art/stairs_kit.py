@@ -7,7 +7,7 @@ Used by paint_stairs.py and paint_stairsdown.py.
 """
 from __future__ import annotations
 
-from collections import Counter
+
 
 from .pixart import Canvas, c555, channels, fit_counts, luma, spread_counts
 
@@ -123,11 +123,3 @@ def counts_by_luma(counts: list[int]) -> list[int]:
         out[i] = n
     return out
 
-
-def region_stats(cv: Canvas, rects) -> tuple[int, int, Counter, tuple]:
-    cs = [cv.get(x, y) for x, y in cells(rects)]
-    cs = [c for c in cs if c is not None]
-    h = Counter(cs)
-    ch = [channels(c) for c in cs]
-    rng = tuple((min(v[i] for v in ch), max(v[i] for v in ch)) for i in range(3))
-    return len(cs), len(h), h, rng

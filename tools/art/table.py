@@ -8,7 +8,8 @@ the other PNGs it reads, as family/file.png. `record` marks a script that
 no longer paints its committed PNGs byte for byte: the PNG is the source,
 the script is kept to show how it was made, and a repaint of all leaves it
 alone. `procs` is how many processes a run takes (the fieldstone walls
-lay out both walls at once).
+lay out both walls at once); `minutes`, roughly how long it runs, so the
+long ones start first.
 """
 from __future__ import annotations
 
@@ -25,18 +26,19 @@ class Row:
     reads: tuple = ()
     state: str = REPRODUCIBLE
     procs: int = 1
+    minutes: float = 0
     note: str = ""
 
 
-def row(script, pictures, reads=(), state=REPRODUCIBLE, procs=1, note=""):
-    return Row(script, tuple(pictures), tuple(reads), state, procs, note)
+def row(script, pictures, reads=(), state=REPRODUCIBLE, procs=1, minutes=0, note=""):
+    return Row(script, tuple(pictures), tuple(reads), state, procs, minutes, note)
 
 
 ROWS = [
     # outdoors
     row("paint_trees", ["draw_tree", "draw_tree2", "draw_tree3"]),
     row("paint_plants", ["draw_plant1", "draw_grass2", "draw_grass1"]),
-    row("paint_cliffs", ["draw_cliff3", "draw_cliff4"], ["plant/plant1.png", "grass/grass2.png"]),
+    row("paint_cliffs", ["draw_cliff3", "draw_cliff4"], ["plant/plant1.png", "grass/grass2.png"], minutes=2),
     row("paint_coast", ["draw_coast1", "draw_coastright1"]),
     # floor and wall tiles
     row("paint_moss_edges", ["draw_tile2right"]),
@@ -50,7 +52,7 @@ ROWS = [
     row("paint_small_brick", ["draw_tile5", "draw_tile5leftupcorner"]),
     row("paint_doorway", ["draw_tile5rightdoor"]),
     row("paint_fieldstone", ["draw_cliff1", "draw_cliff2"],
-        ["tiles/tile2.png", "cliff/cliff3.png", "cliff/cliff4.png"], procs=2),
+        ["tiles/tile2.png", "cliff/cliff3.png", "cliff/cliff4.png"], procs=2, minutes=6),
     # doors and stairs
     row("paint_gnome_door", ["draw_gnome_door", "draw_cave2"]),
     row("paint_cave1", ["draw_cave1"]),
@@ -62,10 +64,10 @@ ROWS = [
     row("paint_tower", ["draw_tower1"], ["tiles/tile5rightdoor.png"]),
     row("paint_wizardhouse", ["draw_wizardhouse1"], ["tower/tower1.png"]),
     row("paint_house1", ["draw_house1"]),
-    row("paint_house2", ["draw_house2"]),
+    row("paint_house2", ["draw_house2"], minutes=10),
     row("paint_house2_east", ["draw_house2_east"], ["house/house2.png"], state=RECORD,
         note="painted in several runs, each going on from the one before, with hand folds between"),
-    row("paint_house3", ["draw_house3"]),
+    row("paint_house3", ["draw_house3"], minutes=10),
     row("paint_house4", ["draw_house4"], ["house/house3.png"]),
     row("paint_house5", ["draw_house5"], ["house/house3.png"]),
     row("paint_house6", ["draw_house6"]),

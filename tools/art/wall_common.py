@@ -109,10 +109,6 @@ def luma_t(t) -> float:
     return 0.30 * t[0] + 0.59 * t[1] + 0.11 * t[2]
 
 
-def rect(x0: int, x1: int, y0: int, y1: int) -> dict:
-    return {"x": [x0, x1], "y": [y0, y1]}
-
-
 def red(c: int) -> int:
     return c & 31
 
