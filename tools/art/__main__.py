@@ -50,11 +50,11 @@ def writes(row: Row, pngs: dict) -> list:
     return [pngs[p] for p in row.pictures]
 
 
-def check_table(pngs: dict) -> list:
+def check_table(pngs: dict, rows: list = ROWS) -> list:
     """What is wrong with the table: unknown pictures, a picture painted by
     two scripts, a row before a row that paints what it reads."""
     problems, painter = [], {}
-    for r in ROWS:
+    for r in rows:
         for p in r.pictures:
             if p not in pngs:
                 problems.append(f"{r.script}: {p} is no picture with a PNG in the manifests")
@@ -62,8 +62,8 @@ def check_table(pngs: dict) -> list:
                 problems.append(f"{p} is painted by {painter[pngs[p]]} and {r.script}")
             else:
                 painter[pngs[p]] = r.script
-    seen = {r.script for r in ROWS if r.state == RECORD}   # never repainted by --all
-    for r in ROWS:
+    seen = {r.script for r in rows if r.state == RECORD}   # never repainted by --all
+    for r in rows:
         for png in r.reads:
             if png in painter and painter[png] != r.script and painter[png] not in seen:
                 problems.append(f"{r.script} reads {png} but comes before {painter[png]}, which paints it")
@@ -103,19 +103,22 @@ def select(names: list, pngs: dict) -> list:
     return [r for r in ROWS if r.script in chosen]
 
 
+def row_problems(row: Row, pngs: dict, read, written) -> list:
+    """Where a run's reads and writes differ from its table row."""
+    own = set(writes(row, pngs))
+    problems = [f"reads {p}, which its table row does not list" for p in sorted(set(read) - own - set(row.reads))]
+    problems += [f"writes {p}, which is not one of its table row's pictures" for p in sorted(set(written) - own)]
+    problems += [f"does not write {p}" for p in sorted(own - set(written))]
+    return problems
+
+
 def run_one(script: str, out: str) -> int:
     """In the child: paint one row and hold it to its table row."""
     paths.set_out(out)
     row = next(r for r in ROWS if r.script == script)
     module = importlib.import_module(f"{__package__}.{script}")
     module.repaint()
-    pngs = picture_pngs()
-    own = set(writes(row, pngs))
-    problems = [f"reads {p}, which its table row does not list"
-                for p in sorted(set(paths.READ) - own - set(row.reads))]
-    problems += [f"writes {p}, which is not one of its table row's pictures"
-                 for p in sorted(set(paths.WRITTEN) - own)]
-    problems += [f"does not write {p}" for p in sorted(own - set(paths.WRITTEN))]
+    problems = row_problems(row, picture_pngs(), paths.READ, paths.WRITTEN)
     for p in problems:
         print(f"{script}: {p}", file=sys.stderr)
     return 1 if problems else 0
