@@ -1,12 +1,14 @@
 # The two commands of the README, and the builds behind them.
 #   make play   install what is missing, build, start the game
 #   make test   install what is missing, build, run every test
+#   make art        repaint every reproducible picture into assets/
+#   make art-check  repaint them into $(BUILD)/art-check and compare
 BUILD ?= build
 SANITIZE_BUILD ?= build-sanitize
 JOBS ?= $(shell nproc)
 ROM = $(BUILD)/elfshore.gba
 
-.PHONY: play test deps build build-sanitize test-host test-sanitize bench rom-bench sheet clean
+.PHONY: play test deps build build-sanitize test-host test-sanitize bench rom-bench sheet art-deps art art-check clean
 
 deps:
 	tools/install-deps.sh
@@ -43,6 +45,19 @@ rom-bench: build
 sheet: build
 	$(BUILD)/elfshore-pictures --sheet $(BUILD)/sheet.png
 	@echo "Contact sheet: $(BUILD)/sheet.png"
+
+# The painting scripts (tools/art/README.md), with Debian's Python.
+PYTHON ?= /usr/bin/python3
+ART_JOBS ?= 2
+
+art-deps:
+	tools/install-deps.sh host
+
+art: art-deps
+	cd tools && $(PYTHON) -m art --all -j $(ART_JOBS)
+
+art-check: art-deps
+	cd tools && $(PYTHON) -m art --check --out $(abspath $(BUILD))/art-check -j $(ART_JOBS)
 
 clean:
 	rm -rf $(BUILD) $(SANITIZE_BUILD)

@@ -6,15 +6,15 @@ stated rules row by row and cell by cell of the sketches, the stated
 overlaps of the two faces, and the stated share of the cliff row that each
 placement shows. A local search flips single positions along the edges.
 
-    from cliff_outline import shape_outlines
+    from art.cliff_outline import shape_outlines
     c3, c4 = shape_outlines(steps)      # sets of drawn (x, y)
 """
 import math
-import os
 import random
 
-import cliff_layout as C
-from pixart import Canvas
+from . import cliff_layout as C
+from .pixart import Canvas
+from . import paths
 
 W, H = 80, 90
 
@@ -263,9 +263,8 @@ class Outlines:
                     if 0 <= sx < 240:
                         self.covers.setdefault((sx, y), []).append((order, name, fx))
         # Pixels of the bushes and tufts under the row, as screen offsets.
-        assets = os.path.join(os.path.dirname(__file__), "..", "..", "assets")
-        art = {"plant1": Canvas.load(os.path.join(assets, "plant", "plant1.png")),
-               "grass2": Canvas.load(os.path.join(assets, "grass", "grass2.png"))}
+        art = {"plant1": Canvas.load(paths.source("plant", "plant1.png")),
+               "grass2": Canvas.load(paths.source("grass", "grass2.png"))}
         x0, y0, x1, y1 = C.SHORE_RECT
         self.under = []
         for pic, ax, ay, want in C.UNDER_THE_ROW:

@@ -9,12 +9,11 @@ from an exact multiset, handed out after light from the upper left.
 """
 from __future__ import annotations
 
-import os
-import sys
 
-sys.path.insert(0, os.path.dirname(__file__))
-from grain import noise, smooth_noise  # noqa: E402
-from swapfit import rank_assign  # noqa: E402
+from .grain import noise, smooth_noise
+from .swapfit import rank_assign
+
+from .pixart import span
 
 GREY = lambda k: 0x0421 * k
 RED = lambda k: 0x0421 * k + 0x0001       # a touch warmer
@@ -37,10 +36,6 @@ FIXED = {(x, 39): c for x, c in enumerate(ROW_39)}
 FIXED.update({(15, 38): 0x5ad6, (16, 38): 0x5295, (71, 30): 0x5ad6, (72, 30): 0x5295, (71, 31): 0x5294})
 
 
-def R(a: int, b: int) -> list[int]:
-    return list(range(a, b + 1))
-
-
 def _stones() -> dict:
     st = {}
 
@@ -50,39 +45,39 @@ def _stones() -> dict:
                 st[(x, y)] = letter
     # the left side: three large stones at the edge, three narrow ones
     # along the door, a small one at the top
-    add("A", R(0, 15), lambda y: R(0, 11) if y <= 3 else R(0, 9))
-    add("A", [16], R(0, 4))
-    add("A", [17], R(0, 3))
-    add("A", [18], R(0, 2))
-    add("A", [19], R(0, 1))
-    add("G", R(0, 3), R(13, 18))
-    add("D", R(5, 22), R(11, 18))
-    add("B", R(17, 28), lambda y: [x for x in R(0, 12) if x > {17: 4, 18: 3, 19: 2, 20: 1}.get(y, -1)
+    add("A", span(0, 15), lambda y: span(0, 11) if y <= 3 else span(0, 9))
+    add("A", [16], span(0, 4))
+    add("A", [17], span(0, 3))
+    add("A", [18], span(0, 2))
+    add("A", [19], span(0, 1))
+    add("G", span(0, 3), span(13, 18))
+    add("D", span(5, 22), span(11, 18))
+    add("B", span(17, 28), lambda y: [x for x in span(0, 12) if x > {17: 4, 18: 3, 19: 2, 20: 1}.get(y, -1)
                                    and x <= (9 if y <= 23 else {24: 13, 25: 12, 26: 11, 27: 11, 28: 10}[y])])
-    add("E", R(24, 35), lambda y: R({24: 15, 25: 14, 26: 13, 27: 13}.get(y, 12), 18))
-    add("C", R(30, 39), lambda y: R(0, 10) if y <= 36 else R(0, 12))
-    add("F", R(37, 39), R(14, 18))
+    add("E", span(24, 35), lambda y: span({24: 15, 25: 14, 26: 13, 27: 13}.get(y, 12), 18))
+    add("C", span(30, 39), lambda y: span(0, 10) if y <= 36 else span(0, 12))
+    add("F", span(37, 39), span(14, 18))
     # the top: two small stones, the lintel, two more to its right
-    add("H", R(0, 1), R(20, 28))
-    add("I", R(3, 4), R(20, 27))
-    add("J", R(0, 4), lambda y: R(33, 47) if y == 0 else R(29, 47))
-    add("K", R(3, 4), R(50, 58))
-    add("L", R(0, 1), R(52, 59))
-    add("L", R(0, 3), R(60, 67))
+    add("H", span(0, 1), span(20, 28))
+    add("I", span(3, 4), span(20, 27))
+    add("J", span(0, 4), lambda y: span(33, 47) if y == 0 else span(29, 47))
+    add("K", span(3, 4), span(50, 58))
+    add("L", span(0, 1), span(52, 59))
+    add("L", span(0, 3), span(60, 67))
     # the right side
-    add("M", R(0, 12), lambda y: R(69, 79) if y <= 4 else R(70, 79) if y <= 10 else R(70, 74))
-    add("S", R(12, 16), R(76, 79))
-    add("P", R(7, 12), R(66, 68))
-    add("N", R(14, 26), lambda y: R(66, 74) if y <= 17 else R(66, 79) if y <= 24 else R(70, 79))
-    add("Q", R(26, 35), R(66, 68))
-    add("O", R(28, 39), lambda y: R(70, 79) if y <= 36 else R(66, 79))
+    add("M", span(0, 12), lambda y: span(69, 79) if y <= 4 else span(70, 79) if y <= 10 else span(70, 74))
+    add("S", span(12, 16), span(76, 79))
+    add("P", span(7, 12), span(66, 68))
+    add("N", span(14, 26), lambda y: span(66, 74) if y <= 17 else span(66, 79) if y <= 24 else span(70, 79))
+    add("Q", span(26, 35), span(66, 68))
+    add("O", span(28, 39), lambda y: span(70, 79) if y <= 36 else span(66, 79))
     return st
 
 
 OPEN = {(x, y) for y, xs in {
-    0: [7, 8, 29, 30, 31, 32, 50], 1: [59], 2: R(19, 28) + R(50, 59), 3: [14, 15, 28, 29, 48, 49],
+    0: [7, 8, 29, 30, 31, 32, 50], 1: [59], 2: span(19, 28) + span(50, 59), 3: [14, 15, 28, 29, 48, 49],
     4: [0, 1, 16, 17, 30, 31, 67, 68], 5: [10], 6: [66, 67], 11: [77, 78], 12: [71, 10], 15: [10],
-    16: R(5, 9) + [75], 17: [4, 76], 18: [3, 10], 19: [2], 20: [0, 1], 21: [10], 22: [1], 23: [16, 17],
+    16: span(5, 9) + [75], 17: [4, 76], 18: [3, 10], 19: [2], 20: [0, 1], 21: [10], 22: [1], 23: [16, 17],
     24: [14], 25: [13], 26: [69], 27: [12, 77, 78], 28: [77, 78], 29: [70, 7], 30: [5, 6, 11],
     31: [2, 79, 11], 32: [69, 11], 33: [10, 11], 34: [11, 12], 35: [0], 36: [1, 2, 17, 18, 67],
     37: [14, 66]}.items() for x in xs}

@@ -3,27 +3,16 @@ outline cells, figure checks while painting, and preview sheets over the
 room colours the creatures walk on."""
 from __future__ import annotations
 
-import os
-import sys
 from collections import Counter
 
 from PIL import Image
 
-sys.path.insert(0, os.path.dirname(__file__))
-from pixart import Canvas, hexc, to_rgb  # noqa: E402
+from .pixart import Canvas, hexc, to_rgb
+from . import paths
 
-REPO = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 
 # Room colours a creature is seen on: black, the cave blue, grass greens.
 BACKGROUNDS = [0x0000, 0x050c, 0x0666, 0x06b5]
-
-
-def asset(family: str, png: str) -> str:
-    return os.path.join(REPO, "assets", family, png)
-
-
-def manifest(family: str) -> str:
-    return os.path.join(REPO, "assets", family, "manifest.json")
 
 
 def boundary(cv: Canvas, inside: set | None = None) -> set:
@@ -97,7 +86,7 @@ def preview(canvases: list[Canvas], path: str, scale: int = 8, subtract: bool = 
 
 
 def save(family: str, png: str, name: str, cv: Canvas, figures: dict) -> None:
-    cv.save(asset(family, png))
+    cv.save(paths.target(family, png))
 
 
 # Small channel moves that keep a colour's look; the first ones darken

@@ -6,12 +6,9 @@ colours pinned by count get exactly their pixels, the other colours of the
 class share the rest, each less common than the main one."""
 from __future__ import annotations
 
-import os
-import sys
 from collections import Counter
 
-sys.path.insert(0, os.path.dirname(__file__))
-from pixart import Canvas, channels, c555, hexc, luma, value_noise  # noqa: E402
+from .pixart import c555, Canvas, channels, hexc, luma, value_noise
 
 
 def cells_by_class(rows: list[str], left_column: bool = False) -> dict[str, list[tuple[int, int]]]:
@@ -223,7 +220,3 @@ def silhouette(rows: list[str], x0: int = 0) -> dict:
     """The grid figure of a class grid: '#' stored, '.' transparent."""
     return {"origin": [x0, 0], "rows": ["".join("." if ch == "." else "#" for ch in r) for r in rows]}
 
-
-def neutral(c: int) -> bool:
-    r, g, b = channels(c)
-    return r == g == b

@@ -51,10 +51,6 @@ LATCH_DARK = [0x0420, 0x1062, 0x18a5, 0x1cc6, 0x18a6, 0x1063, 0x0421]   # column
 OUTLINE_GREYS = [0x18c6, 0x294a, 0x294b, 0x252a, 0x14a6]                # column 65, rows 14 to 18
 
 
-def emblem_cell(x: int, y: int) -> bool:
-    return 8 <= y <= 30 and 32 <= x <= 54
-
-
 def door(extra_light=()) -> dict:
     """Columns 19 to 65 of rows 5 to 39, the emblem's rectangle left for
     its own drawing (planks fill it where the emblem has no stroke)."""

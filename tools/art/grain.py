@@ -2,6 +2,8 @@
 smooth value noise, both in -1..1 and the same on every run."""
 from __future__ import annotations
 
+import math
+
 
 def noise(x: int, y: int) -> float:
     """A fixed grain in -1..1."""
@@ -20,3 +22,10 @@ def smooth_noise(x: float, y: float, scale: float = 3.0) -> float:
     top = n(x0, y0) * (1 - fx) + n(x0 + 1, y0) * fx
     bottom = n(x0, y0 + 1) * (1 - fx) + n(x0 + 1, y0 + 1) * fx
     return top * (1 - fy) + bottom * fy
+
+
+def nearest_stone(stones, x: float, y: float):
+    """Which of `stones` (centre x, centre y, x stretch, y stretch) lies
+    nearest (x, y), and how much nearer than the next one."""
+    ds = sorted((math.hypot((x - sx) / kx, (y - sy) / ky), i) for i, (sx, sy, kx, ky) in enumerate(stones))
+    return ds[0][1], ds[1][0] - ds[0][0]

@@ -10,8 +10,8 @@ from __future__ import annotations
 
 import heapq
 
-from pixart import hash01
-from house2_colours import CLASS_MAP
+from .pixart import hash01
+from .house2_colours import CLASS_MAP
 
 W, H = 150, 94
 

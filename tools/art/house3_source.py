@@ -9,12 +9,10 @@ table position of row 47 lands in the PNG, for the copy figures.
 """
 from __future__ import annotations
 
-import os
 
-from pixart import Canvas
+from .pixart import Canvas
+from . import paths
 
-ROOT = os.path.join(os.path.dirname(__file__), "..", "..")
-PNG = os.path.join(ROOT, "assets", "house", "house3.png")
 
 ROW = 47
 RASTER_RUNS = [(0, 76), (78, 99), (101, 102), (104, 113)]
@@ -35,7 +33,7 @@ def png_is_drawn(cv: Canvas) -> bool:
         return True
     if runs == RASTER_RUNS:
         return False
-    raise ValueError(f"{PNG}: row {ROW} holds {runs}, neither the drawn nor the table form")
+    raise ValueError(f"house3.png: row {ROW} holds {runs}, neither the drawn nor the table form")
 
 
 def as_drawn(x: int, drawn: bool) -> int:
@@ -45,9 +43,10 @@ def as_drawn(x: int, drawn: bool) -> int:
     return x
 
 
-def load(path: str = PNG) -> tuple[Canvas, bool]:
-    """(table, png_is_drawn) read from the PNG."""
-    png = Canvas.load(path)
+def load(path: str | None = None) -> tuple[Canvas, bool]:
+    """(table, png_is_drawn) read from the PNG (the corner house's unless
+    `path` names another)."""
+    png = Canvas.load(path or paths.source("house", "house3.png"))
     drawn = png_is_drawn(png)
     table = png.copy()
     if drawn:

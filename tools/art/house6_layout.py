@@ -8,7 +8,7 @@ paint_house6.py turns kinds and tones into the stated colour families.
 """
 from __future__ import annotations
 
-from pixart import hash01, parse_rows, value_noise
+from .pixart import hash01, parse_rows, value_noise
 
 W, H = 97, 150
 

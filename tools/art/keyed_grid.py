@@ -8,7 +8,7 @@ from __future__ import annotations
 
 from collections import Counter
 
-from pixart import Canvas, hexc
+from .pixart import Canvas, hexc
 
 # One legend character per colour for the `pixels` figure ('.' is transparent).
 LEGEND_CHARS = ("0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"

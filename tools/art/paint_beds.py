@@ -4,14 +4,11 @@ blanket (bed2.png). Both come from their class grids: brown wood, a white
 pillow, the turned-down sheet, a mottled blanket and a footboard."""
 from __future__ import annotations
 
-import os
-import sys
 
-sys.path.insert(0, os.path.dirname(__file__))
-from creature_kit import asset, manifest  # noqa: E402
-from furniture_grids import BED1, BED2  # noqa: E402
-from furniture_kit import Painter, report, silhouette  # noqa: E402
-from pixart import c555, channels, hexc, luma  # noqa: E402
+from .furniture_grids import BED1, BED2
+from .furniture_kit import Painter, report
+from .pixart import c555, channels, luma
+from . import paths
 
 WIDE = {
     "A": (0x0022, 4, {}),
@@ -37,7 +34,7 @@ WIDE_COMMONEST = [["0x7fff", 225], ["0x2981", 201], ["0x2da1", 128], ["0x0cee", 
 
 def blanket_tone(p: Painter):
     """Folds and mottling on the blanket, plain light on the wood."""
-    from pixart import value_noise
+    from .pixart import value_noise
 
     def tone(x, y):
         return (value_noise(x * 0.9, y * 0.7, 3, 3.0) + 0.5 * value_noise(x, y, 9, 1.2)
@@ -70,15 +67,6 @@ def paint_wide():
                 r = next(q for q in same if px[q] == px[b])
                 px[r], px[a] = px[a], px[r]
     return p.cv
-
-
-def wide_figures():
-    return {
-        "stored": 1590, "columns": [2, 31], "rows": [1, 57], "colours": 101, "commonest": WIDE_COMMONEST,
-        "grid": silhouette(BED1),
-        "copy_area": [{"of": "draw_bed1", "x": [0, 35], "y": [43, 44], "map": [[1, 0, 0], [0, 1, -27]]}],
-        "rects": [{"x": [4, 28], "y": [6, 14], "colour": "0x7fff"}],
-    }
 
 
 # letter: (main colour, distinct colours, pinned counts, named colours)
@@ -208,20 +196,10 @@ def paint_narrow(pool: list[int], borrow: int):
     return p
 
 
-def narrow_figures():
-    return {
-        "stored": 932, "columns": [1, 23], "rows": [1, 43], "colours": 123, "commonest": NARROW_COMMONEST,
-        "grid": silhouette(BED2),
-        "cells": [{"at": list(q), "colour": hexc(c)} for q, c in NARROW_CELLS.items()],
-        "rects": [{"x": [3, 20], "y": [5, 10], "colour": "0x7fff"}],
-        "shared_colours": {"with": "draw_bed1", "count": 24},
-    }
-
-
-if __name__ == "__main__":
+def repaint() -> None:
     wide = paint_wide()
     report("draw_bed1", wide, WIDE_COMMONEST, 101, 1590)
-    wide.save(asset("furniture", "bed1.png"))
+    wide.save(paths.target("furniture", "bed1.png"))
     pool = wood_pool(wide)
     for borrow in range(len(pool)):
         painter = paint_narrow(pool, borrow)
@@ -237,4 +215,4 @@ if __name__ == "__main__":
     assert len(shared) == 24 and sum(1 for c in narrow.px.values() if c in shared) == 346
     report("draw_bed2", narrow, NARROW_COMMONEST, 123, 932)
     print("shared colours", len(shared), sum(1 for c in narrow.px.values() if c in shared))
-    narrow.save(asset("furniture", "bed2.png"))
+    narrow.save(paths.target("furniture", "bed2.png"))

@@ -7,18 +7,15 @@ each plank class spreads its colours over the counter classes its cells
 show in (GROUP_COLOURS), each colour within one of them, the surplus on the
 apron and legs, which the counter never shows.
 
-Run: /usr/bin/python3 tools/art/paint_bench_and_bar.py (after paint_table1.py)"""
+Run: cd tools && /usr/bin/python3 -m art paint_bench_and_bar"""
 from __future__ import annotations
 
-import os
-import sys
 from collections import Counter
 
-sys.path.insert(0, os.path.dirname(__file__))
-from creature_kit import asset, manifest  # noqa: E402
-from furniture_grids import BAR, TABLE2  # noqa: E402
-from furniture_kit import Painter, cells_by_class, report, silhouette  # noqa: E402
-from pixart import Canvas, fit_counts, hexc  # noqa: E402
+from .furniture_grids import BAR, TABLE2
+from .furniture_kit import Painter, report
+from .pixart import Canvas, fit_counts, hexc
+from . import paths
 
 # letter: (main colour, distinct colours, colours pinned by count)
 CLASSES = {
@@ -201,7 +198,7 @@ def paint_table() -> Canvas:
         p.paint_class(letter, main, distinct, pin, counts=COUNTS.get(letter))
     cv = p.cv
     shown = counter_class()
-    long_table = Canvas.load(asset("furniture", "table1.png"), left_column=True)
+    long_table = Canvas.load(paths.source("furniture", "table1.png"), left_column=True)
     for letter, groups in GROUP_COLOURS.items():
         regroup(cv, p.cells[letter], groups, shown, p.tone, long_table)
     # the back edge's four near-black browns are three colours: two of them
@@ -265,51 +262,12 @@ def paint_bar(table: Canvas) -> Canvas:
     return cv
 
 
-def table_figures() -> dict:
-    return {
-        "stored": 851, "columns": [0, 44], "rows": [3, 25], "colours": 230, "commonest": TABLE_COMMONEST,
-        "grid": silhouette(TABLE2),
-        "cells": [{"at": [2, 3], "colour": "0x0421"}, {"at": [40, 25], "colour": "0x0842"}],
-        "shares": {"of": "draw_table1", "both": 741, "same": 0},
-    }
-
-
-def bar_figures() -> dict:
-    seam = [list(q) for q in SEAM]
-    areas = []
-    for y in range(16):
-        ty = y + 3
-        left = [[1, 0, 1 if ty in SHIFTED_ROWS else 2], [0, 1, 3]]
-        right = [[1, 0, -39 if ty in SHIFTED_ROWS else -38], [0, 1, 3]]
-        ex = [q for q in seam if q[1] == y]
-        areas.append({"of": "draw_table2", "x": [0, 39], "y": [y, y], "map": left,
-                      "except": [q for q in ex if q[0] < 40]})
-        areas.append({"of": "draw_table2", "x": [40, 81], "y": [y, y], "map": right,
-                      "except": [q for q in ex if q[0] >= 40]})
-    front = {"origin": [0, 16], "legend": {**{k: hexc(v) for k, v in FRONT.items()}, "r": "0x019f",
-                                           "b": "0x027f", ".": None},
-             "rows": []}
-    for y in range(16, 30):
-        row = ""
-        for x in range(90):
-            c = EMBLEM.get((x, y))
-            row += ("r" if c == 0x019f else "b") if c else BAR[y][x]
-        front["rows"].append(row)
-    return {
-        "stored": 2452, "columns": [0, 81], "rows": [0, 29], "colours": 206, "commonest": BAR_COMMONEST,
-        "grid": silhouette(BAR),
-        "cells": [{"at": list(q), "colour": hexc(c)} for q, c in SEAM.items()],
-        "copy_area": areas + [{"of": "draw_bar", "x": [64, 81], "y": [16, 29], "map": [[1, 0, -64], [0, 1, 0]]}],
-        "pixels": front,
-    }
-
-
-if __name__ == "__main__":
+def repaint() -> None:
     table, p, mult = paint_table()
     bar = paint_bar(table)
     ok = report("draw_table2", table, TABLE_COMMONEST, 230, 851)
     ok &= report("draw_bar", bar, BAR_COMMONEST, 206, 2452)
     row0 = Counter(c for (x, y), c in bar.px.items() if y == 0)
     print("counter back edge", sorted(((hexc(c), n) for c, n in row0.items()), key=lambda t: -t[1]))
-    table.save(asset("furniture", "table2.png"))
-    bar.save(asset("furniture", "bar.png"))
+    table.save(paths.target("furniture", "table2.png"))
+    bar.save(paths.target("furniture", "bar.png"))

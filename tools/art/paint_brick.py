@@ -9,20 +9,16 @@ course above), a bright second row, a face of mid greys that darkens
 downwards and two shadowed lower rows. The colours come in exact counts
 per band of rows; SwapFit places them after that light.
 
-Run: /usr/bin/python3 tools/art/paint_brick.py
+Run: cd tools && /usr/bin/python3 -m art paint_brick
 """
 from __future__ import annotations
 
-import os
-import sys
 
-sys.path.insert(0, os.path.dirname(__file__))
-from grain import noise, smooth_noise  # noqa: E402
-from pixart import Canvas, grey, hexc, level  # noqa: E402
-from swapfit import SwapFit, rank_assign  # noqa: E402
+from .grain import noise, smooth_noise
+from .pixart import Canvas, grey, level, rect
+from .swapfit import SwapFit, rank_assign
+from . import paths
 
-ROOT = os.path.join(os.path.dirname(__file__), "..", "..")
-MANIFEST = os.path.join(ROOT, "assets", "tiles", "manifest.json")
 N = 40
 
 COUNTS = {1: 68, 2: 150, 3: 83, 4: 52, 5: 38, 6: 14, 7: 62, 8: 288, 9: 136, 10: 133, 11: 123, 12: 118,
@@ -169,94 +165,14 @@ def paint_tile3() -> Canvas:
     fit.run(400000, t0=3.0, t1=0.02)
     bad = fit.violations()
     assert not bad, bad
-    cv = Canvas(N, N)
-    for cell, c in fit.colour.items():
-        cv.set(*cell, c)
-    for cell, k in FIXED.items():
-        cv.set(*cell, grey(k))
-    return cv
-
-
-def rect(x0, x1, y0, y1):
-    return {"x": [x0, x1], "y": [y0, y1]}
+    return fit.canvas(N, N, {cell: grey(k) for cell, k in FIXED.items()})
 
 
 def rows(ys):
     return [rect(0, N - 1, y, y) for y in ys]
 
 
-def mortar_grid() -> list[str]:
-    mortar = MORTAR_CELLS | {(x, y) for y in MORTAR_ROWS for x in range(N)}
-    return ["".join("#" if (x, y) in mortar and (x, y) not in OPEN else "." for x in range(N)) for y in range(N)]
-
-
-def figures_tile3() -> dict:
-    upper_rows = rows(UPPER)
-    return {
-        "stored": 1590, "columns": [0, 39], "rows": [0, 39], "colours": 16,
-        "palette": [hexc(grey(k)) for k in COUNTS],
-        "counts": {hexc(grey(k)): n for k, n in COUNTS.items()},
-        "cells": [{"at": list(c), "transparent": True} for c in OPEN]
-        + [{"at": [0, 0], "colour": "0x0421"}, {"at": [39, 39], "colour": "0x0842"},
-           {"at": [3, 39], "colour": "0x14a5"}, {"at": [23, 39], "colour": "0x14a5"}],
-        # mortar greys (levels 1 to 6) stand exactly at the mortar rows, the
-        # joints and the rounded corners of the stones
-        "rule_grid": {"where": "max<=6", "origin": [0, 0], "rows": mortar_grid()},
-        "rule_counts": [
-            {"where": "max<=4", "in": rows(MORTAR_ROWS), "cells": 154},
-            {"where": "max=5", "in": rows(MORTAR_ROWS), "cells": 2},
-        ] + [{"where": f"max={k}", "in": rows(MORTAR_ROWS), "cells": n}
-             for k, n in {1: 31, 2: 55, 3: 52, 4: 16}.items()] + [
-            {"where": "7<=max<=9", "in": rows(TOP_ROWS), "cells": 76},
-            {"where": "max=7", "in": rows(TOP_ROWS), "cells": 23},
-            {"where": "max=8", "in": rows(TOP_ROWS), "cells": 48},
-            {"where": "max=9", "in": rows(TOP_ROWS), "cells": 5},
-            {"where": "max>=14", "in": rows(LOWER), "none": True},
-            {"where": "max=13", "in": rows(LOWER), "at_least": 1},
-            {"where": "max=7", "in": rows(LOWER), "cells": 15},
-            {"where": "max=8", "in": rows(LOWER), "cells": 130},
-            {"where": "max=7", "in": upper_rows, "cells": 24},
-            {"where": "max=8", "in": upper_rows, "cells": 106},
-            {"where": "max=8", "in": rect(0, 39, 0, 0), "cells": 4},
-            {"where": "max>=14", "cells": 188},
-            {"where": "max>=14", "in": rows([0] + UPPER), "cells": 188},
-            {"where": "max>=14", "in": rect(0, 39, 0, 0), "cells": 13},
-            {"where": "max>=14", "in": rect(0, 39, 11, 11), "cells": 24},
-            {"where": "max>=14", "in": rect(0, 39, 21, 21), "cells": 21},
-            {"where": "max>=14", "in": rect(0, 39, 31, 31), "cells": 21},
-            {"where": "max>=14", "in": rows([y for y in range(1, N) if y not in (11, 21, 31)]),
-             "each": "row", "at_most": 13},
-            {"where": "max=7", "in": rect(0, 39, 0, 0), "none": True},
-        ],
-    }
-
-
-def figures_turned(op: str, open_cells, corners) -> dict:
-    return {
-        "stored": 1590, "colours": 16,
-        "counts": {hexc(grey(k)): n for k, n in COUNTS.items()},
-        "cells": [{"at": list(c), "transparent": True} for c in open_cells]
-        + [{"at": list(at), "colour": c} for at, c in corners],
-        "copy": {"of": "draw_tile3", "op": op},
-    }
-
-
-def main() -> None:
+def repaint() -> None:
     base = paint_tile3()
-    tiles = os.path.join(ROOT, "assets", "tiles")
-    base.save(os.path.join(tiles, "tile3.png"))   # the build turns it into its three copies
-    down = figures_turned(
-        "turn_180", [(6, 9), (24, 20), (28, 20), (2, 29), (24, 29), (10, 30), (39, 30), (39, 38), (2, 39), (10, 39)],
-        [((0, 0), "0x0842"), ((39, 39), "0x0421")])
-    left = figures_turned(
-        "turn_ccw", [(0, 2), (10, 2), (30, 6), (0, 10), (9, 10), (10, 24), (19, 24), (19, 28), (1, 39), (9, 39)],
-        [((0, 39), "0x0421"), ((39, 0), "0x0842")])
-    # the mortar runs down columns 9, 19, 29 and 39
-    left["rule_counts"] = [{"where": "max<=5", "in": [rect(x, x, 0, 39) for x in (9, 19, 29, 39)], "all": True}] + [
-        {"where": f"max={k}", "in": [rect(x, x, 0, 39) for x in (9, 19, 29, 39)], "cells": n}
-        for k, n in {1: 31, 2: 55, 3: 52, 4: 16, 5: 2}.items()]
+    base.save(paths.target("tiles", "tile3.png"))   # the build turns it into its three copies
     print(base.stats())
-
-
-if __name__ == "__main__":
-    main()

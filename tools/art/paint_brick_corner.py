@@ -8,20 +8,15 @@ derives the copies from it (`from`/`op`); they are made here to print them.
 The base is drawn cell by cell as a keyed grid (below); `..` marks its two
 transparent cells.
 
-Run: /usr/bin/python3 tools/art/paint_brick_corner.py
+Run: cd tools && /usr/bin/python3 -m art paint_brick_corner
 """
 from __future__ import annotations
 
-import os
-import sys
 
-sys.path.insert(0, os.path.dirname(__file__))
-from keyed_grid import canvas_from_grid, exact_figures  # noqa: E402
-from pixart import hexc  # noqa: E402
+from .keyed_grid import canvas_from_grid, exact_figures
+from .pixart import hexc
+from . import paths
 
-ROOT = os.path.join(os.path.dirname(__file__), "..", "..")
-TILES = os.path.join(ROOT, "assets", "tiles")
-MANIFEST = os.path.join(TILES, "manifest.json")
 
 BASE_PALETTE = {
     "0a": 0x0001, "0b": 0x0021, "0c": 0x0421, "0d": 0x0422, "0e": 0x0442, "0f": 0x0842,
@@ -88,7 +83,7 @@ def named_cells(cv) -> list:
                   if cv.get(*at) is not None]
 
 
-def main() -> None:
+def repaint() -> None:
     base = canvas_from_grid(BASE_PALETTE, BASE_GRID)
     n = base.width
     pieces = {
@@ -102,7 +97,7 @@ def main() -> None:
     }
     for name, (cv, copy) in pieces.items():
         if copy is None:
-            cv.save(os.path.join(TILES, name + ".png"))
+            cv.save(paths.target("tiles", name + ".png"))
         if copy is None:
             fig = exact_figures(cv)
         else:
@@ -111,7 +106,3 @@ def main() -> None:
             fig.update(copy)
         fig["cells"] = named_cells(cv)
         print(name, cv.stats(), [c["at"] for c in fig["cells"] if c.get("transparent")])
-
-
-if __name__ == "__main__":
-    main()

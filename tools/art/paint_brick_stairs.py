@@ -6,22 +6,17 @@ jambs are drawn as stones (lit from the upper left, parted by dark joints
 and open gaps) whose greys SwapFit places to meet the counts of each part.
 The left jamb repeats its stones every ten rows, the right jamb once.
 
-Run: /usr/bin/python3 tools/art/paint_brick_stairs.py
+Run: cd tools && /usr/bin/python3 -m art paint_brick_stairs
 """
 from __future__ import annotations
 
-import math
-import os
-import sys
 
-sys.path.insert(0, os.path.dirname(__file__))
-from paint_brick import spans  # noqa: E402
-from grain import noise, smooth_noise  # noqa: E402
-from pixart import Canvas, grey, hexc, level  # noqa: E402
-from swapfit import SwapFit, rank_assign  # noqa: E402
+from .paint_brick import spans
+from .grain import nearest_stone, noise, smooth_noise
+from .pixart import Canvas, grey, hexc, level, rect
+from .swapfit import SwapFit, rank_assign
+from . import paths
 
-ROOT = os.path.join(os.path.dirname(__file__), "..", "..")
-MANIFEST = os.path.join(ROOT, "assets", "tiles", "manifest.json")
 
 # Stored spans per row; rows 1, 3, 5 and 8 lose one more cell (ONE_MORE).
 OUTLINE = {1: "0-5, 7-10, 15-25, 32-39", 2: "0-10, 13-24, 27-28, 31-36, 38-39", 3: "0-5, 10-30, 34-39",
@@ -101,8 +96,7 @@ ARCH_STONES = [(2.5, 2.5, 1.0, 1.2), (1.5, 8.5, 1.2, 1.0), (6.5, 8.5, 1.0, 1.1),
 
 
 def arch_stone(x: int, y: int):
-    ds = sorted((math.hypot((x - sx) / kx, (y - sy) / ky), i) for i, (sx, sy, kx, ky) in enumerate(ARCH_STONES))
-    return ds[0][1], ds[1][0] - ds[0][0]
+    return nearest_stone(ARCH_STONES, x, y)
 
 
 def target(x: int, y: int) -> float:
@@ -189,10 +183,6 @@ def paint() -> Canvas:
     return cv
 
 
-def rect(x0, x1, y0, y1):
-    return {"x": [x0, x1], "y": [y0, y1]}
-
-
 def figures() -> dict:
     cells = stored_cells()
     free = {1: range(33, 40), 3: range(35, 40), 5: range(26, 40), 8: range(26, 40)}   # the one-more gap
@@ -227,11 +217,7 @@ def figures() -> dict:
     }
 
 
-def main() -> None:
+def repaint() -> None:
     cv = paint()
-    cv.save(os.path.join(ROOT, "assets", "tiles", "tile3stairs.png"))
+    cv.save(paths.target("tiles", "tile3stairs.png"))
     print(cv.stats())
-
-
-if __name__ == "__main__":
-    main()

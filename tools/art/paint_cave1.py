@@ -8,20 +8,16 @@ takes the colours left over, region by region, after a target of light:
 light patches on the left rock, darker rock at its upper left end and a
 dark spot near its foot.
 
-Run: /usr/bin/python3 tools/art/paint_cave1.py (after paint_gnome_door.py)
+Run: cd tools && /usr/bin/python3 -m art paint_cave1
 """
 from __future__ import annotations
 
-import os
-import sys
 
-sys.path.insert(0, os.path.dirname(__file__))
-from grain import noise, smooth_noise  # noqa: E402
-from pixart import Canvas, brightness, hexc  # noqa: E402
-from swapfit import SwapFit, rank_assign  # noqa: E402
+from .grain import noise, smooth_noise
+from .pixart import brightness, Canvas, hexc, rect
+from .swapfit import SwapFit, rank_assign
+from . import paths
 
-ROOT = os.path.join(os.path.dirname(__file__), "..", "..")
-MANIFEST = os.path.join(ROOT, "assets", "doors", "manifest.json")
 W, H = 45, 23
 BLACK = 0x0421
 
@@ -175,14 +171,7 @@ def paint() -> Canvas:
     fit = SwapFit(start, list(groups.values()), cost=lambda cell, c: 0.1 * (brightness(c) - target(*cell)) ** 2,
                   seed=4)
     fit.run(150000, t0=3.0, t1=0.05)
-    cv = Canvas(W, H)
-    for cell, c in {**fit.colour, **fixed}.items():
-        cv.set(*cell, c)
-    return cv
-
-
-def rect(x0, x1, y0, y1):
-    return {"x": [x0, x1], "y": [y0, y1]}
+    return fit.canvas(W, H, fixed)
 
 
 def figures() -> dict:
@@ -230,11 +219,7 @@ def figures() -> dict:
     }
 
 
-def main() -> None:
+def repaint() -> None:
     cv = paint()
-    cv.save(os.path.join(ROOT, "assets", "doors", "cave1.png"))
+    cv.save(paths.target("doors", "cave1.png"))
     print(cv.stats())
-
-
-if __name__ == "__main__":
-    main()

@@ -4,16 +4,13 @@ the backrest along the bottom (chairup1.png). The side view is painted from
 its class grid; the mirror and the turned view take its colours."""
 from __future__ import annotations
 
-import os
 import random
-import sys
 from collections import Counter
 
-sys.path.insert(0, os.path.dirname(__file__))
-from creature_kit import asset, manifest  # noqa: E402
-from furniture_grids import CHAIR1, CHAIRUP1  # noqa: E402
-from furniture_kit import Painter, cells_by_class, report, silhouette  # noqa: E402
-from pixart import Canvas, hexc, luma  # noqa: E402
+from .furniture_grids import CHAIR1, CHAIRUP1
+from .furniture_kit import Painter, cells_by_class, report
+from .pixart import Canvas, luma
+from . import paths
 
 # letter: (main colour, distinct colours, pinned counts, colours seen three
 # times among the rest). The counts make one palette of 186 colours: seven
@@ -182,11 +179,7 @@ def _settle(cv: Canvas, exact: Canvas, up: dict, rnd) -> int:
     return cur
 
 
-def common_figures(grid: list[str]) -> dict:
-    return {"stored": 334, "colours": 186, "commonest": COMMONEST, "grid": silhouette(grid)}
-
-
-if __name__ == "__main__":
+def repaint() -> None:
     side = paint_side()
     left = mirrored(side)
     up = turned(side)
@@ -194,24 +187,6 @@ if __name__ == "__main__":
         report(name, cv, COMMONEST, 186, 334)
         hist = Counter(Counter(cv.px.values()).values())
         print(name, sorted(hist.items()))
-    side.save(asset("furniture", "chair1.png"))
-    left.save(asset("furniture", "chair2.png"))
-    up.save(asset("furniture", "chairup1.png"))
-    f1 = common_figures(CHAIR1)
-    f1.update({"columns": [2, 23], "rows": [3, 32],
-               "cells": [{"at": list(p), "colour": hexc(c)} for p, c in MARK.items()]})
-    f2 = {"stored": 334, "colours": 186, "commonest": COMMONEST, "columns": [1, 22], "rows": [3, 32],
-          "copy_area": [
-              {"of": "draw_chair1", "x": [0, 24], "y": [0, 13], "map": [[-1, 0, 24], [0, 1, 0]]},
-              {"of": "draw_chair1", "x": [0, 24], "y": [15, 23], "map": [[-1, 0, 24], [0, 1, 0]]},
-              {"of": "draw_chair1", "x": [0, 24], "y": [25, 27], "map": [[-1, 0, 24], [0, 1, 0]]},
-              {"of": "draw_chair1", "x": [0, 24], "y": [29, 29], "map": [[-1, 0, 24], [0, 1, 0]]},
-              {"of": "draw_chair1", "x": [0, 24], "y": [31, 34], "map": [[-1, 0, 24], [0, 1, 0]]},
-              {"of": "draw_chair1", "x": [0, 23], "y": [14, 14], "map": [[-1, 0, 23], [0, 1, 0]]},
-              {"of": "draw_chair1", "x": [0, 23], "y": [28, 28], "map": [[-1, 0, 23], [0, 1, 0]]},
-              {"of": "draw_chair1", "x": [0, 23], "y": [30, 30], "map": [[-1, 0, 23], [0, 1, 0]]},
-              {"of": "draw_chair1", "x": [6, 20], "y": [24, 24], "map": [[-1, 0, 23], [0, 1, 0]]},
-              {"of": "draw_chair1", "x": [0, 5], "y": [24, 24], "map": [[-1, 0, 24], [0, 1, 0]]},
-          ]}
-    fu = common_figures(CHAIRUP1)
-    fu.update({"columns": [2, 31], "rows": [2, 23]})
+    side.save(paths.target("furniture", "chair1.png"))
+    left.save(paths.target("furniture", "chair2.png"))
+    up.save(paths.target("furniture", "chairup1.png"))

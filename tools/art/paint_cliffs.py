@@ -19,20 +19,17 @@
    near x 66..67 of rows 59 to 65, and MEND4 closes a one-pixel gap in the
    second face's row 72.
 
-    /usr/bin/python3 tools/art/paint_cliffs.py [steps]
+    cd tools && /usr/bin/python3 -m art paint_cliffs
 """
 import math
-import os
-import sys
 from collections import Counter
 
-sys.path.insert(0, os.path.dirname(__file__))
-import cliff_layout as C  # noqa: E402
-from cliff_outline import shape_outlines  # noqa: E402
-from pixart import (Canvas, ColourAnneal, fit_counts, hash01, luma, pick_colours,  # noqa: E402
+from . import cliff_layout as C
+from .cliff_outline import shape_outlines
+from .pixart import (Canvas, ColourAnneal, fit_counts, hash01, luma, pick_colours,
                     spread_counts, value_noise)
+from . import paths
 
-ROOT = os.path.join(os.path.dirname(__file__), "..", "..")
 
 KINDS = {"R": 1, "r": 2, "s": 3, "v": 4, "b": 5, "~": 6}
 SLATE = 0x3d89
@@ -352,8 +349,7 @@ def mend(cv: Canvas) -> None:
     move_pixels(cv, MEND[3:])
 
 
-if __name__ == "__main__":
-    steps = int(sys.argv[1]) if len(sys.argv) > 1 else 1500000
+def repaint(steps: int = 1500000) -> None:
     outlines = shape_outlines(steps, log=print)
     for line in (f"outline rules {outlines.score_parts()}",):
         print(line)
@@ -365,5 +361,5 @@ if __name__ == "__main__":
     mend(faces["cliff3"])
     move_pixels(faces["cliff4"], MEND4)
     for name, cv in faces.items():
-        cv.save(os.path.join(ROOT, f"assets/cliff/{name}.png"))
+        cv.save(paths.target("cliff", f"{name}.png"))
         print(name, cv.stats())

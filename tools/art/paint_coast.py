@@ -9,18 +9,15 @@ both pictures, the colours per strip row and the other stated counts hold,
 each cell keeping near the tone that the drawing gives it. The shore's own
 patch of open water is annealed with the water.
 
-    /usr/bin/python3 tools/art/paint_coast.py
+    cd tools && /usr/bin/python3 -m art paint_coast
 """
 import math
-import os
-import sys
 
-sys.path.insert(0, os.path.dirname(__file__))
-import coast_layout as L  # noqa: E402
-from pixart import (Canvas, ColourAnneal, clump_tone, hash01, luma,  # noqa: E402
+from . import coast_layout as L
+from .pixart import (Canvas, ColourAnneal, clump_tone, hash01, luma,
                     pick_colours, value_noise)
+from . import paths
 
-ROOT = os.path.join(os.path.dirname(__file__), "..", "..")
 
 # -- what the rock must show -------------------------------------------------
 
@@ -366,19 +363,17 @@ def compose(rock: dict, water: dict, own: dict) -> tuple[Canvas, Canvas]:
     return strip, shore
 
 
-if __name__ == "__main__":
-    # paint_coast.py [steps] [--again]: --again goes on from the current PNGs.
-    args = [a for a in sys.argv[1:] if not a.startswith("--")]
-    steps = int(args[0]) if args else 6000000
-    if "--again" in sys.argv:
-        rock, water0, own0 = read_back(Canvas.load(os.path.join(ROOT, "assets/coast/coast1.png")),
-                                       Canvas.load(os.path.join(ROOT, "assets/coast/coastright1.png")))
+def repaint(steps: int = 6000000, again: bool = False) -> None:
+    """`again` goes on from the current PNGs."""
+    if again:
+        rock, water0, own0 = read_back(Canvas.load(paths.source("coast", "coast1.png")),
+                                       Canvas.load(paths.source("coast", "coastright1.png")))
         water, own = solve_water(steps, start=(water0, own0))
     else:
         water, own = solve_water(steps)
     rock = solve_rock(steps // 10, water)
     strip, shore = compose(rock, water, own)
-    strip.save(os.path.join(ROOT, "assets/coast/coast1.png"))
-    shore.save(os.path.join(ROOT, "assets/coast/coastright1.png"))
+    strip.save(paths.target("coast", "coast1.png"))
+    shore.save(paths.target("coast", "coastright1.png"))
     print("coast1", strip.stats())
     print("coastright1", shore.stats())

@@ -9,21 +9,16 @@ right rim in shade, the joints dark), picks the nearest colour its family
 and brightness band allow, and then colours are split or merged until each
 family has its number of distinct colours.
 
-Run: /usr/bin/python3 tools/art/paint_cobble.py
+Run: cd tools && /usr/bin/python3 -m art paint_cobble
 """
 from __future__ import annotations
 
-import math
-import os
 import random
-import sys
 
-sys.path.insert(0, os.path.dirname(__file__))
-from grain import noise, smooth_noise  # noqa: E402
-from pixart import Canvas, brightness, c555, channels, hexc  # noqa: E402
+from .grain import noise, smooth_noise
+from .pixart import brightness, c555, Canvas, channels, rect
+from . import paths
 
-ROOT = os.path.join(os.path.dirname(__file__), "..", "..")
-MANIFEST = os.path.join(ROOT, "assets", "tiles", "manifest.json")
 N = 20
 
 
@@ -484,10 +479,6 @@ def paint() -> Canvas:
     return cv
 
 
-def rect(x0, x1, y0, y1):
-    return {"x": [x0, x1], "y": [y0, y1]}
-
-
 def rows_of(cells) -> list:
     """A region as one rectangle per row."""
     out = []
@@ -602,11 +593,7 @@ def figures() -> dict:
     }
 
 
-def main() -> None:
+def repaint() -> None:
     cv = paint()
-    cv.save(os.path.join(ROOT, "assets", "tiles", "tile1.png"))
+    cv.save(paths.target("tiles", "tile1.png"))
     print(cv.stats())
-
-
-if __name__ == "__main__":
-    main()

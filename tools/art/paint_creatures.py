@@ -1,14 +1,11 @@
 """Paints the wandering creatures that have one picture each: the ooze, the
 skeleton, the walking kobold wizard and the ghost (a subtract picture of
-greys). Run: /usr/bin/python3 tools/art/paint_creatures.py [preview.png]"""
+greys). Run: cd tools && /usr/bin/python3 -m art paint_creatures"""
 from __future__ import annotations
 
-import os
-import sys
 
-sys.path.insert(0, os.path.dirname(__file__))
-from creature_kit import boundary, commonest, diversify, expect, fill_spans, preview, save  # noqa: E402
-from pixart import Canvas, hexc  # noqa: E402
+from .creature_kit import boundary, diversify, expect, fill_spans, preview, save
+from .pixart import Canvas, hexc
 
 
 # -- ooze: a blue slime drop with a see-through window in its face ---------
@@ -168,7 +165,8 @@ PICTURES = [
 ]
 
 
-def main() -> None:
+def repaint(preview_png: str | None = None) -> None:
+    """`preview_png`: also lay the pictures out over the room colours there."""
     shown, ghosts = [], []
     for family, png, name, paint, figures, subtract in PICTURES:
         cv = paint()
@@ -177,11 +175,7 @@ def main() -> None:
         print(name, cv.stats())
         save(family, png, name, cv, want)
         (ghosts if subtract else shown).append(cv)
-    if len(sys.argv) > 1:
-        preview(shown, sys.argv[1])
+    if preview_png:
+        preview(shown, preview_png)
         if ghosts:
-            preview(ghosts, sys.argv[1].replace(".png", "_ghost.png"), subtract=True)
-
-
-if __name__ == "__main__":
-    main()
+            preview(ghosts, preview_png.replace(".png", "_ghost.png"), subtract=True)

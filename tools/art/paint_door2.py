@@ -8,41 +8,33 @@ along the opening darkest. The colours (neutral, warm and cool greys in
 exact counts) are placed by SwapFit so the warm ones gather in the lintel
 and the left jamb as the figures ask.
 
-Run: /usr/bin/python3 tools/art/paint_door2.py
+Run: cd tools && /usr/bin/python3 -m art paint_door2
 """
 from __future__ import annotations
 
-import os
-import sys
 
-sys.path.insert(0, os.path.dirname(__file__))
-from grain import noise, smooth_noise  # noqa: E402
-from pixart import Canvas, c555, channels, grey, hexc, level  # noqa: E402
-from swapfit import SwapFit, rank_assign  # noqa: E402
+from .grain import noise, smooth_noise
+from .pixart import c555, Canvas, channels, grey, hexc, level, rect, span
+from .swapfit import SwapFit, rank_assign
+from . import paths
 
-ROOT = os.path.join(os.path.dirname(__file__), "..", "..")
-MANIFEST = os.path.join(ROOT, "assets", "doors", "manifest.json")
 N = 45
-
-
-def R(a, b):
-    return list(range(a, b + 1))
 
 
 # The open cells of each row (the arch, the opening, the slit), and the one
 # further gap of rows 3, 7 and 41 (a chip between two stones).
-OPEN = {3: R(20, 23), 4: R(15, 31), 5: R(15, 31), 6: R(13, 32), 7: R(12, 33), 8: R(8, 34), 9: R(8, 36),
-        10: R(9, 37), 11: R(8, 38), 12: R(8, 38), 13: R(7, 38), 14: R(5, 38), 15: R(7, 39), 22: R(6, 38),
-        23: R(6, 38), 27: R(7, 38), 31: R(7, 38), 32: R(7, 38), 33: R(5, 38), 34: R(7, 39), 35: R(8, 38),
-        36: R(8, 38), 37: R(8, 17) + R(19, 23) + R(25, 38), 38: R(7, 11) + R(16, 17) + R(20, 23) + R(34, 38),
-        39: R(7, 15) + R(19, 26) + R(28, 38), 40: R(8, 9) + R(13, 16) + R(37, 38), 41: R(7, 9), 42: [7],
+OPEN = {3: span(20, 23), 4: span(15, 31), 5: span(15, 31), 6: span(13, 32), 7: span(12, 33), 8: span(8, 34), 9: span(8, 36),
+        10: span(9, 37), 11: span(8, 38), 12: span(8, 38), 13: span(7, 38), 14: span(5, 38), 15: span(7, 39), 22: span(6, 38),
+        23: span(6, 38), 27: span(7, 38), 31: span(7, 38), 32: span(7, 38), 33: span(5, 38), 34: span(7, 39), 35: span(8, 38),
+        36: span(8, 38), 37: span(8, 17) + span(19, 23) + span(25, 38), 38: span(7, 11) + span(16, 17) + span(20, 23) + span(34, 38),
+        39: span(7, 15) + span(19, 26) + span(28, 38), 40: span(8, 9) + span(13, 16) + span(37, 38), 41: span(7, 9), 42: [7],
         43: [7], 44: [7]}
 for y in range(16, 22):
-    OPEN[y] = R(7, 38)
+    OPEN[y] = span(7, 38)
 for y in (24, 25, 26):
-    OPEN[y] = R(6, 39)
+    OPEN[y] = span(6, 39)
 for y in (28, 29, 30):
-    OPEN[y] = R(8, 38)
+    OPEN[y] = span(8, 38)
 CHIPS = {3: 40, 7: 41, 41: 26}
 
 GREYS = {1: 26, 2: 18, 3: 18, 4: 5, 5: 15, 6: 51, 7: 45, 8: 200, 9: 41, 10: 231, 11: 29, 12: 28, 13: 6}
@@ -78,8 +70,8 @@ MARKS = {(18, 37): 0x0421, (24, 37): 0x0421,
          (31, 40): 0x0421, (32, 40): 0x0421, (33, 40): 0x0c63, (26, 3): 0x0c86}
 # Cells along the opening that stay near-black: row 3 beside the crown,
 # the inner column of each jamb.
-RIM = ([(x, 3) for x in R(14, 19)] + [(x, 3) for x in R(24, 31) if x != 26]
-       + [(39, y) for y in R(12, 14) + R(16, 23)] + [(6, y) for y in R(15, 21)])
+RIM = ([(x, 3) for x in span(14, 19)] + [(x, 3) for x in span(24, 31) if x != 26]
+       + [(39, y) for y in span(12, 14) + span(16, 23)] + [(6, y) for y in span(15, 21)])
 
 
 def stored() -> set:
@@ -147,9 +139,9 @@ def allows(cell, c) -> bool:
 
 
 def regions():
-    top = [(x, y) for y in R(0, 3) for x in range(N)]
-    left = [(x, y) for y in R(4, 40) for x in R(0, 12)]
-    sill = [(x, y) for y in R(41, 44) for x in range(N)]
+    top = [(x, y) for y in span(0, 3) for x in range(N)]
+    left = [(x, y) for y in span(4, 40) for x in span(0, 12)]
+    sill = [(x, y) for y in span(41, 44) for x in range(N)]
     return {"top": (top, 36), "left": (left, 77), "sill": (sill, 14)}
 
 
@@ -175,20 +167,13 @@ def paint() -> Canvas:
     fit.run(400000, t0=2.0, t1=0.02)
     bad = fit.violations()
     assert not bad, bad
-    cv = Canvas(N, N)
-    for cell, c in {**fit.colour, **MARKS}.items():
-        cv.set(*cell, c)
-    return cv
-
-
-def rect(x0, x1, y0, y1):
-    return {"x": [x0, x1], "y": [y0, y1]}
+    return fit.canvas(N, N, MARKS)
 
 
 def figures() -> dict:
     cells = stored()
     grid = []
-    free = {3: R(25, 44), 7: R(35, 44), 41: R(11, 44)}
+    free = {3: span(25, 44), 7: span(35, 44), 41: span(11, 44)}
     for y in range(N):
         grid.append("".join("?" if x in free.get(y, ()) else "#" if (x, y) in cells else "."
                             for x in range(N)))
@@ -228,11 +213,7 @@ def figures() -> dict:
     }
 
 
-def main() -> None:
+def repaint() -> None:
     cv = paint()
-    cv.save(os.path.join(ROOT, "assets", "doors", "door2.png"))
+    cv.save(paths.target("doors", "door2.png"))
     print(cv.stats())
-
-
-if __name__ == "__main__":
-    main()

@@ -11,19 +11,14 @@ left as tones, and the tones become the stated colour counts group by
 group (joints, shaded edges, faces), the darkest tone taking the darkest
 colour.
 
-Run: /usr/bin/python3 tools/art/paint_doorway.py
+Run: cd tools && /usr/bin/python3 -m art paint_doorway
 """
 from __future__ import annotations
 
-import os
-import sys
 
-sys.path.insert(0, os.path.dirname(__file__))
-from pixart import Canvas, fit_counts, hash01, hexc, luma  # noqa: E402
+from .pixart import Canvas, fit_counts, hash01, hexc
+from . import paths
 
-ROOT = os.path.join(os.path.dirname(__file__), "..", "..")
-MANIFEST = os.path.join(ROOT, "assets", "tiles", "manifest.json")
-OUT = os.path.join(ROOT, "assets", "tiles")
 OPEN = 0x0421
 
 DARK = {0x0001: 21, 0x0021: 7, 0x0022: 15, 0x0422: 5, 0x0423: 13, 0x0443: 48, 0x0444: 27,
@@ -253,13 +248,9 @@ def figures(up: bool) -> dict:
     return f
 
 
-def main() -> None:
+def repaint() -> None:
     # draw_tile5updoor, this tile turned a quarter anticlockwise, is derived
     # from this PNG by the manifest (`from`/`op`)
     right = paint()
-    right.save(os.path.join(OUT, "tile5rightdoor.png"))
+    right.save(paths.target("tiles", "tile5rightdoor.png"))
     print(right.stats())
-
-
-if __name__ == "__main__":
-    main()

@@ -1,15 +1,12 @@
 """Paints the two fairies (two frames each, the second with the wing in
 another pose) and the brownie (one picture; its second frame is derived from it
 by the manifest, not painted).
-Run: /usr/bin/python3 tools/art/paint_fairies.py [preview.png]"""
+Run: cd tools && /usr/bin/python3 -m art paint_fairies"""
 from __future__ import annotations
 
-import os
-import sys
 
-sys.path.insert(0, os.path.dirname(__file__))
-from creature_kit import commonest, diversify, expect, preview, save  # noqa: E402
-from pixart import Canvas, hexc  # noqa: E402
+from .creature_kit import diversify, expect, preview, save
+from .pixart import Canvas, hexc
 
 WHITE, INK = 0x7fff, 0x0421
 EYE = {(6, 7): WHITE, (7, 7): WHITE, (7, 8): WHITE, (6, 8): INK}
@@ -210,7 +207,8 @@ def brownie_figures(n: int) -> dict:
     return f
 
 
-def main() -> None:
+def repaint(preview_png: str | None = None) -> None:
+    """`preview_png`: also lay the pictures out over the room colours there."""
     blue1 = paint_fairyblue1()
     blue2 = paint_fairyblue2(blue1)
     green1 = paint_fairygreen1()
@@ -224,9 +222,5 @@ def main() -> None:
     for family, png, name, cv, figures in out:
         expect(name, cv, **{k: figures[k] for k in ("stored", "columns", "rows", "colours")})
         save(family, png, name, cv, figures)
-    if len(sys.argv) > 1:
-        preview([blue1, blue2, green1, green2, brownie], sys.argv[1])
-
-
-if __name__ == "__main__":
-    main()
+    if preview_png:
+        preview([blue1, blue2, green1, green2, brownie], preview_png)

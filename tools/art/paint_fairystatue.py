@@ -9,20 +9,15 @@ nearest position that is not water, lightest at its edges. The rims follow
 their column patterns. Nothing here is random: the few colour splits use a
 fixed hash of the position.
 
-Run: /usr/bin/python3 tools/art/paint_fairystatue.py [--out PNG]
+Run: cd tools && /usr/bin/python3 -m art draw_fairystatue
 """
 from __future__ import annotations
 
-import argparse
-import os
-import sys
 from collections import Counter, deque
 
-sys.path.insert(0, os.path.dirname(__file__))
-from pixart import Canvas, hash01, hexc  # noqa: E402
+from .pixart import Canvas, hash01, hexc
+from . import paths
 
-ROOT = os.path.join(os.path.dirname(__file__), "..", "..")
-PNG = os.path.join(ROOT, "assets", "fairystatue", "fairystatue.png")
 
 W = H = 70
 
@@ -328,15 +323,9 @@ def paint() -> Canvas:
     return cv
 
 
-def main() -> None:
-    ap = argparse.ArgumentParser()
-    ap.add_argument("--out", default=PNG)
-    args = ap.parse_args()
+def repaint() -> None:
     cv = paint()
-    cv.save(args.out)
-    print(args.out, cv.stats())
+    out = paths.target("fairystatue", "fairystatue.png")
+    cv.save(out)
+    print(out, cv.stats())
     print(sorted(((hexc(c), n) for c, n in Counter(cv.px.values()).items()), key=lambda t: -t[1]))
-
-
-if __name__ == "__main__":
-    main()

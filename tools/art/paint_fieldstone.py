@@ -1,6 +1,6 @@
 """Paints the two fieldstone walls, assets/cliff/cliff1.png and cliff2.png.
 
-    /usr/bin/python3 tools/art/paint_fieldstone.py [steps]
+    cd tools && /usr/bin/python3 -m art paint_fieldstone
 
 Each wall is laid out stone by stone (fieldstone_layout.py), then each stone
 is shaded along its own ramp: a body colour, a lit band along its upper and
@@ -11,12 +11,11 @@ darkest shade and mean level are then met by moving pixels one shade along
 the ramp where the light changes least. Fixed seeds: the same PNGs each run.
 """
 import os
-import sys
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-import fieldstone_layout as fl  # noqa: E402
-import pixart  # noqa: E402
+from . import fieldstone_layout as fl
+from . import paths
+from . import pixart
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 W, H = 40, 70
@@ -37,7 +36,7 @@ def csum(c):
 
 
 def _tile2():
-    path = os.path.join(HERE, "..", "..", "assets", "tiles", "tile2.png")
+    path = paths.source("tiles", "tile2.png")
     return set(pixart.Canvas.load(path).px.values()) if os.path.exists(path) else set()
 
 
@@ -315,7 +314,7 @@ def propose_pair(rng, free, val, bysum, cand):
 def cliff_face_tints():
     out = set()
     for png in ("cliff3.png", "cliff4.png"):
-        cv = pixart.Canvas.load(os.path.join(HERE, "..", "..", "assets", "cliff", png), left_column=True)
+        cv = pixart.Canvas.load(paths.source("cliff", png), left_column=True)
         out |= {c for c in cv.px.values() if len(set(ch(c))) > 1}
     return out
 
@@ -469,7 +468,7 @@ class WallFit:
         self.fixed = fixed
         self.free = [(x, y) for y in range(H) for x in range(W) if L[y][x] and (x, y) not in fixed]
         self.other = other
-        tile2 = pixart.Canvas.load(os.path.join(HERE, "..", "..", "assets", "tiles", "tile2.png"))
+        tile2 = pixart.Canvas.load(paths.source("tiles", "tile2.png"))
         self.tile2 = set(tile2.px.values())
         self.other_pal = set(c for row in other for c in row) if other else None
         self.ncol = f["colours"]
@@ -739,8 +738,8 @@ def other_blocks(names):
         if not os.path.exists(mf):
             continue
         for e in json.load(open(mf))["pictures"]:
-            if e["name"] in names and e.get("png") and os.path.exists(os.path.join(assets, fam, e["png"])):
-                where[e["name"]] = os.path.join(assets, fam, e["png"])
+            if e["name"] in names and e.get("png") and os.path.exists(paths.source(fam, e["png"])):
+                where[e["name"]] = paths.source(fam, e["png"])
     for name, path in where.items():
         cv = pixart.Canvas.load(path)
         for y0 in range(cv.height - 7):
@@ -817,7 +816,7 @@ def paint_walls(walls, layouts, fit_steps, log=None):
     # painted against the first exactly as before them.
     for name, png, px in done:
         touch_up(name, px)
-        save(px, os.path.join(HERE, "..", "..", "assets", "cliff", png))
+        save(px, paths.target("cliff", png))
 
 
 # Hand touch-ups after the fit, each a swap or recolour of a few cells that
@@ -869,14 +868,9 @@ def touch_up(name, px):
 WALLS = (("draw_cliff1", "cliff1.png", 17), ("draw_cliff2", "cliff2.png", 13))
 
 
-def main():
+def repaint(steps: int = 150000, fit_steps: int = 400000) -> None:
     from multiprocessing import Pool
-    steps = int(sys.argv[1]) if len(sys.argv) > 1 else 150000
-    fit_steps = int(sys.argv[2]) if len(sys.argv) > 2 else 400000
     with Pool(2) as pool:
         layouts = pool.map(_layout, [(name, seed, steps) for name, _, seed in WALLS])
     paint_walls(WALLS, layouts, fit_steps)
 
-
-if __name__ == "__main__":
-    main()

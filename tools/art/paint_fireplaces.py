@@ -5,15 +5,12 @@ scrolls, thick jambs, near-black opening and wide base, and the small one
 slate blue-grey top edge and an opening left mostly open."""
 from __future__ import annotations
 
-import os
-import sys
 from collections import Counter
 
-sys.path.insert(0, os.path.dirname(__file__))
-from creature_kit import asset, manifest  # noqa: E402
-from furniture_grids import FIREPLACE, FIREPLACEBIG  # noqa: E402
-from furniture_kit import Painter, neutral, report, silhouette  # noqa: E402
-from pixart import c555, channels, hexc, luma  # noqa: E402
+from .furniture_grids import FIREPLACE, FIREPLACEBIG
+from .furniture_kit import Painter, report
+from .pixart import c555, channels, luma
+from . import paths
 
 # The 22 plain greys are the levels 1 to 22 (0x0421 .. 0x5ad6), one colour
 # each; their pixels number 2061. Levels 1 to 8 are the dark classes' main
@@ -281,7 +278,7 @@ def blue_grey(c: int) -> bool:
     return b > r
 
 
-if __name__ == "__main__":
+def repaint() -> None:
     big = paint(FIREPLACEBIG, BIG, 77, 45, BIG_CELLS, 131, 51, allow=lambda c: no_blue(c) and warm(c))
     cast_some(big, *BIG_CAST)
     small = paint(FIREPLACE, SMALL, 45, 26, SMALL_CELLS, 27, 53, allow=lambda c: no_blue(c) and warm(c),
@@ -296,5 +293,5 @@ if __name__ == "__main__":
         small.cv.set(x, y, c)
     report("draw_fireplace", small.cv, SMALL_COMMONEST, 120, 635)
     report("draw_fireplacebig", big.cv, BIG_COMMONEST, 236, 2538)
-    big.cv.save(asset("furniture", "fireplacebig.png"))
-    small.cv.save(asset("furniture", "fireplace.png"))
+    big.cv.save(paths.target("furniture", "fireplacebig.png"))
+    small.cv.save(paths.target("furniture", "fireplace.png"))

@@ -1,15 +1,12 @@
 """Paints the gnomes who stand and talk: the red gnome and the same gnome in
 green, the bartender, the red fat gnome (the bartender's head on a fat red
 body) and the gnome wizard.
-Run: /usr/bin/python3 tools/art/paint_gnomes.py [preview.png]"""
+Run: cd tools && /usr/bin/python3 -m art paint_gnomes"""
 from __future__ import annotations
 
-import os
-import sys
 
-sys.path.insert(0, os.path.dirname(__file__))
-from creature_kit import cells_of, commonest, diversify, expect, histogram, preview, save, shade_cells  # noqa: E402
-from pixart import Canvas, hexc  # noqa: E402
+from .creature_kit import cells_of, diversify, expect, preview, save, shade_cells
+from .pixart import Canvas, hexc
 
 INK = 0x0421
 
@@ -255,7 +252,8 @@ def gnomewizard_figures(cv: Canvas) -> dict:
             "count_in": [{"x": [2, 4], "y": [39, 39], "stored": 3}, {"x": [39, 39], "y": [39, 39], "stored": 1}]}
 
 
-def main() -> None:
+def repaint(preview_png: str | None = None) -> None:
+    """`preview_png`: also lay the pictures out over the room colours there."""
     red = paint_gnome()
     green = paint_greengnome(red)
     bartender = paint_bartender()
@@ -269,9 +267,5 @@ def main() -> None:
     for png, name, cv, figures in out:
         expect(name, cv, **{k: figures[k] for k in ("stored", "columns", "rows", "colours") if k in figures})
         save("gnome", png, name, cv, figures)
-    if len(sys.argv) > 1:
-        preview([cv for _, _, cv, _ in out], sys.argv[1])
-
-
-if __name__ == "__main__":
-    main()
+    if preview_png:
+        preview([cv for _, _, cv, _ in out], preview_png)

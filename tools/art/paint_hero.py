@@ -6,18 +6,14 @@ the back pose, the left-facing profile and the north sword pose are derived
 from them (recolour, mirror, move), so their copy relations hold by
 construction. Run with Debian's Python from the repository root:
 
-    /usr/bin/python3 tools/art/paint_hero.py
+    cd tools && /usr/bin/python3 -m art paint_hero
 """
 from __future__ import annotations
 
-import os
-import sys
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from pixart import Canvas, hexc  # noqa: E402
+from .pixart import Canvas, hexc
+from . import paths
 
-OUT = "assets/elf"
-MANIFEST = f"{OUT}/manifest.json"
 
 SKIN = 0x35be
 INK = 0x0421          # outlines of the front and back views, belt, shoes
@@ -366,14 +362,10 @@ def paint() -> dict[str, Canvas]:
     }
 
 
-def main() -> None:
+def repaint() -> None:
     for name, cv in paint().items():
-        cv.save(f"{OUT}/{name[len('draw_'):]}.png")
+        cv.save(paths.target("elf", f"{name[len('draw_'):]}.png"))
         figures = dict(FIGURES[name])
         if name in NOTES:
             figures["note"] = NOTES[name]
         print(name, cv.stats())
-
-
-if __name__ == "__main__":
-    main()

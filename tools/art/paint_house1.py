@@ -8,20 +8,15 @@ the roof lines; their dark flanks; the chimney; light patches and specks;
 three single pixels; the eaves; the wall's dark pixels; the orange ramp by
 distance; and the listed exceptions. Nothing here is random.
 
-Run: /usr/bin/python3 tools/art/paint_house1.py [--out PNG]
+Run: cd tools && /usr/bin/python3 -m art draw_house1
 """
 from __future__ import annotations
 
-import argparse
-import os
-import sys
 from collections import Counter
 
-sys.path.insert(0, os.path.dirname(__file__))
-from pixart import Canvas, hexc  # noqa: E402
+from .pixart import Canvas, hexc, span
+from . import paths
 
-ROOT = os.path.join(os.path.dirname(__file__), "..", "..")
-PNG = os.path.join(ROOT, "assets", "house", "house1.png")
 
 W, H = 100, 70
 
@@ -40,10 +35,6 @@ PATCH_IN = 0x0cc9
 PATCH_RIM = 0x08c9
 BLUE_DOT = 0x1400
 ORANGE = [None, 0x19f8, 0x1e5d, 0x225d, 0x267e, 0x2a9e, 0x32df]   # by step 1..6
-
-
-def span(a: int, b: int) -> list[int]:
-    return list(range(a, b + 1))
 
 
 def roof_lines() -> set[tuple[int, int]]:
@@ -305,10 +296,7 @@ TABLE = {0x0421: 1476, 0x08a8: 1275, 0x08a7: 861, 0x19f8: 733, 0x0887: 698, 0x1e
          0x2a9e: 107, 0x08c9: 103, 0x14ac: 63, 0x19f9: 52, 0x108d: 44, 0x32df: 4, 0x1400: 1}
 
 
-def main() -> None:
-    ap = argparse.ArgumentParser()
-    ap.add_argument("--out", default=PNG)
-    args = ap.parse_args()
+def repaint() -> None:
     cv, notes = paint()
     for n in notes:
         print("note:", n)
@@ -316,9 +304,6 @@ def main() -> None:
     for c in sorted(set(have) | set(TABLE), key=lambda c: -TABLE.get(c, 0)):
         if have.get(c, 0) != TABLE.get(c, 0):
             print(f"count {hexc(c)}: rules give {have.get(c, 0)}, table says {TABLE.get(c, 0)}")
-    cv.save(args.out)
-    print(args.out, cv.stats())
-
-
-if __name__ == "__main__":
-    main()
+    out = paths.target("house", "house1.png")
+    cv.save(out)
+    print(out, cv.stats())

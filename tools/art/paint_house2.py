@@ -18,29 +18,23 @@ quarter of an hour. HOUSE2_STEPS sets the first pass's annealing steps
 HOUSE2_STAGE names a file that keeps the classes and families between
 trial runs, HOUSE2_STOP stops after them. HOUSE2_FROM=picture.png runs the
 second pass alone from an earlier first pass's picture (its classes and
-families are read from its colours); HOUSE2_OUT writes elsewhere.
+families are read from its colours).
 
-    /usr/bin/python3 tools/art/paint_house2.py
+    cd tools && /usr/bin/python3 -m art paint_house2
 """
 from __future__ import annotations
 
 import math
 import os
 import random
-import sys
 from collections import Counter, defaultdict
 
-sys.path.insert(0, os.path.dirname(__file__))
+from .pixart import Canvas, ColourAnneal, channels, hash01, value_noise
+from . import house2_layout as lay
+from .house2_colours import CLASS_MAP, LISTED
+from . import paths
 
-if os.environ.get("PYTHONHASHSEED") != "0":   # the same order of sets on every run
-    os.environ["PYTHONHASHSEED"] = "0"
-    os.execv(sys.executable, [sys.executable] + sys.argv)
-
-from pixart import Canvas, ColourAnneal, channels, hash01, value_noise  # noqa: E402
-import house2_layout as lay  # noqa: E402
-from house2_colours import CLASS_MAP, LISTED  # noqa: E402
-
-OUT = os.environ.get("HOUSE2_OUT") or os.path.join(os.path.dirname(__file__), "..", "..", "assets", "house", "house2.png")
+OUT = paths.target("house", "house2.png")
 W, H = 150, 94
 
 
@@ -783,7 +777,7 @@ def polish(an):
 STEPS = int(os.environ.get("HOUSE2_STEPS", "10000000"))
 
 
-def main():
+def repaint():
     rng = random.Random(2)
     lab = lay.labels()
     print("labels ready")
@@ -869,6 +863,3 @@ def main():
     cv.save(OUT)
     print("wrote", OUT)
 
-
-if __name__ == "__main__":
-    main()

@@ -26,17 +26,13 @@ earlier result at a lower temperature, `H2E_OUT` writes elsewhere.
 from __future__ import annotations
 
 import os
-import sys
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, HERE)
+from .pixart import Canvas, c555, channels
+from .countfit import Fit
+from . import paths
 
-from pixart import Canvas, c555, channels  # noqa: E402
-from countfit import Fit  # noqa: E402
-
-ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
-SRC = os.path.join(ROOT, "assets", "house", "house2.png")
-OUT = os.environ.get("H2E_OUT") or os.path.join(ROOT, "assets", "house", "house2_east.png")
+SRC = paths.source("house", "house2.png")
+OUT = os.environ.get("H2E_OUT") or paths.target("house", "house2_east.png")
 W, H = 94, 150
 # colours the side view names for its parts
 INCLUDES = (0x4297, 0x4277, 0x4276, 0x4275, 0x31f3, 0x2190, 0x2590, 0x3635, 0x194f, 0x152d, 0x1d6f, 0x0cc9,
@@ -139,7 +135,7 @@ def fixed_cells():
     return f
 
 
-def main():
+def repaint():
     steps = int(os.environ.get("H2E_STEPS", "3000000"))
     front = Canvas.load(SRC)
     stored = silhouette()
@@ -355,6 +351,3 @@ def main():
     cv.save(OUT)
     print("wrote", OUT, "violations", len(left))
 
-
-if __name__ == "__main__":
-    main()

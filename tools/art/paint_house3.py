@@ -18,24 +18,20 @@ six classes by the largest channel, each within its range of values, 32
 colours of one pixel and 13 of two, and half the pixels in its 24
 commonest colours.
 
-Run: /usr/bin/python3 tools/art/paint_house3.py [iterations [seed]]   (about ten minutes)
+Run: cd tools && /usr/bin/python3 -m art paint_house3   (about ten minutes)
 (then paint_house4.py and paint_house5.py)
 """
 from __future__ import annotations
 
 import functools
 import math
-import os
-import sys
 
-sys.path.insert(0, os.path.dirname(__file__))
-import house3_layout as lay  # noqa: E402
-from countfit import Fit  # noqa: E402
-from grain import noise, smooth_noise  # noqa: E402
-from pixart import Canvas, channels  # noqa: E402
+from . import house3_layout as lay
+from .countfit import Fit
+from .grain import noise, smooth_noise
+from .pixart import Canvas, channels
+from . import paths
 
-ROOT = os.path.join(os.path.dirname(__file__), "..", "..")
-PNG = os.path.join(ROOT, "assets", "house", "house3.png")
 
 NEAR_BLACKS = [0x0001, 0x0021, 0x0421, 0x0022, 0x0422, 0x0023, 0x0442, 0x0043, 0x0443, 0x0842, 0x0843, 0x0863, 0x0c63]
 GREEN_GREYS = {(60, 9): 0x14c5, (31, 47): 0x35cd}
@@ -402,8 +398,8 @@ def front_cells():
     the front of room 20 shows, once per front position, without the
     upright's own cells; the own cells as {cell: own colour}; the copied
     cells under the front's pane rectangles and under its roof."""
-    import house3_source as src
-    import paint_house4 as front
+    from . import house3_source as src
+    from . import paint_house4 as front
     stored = lay.stored_cells()
     own_at = {(x, y): c for y, cs in front.UPRIGHT.items() for x, c in cs}
     where = {}
@@ -702,10 +698,7 @@ def balance_distinct(fit: Fit, front: set) -> None:
             fit._set(x, c)
 
 
-def main() -> None:
-    args = [a for a in sys.argv[1:] if not a.startswith("--")]
-    iterations = int(args[0]) if args else 3_000_000
-    seed = int(args[1]) if len(args) > 1 else SEED
+def repaint(iterations: int = 3_000_000, seed: int = SEED) -> None:
     fit = build(seed=seed)
     print("start", fit.total(), len(fit.violations()))
     fit.scale(0.15)
@@ -727,9 +720,5 @@ def main() -> None:
     cv = Canvas(lay.W, lay.H)
     for c, v in fit.result().items():
         cv.set(c[0], c[1], v)
-    cv.save(os.environ.get("HOUSE3_OUT", PNG))
+    cv.save(paths.target("house", "house3.png"))
     print(cv.stats())
-
-
-if __name__ == "__main__":
-    main()

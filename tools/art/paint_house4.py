@@ -7,20 +7,16 @@ own hung over the seam. Needs assets/house/house3.png. The run stops
 without writing when the corner house does not give what the front needs:
 the stated outline, and under every upright cell a stored pixel of another
 colour, each upright colour being one of the corner house's.
-Run: /usr/bin/python3 tools/art/paint_house4.py [--source PNG --out PNG]
+Run: cd tools && /usr/bin/python3 -m art draw_house4
 """
 from __future__ import annotations
 
-import argparse
-import os
 import sys
 
-sys.path.insert(0, os.path.dirname(__file__))
-import house3_source  # noqa: E402
-from pixart import Canvas, hexc, parse_rows  # noqa: E402
+from . import house3_source
+from .pixart import Canvas, hexc, parse_rows
+from . import paths
 
-ROOT = os.path.join(os.path.dirname(__file__), "..", "..")
-PNG = os.path.join(ROOT, "assets", "house", "house4.png")
 W, H = 100, 70
 
 # (columns, rows, source offset dx, dy): position (x, y) takes the table's
@@ -92,20 +88,12 @@ def compose(table: Canvas) -> tuple[Canvas, list[str]]:
     return cv, problems
 
 
-def main():
-    ap = argparse.ArgumentParser()
-    ap.add_argument("--source", default=house3_source.PNG)
-    ap.add_argument("--out", default=PNG)
-    args = ap.parse_args()
-    table, _ = house3_source.load(args.source)
+def repaint():
+    table, _ = house3_source.load()
     cv, problems = compose(table)
     for p in problems:
         print(p, file=sys.stderr)
     if problems:
         sys.exit("the corner house does not yet hold what the front takes from it")
-    cv.save(args.out)
+    cv.save(paths.target("house", "house4.png"))
     print(cv.stats())
-
-
-if __name__ == "__main__":
-    main()

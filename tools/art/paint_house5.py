@@ -4,20 +4,16 @@ anticlockwise for room 24.
 Position (X, Y) takes the corner house's table pixel (149 - Y, X)
 (house3_source.py gives the table). Needs assets/house/house3.png.
 The run stops without writing when the turned outline is not the stated one.
-Run: /usr/bin/python3 tools/art/paint_house5.py [--source PNG --out PNG]
+Run: cd tools && /usr/bin/python3 -m art draw_house5
 """
 from __future__ import annotations
 
-import argparse
-import os
 import sys
 
-sys.path.insert(0, os.path.dirname(__file__))
-import house3_source  # noqa: E402
-from pixart import parse_rows  # noqa: E402
+from . import house3_source
+from .pixart import parse_rows
+from . import paths
 
-ROOT = os.path.join(os.path.dirname(__file__), "..", "..")
-PNG = os.path.join(ROOT, "assets", "house", "house5.png")
 
 # Where the turned house stores pixels, row by row.
 EXTENT = """19: 0 and 3..10 and 12..15 and 18..25; 20-22: 0..25; 23: 0..27; 24: 0..28; 25: 0..29;
@@ -29,21 +25,13 @@ EXTENT = """19: 0 and 3..10 and 12..15 and 18..25; 20-22: 0..25; 23: 0..27; 24: 
 93-96: 0..104; 97-98: 0..103; 99: 0..104 and 106; 100: 0..110; 101: 0..111; 102-149: 0..112"""
 
 
-def main():
-    ap = argparse.ArgumentParser()
-    ap.add_argument("--source", default=house3_source.PNG)
-    ap.add_argument("--out", default=PNG)
-    args = ap.parse_args()
-    table, _ = house3_source.load(args.source)
+def repaint():
+    table, _ = house3_source.load()
     cv = table.turn_ccw()
     runs = cv.row_runs()
     want = parse_rows(EXTENT)
     for y in range(cv.height):
         if runs[y] != want.get(y, []):
             sys.exit(f"row {y}: {runs[y]} against {want.get(y, [])}: the corner house's outline is not as stated")
-    cv.save(args.out)
+    cv.save(paths.target("house", "house5.png"))
     print(cv.stats())
-
-
-if __name__ == "__main__":
-    main()

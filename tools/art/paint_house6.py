@@ -5,23 +5,19 @@ a tone; a small balancing pass then gives each position one of the eight
 colour families so that every family holds its stated number of pixels
 (moving the positions that fit their next family best), and fit_counts
 turns tones into the stated colours, darkest tone to darkest colour.
-Run: /usr/bin/python3 tools/art/paint_house6.py
+Run: cd tools && /usr/bin/python3 -m art paint_house6
 """
 from __future__ import annotations
 
-import os
-import sys
 from collections import Counter
 
 import numpy as np
 
-sys.path.insert(0, os.path.dirname(__file__))
-from house6_layout import FIXED, H, W, layout  # noqa: E402
-from pixart import (Canvas, channels, c555, fit_counts, hexc, luma, pick_colours,  # noqa: E402
+from .house6_layout import FIXED, H, W, layout
+from .pixart import (Canvas, channels, c555, fit_counts, hexc, luma, pick_colours,
                     rule, spread_counts)
+from . import paths
 
-ROOT = os.path.join(os.path.dirname(__file__), "..", "..")
-PNG = os.path.join(ROOT, "assets", "house", "house6.png")
 
 NEUTRAL = "r - g <= 1 and g - r <= 1 and r - b <= 1 and b - r <= 1 and g - b <= 1 and b - g <= 1"
 
@@ -211,11 +207,7 @@ def paint():
     return cv, pal
 
 
-def main():
+def repaint():
     cv, pal = paint()
-    cv.save(PNG)
+    cv.save(paths.target("house", "house6.png"))
     print(cv.stats())
-
-
-if __name__ == "__main__":
-    main()

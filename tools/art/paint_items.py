@@ -6,17 +6,15 @@ they hold many colours; `fit_distinct` then merges or splits single colours
 until the number of distinct colours is the stated one. Run with Debian's
 Python from the repository root:
 
-    /usr/bin/python3 tools/art/paint_items.py
+    cd tools && /usr/bin/python3 -m art paint_items
 """
 from __future__ import annotations
 
 import math
-import os
-import sys
 from collections import Counter
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from pixart import Canvas, c555, channels, hash01, hexc, value_noise  # noqa: E402
+from .pixart import Canvas, c555, channels, hash01, hexc, value_noise
+from . import paths
 
 
 def jitter(c: int, x: int, y: int, seed: int, amount: int = 1) -> int:
@@ -262,7 +260,7 @@ def bag() -> Canvas:
             counts[i] += 1
             left -= 1
         k += 1
-    from pixart import fit_counts
+    from .pixart import fit_counts
     fit_counts(cv, tones, list(zip(colours, counts)), key=lambda c: sum(channels(c)))
     for i, p in enumerate(cord):
         cv.set(*p, CORD[2] if p[1] <= 6 else CORD[i % 2])
@@ -278,14 +276,10 @@ BAG_FIGURES = {
 }
 
 
-def main() -> None:
+def repaint() -> None:
     cv = chest()
-    cv.save("assets/chest/chest1.png")
+    cv.save(paths.target("chest", "chest1.png"))
     print("draw_chest1", cv.stats())
     cv = bag()
-    cv.save("assets/bag/bag1.png")
+    cv.save(paths.target("bag", "bag1.png"))
     print("draw_bag1", cv.stats())
-
-
-if __name__ == "__main__":
-    main()

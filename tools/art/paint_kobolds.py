@@ -1,15 +1,12 @@
 """Paints the kobold folk: the kobold wizard walking (20 x 20) and standing
 (30 x 30, the same figure larger, sharing most of its colours), and the
 kobold with and without its spear.
-Run: /usr/bin/python3 tools/art/paint_kobolds.py [preview.png]"""
+Run: cd tools && /usr/bin/python3 -m art paint_kobolds"""
 from __future__ import annotations
 
-import os
-import sys
 
-sys.path.insert(0, os.path.dirname(__file__))
-from creature_kit import cells_of, diversify, expect, histogram, preview, save, shade_cells  # noqa: E402
-from pixart import Canvas, hexc  # noqa: E402
+from .creature_kit import cells_of, diversify, expect, histogram, preview, save, shade_cells
+from .pixart import Canvas, hexc
 
 OUTLINE = 0x0421
 
@@ -287,7 +284,8 @@ def spearman_figures(cv: Canvas) -> dict:
     }
 
 
-def main() -> None:
+def repaint(preview_png: str | None = None) -> None:
+    """`preview_png`: also lay the pictures out over the room colours there."""
     small, big = paint_wizards()
     expect("draw_koboldwizard1", small, **{k: v for k, v in wizard_small_figures(small).items()
                                             if k in ("stored", "columns", "rows", "colours")})
@@ -302,9 +300,5 @@ def main() -> None:
                                    ("draw_kobold1_spear", "kobold1_spear.png", spearman, spearman_figures(spearman))):
         expect(name, cv, **{k: figures[k] for k in ("stored", "columns", "rows", "colours")})
         save("kobold", png, name, cv, figures)
-    if len(sys.argv) > 1:
-        preview([small, big, kobold, spearman], sys.argv[1])
-
-
-if __name__ == "__main__":
-    main()
+    if preview_png:
+        preview([small, big, kobold, spearman], preview_png)

@@ -8,20 +8,16 @@ upper right and lighter moss on the lower ledge. Its colours come from a
 fixed multiset; SwapFit places them after a target of light and shade so the
 counts, column means and row means land where the figures put them.
 
-Run: /usr/bin/python3 tools/art/paint_moss_edges.py
+Run: cd tools && /usr/bin/python3 -m art paint_moss_edges
 """
 from __future__ import annotations
 
-import os
-import sys
 
-sys.path.insert(0, os.path.dirname(__file__))
-from pixart import Canvas, c555, channels, grey, hexc, level  # noqa: E402
-from grain import noise, smooth_noise  # noqa: E402
-from swapfit import SwapFit, rank_assign  # noqa: E402
+from .pixart import Canvas, c555, channels, grey, level
+from .grain import noise, smooth_noise
+from .swapfit import SwapFit, rank_assign
+from . import paths
 
-ROOT = os.path.join(os.path.dirname(__file__), "..", "..")
-MANIFEST = os.path.join(ROOT, "assets", "tiles", "manifest.json")
 
 MOSS = "1<=g-r<=3 & r>=b"
 ROCK = "g<=r"
@@ -193,82 +189,14 @@ def paint_left() -> Canvas:
     fit.run(400000, t0=3.0, t1=0.02)
     bad = fit.violations()
     assert not bad, bad
-    cv = Canvas(20, 20)
-    for cell, c in {**fit.colour, **FIXED}.items():
-        cv.set(*cell, c)
-    return cv
+    return fit.canvas(20, 20, FIXED)
 
 
-def moss_grid(cells) -> list[str]:
-    return ["".join("#" if (x, y) in cells else "." for x in range(20)) for y in range(20)]
-
-
-def figures_left() -> dict:
-    pal = palette()
-    named = {hexc(grey(k)): n for k, n in GREYS.items()}
-    named.update({hexc(c): n for c, n in OLIVES.items()})
-    named.update({hexc(c): n for c, n in WARMS.items()})
-    named.update({"0x1106": 5, "0x14c5": 5, "0x14e6": 5, "0x10c5": 4})
-    light = [(0, 0), (9, 0), (19, 2), (2, 5), (2, 6), (0, 8), (1, 8), (2, 8), (0, 9), (8, 19), (9, 19)]
-    cells = [{"at": list(HOLE), "transparent": True}]
-    cells += [{"at": list(c), "colour": "0x0421"} for c in DARKEST]
-    cells += [{"at": [0, 8], "colour": "0x4210"}, {"at": [1, 8], "colour": "0x35ad"},
-              {"at": [2, 8], "colour": "0x35ad"}, {"at": [11, 0], "colour": "0x1ce7"},
-              {"at": [8, 0], "colour": "0x294a"}]
-    rect = lambda x0, x1, y0, y1: {"x": [x0, x1], "y": [y0, y1]}
-    return {
-        "stored": 399, "columns": [0, 19], "rows": [0, 19], "colours": len(pal),
-        "counts": named,
-        "commonest": [[hexc(grey(k)), GREYS[k]] for k in sorted(range(2, 12), key=lambda k: -GREYS[k])],
-        "cells": cells,
-        "rule_counts": [
-            {"where": "r=g & g=b", "colours": 14, "cells": 299},
-            {"where": "r=g & 1<=g-b<=2", "colours": 10, "cells": 14},
-            {"where": "r-g=1 & 0<=g-b<=1", "colours": 7, "cells": 7},
-            {"where": MOSS, "colours": 47, "cells": 79},
-            {"where": MOSS + " & b<=7 & r<=11 & 1<=g<=13", "cells": 79},
-            {"where": "b>r & b>g", "none": True},
-            {"where": "max<=2", "cells": 26},
-            {"where": "max<=2", "in": rect(13, 19, 0, 16), "cells": 26},
-            {"where": "max<=3", "cells": 68},
-            {"where": "max<=3", "in": rect(11, 19, 0, 19), "cells": 65},
-            {"where": "max=3", "in": rect(9, 10, 14, 14), "cells": 2},
-            {"where": "max=3", "in": rect(6, 6, 19, 19), "cells": 1},
-            {"where": "max>=6 & " + ROCK, "in": rect(0, 5, 5, 11), "all": True},
-            {"where": MOSS + " & g>=9", "in": rect(12, 18, 1, 6), "none": True},
-            {"where": MOSS + " & g<=4", "in": rect(3, 13, 11, 18), "none": True},
-            {"where": MOSS + " & g<=4", "in": rect(6, 10, 5, 8), "none": True},
-            {"where": MOSS + " & g>=10", "in": rect(6, 10, 5, 8), "none": True},
-        ],
-        "rule_grid": [
-            {"where": MOSS, "origin": [0, 0], "rows": moss_grid(MOSS_CELLS)},
-            {"where": MOSS + " & g>=10", "origin": [0, 0], "rows": moss_grid(BRIGHT_MOSS)},
-            {"where": "max>=12 & " + ROCK, "origin": [0, 0], "rows": moss_grid(light)},
-        ],
-        "means": [
-            {"of": "max", "in": rect(0, 10, 0, 19), "each": "column", "min": 6.75},
-            {"of": "max", "in": rect(12, 18, 0, 19), "each": "column", "max": 5.05},
-            {"of": "max", "in": rect(11, 11, 0, 19), "equals": 5.65},
-            {"of": "max", "in": rect(19, 19, 0, 19), "equals": 5.84},
-            {"of": "max", "in": rect(0, 9, 0, 19), "equals": 7.36},
-            {"of": "max", "in": rect(10, 19, 0, 19), "equals": 4.98},
-            {"of": "max", "in": rect(0, 19, 0, 0), "equals": 7.70},
-            {"of": "max", "in": rect(0, 19, 19, 19), "equals": 7.70},
-            {"of": "max", "in": rect(0, 19, 1, 18), "each": "row", "max": 7.249},
-        ],
-    }
-
-
-def main() -> None:
+def repaint() -> None:
     # The right piece is the one PNG: the build mirrors it into the left
     # piece and turns it a quarter clockwise into the down piece (the left
     # piece's reflection in its anti-diagonal, which no single turn gives).
     left = paint_left()
     right = left.mirror()
-    tiles = os.path.join(ROOT, "assets", "tiles")
-    right.save(os.path.join(tiles, "tile2right.png"))
+    right.save(paths.target("tiles", "tile2right.png"))
     print(left.stats())
-
-
-if __name__ == "__main__":
-    main()

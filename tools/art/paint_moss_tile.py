@@ -8,20 +8,16 @@ the map below, which meets the counts by band and region; SwapFit then
 places the exact colour multiset within each family after a target of light
 and shade.
 
-Run: /usr/bin/python3 tools/art/paint_moss_tile.py (after paint_moss_edges.py)
+Run: cd tools && /usr/bin/python3 -m art paint_moss_tile
 """
 from __future__ import annotations
 
-import os
-import sys
 
-sys.path.insert(0, os.path.dirname(__file__))
-from grain import noise, smooth_noise  # noqa: E402
-from pixart import Canvas, brightness, c555, grey, hexc  # noqa: E402
-from swapfit import SwapFit, rank_assign  # noqa: E402
+from .grain import noise, smooth_noise
+from .pixart import brightness, c555, Canvas, grey, hexc, rect
+from .swapfit import SwapFit, rank_assign
+from . import paths
 
-ROOT = os.path.join(os.path.dirname(__file__), "..", "..")
-MANIFEST = os.path.join(ROOT, "assets", "tiles", "manifest.json")
 
 GREY, GREEN, BLUE_GREY, OLIVE, WARM = "r=g & g=b", "g>r & g>b", "b>r & b>=g", "r=g & g>b", "r>g"
 
@@ -184,14 +180,7 @@ def paint() -> Canvas:
     fit.run(500000, t0=4.0, t1=0.02)
     bad = fit.violations()
     assert not bad, bad
-    cv = Canvas(20, 20)
-    for cell, c in {**fit.colour, **FIXED}.items():
-        cv.set(*cell, c)
-    return cv
-
-
-def rect(x0, x1, y0, y1):
-    return {"x": [x0, x1], "y": [y0, y1]}
+    return fit.canvas(20, 20, FIXED)
 
 
 def figures() -> dict:
@@ -268,11 +257,7 @@ def figures() -> dict:
     }
 
 
-def main() -> None:
+def repaint() -> None:
     cv = paint()
-    cv.save(os.path.join(ROOT, "assets", "tiles", "tile2.png"))
+    cv.save(paths.target("tiles", "tile2.png"))
     print(cv.stats())
-
-
-if __name__ == "__main__":
-    main()

@@ -4,15 +4,12 @@ Every pixel of these three is fixed, so they are drawn straight from their
 character grids; the bush's characters are green levels in base 32 (its
 colours are pure greens), the tufts use one mark per colour.
 
-    /usr/bin/python3 tools/art/paint_plants.py
+    cd tools && /usr/bin/python3 -m art paint_plants
 """
-import os
-import sys
 
-sys.path.insert(0, os.path.dirname(__file__))
-from pixart import Canvas, c555  # noqa: E402
+from .pixart import Canvas, c555
+from . import paths
 
-ROOT = os.path.join(os.path.dirname(__file__), "..", "..")
 
 # A low bush of pointed leaves fanning out from one foot: bright outlines,
 # darker leaf mass lightening from left to right, a dark foot.
@@ -79,9 +76,9 @@ def single_tuft() -> Canvas:
     return cv
 
 
-if __name__ == "__main__":
-    bush().save(os.path.join(ROOT, "assets/plant/plant1.png"))
-    double_tuft().save(os.path.join(ROOT, "assets/grass/grass2.png"))
-    single_tuft().save(os.path.join(ROOT, "assets/grass/grass1.png"))
+def repaint() -> None:
+    bush().save(paths.target("plant", "plant1.png"))
+    double_tuft().save(paths.target("grass", "grass2.png"))
+    single_tuft().save(paths.target("grass", "grass1.png"))
     for name, cv in (("plant1", bush()), ("grass2", double_tuft()), ("grass1", single_tuft())):
         print(name, cv.stats())

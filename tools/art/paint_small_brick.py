@@ -10,20 +10,15 @@ copies have no PNG of their own: the manifest derives each from its base
   tile5rightupcorner: mirrored left to right,
   tile5rightdowncorner: mirrored across the anti-diagonal.
 
-Run: /usr/bin/python3 tools/art/paint_small_brick.py
+Run: cd tools && /usr/bin/python3 -m art paint_small_brick
 """
 from __future__ import annotations
 
-import os
-import sys
 
-sys.path.insert(0, os.path.dirname(__file__))
-from keyed_grid import canvas_from_grid, exact_figures  # noqa: E402
-from pixart import hexc  # noqa: E402
+from .keyed_grid import canvas_from_grid, exact_figures
+from .pixart import hexc
+from . import paths
 
-ROOT = os.path.join(os.path.dirname(__file__), "..", "..")
-TILES = os.path.join(ROOT, "assets", "tiles")
-MANIFEST = os.path.join(TILES, "manifest.json")
 
 TILE_PALETTE = {
     "0a": 0x0422, "0b": 0x0442, "0c": 0x0443, "0d": 0x0843, "0e": 0x0844, "0f": 0x0864,
@@ -107,7 +102,7 @@ def copy_figures(cv, of: str, copy: dict, corners) -> dict:
     return fig
 
 
-def main() -> None:
+def repaint() -> None:
     tile = canvas_from_grid(TILE_PALETTE, TILE_GRID)
     corner = canvas_from_grid(CORNER_PALETTE, CORNER_GRID)
     n = tile.width
@@ -128,14 +123,10 @@ def main() -> None:
     }
     for name, (cv, copy) in tiles.items():
         if copy is None:
-            cv.save(os.path.join(TILES, name + ".png"))
+            cv.save(paths.target("tiles", name + ".png"))
         if copy is None:
             fig = exact_figures(cv)
             fig["cells"] = corner_cells(cv, n, frame_corners)
         else:
             fig = copy_figures(cv, name, copy, frame_corners)
         print(name, cv.stats())
-
-
-if __name__ == "__main__":
-    main()

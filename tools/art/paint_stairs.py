@@ -9,21 +9,15 @@ the wall are textured from tones (grain along the beams and the post) and
 fitted to exact colour counts. draw_stairs2 is the mirror image, its bottom
 row shifted one column (x -> 58 - x).
 
-Run: /usr/bin/python3 tools/art/paint_stairs.py
+Run: cd tools && /usr/bin/python3 -m art paint_stairs
 """
 from __future__ import annotations
 
-import os
-import sys
 
-sys.path.insert(0, os.path.dirname(__file__))
-from grain import noise, smooth_noise  # noqa: E402
-from pixart import Canvas, channels  # noqa: E402
-from stairs_kit import REGIONS, ROOT, Painter, cells, in_range, pool, wood  # noqa: E402
-
-
-def R(a, b):
-    return range(a, b + 1)
+from .grain import noise, smooth_noise
+from .pixart import Canvas, channels, span
+from .stairs_kit import REGIONS, Painter, cells, pool, wood
+from . import paths
 
 
 def frame(p: Painter, wall_new: dict) -> None:
@@ -39,7 +33,7 @@ def frame(p: Painter, wall_new: dict) -> None:
     # the top beam: outline, face, lower band and the shadow it casts
     outline = [0x0022] * 11 + [0x0023] * 8 + [0x0043] * 7 + [0x0044, 0x0042, 0x0024] * 2 + [0x0001, 0x0443]
     row3 = sorted(outline, key=lambda c: noise(c, 7))
-    order = sorted(R(18, 51), key=lambda x: noise(x, 3))
+    order = sorted(span(18, 51), key=lambda x: noise(x, 3))
     for x, c in zip(order, row3):
         p.put(x, 3, c)
     p.col(52, 4, [0x0886, 0x0886, 0x0465, 0x0886, 0x0465, 0x0886, 0x0465, 0x0465])
@@ -57,7 +51,7 @@ def frame(p: Painter, wall_new: dict) -> None:
            pool(wood, (10, 17), (5, 11), (2, 6)), wall_new["band"], 5, seed=7)
     p.put(50, 12, 0x08a9)
     p.put(51, 12, 0x0887)
-    shadow = [(x, 12) for x in R(10, 49)]
+    shadow = [(x, 12) for x in span(10, 49)]
     browns = pool(lambda c: channels(c)[0] >= channels(c)[1] >= channels(c)[2], (5, 13), (3, 10), (1, 8))
     p.fill(shadow, lambda x, y: smooth_noise(x / 3.0, 0, 1.0) + 0.5 * noise(x, 12),
            {0x0cca: 4, 0x10eb: 4, 0x110c: 4, 0x190a: 3, 0x10c8: 3}, 17, browns, wall_new["shadow"], 2,
@@ -99,13 +93,13 @@ def bottom_beam(p: Painter, new: dict) -> None:
              59: [0x0023] * 13 + [0x0044] * 13 + [0x0022] * 3 + [0x0001] * 2 + [0x0043] * 4
              + [0x0842 if new["under_grey"] else 0x0021]}
     for y, cs in under.items():
-        xs = list(R(13, 50 if y < 59 else 48))
+        xs = list(span(13, 50 if y < 59 else 48))
         if y == 59:
             p.put(49, 59, 0x0022)
         assert len(cs) == len(xs), (y, len(cs), len(xs))
         for x, c in zip(sorted(xs, key=lambda x: noise(x, y * 7)), sorted(cs, key=lambda c: noise(c, y))):
             p.put(x, y, c)
-    face = [(x, y) for y in R(50, 55) for x in R(3, 50)]
+    face = [(x, y) for y in span(50, 55) for x in span(3, 50)]
     knots = [(9, 52.5, 2.2), (30, 51.8, 1.8), (44, 53.2, 2.0)]
 
     def face_tone(x, y):
@@ -117,7 +111,7 @@ def bottom_beam(p: Painter, new: dict) -> None:
         return t
     p.fill(face, face_tone, {0x2216: 26, 0x1df6: 24, 0x19b5: 24, 0x1dd5: 20}, 68,
            pool(wood, (7, 23), (4, 18), (1, 12)), new["face"], 12, seed=15, must=(0x1d90,))
-    end = [(x, y) for y in R(56, 59) for x in R(3, 12)]
+    end = [(x, y) for y in span(56, 59) for x in span(3, 12)]
     ends = pool(lambda c: channels(c)[0] > channels(c)[1] >= channels(c)[2], (2, 21), (1, 14), (0, 8))
     p.fill(end, lambda x, y: -0.25 * (y - 56) - 0.06 * abs(x - 7) + 0.3 * noise(x, y),
            {0x0045: 3, 0x0044: 3}, 30, ends, new["end"], 2, seed=13,
@@ -144,7 +138,7 @@ def wall(p: Painter) -> None:
     p.col(17, 23, [0x18c6, 0x14a5, 0x1084, 0x14a5, 0x1084, 0x14a5, 0x18c6, 0x18c6])
     # warm top row under the beam's shadow (one neutral grey among them)
     row13 = sorted(ROW13 * 2 + ROW13[:4], key=lambda c: noise(c, 13))
-    xs = [x for x in R(11, 37) if x != 15]
+    xs = [x for x in span(11, 37) if x != 15]
     for x, c in zip(xs, row13):
         p.put(x, 13, c)
     p.put(15, 13, 0x2529)
@@ -156,21 +150,21 @@ def wall(p: Painter) -> None:
     p.put(12, 30, 0x1ce8)
     warm_c = [0x212a, 0x214b, 0x212b, 0x214a, 0x18e8, 0x1909, 0x1d2b, 0x252b, 0x1d29, 0x2109, 0x2129,
               0x294b, 0x1d08]
-    spots = [(x, 14) for x in (20, 21, 22, 24, 25, 27, 28, 30, 31, 33, 35, 36)] + [(x, 15) for x in R(26, 34)] \
+    spots = [(x, 14) for x in (20, 21, 22, 24, 25, 27, 28, 30, 31, 33, 35, 36)] + [(x, 15) for x in span(26, 34)] \
         + [(20, 31)]
     for i, (x, y) in enumerate(spots):
         p.put(x, y, warm_c[i % len(warm_c)])
     done = set(p.cv.px)
-    a = [(x, y) for x in R(11, 19) for y in R(14, 31) if (x, y) not in done]
+    a = [(x, y) for x in span(11, 19) for y in span(14, 31) if (x, y) not in done]
     # the darkest greys only where the streak is, low on the left
     p.fill(a, lambda x, y: wall_tone(x, y) - (3 if x <= 17 and y >= 23 else 0), WALL_A, 0, [], 0, 1)
     c_cells = [(x, y) for x, x1, y0, y1 in [(20, 20, 14, 31), (21, 29, 14, 23), (30, 37, 14, 17)]
-               for x in R(x, x1) for y in R(y0, y1) if (x, y) not in done]
+               for x in span(x, x1) for y in span(y0, y1) if (x, y) not in done]
     p.fill(c_cells, wall_tone, WALL_C, 0, [], 0, 1)
 
 
 def column(p: Painter, x: int, y0: int, y1: int, main: int, subs: dict) -> None:
-    for y in R(y0, y1):
+    for y in span(y0, y1):
         p.put(x, y, subs.get(y, main))
 
 
@@ -181,7 +175,7 @@ def steps(p: Painter) -> None:
     p.row(11, 32, [0x10a6, 0x0cec, 0x154e, 0x154f, 0x154e, 0x154f, 0x154e, 0x154e, 0x110d, 0x110d])
     p.col(11, 33, [0x10c8, 0x04a9, 0x0488, 0x0488, 0x0044, 0x0022, 0x0023, 0x0022, 0x0043, 0x0023, 0x0022,
                    0x0043, 0x0022, 0x0023, 0x0022, 0x0043])
-    column(p, 12, 33, 48, 0x110c, {**{y: 0x10ec for y in R(37, 42)}, 48: 0x0cec})
+    column(p, 12, 33, 48, 0x110c, {**{y: 0x10ec for y in span(37, 42)}, 48: 0x0cec})
     column(p, 13, 33, 48, 0x269a, {})
     column(p, 14, 33, 48, 0x373f, {35: 0x331f})
     column(p, 15, 33, 48, 0x2f1f, {35: 0x331f, 38: 0x2aff, 44: 0x2aff, 42: 0x331f})
@@ -226,14 +220,14 @@ def steps(p: Painter) -> None:
     column(p, 41, 14, 48, 0x333f, {})
     column(p, 42, 14, 48, 0x32ff, {})
     column(p, 43, 14, 48, 0x2aff, {30: 0x2b1f, 22: 0x36ff})
-    col44 = sorted(R(15, 48), key=lambda y: noise(44, y))
+    col44 = sorted(span(15, 48), key=lambda y: noise(44, y))
     column(p, 44, 14, 48, 0x3b3f, {14: 0x333f, **{y: 0x333f for y in [y for y in col44 if y != 40][:15]},
                                    [y for y in col44 if y != 40][15]: 0x2b5f})
     column(p, 45, 14, 48, 0x271f, {})
     column(p, 46, 14, 48, 0x2f1f, {40: 0x331f, 27: 0x3b1f})
     col47 = [0x333f] * 7 + [0x271f] * 2 + [0x2f1f] + [0x373f] * 6 + [0x2f3f] * 5 + [0x331f] * 4 \
         + [0x2b3f] * 4 + [0x335f] * 4
-    ys = sorted([y for y in R(15, 48) if y != 40], key=lambda y: noise(47, y))
+    ys = sorted([y for y in span(15, 48) if y != 40], key=lambda y: noise(47, y))
     column(p, 47, 14, 48, 0x333f, {40: 0x2aff, **dict(zip(ys, col47))})
     column(p, 48, 14, 48, 0x2258, {40: 0x1a18, 19: 0x2257, 26: 0x1e38, 33: 0x2237, 37: 0x2278, 44: 0x1e58})
     p.col(49, 14, [0x08ca, 0x0cca, 0x0886, 0x0cca, 0x08ca, 0x0886, 0x0cca, 0x08ca])
@@ -251,7 +245,7 @@ def paint(new: dict = NEW) -> Canvas:
     steps(p)
     wall(p)
     # the cut-down steps repaint this area: some of its colours stay its own
-    area = {(x, y) for y in R(13, 48) for x in R(20, 49)
+    area = {(x, y) for y in span(13, 48) for x in span(20, 49)
             if not (x <= 29 and y >= 39) and not (30 <= x <= 37 and y >= 45)}
     own = sorted({cv.get(*q) for q in area} - {cv.get(*q) for q in cv.px if q not in area})
     p.keep_out = set(sorted(own, key=lambda c: noise(c, 5))[:new["keep"]])
@@ -270,8 +264,8 @@ def pair_bottom_row(cv: Canvas, want: int) -> None:
     `want` pixels of the row repeat the colour on their left; the row keeps
     its colours and counts."""
     def pairs():
-        return sum(1 for x in R(3, 49) if cv.get(x, 59) is not None and cv.get(x, 59) == cv.get(x - 1, 59))
-    cols = list(R(13, 48))
+        return sum(1 for x in span(3, 49) if cv.get(x, 59) is not None and cv.get(x, 59) == cv.get(x - 1, 59))
+    cols = list(span(13, 48))
     while pairs() != want:
         have = pairs()
         best = None
@@ -306,14 +300,8 @@ def mirror(cv: Canvas) -> Canvas:
     return out
 
 
-def main() -> None:
-    from stairs_figures import rising_figures, mirror_figures
-    from stairs_kit import MANIFEST
+def repaint() -> None:
     cv = paint()
-    cv.save(os.path.join(ROOT, "assets", "stairs", "stairs.png"))
-    mirror(cv).save(os.path.join(ROOT, "assets", "stairs", "stairs2.png"))
+    cv.save(paths.target("stairs", "stairs.png"))
+    mirror(cv).save(paths.target("stairs", "stairs2.png"))
     print(cv.stats())
-
-
-if __name__ == "__main__":
-    main()

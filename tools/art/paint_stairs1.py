@@ -2,18 +2,14 @@
 square hole with a green rim and a dark surround, and three olive-brown
 steps that narrow towards the top as they lead down into the dark well.
 
-Run: /usr/bin/python3 tools/art/paint_stairs1.py
+Run: cd tools && /usr/bin/python3 -m art paint_stairs1
 """
 from __future__ import annotations
 
-import os
-import sys
 
-sys.path.insert(0, os.path.dirname(__file__))
-from pixart import Canvas  # noqa: E402
+from .pixart import Canvas
+from . import paths
 
-ROOT = os.path.join(os.path.dirname(__file__), "..", "..")
-MANIFEST_DOORS = os.path.join(ROOT, "assets", "doors", "manifest.json")
 
 FLOOR, RIM, STEP, SURROUND, EDGE = 0x0820, 0x0164, 0x0083, 0x0040, 0x0840
 GREY_LINE, BOTTOM, BROWN, MARK, LIGHT_EDGE = 0x0842, 0x0060, 0x00a6, 0x0064, 0x00e1
@@ -123,11 +119,7 @@ def figures() -> dict:
     }
 
 
-def main() -> None:
+def repaint() -> None:
     cv = paint()
-    cv.save(os.path.join(ROOT, "assets", "doors", "stairs1.png"))
+    cv.save(paths.target("doors", "stairs1.png"))
     print(cv.stats())
-
-
-if __name__ == "__main__":
-    main()

@@ -5,25 +5,18 @@ descent area is the rising picture's own pixels; inside it the wall runs
 down to each lowered step, the step tops catch the light and the fourth
 step is one row on the beam.
 
-Run: /usr/bin/python3 tools/art/paint_stairsdown.py (after paint_stairs.py)
+Run: cd tools && /usr/bin/python3 -m art paint_stairsdown
 """
 from __future__ import annotations
 
-import os
-import sys
 
-sys.path.insert(0, os.path.dirname(__file__))
-from grain import noise, smooth_noise  # noqa: E402
-from pixart import Canvas, fit_counts  # noqa: E402
-from stairs_kit import ROOT  # noqa: E402
-
-
-def R(a, b):
-    return range(a, b + 1)
+from .grain import noise, smooth_noise
+from .pixart import Canvas, fit_counts, span
+from . import paths
 
 
 def descent_area() -> list[tuple[int, int]]:
-    return [(x, y) for y in R(13, 48) for x in R(20, 49)
+    return [(x, y) for y in span(13, 48) for x in span(20, 49)
             if not (x <= 29 and y >= 39) and not (30 <= x <= 37 and y >= 45)]
 
 
@@ -39,9 +32,9 @@ def paint(rising: Canvas) -> Canvas:
     for q in area:
         cv.set(*q, None)
     # the wall's dark top row, the right edge column and the step tops
-    for x, c in zip(sorted(R(20, 38), key=lambda x: noise(x, 113)), TOP_LEFT):
+    for x, c in zip(sorted(span(20, 38), key=lambda x: noise(x, 113)), TOP_LEFT):
         cv.set(x, 13, c)
-    for x, c in zip(R(39, 48), [0x190b, 0x190b, 0x192b, 0x190b, 0x190b, 0x190b, 0x192b, 0x190b, 0x190b,
+    for x, c in zip(span(39, 48), [0x190b, 0x190b, 0x192b, 0x190b, 0x190b, 0x190b, 0x192b, 0x190b, 0x190b,
                                 0x190b]):
         cv.set(x, 13, c)
     edge = [0x08a7, 0x10e9, 0x10c9, 0x10e9, 0x10c9, 0x0c85, 0x10e9, 0x10c9, 0x10c9] + [0x0842] * 16 \
@@ -50,23 +43,23 @@ def paint(rising: Canvas) -> Canvas:
         cv.set(49, 13 + i, c)
     for i, c in enumerate([0x212a, 0x258e, 0x216e, 0x216e, 0x216e, 0x216e, 0x1d4e]):
         cv.set(20, 32 + i, c)
-    for x, c in zip(R(21, 29), [0x212a, 0x298d, 0x298d, 0x256d, 0x298d, 0x258d, 0x298d, 0x296d, 0x298d]):
+    for x, c in zip(span(21, 29), [0x212a, 0x298d, 0x298d, 0x256d, 0x298d, 0x258d, 0x298d, 0x296d, 0x298d]):
         cv.set(x, 38, c)
     for i, c in enumerate([0x1d2a, 0x1d2a, 0x1d0a, 0x1d0a, 0x18e9]):
         cv.set(30, 39 + i, c)
-    for x, c in zip(R(30, 38), [0x150c, 0x2637, 0x2a9b, 0x2ebb, 0x32db, 0x2ebb, 0x269b, 0x2a9b, 0x1d6e]):
+    for x, c in zip(span(30, 38), [0x150c, 0x2637, 0x2a9b, 0x2ebb, 0x32db, 0x2ebb, 0x269b, 0x2a9b, 0x1d6e]):
         cv.set(x, 44, c)
     for i, c in enumerate([0x1d90, 0x1990, 0x1990, 0x19b2]):
         cv.set(38, 45 + i, c)
-    for x, c in zip(R(39, 48), [0x1d70, 0x32b8, 0x2e98, 0x2e78, 0x2a79, 0x2e99, 0x2698, 0x2a78, 0x2a78,
+    for x, c in zip(span(39, 48), [0x1d70, 0x32b8, 0x2e98, 0x2e78, 0x2a79, 0x2e99, 0x2698, 0x2a78, 0x2a78,
                                 0x25f4]):
         cv.set(x, 48, c)
     cv.set(49, 48, 0x0443)
     # two rows laid out in full, and the two odd greys
     row35 = [0x2529] * 17 + [0x294a] * 10 + [0x2108]
-    for x, c in zip(sorted(R(21, 48), key=lambda x: smooth_noise(x / 2.0, 35, 1.0)), sorted(row35)):
+    for x, c in zip(sorted(span(21, 48), key=lambda x: smooth_noise(x / 2.0, 35, 1.0)), sorted(row35)):
         cv.set(x, 35, c)
-    for x, c in zip(R(39, 48), [0x2529, 0x294a, 0x2529, 0x2529, 0x294a, 0x2529, 0x2529, 0x294a, 0x2529,
+    for x, c in zip(span(39, 48), [0x2529, 0x294a, 0x2529, 0x2529, 0x294a, 0x2529, 0x2529, 0x294a, 0x2529,
                                 0x2529]):
         cv.set(x, 46, c)
     cv.set(42, 29, 0x252a)
@@ -114,14 +107,8 @@ def fix(cv: Canvas, rising: Canvas, same: set, free: list) -> None:
     assert not any(bad(q, cv.get(*q)) for q in free), "wall could not be fitted"
 
 
-def main() -> None:
-    from stairs_figures import descending_figures, copy_figures
-    from stairs_kit import MANIFEST
-    rising = Canvas.load(os.path.join(ROOT, "assets", "stairs", "stairs.png"))
+def repaint() -> None:
+    rising = Canvas.load(paths.source("stairs", "stairs.png"))
     cv = paint(rising)
-    cv.save(os.path.join(ROOT, "assets", "stairs", "stairsdown.png"))
+    cv.save(paths.target("stairs", "stairsdown.png"))
     print(cv.stats())
-
-
-if __name__ == "__main__":
-    main()

@@ -3,18 +3,15 @@ top with a pale rim, olive and khaki scrollwork, a dark front edge and three
 dark feet. The class grid fixes the drawing; the colours of each class lie
 around its main colour, and many are the large grey table's own colours.
 
-Run: /usr/bin/python3 tools/art/paint_table1.py (after paint_table3.py)"""
+Run: cd tools && /usr/bin/python3 -m art paint_table1"""
 from __future__ import annotations
 
-import os
-import sys
 from collections import Counter
 
-sys.path.insert(0, os.path.dirname(__file__))
-from creature_kit import asset, manifest  # noqa: E402
-from furniture_grids import TABLE1  # noqa: E402
-from furniture_kit import Painter, report, silhouette  # noqa: E402
-from pixart import Canvas, channels  # noqa: E402
+from .furniture_grids import TABLE1
+from .furniture_kit import Painter, report, silhouette
+from .pixart import Canvas, channels
+from . import paths
 
 # letter: (main colour, distinct colours, colours pinned by count)
 CLASSES = {
@@ -47,7 +44,7 @@ def paint():
     p.reserve([c for main, _, pin in CLASSES.values() for c in [main, *pin]])
     for letter, (main, distinct, pin) in CLASSES.items():
         p.paint_class(letter, main, distinct, pin)
-    share_with(p.cv, Canvas.load(asset("furniture", "table3.png")))
+    share_with(p.cv, Canvas.load(paths.source("furniture", "table3.png")))
     return p.cv
 
 
@@ -102,7 +99,7 @@ def figures(cv):
     }
 
 
-if __name__ == "__main__":
+def repaint() -> None:
     cv = paint()
     report("draw_table1", cv, COMMONEST, 202, 799)
-    cv.save(asset("furniture", "table1.png"))
+    cv.save(paths.target("furniture", "table1.png"))

@@ -8,21 +8,17 @@ candle, outlines) are laid cell by cell, the rest is shaded from tones and
 fitted to the stated colour counts: the greys by darkness, the carvings by
 how deep each cell lies in its band.
 
-Run: /usr/bin/python3 tools/art/paint_table3.py
+Run: cd tools && /usr/bin/python3 -m art paint_table3
 """
 from __future__ import annotations
 
-import os
-import sys
 from collections import Counter
 
-sys.path.insert(0, os.path.dirname(__file__))
-from grain import noise, smooth_noise  # noqa: E402
-from pixart import Canvas, c555, channels, fit_counts, luma, spread_counts  # noqa: E402
-from table_layout import R, ROWS, parts  # noqa: E402
+from .grain import noise, smooth_noise
+from .pixart import c555, Canvas, channels, fit_counts, luma, span, spread_counts
+from .table_layout import ROWS, parts
+from . import paths
 
-ROOT = os.path.join(os.path.dirname(__file__), "..", "..")
-MANIFEST = os.path.join(ROOT, "assets", "furniture", "manifest.json")
 OLIVE_CELLS = 1123
 # olives the carvings must hold: the upper bands, their outlines, the strongest
 # olive of the side bands, the lower carvings and their shaded and pale edges
@@ -98,7 +94,7 @@ def named() -> dict:
     n[(1, 25)], n[(1, 26)], n[(1, 34)] = 0x2108, 0x1ce7, 0x18c6
     for y in (29, 30, 31, 32, 33, 36):
         n[(0, y)] = 0x1084 if y % 2 else 0x0c63
-    for y in R(28, 31):
+    for y in span(28, 31):
         n[(1, y)], n[(2, y)], n[(3, y)] = 0x5294, 0x4a52, 0x4a52
     row(15, 26, [0x0c63, 0x0442, 0x0c63])
     row(2, 34, [0x14a5, 0x1084])
@@ -296,8 +292,8 @@ def paint() -> Canvas:
     used = Counter(cv.px.values())
     greys_named = {c for c in used if family(c) == "grey"}
     counts = {c: n - used.get(c, 0) for c, n in TOP10.items()}
-    cands = sorted({c555(v, v, v) for v in R(1, 24)} | {c555(v + 1, v, v) for v in R(6, 20)}
-                   | {c555(v, v + 1, v) for v in R(6, 20)})
+    cands = sorted({c555(v, v, v) for v in span(1, 24)} | {c555(v + 1, v, v) for v in span(6, 20)}
+                   | {c555(v, v + 1, v) for v in span(6, 20)})
     have = greys_named | set(TOP10)
     extra_new = [c for c in sorted(cands, key=lambda c: abs(luma(c) - 12)) if c not in have][:56 - len(have)]
     extra = sorted(set(extra_new) | (greys_named - set(TOP10)))
@@ -422,7 +418,7 @@ def figures() -> dict:
     }
 
 
-def main() -> None:
+def repaint() -> None:
     cv = paint()
     print(cv.stats())
     fam = Counter()
@@ -431,8 +427,4 @@ def main() -> None:
         fam[family(c)] += 1
         cols.setdefault(family(c), set()).add(c)
     print(fam, {k: len(v) for k, v in cols.items()})
-    cv.save(os.path.join(ROOT, "assets", "furniture", "table3.png"))
-
-
-if __name__ == "__main__":
-    main()
+    cv.save(paths.target("furniture", "table3.png"))

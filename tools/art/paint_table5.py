@@ -8,20 +8,16 @@ As for the gold table, each cell keeps the grey table's part and
 lightness; the families are balanced in the upper and lower halves and
 painted from their own palettes (table_colouring.py).
 
-Run: /usr/bin/python3 tools/art/paint_table5.py (after paint_table3.py)
+Run: cd tools && /usr/bin/python3 -m art paint_table5
 """
 from __future__ import annotations
 
-import os
-import sys
 
-sys.path.insert(0, os.path.dirname(__file__))
-from grain import noise  # noqa: E402
-from pixart import Canvas, c555, channels, luma  # noqa: E402
-from table_colouring import balance, band_palettes, paint_band, place_region_colours  # noqa: E402
+from .grain import noise
+from .pixart import Canvas, c555, channels, luma
+from .table_colouring import balance, band_palettes, paint_band, place_region_colours
+from . import paths
 
-ROOT = os.path.join(os.path.dirname(__file__), "..", "..")
-MANIFEST = os.path.join(ROOT, "assets", "furniture", "manifest.json")
 HALVES = [(0, 27), (28, 59)]
 FAMILIES = ["near-black", "pale", "blue-grey", "grey-green"]
 PIXELS = {"blue-grey": [940, 946], "grey-green": [542, 451], "near-black": [60, 170], "pale": [11, 2]}
@@ -182,7 +178,7 @@ def pools() -> dict:
 
 
 def paint() -> Canvas:
-    grey = Canvas.load(os.path.join(ROOT, "assets", "furniture", "table3.png"))
+    grey = Canvas.load(paths.source("furniture", "table3.png"))
     cells = set(grey.px) | {(x, y) for y, xs in EXTRA.items() for x in xs}
     nm = {q: c for q, c in named().items() if q in cells}
     for q in cells - set(grey.px):
@@ -266,7 +262,7 @@ def settle_green(cv: Canvas, fixed: set, want: int) -> None:
 
 def figures(cv: Canvas) -> dict:
     hx = lambda c: f"0x{c:04x}"
-    grey = Canvas.load(os.path.join(ROOT, "assets", "furniture", "table3.png"))
+    grey = Canvas.load(paths.source("furniture", "table3.png"))
     extras = sorted(set(cv.px) - set(grey.px))
     return {
         "stored": 3122, "columns": [0, 59], "rows": [0, 59], "colours": 404,
@@ -288,11 +284,7 @@ def figures(cv: Canvas) -> dict:
     }
 
 
-def main() -> None:
+def repaint() -> None:
     cv = paint()
-    cv.save(os.path.join(ROOT, "assets", "furniture", "table5.png"))
+    cv.save(paths.target("furniture", "table5.png"))
     print(cv.stats())
-
-
-if __name__ == "__main__":
-    main()

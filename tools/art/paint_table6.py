@@ -8,21 +8,17 @@ Every cell starts from the grey table: its part and its lightness (the
 tone), so the shading carries over; the families are then balanced per
 band of rows and painted from their own palettes (table_colouring.py).
 
-Run: /usr/bin/python3 tools/art/paint_table6.py (after paint_table3.py)
+Run: cd tools && /usr/bin/python3 -m art paint_table6
 """
 from __future__ import annotations
 
-import os
-import sys
 
-sys.path.insert(0, os.path.dirname(__file__))
-from grain import noise  # noqa: E402
-from pixart import Canvas, c555, channels, luma  # noqa: E402
-from table_colouring import balance, band_palettes, paint_band, place_region_colours  # noqa: E402
-from table_layout import R, parts  # noqa: E402
+from .grain import noise
+from .pixart import Canvas, c555, channels, luma
+from .table_colouring import balance, band_palettes, paint_band, place_region_colours
+from .table_layout import parts
+from . import paths
 
-ROOT = os.path.join(os.path.dirname(__file__), "..", "..")
-MANIFEST = os.path.join(ROOT, "assets", "furniture", "manifest.json")
 BANDS = [(0, 18), (19, 36), (37, 59)]
 FAMILIES = ["brown", "gold", "dark brown", "near-black", "pale yellow"]
 # pixels and colours per band and family, and the family's colours in all
@@ -230,7 +226,7 @@ def pools() -> dict:
 
 
 def paint() -> Canvas:
-    grey = Canvas.load(os.path.join(ROOT, "assets", "furniture", "table3.png"))
+    grey = Canvas.load(paths.source("furniture", "table3.png"))
     part = parts()
     cells = set(grey.px) | {(x, y) for y, xs in EXTRA.items() for x in xs}
     nm = {q: c for q, c in named().items() if q in cells}
@@ -376,7 +372,7 @@ def row_runs(cv: Canvas) -> dict:
 
 def figures(cv: Canvas) -> dict:
     hx = lambda c: f"0x{c:04x}"
-    grey = Canvas.load(os.path.join(ROOT, "assets", "furniture", "table3.png"))
+    grey = Canvas.load(paths.source("furniture", "table3.png"))
     band_rules = {"brown": "r>=16 & 3*g<2*r+b", "gold and pale yellow": "r>=16 & 3*g>=2*r+b",
                   "dark brown": "8<=r & r<=15", "near-black": "r<=7"}
     rule_counts = []
@@ -408,11 +404,7 @@ def figures(cv: Canvas) -> dict:
     }
 
 
-def main() -> None:
+def repaint() -> None:
     cv = paint()
-    cv.save(os.path.join(ROOT, "assets", "furniture", "table6.png"))
+    cv.save(paths.target("furniture", "table6.png"))
     print(cv.stats())
-
-
-if __name__ == "__main__":
-    main()

@@ -9,21 +9,16 @@ cut by mortar beside the joints. Bricks that run past column 39 end in
 column 0, so tiles laid side by side continue the bond. The colours come
 in exact counts; SwapFit places them after that light.
 
-Run: /usr/bin/python3 tools/art/paint_tile4.py
+Run: cd tools && /usr/bin/python3 -m art paint_tile4
 """
 from __future__ import annotations
 
-import os
-import sys
 
-sys.path.insert(0, os.path.dirname(__file__))
-from grain import noise, smooth_noise  # noqa: E402
-from pixart import Canvas, channels, hexc  # noqa: E402
-from swapfit import SwapFit, rank_assign  # noqa: E402
+from .grain import noise, smooth_noise
+from .pixart import brightness, Canvas, hexc, rect
+from .swapfit import SwapFit, rank_assign
+from . import paths
 
-ROOT = os.path.join(os.path.dirname(__file__), "..", "..")
-TILES = os.path.join(ROOT, "assets", "tiles")
-MANIFEST = os.path.join(TILES, "manifest.json")
 N = 40
 
 # The ramp, darkest first, with the pixels painted in each colour.
@@ -41,17 +36,13 @@ OPEN = (10, 0)
 MORTAR_ROWS = (9, 19, 29, 39)
 
 
-def csum(c: int) -> int:
-    return sum(channels(c))
-
-
 def tier(c: int) -> str:
-    s = csum(c)
+    s = brightness(c)
     return "mortar" if s <= 13 else "dark" if s <= 25 else "mid" if s <= 38 else "light"
 
 
 def near_black(c: int) -> bool:
-    return csum(c) <= 5
+    return brightness(c) <= 5
 
 
 # Each course: first row and its joints, each a list of columns.
@@ -229,8 +220,8 @@ def wide_middles() -> list:
 def paint_tile4() -> Canvas:
     cells = [(x, y) for y in range(N) for x in range(N) if (x, y) != OPEN]
     colours = [c for c, n in COUNTS.items() for _ in range(n)]
-    start = rank_assign(cells, lambda c: target(*c), colours, csum)
-    fit = SwapFit(start, [cells], allows, lambda cell, c: 0.15 * (csum(c) - target(*cell)) ** 2, seed=7)
+    start = rank_assign(cells, lambda c: target(*c), colours, brightness)
+    fit = SwapFit(start, [cells], allows, lambda cell, c: 0.15 * (brightness(c) - target(*cell)) ** 2, seed=7)
     is_c = lambda col: (lambda c: 1 if c == col else 0)
     is_t = lambda name: (lambda c: 1 if tier(c) == name else 0)
     mortar_rows = [(x, y) for y in MORTAR_ROWS for x in range(N)]
@@ -269,77 +260,21 @@ def paint_tile4() -> Canvas:
     fit.run(600000, t0=6.0, t1=0.03)
     bad = fit.violations()
     assert not bad, bad[:10]
-    cv = Canvas(N, N)
-    for cell, c in fit.colour.items():
-        cv.set(*cell, c)
-    return cv
-
-
-def rect(x0, x1, y0, y1):
-    return {"x": [x0, x1], "y": [y0, y1]}
+    return fit.canvas(N, N)
 
 
 def rows(ys):
     return [rect(0, N - 1, y, y) for y in ys]
 
 
-def mortar_grid() -> list[str]:
-    mortar = (JOINTS | CORNERS | {(x, y) for y in MORTAR_ROWS for x in range(N)}) - set(JOINT_DARK)
-    return ["".join("#" if (x, y) in mortar else "." for x in range(N)) for y in range(N)]
-
-
-def figures_tile4() -> dict:
-    near = [rect(x, x, y, y) for (x, y) in sorted(ZONES)]
-    faces = [y for y in range(N) if y % 10 in (2, 3, 4, 5, 6)]
-    return {
-        "stored": 1599, "columns": [0, 39], "rows": [0, 39], "colours": 46,
-        "palette": [hexc(c) for c in COUNTS],
-        "counts": {hexc(c): n for c, n in COUNTS.items()},
-        "cells": [{"at": list(OPEN), "transparent": True}],
-        # mortar colours stand exactly at the mortar rows, the joints and
-        # the cut corners of the bricks
-        "rule_grid": {"where": "sum<=13", "origin": [0, 0], "rows": mortar_grid()},
-        "colour_in": [{"colour": hexc(c), "areas": [[0, N - 1, y, y] for y in MORTAR_ROWS], "pixels": n}
-                      for c, n in ((0x0864, 33), (0x0443, 22), (0x0843, 21), (0x0422, 20), (0x0001, 18),
-                                   (0x0865, 11))]
-        + [{"colour": "0x0422", "x": [11, 11], "y": [0, 8], "pixels": 8}]
-        + [{"colour": hexc(c), "areas": [[x, x, y, y] for x, y in narrow_joints()], "min": lo}
-           for c, lo in ((0x0422, 25), (0x0443, 10), (0x0864, 8))]
-        + [{"colour": hexc(c), "areas": [[x, x, y, y] for x, y in wide_middles()], "min": lo}
-           for c, lo in ((0x0c86, 8), (0x0c65, 6), (0x0c85, 5))],
-        "rule_counts": [
-            {"where": "sum<=5", "in": near, "all": True},
-            {"where": "sum<=5", "in": rows(MORTAR_ROWS), "cells": len(ZONES)},
-            {"where": "sum<=13", "cells": 383}, {"where": "14<=sum<=25", "cells": 403},
-            {"where": "26<=sum<=38", "cells": 595}, {"where": "sum>=39", "cells": 218},
-            {"where": "sum<=13", "in": [rect(x, x, y, y) for x, y in JOINT_DARK], "none": True},
-            {"where": "26<=sum", "in": rows((10, 20, 30)), "none": True},
-            {"where": "sum>=39", "in": rows([y for y in range(N) if y % 10 in (7, 8)]), "none": True},
-            {"where": "sum>=39", "in": rect(0, N - 1, 0, 0), "cells": 13},
-            {"where": "sum>=39", "in": rect(0, N - 1, 1, 1), "cells": 11},
-            {"where": "sum>=39", "in": rows(range(2, 9)), "each": "row", "at_most": 10},
-        ] + [{"where": "sum>=39", "in": [rect(x, x, y, y) for x, y in brick_row(y)],
-               "at_least": -(-2 * len(brick_row(y)) // 3)} for y in (11, 21, 31)]
-        + [{"where": "26<=sum<=38", "in": [rect(x, x, y, y) for x, y in brick_row(y)],
-            "at_least": len(brick_row(y)) // 2 + 1} for y in faces],
-        "commonest_in": [{"in": rect(0, N - 1, y, y), "order": ["0x18ea"]} for y in (7, 17, 27, 37)]
-        + [{"in": rect(0, N - 1, y, y), "order": ["0x190a"]} for y in (8, 18, 28, 38)],
-    }
-
-
-def main() -> None:
+def repaint() -> None:
     base = paint_tile4()
     # draw_tile4right, draw_tile4down and draw_tile4left are derived from
     # this PNG by the manifest (`from`/`op`)
-    base.save(os.path.join(TILES, "tile4.png"))
-    same = {"stored": 1599, "colours": 46, "cells": [{"at": list(OPEN), "transparent": True}]}
+    base.save(paths.target("tiles", "tile4.png"))
     print(base.stats(), len(CORNERS), len(ZONES))
     for y in range(N):
         row = [base.get(x, y) for x in range(N) if base.get(x, y)]
         from collections import Counter
         t = Counter(tier(c) for c in row)
         print(y, dict(t), [hexc(c) for c, _ in Counter(row).most_common(2)])
-
-
-if __name__ == "__main__":
-    main()

@@ -9,22 +9,18 @@ shading, mid faces, light highlights) while the picture stays close to
 that light. The left column repeats its stones every ten rows, the right
 column once, with a few stones of its own.
 
-Run: /usr/bin/python3 tools/art/paint_tile4_stairs.py
+Run: cd tools && /usr/bin/python3 -m art paint_tile4_stairs
 """
 from __future__ import annotations
 
 import math
-import os
 import random
-import sys
 
-sys.path.insert(0, os.path.dirname(__file__))
-from grain import noise, smooth_noise  # noqa: E402
-from paint_brick import spans  # noqa: E402
-from pixart import Canvas, channels, hexc  # noqa: E402
+from .grain import nearest_stone, noise, smooth_noise
+from .paint_brick import spans
+from .pixart import brightness, Canvas, hexc, rect
+from . import paths
 
-ROOT = os.path.join(os.path.dirname(__file__), "..", "..")
-MANIFEST = os.path.join(ROOT, "assets", "tiles", "manifest.json")
 
 # The ramp, darkest first, with the cells painted in each colour.
 COUNTS = {
@@ -38,12 +34,8 @@ COUNTS = {
 }
 
 
-def csum(c: int) -> int:
-    return sum(channels(c))
-
-
 def tier(c: int) -> str:
-    s = csum(c)
+    s = brightness(c)
     return "near" if s <= 9 else "dark" if s <= 24 else "mid" if s <= 35 else "light"
 
 
@@ -153,8 +145,7 @@ ARCH_STONES = [(2.5, 3.0, 1.0, 1.2), (1.0, 8.0, 1.2, 1.0), (6.5, 8.0, 1.0, 1.1),
 
 
 def arch_stone(x: int, y: int):
-    ds = sorted((math.hypot((x - sx) / kx, (y - sy) / ky), i) for i, (sx, sy, kx, ky) in enumerate(ARCH_STONES))
-    return ds[0][1], ds[1][0] - ds[0][0]
+    return nearest_stone(ARCH_STONES, x, y)
 
 
 def target(x: int, y: int) -> float:
@@ -195,7 +186,7 @@ def allows(cell, c) -> bool:
         return t == "near"
     if cell in OUTER_CELLS:
         return c in OUTER_LIT
-    if csum(c) >= 42:
+    if brightness(c) >= 42:
         return part in ("arch", "lit")
     return True
 
@@ -331,10 +322,10 @@ def paint() -> Canvas:
         ok = [c for c, n in bag.items() if n >= len(g) and all(allows(cell, c) for cell in g)]
         if not ok:
             ok = [c for c, n in bag.items() if n >= len(g)]
-        c = min(ok, key=lambda c: abs(csum(c) - want))
+        c = min(ok, key=lambda c: abs(brightness(c) - want))
         start[i] = c
         bag[c] -= len(g)
-    fit = LinkedFit(groups, start, lambda cell, c: 0.05 * (csum(c) - target(*cell)) ** 2
+    fit = LinkedFit(groups, start, lambda cell, c: 0.05 * (brightness(c) - target(*cell)) ** 2
                     + (0 if allows(cell, c) else 400.0))
     arch = [c for c in cells if part_of(*c) == "arch"]
     edge = [c for c in cells if part_of(*c) == "edge"]
@@ -397,10 +388,6 @@ def paint() -> Canvas:
         for cell in g:
             cv.set(*cell, fit.colour[i])
     return cv
-
-
-def rect(x0, x1, y0, y1):
-    return {"x": [x0, x1], "y": [y0, y1]}
 
 
 def figures(cv: Canvas) -> dict:
@@ -469,14 +456,10 @@ def figures(cv: Canvas) -> dict:
     }
 
 
-def main() -> None:
+def repaint() -> None:
     cv = paint()
-    cv.save(os.path.join(ROOT, "assets", "tiles", "tile4stairs.png"))
+    cv.save(paths.target("tiles", "tile4stairs.png"))
     # how the right column's rows 27 to 30 differ from rows 17 to 20
     for y in range(27, 31):
         print(y, sum(1 for x in range(32, 40) if cv.get(x, y) != cv.get(x, y - 10)))
     print(cv.stats())
-
-
-if __name__ == "__main__":
-    main()

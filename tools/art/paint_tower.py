@@ -8,21 +8,16 @@ marks scattered, each row group brought to its pixel count, and each part
 coloured from its own ramp by tone (light from the upper left, grain from
 value noise), the darkest tone taking the darkest colour.
 
-Run: /usr/bin/python3 tools/art/paint_tower.py
+Run: cd tools && /usr/bin/python3 -m art paint_tower
 """
 from __future__ import annotations
 
-import os
-import sys
 from collections import Counter
 
-sys.path.insert(0, os.path.dirname(__file__))
-from pixart import Canvas, channels, fit_counts, hash01, hexc, luma, value_noise  # noqa: E402
-from tower_shape import GROUPS, ROW_ENDS, add_marks, layout, touches  # noqa: E402
+from .pixart import Canvas, channels, fit_counts, hash01, hexc, luma, value_noise
+from .tower_shape import GROUPS, ROW_ENDS, add_marks, layout, touches
+from . import paths
 
-ROOT = os.path.join(os.path.dirname(__file__), "..", "..")
-MANIFEST = os.path.join(ROOT, "assets", "tower", "manifest.json")
-OUT = os.path.join(ROOT, "assets", "tower", "tower1.png")
 FLOOR = 0x0421
 
 ROW24 = [(28, 28, 0x0cc8), (29, 29, 0x0021), (36, 36, 0x0884), (37, 55, 0x3297), (56, 57, 0x21b0),
@@ -60,7 +55,7 @@ UNDER_DOOR = 458     # tower pixels under the doorway's stored pixels, rows 1-21
 def up_door() -> Canvas:
     """The doorway tile the room sets over the tower: the right-hand doorway
     turned a quarter anticlockwise."""
-    return Canvas.load(os.path.join(ROOT, "assets", "tiles", "tile5rightdoor.png")).turn_ccw()
+    return Canvas.load(paths.source("tiles", "tile5rightdoor.png")).turn_ccw()
 
 
 def under_doorway(part: dict) -> None:
@@ -709,7 +704,7 @@ def strip(y: int, runs: list) -> dict:
 
 
 def figures() -> dict:
-    from tower_shape import FLOOR_LEFT, FLOOR_RIGHT_TOP
+    from .tower_shape import FLOOR_LEFT, FLOOR_RIGHT_TOP
     f = {"stored": 19233, "columns": [16, 196], "rows": [1, 154], "colours": 312,
          "commonest": [[hexc(c), n] for c, n in COMMONEST],
          "count_in": [{"x": [0, 217], "y": [a, b], "stored": n} for a, b, n in GROUPS]
@@ -735,7 +730,7 @@ def figures() -> dict:
     return f
 
 
-def main() -> None:
+def repaint() -> None:
     part, pinned, marks = shape()
     clamp_ends(part, pinned)
     balance(part, pinned)
@@ -758,8 +753,4 @@ def main() -> None:
     hist = Counter(cv.px.values())
     print(len(hist), [(hexc(c), n) for c, n in hist.most_common(14)])
     print(sum(1 for c in hist if bright(c)), sum(n for c, n in hist.items() if bright(c)))
-    cv.save(OUT)
-
-
-if __name__ == "__main__":
-    main()
+    cv.save(paths.target("tower", "tower1.png"))

@@ -5,16 +5,13 @@ Each starts from its stated silhouette; the crowns are shaded as clumps of
 leaves lit from the upper left, and fit_counts turns the shading into the
 stated colours and counts.
 
-    /usr/bin/python3 tools/art/paint_trees.py
+    cd tools && /usr/bin/python3 -m art paint_trees
 """
-import os
-import sys
 
-sys.path.insert(0, os.path.dirname(__file__))
-from pixart import (Canvas, clump_tone, fit_counts, hash01, luma, parse_rows,  # noqa: E402
+from .pixart import (Canvas, clump_tone, fit_counts, hash01, luma, parse_rows,
                     pick_colours, rule, spread_counts, value_noise)
+from . import paths
 
-ROOT = os.path.join(os.path.dirname(__file__), "..", "..")
 
 TREE_ROWS = """5: 12..14 and 17..19; 6: 11..20; 7: 9..22; 8: 8..24; 9-10: 7..25; 11: 6..25;
 12: 5..26; 13-14: 4..27; 15: 3..28; 16-18: 2..29; 19: 0..28; 20: 1..29; 21: 2..29;
@@ -352,13 +349,13 @@ def tree3() -> Canvas:
     return cv
 
 
-if __name__ == "__main__":
+def repaint() -> None:
     t = tree()
-    t.save(os.path.join(ROOT, "assets/tree/tree.png"))
+    t.save(paths.target("tree", "tree.png"))
     print("tree", t.stats())
     t2 = tree2()
-    t2.save(os.path.join(ROOT, "assets/tree/tree2.png"))
+    t2.save(paths.target("tree", "tree2.png"))
     print("tree2", t2.stats())
     t3 = tree3()
-    t3.save(os.path.join(ROOT, "assets/tree/tree3.png"))
+    t3.save(paths.target("tree", "tree3.png"))
     print("tree3", t3.stats(), t3.families(list(TREE3_FAMILIES.items())))

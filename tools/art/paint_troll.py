@@ -1,14 +1,11 @@
 """Paints the troll: a green troll seen from the side, standing, and two
 walking frames that share its head and body (rows 0..36) and draw the legs
-anew. Run: /usr/bin/python3 tools/art/paint_troll.py [preview.png]"""
+anew. Run: cd tools && /usr/bin/python3 -m art paint_troll"""
 from __future__ import annotations
 
-import os
-import sys
 
-sys.path.insert(0, os.path.dirname(__file__))
-from creature_kit import adjust_count, boundary, expect, histogram, preview, save, shade_cells  # noqa: E402
-from pixart import Canvas, hexc  # noqa: E402
+from .creature_kit import adjust_count, boundary, expect, histogram, preview, save, shade_cells
+from .pixart import Canvas, hexc
 
 # the troll's outline, row by row (first and last column); rows 37 on are legs
 TROLL = {2: (19, 24), 3: (16, 26), 4: (15, 27), 5: (14, 30), 6: (14, 30), 7: (13, 31), 8: (13, 31),
@@ -157,7 +154,8 @@ def troll_figures(n: int) -> dict:
     return f
 
 
-def main() -> None:
+def repaint(preview_png: str | None = None) -> None:
+    """`preview_png`: also lay the pictures out over the room colours there."""
     t1 = paint_troll1()
     t2 = paint_troll2(t1)
     t3 = paint_troll3(t1)
@@ -168,9 +166,5 @@ def main() -> None:
         left = [sum(1 for (x, y) in cv.px if y >= r or x >= c) for r, c in ((28, 30), (29, 31), (31, 29))]
         assert all(288 <= k <= 337 for k in left), f"draw_troll{n}: {left} left outside the square"
         save("troll", f"troll{n}.png", f"draw_troll{n}", cv, figures)
-    if len(sys.argv) > 1:
-        preview([t1, t2, t3], sys.argv[1], scale=5)
-
-
-if __name__ == "__main__":
-    main()
+    if preview_png:
+        preview([t1, t2, t3], preview_png, scale=5)

@@ -13,19 +13,16 @@ colour; colours held by one row only are then folded into near colours of
 other rows of the same band until each band holds its stated number.
 Fixed seeds: the PNG comes out the same on every run.
 
-Run: /usr/bin/python3 tools/art/paint_wall_beam.py
+Run: cd tools && /usr/bin/python3 -m art paint_wall_beam
 """
 from __future__ import annotations
 
-import os
-import sys
 from collections import Counter
 
-sys.path.insert(0, os.path.dirname(__file__))
-from grain import noise, smooth_noise  # noqa: E402
-from pixart import c555, channels  # noqa: E402
-from wall_common import clamp, quantise  # noqa: E402
-from wall_kit import load, save  # noqa: E402
+from .grain import noise, smooth_noise
+from .pixart import c555, channels
+from .wall_common import clamp, quantise
+from .wall_kit import load, save
 
 PROFILE = {24: (29, (15, 11, 6)), 25: (25, (18, 13, 8)), 26: (23, (22, 16, 8)), 27: (28, (16, 12, 7)),
            28: (28, (18, 13, 7)), 29: (26, (14, 8, 4)), 30: (27, (21, 15, 7)), 31: (23, (21, 16, 8)),
@@ -298,7 +295,7 @@ def fold(a: dict, rows, want: int) -> None:
                 a[p] = best[2]
 
 
-def main() -> None:
+def repaint() -> None:
     tgt = {(x, y): target(x, y) for y in PROFILE for x in list(range(31)) + [31, 44]}
     for _round in range(4):
         a = paint(tgt)
@@ -327,6 +324,3 @@ def main() -> None:
     cnt = Counter(a.values())
     print(len(cnt), cnt.most_common(6))
 
-
-if __name__ == "__main__":
-    main()

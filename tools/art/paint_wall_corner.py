@@ -12,22 +12,19 @@ mirror about column 22 (x -> 44 - x), eleven rows one column further
 (x -> 43 - x), and in rows 19, 20 and 45 one small pair of cells sits
 two columns left of its mirror place.
 
-Run: /usr/bin/python3 tools/art/paint_wall_corner.py [--figures]
+Run: cd tools && /usr/bin/python3 -m art paint_wall_corner
 """
 from __future__ import annotations
 
 import math
-import os
-import sys
 from collections import Counter
 
-sys.path.insert(0, os.path.dirname(__file__))
-from grain import noise, smooth_noise  # noqa: E402
-from pixart import Canvas, c555, channels, hexc, parse_rows, row_runs_figure  # noqa: E402
-from wall_common import (GREY, MANIFEST, PNG, cells_fig, clamp, counts_in, dist2, figures_only,  # noqa: E402
-                         grey, is_rule, mean_fig, quantise, rank_fill, rect, red, strip)
-from wall_fit import Fit  # noqa: E402
-from wall_palette import fix_sums, merge_slots  # noqa: E402
+from .grain import noise, smooth_noise
+from .pixart import Canvas, channels, parse_rows, rect
+from .wall_common import clamp, quantise, rank_fill, red
+from .wall_fit import Fit
+from .wall_palette import fix_sums, merge_slots
+from . import paths
 
 W, H = 45, 51
 MASK = parse_rows("0: 0 and 22..26; 1-3: 0 and 20..37; 4: 0 and 8..39; 5-14: 0..39; 15: 0..38; 16: 0..39; "
@@ -497,11 +494,10 @@ def paint() -> tuple[Canvas, Canvas]:
     return cv, derive_left(cv)
 
 
-def main() -> None:
-    if not figures_only():
-        right, left = paint()
-        right.save(os.path.join(PNG, "housewallrightcorner1.png"))
-        left.save(os.path.join(PNG, "housewallleftcorner1.png"))
+def repaint() -> None:
+    right, left = paint()
+    right.save(paths.target("walls", "housewallrightcorner1.png"))
+    left.save(paths.target("walls", "housewallleftcorner1.png"))
 
 
 RIGHT, LEFT = "draw_housewallrightcorner1", "draw_housewallleftcorner1"
@@ -514,177 +510,3 @@ BROWN_FAM = "max>=4 & max-min>=2 & r>=b & r>=g"
 def cells_in(cells) -> list[dict]:
     return [rect(x, x, y, y) for x, y in cells]
 
-
-def right_figures() -> dict:
-    edge = edge_column()
-    f = {
-        "stored": 1845, "columns": [0, 39], "rows": [0, 50], "colours": 312,
-        "row_runs": row_runs_figure(MASK),
-        "commonest": [[hexc(c), n] for c, n in ((0x1084, 107), (0x14a5, 76), (0x0c63, 71), (0x18c6, 63),
-                                                (0x0842, 58), (0x0421, 46), (0x1ce7, 34), (0x0022, 33),
-                                                (0x2108, 32))],
-        "cells": cells_fig({(34, 3): 0x4afb}),
-        "strips": [strip(0, 0, edge[:18], down=True), strip(22, 0, [0x0443, 0x0885, 0x0885, 0x0c86, 0x0c86]),
-                   strip(8, 4, [0x0842, 0x1084, 0x1ce7, 0x14e9]), strip(19, 4, [0x0467]),
-                   strip(0, 18, [ROW18.get(x) for x in range(0, 38)]),
-                   strip(0, 30, [ROW30[x] for x in range(0, 38)]),
-                   strip(20, 19, [0x0044, 0x0023, None, None]), strip(20, 20, [0x0044, 0x0023, None, None]),
-                   strip(17, 45, [0x0421, None, None])],
-    }
-    rc = [
-        # the edge column: blue-greys hold every cell whose blue is above its red
-        {"where": "b>r", "cells": 39, "colours": 10},
-        {"where": "b>r", "in": rect(0, 0, 0, 50), "cells": 39},
-        {"where": "r=g & g=b", "cells": 557, "colours": 11},
-        {"where": "r>=b", "cells": 1806, "colours": 302},
-        # block
-        {"where": "r>b", "in": B_RECT, "all": True, "cells": 318, "colours": 145},
-        {"where": "sum>=68", "cells": 1, "colours": 1},
-        {"where": "sum>23", "in": rect(20, 39, 15, 16), "none": True},
-        # beam, post and plaster
-        {"where": "sum>=0", "in": E_RECT, "cells": 277, "colours": 123},
-        {"where": "sum>=0", "in": P_RECT, "cells": 598, "colours": 181},
-        {"where": "r<=7", "in": rect(20, 22, 17, 50), "all": True, "cells": 98, "colours": 15},
-        {"where": "sum>=0", "in": rect(23, 38, 17, 50), "cells": 500, "colours": 179},
-        {"where": "sum>=0", "in": L_RECT, "cells": 601, "colours": 51},
-        {"where": "r=g & g=b", "in": L_RECT, "cells": 547, "colours": 11},
-        {"where": "r=g & g=b", "in": rect(1, 19, 19, 23), "cells": 95 - 27},
-        {"where": NB + " & r>b", "in": cells_in(PLASTER_NB), "all": True},
-        {"where": "r<=9", "in": rect(39, 39, 4, 14), "all": True},
-        {"where": is_rule(0x0465), "in": rect(21, 21, 22, 39), "at_least": 10},
-        {"where": "r<=10", "in": cells_in((LAST[y], y) for y in range(17, 42)), "all": True},
-        {"where": "r>=12", "in": cells_in((LAST[y], y) for y in range(42, 51)), "all": True},
-        {"where": is_rule(0x0001), "in": rect(20, 39, 15, 16), "at_least": 1},
-        {"where": is_rule(0x0ced), "in": rect(20, 39, 15, 16), "at_least": 1},
-    ]
-    rc += counts_in(rect(0, 0, 18, 50), {0x356a: 11, 0x3569: 10, 0x398a: 6, 0x3169: 2, 0x2929: 1, 0x2d4a: 1,
-                                          0x2d28: 1, 0x3149: 1})
-    rc += counts_in(rect(21, 38, 1, 14), {0x1972: 11, 0x1db3: 10, 0x21d4: 9, 0x1d93: 9, 0x21b3: 8})
-    rc += counts_in(rect(20, 20, 1, 14), {0x0444: 4})
-    rc += counts_in(rect(1, 19, 14, 17), {0x0022: 6, 0x110c: 5})
-    rc += counts_in(rect(20, 22, 17, 50), {0x0001: 18, 0x0465: 16, 0x0022: 15, 0x0023: 13, 0x0044: 11,
-                                           0x0043: 10, 0x0021: 7})
-    rc += counts_in(rect(23, 38, 17, 50), {0x1571: 12, 0x1551: 10, 0x0cca: 10, 0x110e: 9, 0x1552: 9, 0x19b4: 9,
-                                           0x112f: 9})
-    rc += counts_in(L_RECT, {0x1084: 106, 0x14a5: 76, 0x0c63: 71, 0x18c6: 63, 0x0842: 57, 0x0421: 42,
-                             0x1ce7: 33, 0x2108: 32, 0x2529: 30, 0x294a: 27, 0x2d6b: 10})
-    f["rule_counts"] = rc
-    # the band of dark wood beside the shadow line, row by row
-    rows = []
-    for y in range(17, 51):
-        rows.append("".join("#" if (x, y) in DARK_EXT else ("." if (x, y) in set(CELLS) else "?")
-                            for x in range(23, 26)) + "".join(
-            "." if (x, y) in set(CELLS) else "?" for x in range(26, 27)))
-    f["rule_grid"] = {"where": "r<=8", "origin": [23, 17], "rows": rows}
-    f["commonest_in"] = [
-        {"in": rect(21, 38, 1, 14), "order": ["0x1972", "0x1db3"], "next": ["0x21d4", "0x1d93"]},
-        {"in": rect(21, 38, 1, 14), "order": [], "next": ["0x1972", "0x1db3", "0x21d4", "0x1d93", "0x21b3"]},
-        {"in": rect(20, 20, 1, 14), "order": ["0x0444"]},
-        {"in": rect(1, 19, 14, 17), "order": ["0x0022", "0x110c"]},
-        {"in": rect(23, 38, 17, 50), "order": ["0x1571"], "next": ["0x1551", "0x0cca"]},
-        {"in": rect(23, 38, 17, 50), "order": [],
-         "next": ["0x1571", "0x1551", "0x0cca", "0x110e", "0x1552", "0x19b4", "0x112f"]},
-    ]
-    f["means"] = [mean_fig("r", rect(21, 38, 1, 14), 18.17), mean_fig("r", rect(1, 19, 5, 13), 14.57),
-                  mean_fig("r", rect(23, 38, 17, 50), 14.78),
-                  mean_fig("r", rect(1, 1, 5, 13), 20.2, within=0.05),
-                  mean_fig("r", rect(19, 19, 5, 13), 7.7, within=0.05)] + \
-        [mean_fig("r", rect(x, x, 19, 50), v, "r=g & g=b") for x, v in ((1, 10.00), (8, 5.03), (14, 3.07),
-                                                                       (19, 1.50))]
-    f["region_shared"] = [{"a": B_RECT, "b": E_RECT, "colours": 74}, {"a": B_RECT, "b": P_RECT, "colours": 102},
-                          {"a": E_RECT, "b": P_RECT, "colours": 76}] + \
-        [{"a": L_RECT, "b": r, "max": 9} for r in (B_RECT, E_RECT, P_RECT, rect(0, 0, 0, 50))]
-    f["compare"] = {"with": LEFT, "op": "mirror", "both": 1827, "same_colour": 1493, "only_here": 18,
-                    "only_there": 18}
-    return f
-
-
-def left_figures() -> dict:
-    f = {
-        "stored": 1845, "columns": [5, 44], "rows": [0, 50], "colours": 312,
-        "row_runs": {"0": [[18, 22], [44, 44]], "1-3": [[7, 24], [44, 44]], "4": [[5, 36], [44, 44]],
-                     "5-14": [[5, 44]], "15": [[5, 43]], "16": [[5, 44]], "17": [[5, 43]],
-                     "18": [[6, 22], [25, 43]], "19-20": [[6, 22], [25, 44]], "21": [[6, 43]], "22": [[6, 44]],
-                     "23-24": [[6, 43]], "25-26": [[6, 44]], "27-30": [[7, 44]], "31": [[7, 43]],
-                     "32-39": [[7, 44]], "40": [[7, 43]], "41": [[7, 23], [26, 43]], "42": [[8, 27], [30, 44]],
-                     "43-44": [[8, 44]], "45": [[8, 25], [28, 44]], "46-47": [[8, 44]], "48": [[8, 23], [26, 44]],
-                     "49-50": [[8, 43]]},
-        "rects": [dict(rect(44, 44, 0, 4), colour="0x20e5")],
-        "strips": [strip(21, 19, [0x0023, 0x0044, None, None]), strip(21, 20, [0x0023, 0x0044, None, None]),
-                   strip(25, 45, [0x0421, None, None])],
-        "families": [{"name": "near-black", "rule": "r<=3 and g<=3 and b<=3", "colours": 14, "pixels": 309},
-                     {"name": "grey", "rule": "r-g<=1 and g-r<=1 and r-b<=1 and b-r<=1 and g-b<=1 and b-g<=1",
-                      "colours": 25, "pixels": 407},
-                     {"name": "blue-grey", "rule": "b>r", "colours": 7, "pixels": 36},
-                     {"name": "olive", "rule": "g>r", "colours": 8, "pixels": 9},
-                     {"name": "brown", "rule": "r>=g and r>=b", "colours": 258, "pixels": 1084}],
-        "colour_counts": {hexc(c): n for c, n in WHOLE.items()},
-        "compare": {"with": RIGHT, "op": "mirror", "both": 1827, "same_colour": 1493},
-    }
-    # the left piece is the right one turned left to right, row by row
-    areas = []
-    for y in range(51):
-        if y in SHIFTED_ROWS:
-            areas.append({"of": RIGHT, "x": [0, 44], "y": [y, y], "map": [[-1, 0, 43], [0, 1, 0]],
-                          "except": [[44, y]]})
-        elif y in (19, 20):
-            areas.append({"of": RIGHT, "x": [0, 20], "y": [y, y], "map": [[-1, 0, 44], [0, 1, 0]]})
-            areas.append({"of": RIGHT, "x": [21, 22], "y": [y, y], "map": [[-1, 0, 42], [0, 1, 0]]})
-            areas.append({"of": RIGHT, "x": [25, 44], "y": [y, y], "map": [[-1, 0, 44], [0, 1, 0]]})
-        elif y == 45:
-            areas.append({"of": RIGHT, "x": [0, 24], "y": [y, y], "map": [[-1, 0, 44], [0, 1, 0]]})
-            areas.append({"of": RIGHT, "x": [25, 25], "y": [y, y], "map": [[-1, 0, 42], [0, 1, 0]]})
-            areas.append({"of": RIGHT, "x": [28, 44], "y": [y, y], "map": [[-1, 0, 44], [0, 1, 0]]})
-        else:
-            areas.append({"of": RIGHT, "x": [0, 44], "y": [y, y], "map": [[-1, 0, 44], [0, 1, 0]]})
-    f["copy_area"] = areas
-    lc = []
-    # family ranges
-    fams = {"brown": (BROWN_FAM, (4, 27), (2, 23), (0, 18)), "near-black": (NB, (1, 3), (0, 3), (0, 3)),
-            "grey": (GREY_FAM, (4, 15), (3, 15), (3, 14)),
-            "blue-grey": ("b>r & max-min>=2 & max>=4", (5, 10), (7, 12), (8, 14)),
-            "olive": ("g>r & b<=r & max-min>=2 & max>=4", (5, 9), (6, 10), (4, 8))}
-    for name, (rule, *ranges) in fams.items():
-        for ch, (lo, hi) in zip("rgb", ranges):
-            lc.append({"where": f"{rule} & {ch}<{lo}", "none": True})
-            lc.append({"where": f"{rule} & {ch}>{hi}", "none": True})
-            lc.append({"where": f"{rule} & {ch}={lo}", "at_least": 1})
-            lc.append({"where": f"{rule} & {ch}={hi}", "at_least": 1})
-    # cap outline, post outline, beam end, wall edge
-    lc.append({"where": NB, "in": cells_in([(5, 4), (5, 17), (24, 1), (24, 3), (22, 0)]), "all": True})
-    firsts = {y: min(a for a, _ in runs) for y, runs in left_runs().items()}
-    lasts = {y: max(b for _, b in runs) for y, runs in left_runs().items()}
-    lc.append({"where": NB, "in": cells_in((firsts[y], y) for y in NB_OUTLINE_ROWS), "all": True})
-    lc.append({"where": GREY_FAM, "in": cells_in((lasts[y], y) for y in (5, 9, 11, 12, 14, 15, 16, 17, 18)),
-               "all": True})
-    lc.append({"where": "b>r & max-min>=2 & max>=4", "in": cells_in((lasts[y], y) for y in range(20, 51)),
-               "all": True})
-    lc.append({"where": NB, "in": rect(16, 32, 13, 18), "cells": 39})
-    lc.append({"where": BROWN_FAM, "in": rect(37, 43, 19, 21), "at_least": 1})
-    lc.append({"where": "g>r & b<=r & max-min>=2 & max>=4", "in": rect(37, 43, 19, 21), "at_least": 1})
-    lc.append({"where": "r<=8", "in": rect(21, 24, 42, 50), "all": True})
-    lc.append({"where": "r>=9", "in": rect(8, 20, 42, 50), "all": True})
-    # the first grey of each row of the wall
-    for rows, (a, b) in (((20, 32), (25, 27)), ((33, 37), (29, 31)), ((38, 40), (35, 36)), ((41, 50), (30, 33))):
-        for y in range(rows[0], rows[1] + 1):
-            lc.append({"where": GREY_FAM, "in": rect(21, a - 1, y, y), "none": True})
-            lc.append({"where": GREY_FAM, "in": rect(a, b, y, y), "at_least": 1})
-    f["rule_counts"] = lc
-    return f
-
-
-def left_runs() -> dict:
-    runs = {}
-    for (x, y) in CELLS:
-        if y in SHIFTED_ROWS:
-            lx = 43 - x
-        elif (y in (19, 20) and x in (20, 21)) or (y == 45 and x == 17):
-            lx = 42 - x
-        else:
-            lx = 44 - x
-        runs.setdefault(y, []).append((lx, lx))
-    return runs
-
-
-if __name__ == "__main__":
-    main()

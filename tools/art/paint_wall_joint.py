@@ -23,21 +23,19 @@ lower corners as they stood before their last colour spreading
 a run lands 16 short of its counts, so the committed PNG is the source and
 this script a record of how it was made until its weights are rebalanced.
 
-Run: /usr/bin/python3 tools/art/paint_wall_joint.py
+Run: cd tools && /usr/bin/python3 -m art paint_wall_joint
 (trial runs: paint_wall_joint.py STEPS SEED OUT.png)
 """
 from __future__ import annotations
 
 import math
-import os
 import random
 import sys
 from collections import Counter
 
-sys.path.insert(0, os.path.dirname(__file__))
-from grain import noise, smooth_noise  # noqa: E402
-from pixart import Canvas, c555, channels  # noqa: E402
-from wall_kit import alike_best, load, save  # noqa: E402
+from .grain import noise, smooth_noise
+from .pixart import c555, channels
+from .wall_kit import alike_best, load, save
 
 NAME = "housewallleftcorner2"
 
@@ -499,21 +497,9 @@ def repair(st, rounds=40, seed=2):
     return not worst(st.a)
 
 
-def main():
-    steps = int(sys.argv[1]) if len(sys.argv) > 1 else STEPS
-    seed = int(sys.argv[2]) if len(sys.argv) > 2 else SEED
+def repaint(steps: int = STEPS, seed: int = SEED) -> None:
     st = anneal(steps, seed)
     repair(st)
     t = st.terms()
     print("constraint cost", sum(t), [i for i, v in enumerate(t) if v], file=sys.stderr)
-    if len(sys.argv) > 3:           # a trial run elsewhere
-        cv = Canvas(45, 45)
-        for p, c in st.a.items():
-            cv.set(p[0], p[1], c)
-        cv.save(sys.argv[3])
-    else:
-        save(NAME, st.a)
-
-
-if __name__ == "__main__":
-    main()
+    save(NAME, st.a)

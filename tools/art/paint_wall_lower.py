@@ -15,21 +15,17 @@ Each pixel gets a target colour, the regions are cut into their numbers of
 colours (taking the other wall pieces' colours where they lie near), and
 whole colours are then shared between the wood regions. Fixed seeds.
 
-Run: /usr/bin/python3 tools/art/paint_wall_lower.py
+Run: cd tools && /usr/bin/python3 -m art paint_wall_lower
 """
 from __future__ import annotations
 
-import json
-import os
-import re
-import sys
 from collections import Counter
 
-sys.path.insert(0, os.path.dirname(__file__))
-from grain import noise, smooth_noise  # noqa: E402
-from pixart import c555, channels, parse_rows  # noqa: E402
-from wall_common import clamp, quantise  # noqa: E402
-from wall_kit import limit_counts, load, palette, save, share, tune_counts  # noqa: E402
+from .grain import noise, smooth_noise
+from .pixart import c555, channels, parse_rows, rule
+from . import paths
+from .wall_common import clamp, quantise
+from .wall_kit import limit_counts, load, palette, save, share, tune_counts
 
 MASK = parse_rows("0-3: 6..18; 4: 5..18; 5: 3..18; 6: 2..18; 7: 2..19 and 22..25; 8-16: 2..25; 17: 2..24; "
                   "18-19: 2..25; 20: 3..25; 21: 2..25; 22-28: 3..25; 29: 3..24; 30-38: 3..25; 39: 3..24; "
@@ -222,7 +218,7 @@ def ok_part(pt, reg):
     return ok
 
 
-def main() -> None:
+def left_corner() -> None:
     pool = palette(*(load(n) for n in OTHERS))
     a = dict(FIXED)
     target_of = {p: target(p) for p in CELLS}
@@ -692,15 +688,6 @@ def _boxes(area):
                          (b.get("y", [0, 44])[0] <= p[1] <= b.get("y", [0, 44])[1]) for b in boxes)
 
 
-def _rule(where: str):
-    expr = re.sub(r"(?<![<>=!])=(?!=)", "==", where).replace("&", " and ")
-
-    def test(c):
-        r, g, b = channels(c)
-        return eval(expr, {}, {"r": r, "g": g, "b": b, "sum": r + g + b, "max": max(r, g, b), "min": min(r, g, b)})
-    return test
-
-
 def spread_right(a: dict, mirror: dict, frozen, cap: int = 6, want: int = 155) -> None:
     """Spreads the corner's colours: no colour holds more than `cap` pixels of
     the corner block, and pixels move off colours held a few times until
@@ -710,16 +697,15 @@ def spread_right(a: dict, mirror: dict, frozen, cap: int = 6, want: int = 155) -
     rule and family reads alike; the area means stay within their bounds and
     the cells the mirror compare counts stay as they are. The stated figures
     are read from the manifest, never written."""
-    with open(os.path.join(os.path.dirname(__file__), "..", "..", "assets", "walls", "manifest.json")) as f:
-        fig = next(q for q in json.load(f)["pictures"] if q["name"] == "draw_housewallrightlowercorner")["figures"]
-    rules = [(_boxes(r.get("in", {})), _rule(r["where"])) for r in fig["rule_counts"]]
-    fams = [eval("lambda r, g, b: " + fm["rule"]) for fm in fig["families"]]
+    fig = next(q for q in paths.manifest("walls")["pictures"] if q["name"] == "draw_housewallrightlowercorner")["figures"]
+    rules = [(_boxes(r.get("in", {})), rule(r["where"])) for r in fig["rule_counts"]]
+    fams = [rule(fm["rule"]) for fm in fig["families"]]
     areas = [_boxes(r["in"]) for r in fig["rule_counts"] if "colours" in r and "in" in r]
     block = _boxes(fig["colour_sizes"][0]["in"])
     keep = set(int(c, 16) for c in fig["counts"]) | {int(c, 16) for c, _ in fig["commonest"]}
     keep |= {int(cl["colour"], 16) for cl in fig["cells"]}
     means = [(_boxes(m["in"]), "rgb".index(m["of"]), m["equals"], m["within"] * 0.8) for m in fig["means"]]
-    sig = lambda c: (tuple(t(c) for _, t in rules), tuple(fm(*channels(c)) for fm in fams))
+    sig = lambda c: (tuple(t(c) for _, t in rules), tuple(fm(c) for fm in fams))
     held = Counter(a.values())
     inb = Counter(a[p] for p in a if block(p))
 
@@ -863,6 +849,7 @@ def right_corner() -> None:
     save("housewallrightlowercorner", a)
 
 
-if __name__ == "__main__":
-    main()
+def repaint() -> None:
+    """The left corner first: the right one matches its mirror."""
+    left_corner()
     right_corner()

@@ -13,22 +13,18 @@ pictures' figures fall on this one painting, so the painting is done on
 the unique columns (A 0..3, B 4..7, C 12..22, D 23..26, E 27..44), B
 counted twice for this piece and D twice for the other.
 
-Run: /usr/bin/python3 tools/art/paint_wall_north.py
+Run: cd tools && /usr/bin/python3 -m art paint_wall_north
 """
 from __future__ import annotations
 
 import math
-import os
-import sys
 from collections import Counter
 
-sys.path.insert(0, os.path.dirname(__file__))
-from grain import noise, smooth_noise  # noqa: E402
-from pixart import Canvas, channels, hexc  # noqa: E402
-from wall_common import (GREY, MANIFEST, PNG, allocate, cells_fig, chsum, clamp, counts_in, dist2,  # noqa: E402
-                         grey, is_rule, level, mean_fig, strip,  # noqa: E402
-                         quantise, rank_fill, rect, red, step)
-from wall_fit import Fit  # noqa: E402
+from .grain import noise, smooth_noise
+from .pixart import Canvas, channels, hexc, neutral, rect
+from .wall_common import allocate, clamp, dist2, grey, level, quantise, rank_fill, red, step
+from .wall_fit import Fit
+from . import paths
 
 W = H = 45
 B = range(4, 8)
@@ -45,16 +41,6 @@ def wn(p) -> int:
 def ww(p) -> int:
     """Weight of a unique cell in the second piece (D shows twice)."""
     return 2 if p[0] in D else 1
-
-
-def other_x(x: int) -> list[int]:
-    """The columns of the second piece that show this piece's column x."""
-    if 8 <= x <= 11:
-        return []
-    out = [] if 12 <= x <= 22 else [x]
-    if 12 <= x <= 26:
-        out.append(x - 4)
-    return out
 
 
 ROW5 = ([0x0023] * 2 + [0x0044, 0x0045, 0x0044, 0x0044, 0x0045, 0x0866, 0x0044, 0x0044, 0x0045, 0x0866, 0x0465,
@@ -260,11 +246,6 @@ def weighted_sum(f: Fit, rows, weight_fn, fn, lo, hi, w=10.0, name=""):
     return f.add_term(atoms, lo, hi, w, name)
 
 
-def isgrey(c: int) -> bool:
-    r, g, b = channels(c)
-    return r == g == b
-
-
 def look(target, weight):
     def cost(p, c):
         r, g, b = channels(c)
@@ -283,27 +264,6 @@ def run_until(f: Fit, rounds: int, iterations: int, label: str) -> None:
     raise SystemExit(f"{label}: figures not met")
 
 
-def count_terms(f: Fit) -> None:
-    """How often each named colour shows, in both pieces."""
-    for c, n_here, n_there in BEAM_DOMINANT:
-        weighted_sum(f, (5, 17), wn, lambda v, c=c: v == c, n_here, n_here, 50, f"beam {hexc(c)}")
-        lo, hi = (0, 9) if n_there is None else (n_there, n_there)
-        weighted_sum(f, (5, 17), ww, lambda v, c=c: v == c, lo, hi, 50, f"beam2 {hexc(c)}")
-    for c, n_here, n_there in SHADOW_GREYS:
-        weighted_sum(f, (18, 19), wn, lambda v, c=c: v == c, n_here, n_here, 50, f"shadow {hexc(c)}")
-        weighted_sum(f, (18, 19), ww, lambda v, c=c: v == c, n_there, n_there, 50, f"shadow2 {hexc(c)}")
-    for k, (n_here, n_there) in PLASTER_GREYS.items():
-        weighted_sum(f, (20, 44), wn, lambda v, k=k: v == grey(k), n_here, n_here, 50, f"plaster {k}")
-        weighted_sum(f, (20, 44), ww, lambda v, k=k: v == grey(k), n_there, n_there, 50, f"plaster2 {k}")
-    # the free colours of the beam stay below the named ones
-    free = {c for p, c in f.col.items() if 6 <= p[1] <= 17} - {c for c, _, _ in BEAM_DOMINANT}
-    for c in free:
-        cells = [p for p, v in f.col.items() if v == c]
-        if len(cells) >= 3:
-            weighted_sum(f, (6, 17), wn, lambda v, c=c: v == c, 1, 9, 50, f"free {hexc(c)}")
-            weighted_sum(f, (6, 17), ww, lambda v, c=c: v == c, 1, 9, 50, f"free2 {hexc(c)}")
-
-
 def fit(colour, fixed, target) -> Canvas:
     bands = [[p for p in UNIQUE if lo <= p[1] <= hi and p not in fixed] for lo, hi in ((6, 17), (18, 19), (20, 44))]
     named = {c for c, _, _ in BEAM_DOMINANT + SHADOW_GREYS} | {c for c, _ in ROW5_SHARED} | \
@@ -319,8 +279,8 @@ def fit(colour, fixed, target) -> Canvas:
                               ((14, 16), (1543, 1543), (1527, 1527)), ((17, 17), (370, 370), (370, 370))):
         weighted_sum(f, rows, wn, red, *here, 20, f"red {rows}")
         weighted_sum(f, rows, ww, red, *there, 20, f"red2 {rows}")
-    weighted_sum(f, (18, 18), wn, lambda c: not isgrey(c), 31, 31, 50, "row 18 tinted")
-    lv = lambda c: level(c) if isgrey(c) else 0  # noqa: E731
+    weighted_sum(f, (18, 18), wn, lambda c: not neutral(c), 31, 31, 50, "row 18 tinted")
+    lv = lambda c: level(c) if neutral(c) else 0  # noqa: E731
     for rows, here, there in (((20, 33), (6670, 6675), (6748, 6753)), ((34, 39), (2489, 2491), (2499, 2501)),
                               ((40, 44), (1680, 1681), (1685, 1686))):
         weighted_sum(f, rows, wn, lv, *here, 20, f"level {rows}")
@@ -367,130 +327,8 @@ BEAM, ROWS6_17, SHADOW, PLASTER = rect(0, 44, 5, 17), rect(0, 44, 6, 17), rect(0
 BEAM_RANGE = "4<=r<=25 & 2<=g<=21 & b<=14 & r>=g & g>=b & r>b"
 
 
-def tinted_grid(tinted) -> dict:
-    rows = []
-    for y in range(20, 23):
-        rows.append("".join("." if (x, y) in tinted else "#" for x in range(45)))
-    return {"where": GREY, "origin": [0, 20], "rows": rows}
-
-
-def shared_figures(marks: int, lightest, row5, rows_6: dict) -> dict:
-    """Figures both pieces state alike."""
-    return {
-        "columns": [0, 44], "rows": [0, 44],
-        "cells": cells_fig({(2, 6): LIGHTEST, (28, 7): LIGHTEST}),
-        "strips": [strip(0, 5, row5)] + [strip(x, 6, cs) for x, cs in rows_6.items()],
-        "region_shared": [{"a": BEAM, "b": SHADOW, "colours": 2}, {"a": SHADOW, "b": PLASTER, "colours": 14},
-                          {"a": BEAM, "b": PLASTER, "colours": 0}],
-    }
-
-
-def north_figures() -> dict:
-    f = shared_figures(2, LIGHTEST, ROW5, {27: list(ROW6_FIXED.values())[4:]})
-    f.update({
-        "stored": 1789,
-        "row_runs": {"0-1": [[20, 20]], "2-4": [], "5": [[0, 20], [34, 44]], "6-44": [[0, 44]]},
-        "colours": 240,
-        "commonest": [["0x294a", 246], ["0x2d6b", 235], ["0x318c", 169], ["0x2529", 144], ["0x2108", 117],
-                      ["0x1ce7", 93]],
-    })
-    f["cells"] += cells_fig({(20, 0): 0x1062, (20, 1): 0x20c4})
-    f["rule_counts"] = [
-        {"where": "b>r", "cells": 2, "colours": 2},
-        {"where": "r>b", "in": BEAM, "all": True, "colours": 188},
-        {"where": "1<=r<=9 & g<=4 & b<=2", "in": rect(0, 44, 5, 5), "all": True, "colours": 17},
-        {"where": BEAM_RANGE, "in": ROWS6_17, "all": True, "colours": 178, "cells": 540},
-        {"where": "sum>=60", "cells": 2, "colours": 1},
-        {"where": "sum>=0", "in": SHADOW, "cells": 90, "colours": 45},
-        {"where": GREY, "in": SHADOW, "cells": 40},
-        {"where": "r>b", "in": SHADOW, "cells": 50},
-        {"where": "r>b", "in": rect(0, 44, 18, 18), "cells": 31},
-        {"where": "min>=2 & max<=13", "in": SHADOW, "all": True},
-        {"where": "sum>=0", "in": PLASTER, "cells": 1125, "colours": 21},
-        {"where": GREY, "in": PLASTER, "cells": 1114, "colours": 13},
-        {"where": "r>b", "in": PLASTER, "cells": 11, "colours": 8},
-        {"where": is_rule(0x0ca8), "in": SHADOW, "at_least": 1},
-        {"where": is_rule(0x10a6), "in": SHADOW, "at_least": 1},
-    ] + counts_in(BEAM, {c: n for c, n, _ in BEAM_DOMINANT}) \
-      + counts_in(SHADOW, {c: n for c, n, _ in SHADOW_GREYS[:5]}) \
-      + counts_in(PLASTER, {grey(k): n for k, (n, _) in PLASTER_GREYS.items()}) \
-      + counts_in(PLASTER, {0x31ad: 2, 0x296c: 2, 0x2109: 2, 0x2d8d: 1, 0x298b: 1, 0x318d: 1, 0x294b: 1, 0x256a: 1})
-    f["rule_grid"] = tinted_grid({p for p in TINTED} | {(9, 21), (10, 21)})
-    f["means"] = [mean_fig("r", rect(0, 44, 6, 9), 19.08), mean_fig("r", rect(0, 44, 10, 13), 16.27),
-                  mean_fig("r", rect(0, 44, 14, 16), 11.43), mean_fig("r", rect(0, 44, 17, 17), 8.22),
-                  mean_fig("r", rect(0, 44, 20, 33), 10.78, GREY), mean_fig("r", rect(0, 44, 34, 39), 9.22, GREY),
-                  mean_fig("r", rect(0, 44, 40, 44), 7.47, GREY)]
-    f["commonest_in"] = [
-        {"in": BEAM, "order": ["0x110c", "0x0ced", "0x110e"], "next": ["0x08a9", "0x0cec"]},
-        {"in": BEAM, "order": [], "next": [hexc(c) for c, _, _ in BEAM_DOMINANT]},
-        {"in": SHADOW, "order": ["0x1ce7"], "next": ["0x294a", "0x2529"]},
-        {"in": SHADOW, "order": [], "next": [hexc(c) for c, _, _ in SHADOW_GREYS[:5]]},
-    ]
-    f["copy_area"] = [{"of": NAME, "x": [8, 11], "y": [5, 44], "map": [[1, 0, -4], [0, 1, 0]]}] + \
-        [{"of": NAME, "x": [0, 0], "y": [y, y], "map": [[1, 0, 44], [0, 1, 0]]} for y in (26, 32, 40)]
-    f["compare"] = {"with": NAME, "op": "shift", "by": [44, 0], "both": 40, "same_colour": 3}
-    f["steps"] = [{"between": "columns", "pairs": [[0, 43]], "span": [5, 44], "mean": 8.90},
-                  {"between": "columns", "neighbours": [0, 44], "span": [5, 44], "mean": 3.94}]
-    return f
-
-
-def second_figures() -> dict:
-    row5 = [ROW5[x + 4] if 8 <= x <= 22 else ROW5[x] for x in range(45)]
-    f = shared_figures(1, LIGHTEST, row5, {19: list(ROW6_FIXED.values())[:4] * 2 + list(ROW6_FIXED.values())[4:]})
-    f.update({
-        "stored": 1785,
-        "row_runs": {"0": [[0, 0], [20, 20]], "1-4": [], "5": [[0, 16], [34, 44]], "6-44": [[0, 44]]},
-        "colours": 239,
-        "commonest": [["0x2d6b", 240], ["0x294a", 233], ["0x318c", 180], ["0x2529", 141], ["0x2108", 112],
-                      ["0x1ce7", 84]],
-    })
-    f["cells"] += cells_fig({(0, 0): 0x1062, (20, 0): 0x1062})
-    dominant = {0x0ced: 21, 0x110c: 19, 0x110e: 19, 0x0cec: 16, 0x0cca: 12, 0x08a9: 12, 0x21d4: 11, 0x110d: 10}
-    shadow = {0x1ce7: 7, 0x18c6: 6, 0x294a: 6, 0x2529: 6, 0x2d6b: 4}
-    f["rule_counts"] = [
-        {"where": "b>r", "cells": 2, "colours": 1},
-        {"where": "r>b", "in": BEAM, "all": True, "colours": 188},
-        {"where": "1<=r<=9 & g<=4 & b<=2", "in": rect(0, 44, 5, 5), "all": True, "colours": 17},
-        {"where": BEAM_RANGE, "in": ROWS6_17, "all": True, "colours": 178, "cells": 540},
-        {"where": "sum>=60", "cells": 2, "colours": 1},
-        {"where": "sum>=0", "in": SHADOW, "cells": 90, "colours": 45},
-        {"where": GREY, "in": SHADOW, "cells": 36},
-        {"where": "r>b", "in": SHADOW, "cells": 54},
-        {"where": "min>=2 & max<=13", "in": SHADOW, "all": True},
-        {"where": "sum>=0", "in": PLASTER, "cells": 1125, "colours": 21},
-        {"where": GREY, "in": PLASTER, "cells": 1116, "colours": 13},
-        {"where": "r>b", "in": PLASTER, "cells": 9, "colours": 8},
-    ] + counts_in(BEAM, dominant) + counts_in(SHADOW, shadow) \
-      + counts_in(PLASTER, {grey(k): w for k, (_, w) in PLASTER_GREYS.items()}) \
-      + counts_in(PLASTER, {0x31ad: 2, 0x296c: 1, 0x2109: 1, 0x2d8d: 1, 0x298b: 1, 0x318d: 1, 0x294b: 1, 0x256a: 1})
-    tinted = {(x - 4 if 12 <= x <= 26 else x, y) for x, y in TINTED}
-    f["rule_grid"] = tinted_grid(tinted)
-    f["means"] = [mean_fig("r", rect(0, 44, 6, 9), 19.37), mean_fig("r", rect(0, 44, 10, 13), 16.67),
-                  mean_fig("r", rect(0, 44, 14, 16), 11.31), mean_fig("r", rect(0, 44, 17, 17), 8.22),
-                  mean_fig("r", rect(0, 44, 20, 33), 10.87, GREY), mean_fig("r", rect(0, 44, 34, 39), 9.26, GREY),
-                  mean_fig("r", rect(0, 44, 40, 44), 7.49, GREY)]
-    f["commonest_in"] = [
-        {"in": BEAM, "order": ["0x0ced"], "next": ["0x110c", "0x110e"]},
-        {"in": BEAM, "order": [], "next": [hexc(c) for c in dominant]},
-        {"in": SHADOW, "order": ["0x1ce7"], "next": ["0x18c6", "0x294a", "0x2529"]},
-    ]
-    f["copy_area"] = [
-        {"of": NAME, "x": [0, 7], "y": [5, 44], "map": [[1, 0, 0], [0, 1, 0]]},
-        {"of": NAME, "x": [8, 22], "y": [5, 44], "map": [[1, 0, 4], [0, 1, 0]]},
-        {"of": NAME, "x": [23, 44], "y": [5, 44], "map": [[1, 0, 0], [0, 1, 0]]},
-        {"of": SECOND, "x": [19, 22], "y": [5, 44], "map": [[1, 0, 4], [0, 1, 0]]},
-    ]
-    f["shares"] = {"of": NAME, "both": 1784, "same": 1262}
-    f["palette_overlap"] = {"with_any": [NAME], "colours": 239}
-    return f
-
-
-def main() -> None:
+def repaint() -> None:
     cv = paint()
     second = derive_second(cv)
-    cv.save(os.path.join(PNG, "housewallnorth1.png"))
-    second.save(os.path.join(PNG, "wallleftcorner1.png"))
-
-
-if __name__ == "__main__":
-    main()
+    cv.save(paths.target("walls", "housewallnorth1.png"))
+    second.save(paths.target("walls", "wallleftcorner1.png"))

@@ -16,20 +16,17 @@ trades colours between cells until the column means, the streak counts and
 the steps between rows hold. Fixed seeds: the PNG comes out the same on
 every run.
 
-Run: /usr/bin/python3 tools/art/paint_wall_posts.py
+Run: cd tools && /usr/bin/python3 -m art paint_wall_posts
 """
 from __future__ import annotations
 
-import os
-import sys
 from collections import Counter
 
-sys.path.insert(0, os.path.dirname(__file__))
-from grain import noise, smooth_noise  # noqa: E402
-from pixart import c555, channels  # noqa: E402
-from wall_common import clamp, quantise  # noqa: E402
-from wall_fit import Fit  # noqa: E402
-from wall_kit import limit_counts, load, palette, save, tune_counts  # noqa: E402
+from .grain import noise, smooth_noise
+from .pixart import c555, channels
+from .wall_common import clamp, quantise
+from .wall_fit import Fit
+from .wall_kit import limit_counts, load, palette, save, tune_counts
 
 MEANS = {8: (11.5, 9.7, 7.2), 9: (21.2, 14.3, 7.0), 10: (17.6, 11.0, 5.8), 11: (16.8, 11.6, 6.4),
          12: (21.5, 15.4, 8.0), 13: (16.3, 9.7, 4.6), 14: (14.3, 8.4, 4.0), 15: (20.2, 14.7, 7.6),
@@ -313,66 +310,7 @@ def share(a: dict, cells, other, n: int, ok, fixed: set) -> None:
                 a[p] = best[2]
 
 
-def own_colours(a: dict, pool: set, fixed: set, target: dict, ok, want: int) -> None:
-    """Recolours colours held by one pixel until exactly `want` of the
-    picture's colours lie outside the other wall pieces' palette."""
-    cnt = Counter(a.values())
-    singles = sorted((p for p in a if p not in fixed and cnt[a[p]] == 1), key=lambda p: p)
-    outside = {c for c in cnt if c not in pool}
-    for p in singles:
-        if len(outside) == want:
-            break
-        c0 = a[p]
-        grow = len(outside) < want
-        if (c0 in pool) != grow:
-            continue
-        t = target[p]
-        best = None
-        for dr in (-1, 0, 1):
-            for dg in (-1, 0, 1):
-                for db in (-1, 0, 1):
-                    r, g, b = (min(31, max(0, int(round(v)) + d)) for v, d in zip(t, (dr, dg, db)))
-                    c = c555(r, g, b)
-                    if c == 0 or c in cnt or (c in pool) == grow or not ok(c, p):
-                        continue
-                    k = sum((u - v) ** 2 for u, v in zip(channels(c), t))
-                    if best is None or k < best[0]:
-                        best = (k, c)
-        if best:
-            a[p] = best[1]
-            cnt = Counter(a.values())
-            outside = {c for c in cnt if c not in pool}
-    if len(outside) > want:
-        # whole colours outside the palette move to an unused palette colour nearby
-        for c0 in sorted(outside):
-            if len(outside) == want:
-                break
-            cells = [p for p in a if a[p] == c0]
-            if any(p in fixed for p in cells):
-                continue
-            r0, g0, b0 = channels(c0)
-            best = None
-            for dr in range(-3, 4):
-                for dg in range(-3, 4):
-                    for db in range(-3, 4):
-                        r, g, b = r0 + dr, g0 + dg, b0 + db
-                        if not (0 <= r < 32 and 0 <= g < 32 and 0 <= b < 32):
-                            continue
-                        c = c555(r, g, b)
-                        if c in cnt or c not in pool or not all(ok(c, p) for p in cells):
-                            continue
-                        k = dr * dr + dg * dg + db * db
-                        if best is None or k < best[0]:
-                            best = (k, c)
-            if best:
-                for p in cells:
-                    a[p] = best[1]
-                cnt = Counter(a.values())
-                outside = {c for c in cnt if c not in pool}
-    assert len(outside) == want, (len(outside), sorted((region_of(p), hex(c)) for p, c in a.items() if c in outside))
-
-
-def main() -> None:
+def repaint() -> None:
     a, target, frozen, pool = paint()
     fixed = set(frozen) | set(REPEAT) | set(WEIGHT) | set(NUDGE)
     for p in CELLS:
@@ -410,7 +348,3 @@ def main() -> None:
           "outside pool", len(set(cnt) - pool))
     save("housewallwest1", a)
     # the east post is derived from this one (manifest "from": mirror)
-
-
-if __name__ == "__main__":
-    main()

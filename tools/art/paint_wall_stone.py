@@ -3,16 +3,14 @@ stonework. A light band on top, two courses of mid-grey bricks with
 staggered joints, a narrower light band and a mid-grey band at the foot,
 set apart by one-pixel mortar lines; every face one flat colour.
 
-Run: /usr/bin/python3 tools/art/paint_wall_stone.py
+Run: cd tools && /usr/bin/python3 -m art paint_wall_stone
 """
 from __future__ import annotations
 
-import os
-import sys
 
-sys.path.insert(0, os.path.dirname(__file__))
-from pixart import Canvas  # noqa: E402
-from wall_common import MANIFEST, PNG, WALL_PIECES, figures_only, painted, rect, strip  # noqa: E402
+from .pixart import Canvas, rect
+from . import paths
+from .wall_common import WALL_PIECES, painted, strip
 
 LIGHT, BRICK, MORTAR = 0x4631, 0x294a, 0x0c63
 # each row: its colour, and the columns of its vertical joints
@@ -46,10 +44,5 @@ def figures() -> dict:
     }
 
 
-def main() -> None:
-    if not figures_only():
-        paint().save(os.path.join(PNG, "wall1.png"))
-
-
-if __name__ == "__main__":
-    main()
+def repaint() -> None:
+    paint().save(paths.target("walls", "wall1.png"))

@@ -9,21 +9,17 @@ family by family in exact counts: near-black outline, pale green lights
 with olive halos, grey door stones, then the warm ramps from very dark
 brown to cream, darkest tone to darkest colour.
 
-Run: /usr/bin/python3 tools/art/paint_wizardhouse.py
+Run: cd tools && /usr/bin/python3 -m art paint_wizardhouse
 """
 from __future__ import annotations
 
 import math
 import os
-import sys
 from collections import Counter
 
-sys.path.insert(0, os.path.dirname(__file__))
-from pixart import Canvas, channels, fit_counts, hash01, hexc, luma, value_noise  # noqa: E402
+from .pixart import Canvas, channels, fit_counts, hash01, hexc, luma, value_noise
+from . import paths
 
-ROOT = os.path.join(os.path.dirname(__file__), "..", "..")
-MANIFEST = os.path.join(ROOT, "assets", "wizardhouse", "manifest.json")
-OUT = os.path.join(ROOT, "assets", "wizardhouse", "wizardhouse1.png")
 DOOR = 0x0842
 
 GROUPS = [(0, 9, 135), (10, 19, 640), (20, 29, 779), (30, 39, 635), (40, 49, 303), (50, 59, 326),
@@ -143,7 +139,7 @@ for _c, _n in COMMONEST[1:]:
 
 
 def family(c: int) -> str:
-    from pixart import rule
+    from .pixart import rule
     for name, text in FAMILIES:
         if rule(text)(c):
             return name
@@ -304,7 +300,7 @@ def palette(name: str, used: set) -> list:
     return named + list(zip(extra, counts))
 
 
-TOWER_PNG = os.path.join(ROOT, "assets", "tower", "tower1.png")
+TOWER_PNG = paths.source("tower", "tower1.png")
 TOWER = set(Canvas.load(TOWER_PNG).px.values()) if os.path.exists(TOWER_PNG) else set()
 SHARED = [0]      # tower colours the generated ramps may still take
 
@@ -726,16 +722,12 @@ def trade(cv: Canvas) -> None:
         cv.px[a], cv.px[b] = cv.px[b], cv.px[a]
 
 
-def main() -> None:
+def repaint() -> None:
     cells = mask()
     balance(cells)
     print(len(cells))
     cv = paint(cells)
     trade(cv)
-    cv.save(OUT)
+    cv.save(paths.target("wizardhouse", "wizardhouse1.png"))
     hist = Counter(cv.px.values())
     print(len(cv.px), len(hist), [(hexc(c), n) for c, n in hist.most_common(13)])
-
-
-if __name__ == "__main__":
-    main()

@@ -6,7 +6,7 @@ transforms, check the figures with stats(), then save() the PNG the build
 reads (docs/assets.md). Scripts that paint one family live beside this file
 and import it:
 
-    from pixart import Canvas, c555, ramp
+    from art.pixart import Canvas, c555, ramp
     cv = Canvas(30, 40)
     cv.ellipse(15, 14, 12, 12, c555(4, 14, 3))
     cv.save('assets/tree/tree.png')
@@ -26,7 +26,7 @@ import os
 from collections import Counter
 
 from PIL import Image
-from colour_rules import rule  # noqa: F401  (the painting scripts take it from here)
+from .colour_rules import rule  # noqa: F401  (the painting scripts take it from here)
 
 
 def c555(r: int, g: int, b: int) -> int:
@@ -68,6 +68,22 @@ def level(c: int) -> int:
 def brightness(c: int) -> int:
     """The sum of a colour's three channels (0 to 93)."""
     return sum(channels(c))
+
+
+def neutral(c: int) -> bool:
+    """Whether a colour is a plain grey (its three channels equal)."""
+    r, g, b = channels(c)
+    return r == g == b
+
+
+def span(a: int, b: int) -> list[int]:
+    """a, a + 1, ..., b."""
+    return list(range(a, b + 1))
+
+
+def rect(x0: int, x1: int, y0: int, y1: int) -> dict:
+    """A figure's region: columns x0..x1, rows y0..y1."""
+    return {"x": [x0, x1], "y": [y0, y1]}
 
 
 def grey(k: int) -> int:
@@ -442,21 +458,6 @@ def parse_rows(layout: str) -> dict[int, list[tuple[int, int]]]:
             rr.append((int(lo), int(hi or lo)))
         for y in range(int(a), int(b or a) + 1):
             out[y] = rr
-    return out
-
-
-def row_runs_figure(runs: dict[int, list[tuple[int, int]]]) -> dict:
-    """The manifest's row_runs figure for the given runs, equal neighbouring
-    rows joined into ranges ("9-10")."""
-    out, rows = {}, sorted(runs)
-    i = 0
-    while i < len(rows):
-        j = i
-        while j + 1 < len(rows) and rows[j + 1] == rows[j] + 1 and runs[rows[j + 1]] == runs[rows[i]]:
-            j += 1
-        k = str(rows[i]) if i == j else f"{rows[i]}-{rows[j]}"
-        out[k] = [list(r) for r in runs[rows[i]]]
-        i = j + 1
     return out
 
 

@@ -7,15 +7,10 @@ Used by paint_stairs.py and paint_stairsdown.py.
 """
 from __future__ import annotations
 
-import os
-import sys
-from collections import Counter
 
-sys.path.insert(0, os.path.dirname(__file__))
-from pixart import Canvas, c555, channels, fit_counts, luma, spread_counts  # noqa: E402
 
-ROOT = os.path.join(os.path.dirname(__file__), "..", "..")
-MANIFEST = os.path.join(ROOT, "assets", "stairs", "manifest.json")
+from .pixart import Canvas, c555, channels, fit_counts, luma, spread_counts
+
 
 # region name -> inclusive rectangles (x0, x1, y0, y1)
 REGIONS = {
@@ -48,11 +43,6 @@ def wood(c: int) -> bool:
     """An orange-brown: red above green above blue."""
     r, g, b = channels(c)
     return r > g > b
-
-
-def in_range(c: int, rr, gg, bb) -> bool:
-    r, g, b = channels(c)
-    return rr[0] <= r <= rr[1] and gg[0] <= g <= gg[1] and bb[0] <= b <= bb[1]
 
 
 def pool(pred, rr, gg, bb) -> list[int]:
@@ -133,11 +123,3 @@ def counts_by_luma(counts: list[int]) -> list[int]:
         out[i] = n
     return out
 
-
-def region_stats(cv: Canvas, rects) -> tuple[int, int, Counter, tuple]:
-    cs = [cv.get(x, y) for x, y in cells(rects)]
-    cs = [c for c in cs if c is not None]
-    h = Counter(cs)
-    ch = [channels(c) for c in cs]
-    rng = tuple((min(v[i] for v in ch), max(v[i] for v in ch)) for i in range(3))
-    return len(cs), len(h), h, rng

@@ -20,6 +20,8 @@ from __future__ import annotations
 import math
 import random
 
+from .pixart import Canvas
+
 
 class SwapFit:
     def __init__(self, start: dict, groups: list, allowed=None, cost=None, seed: int = 1):
@@ -75,6 +77,13 @@ class SwapFit:
             cells, fn, lo, hi, w, v = self.sums[i]
             d += self._penalty(v + dv, lo, hi, w) - self._penalty(v, lo, hi, w)
         return d, changes
+
+    def canvas(self, width: int, height: int, fixed=None):
+        """The fitted colours on a canvas, with `fixed` {cell: colour} over them."""
+        cv = Canvas(width, height)
+        for cell, c in {**self.colour, **(fixed or {})}.items():
+            cv.set(*cell, c)
+        return cv
 
     def run(self, iterations: int, t0: float = 2.0, t1: float = 0.01) -> float:
         if not self.groups:

@@ -10,7 +10,7 @@ from __future__ import annotations
 
 from collections import Counter
 
-from pixart import fit_counts, luma, spread_counts
+from .pixart import fit_counts, luma
 
 NEIGHBOURS = [((0, 1)), ((0, -1)), ((1, 0)), ((-1, 0))]
 

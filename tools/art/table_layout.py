@@ -7,42 +7,40 @@ from __future__ import annotations
 
 import math
 
-
-def R(a, b):
-    return list(range(a, b + 1))
+from .pixart import span
 
 
 # the grey table's stored columns, row by row
 ROWS = {
-    0: R(7, 10) + [16] + R(27, 30) + [36, 48, 50, 55, 56],
-    1: [8, 9] + R(15, 17) + R(31, 35) + R(40, 53),
-    2: R(1, 58), 3: R(1, 54), 4: R(2, 56), 5: R(1, 57), 6: R(1, 58), 7: R(1, 59), 8: R(1, 58),
-    9: R(1, 57), 10: R(1, 59), 11: R(0, 58), 16: R(0, 58), 17: R(1, 58), 18: R(1, 48) + R(50, 58),
-    27: R(2, 56), 28: R(1, 58), 39: R(1, 58), 40: R(1, 59), 41: R(1, 38) + R(40, 57),
-    42: R(1, 38) + R(40, 57), 43: R(1, 57), 47: R(1, 57), 48: R(1, 58), 49: R(1, 56),
-    50: R(1, 15) + R(18, 28) + R(34, 39) + [42, 44] + R(48, 56),
-    51: [0] + R(3, 12) + R(14, 28) + [31, 34, 35] + R(37, 39) + [44, 49, 50] + R(54, 56),
-    52: [2] + R(11, 23) + [32, 34, 35] + R(37, 45) + [49, 50],
-    53: R(2, 4) + R(27, 31) + [35, 50],
-    54: [2, 3, 5] + R(8, 10) + R(23, 36) + [38, 47, 48, 50, 51, 54],
-    55: R(2, 5) + [7, 10, 11] + R(22, 33) + [35, 36, 38, 41, 44, 47, 48, 49, 51, 54],
-    56: [0] + R(3, 6) + R(9, 11) + [21] + R(24, 32) + [37] + R(47, 51),
-    57: R(3, 11) + R(27, 31) + R(47, 52),
-    58: R(1, 8) + [11] + R(24, 27) + [30] + R(47, 54),
-    59: R(3, 5),
+    0: span(7, 10) + [16] + span(27, 30) + [36, 48, 50, 55, 56],
+    1: [8, 9] + span(15, 17) + span(31, 35) + span(40, 53),
+    2: span(1, 58), 3: span(1, 54), 4: span(2, 56), 5: span(1, 57), 6: span(1, 58), 7: span(1, 59), 8: span(1, 58),
+    9: span(1, 57), 10: span(1, 59), 11: span(0, 58), 16: span(0, 58), 17: span(1, 58), 18: span(1, 48) + span(50, 58),
+    27: span(2, 56), 28: span(1, 58), 39: span(1, 58), 40: span(1, 59), 41: span(1, 38) + span(40, 57),
+    42: span(1, 38) + span(40, 57), 43: span(1, 57), 47: span(1, 57), 48: span(1, 58), 49: span(1, 56),
+    50: span(1, 15) + span(18, 28) + span(34, 39) + [42, 44] + span(48, 56),
+    51: [0] + span(3, 12) + span(14, 28) + [31, 34, 35] + span(37, 39) + [44, 49, 50] + span(54, 56),
+    52: [2] + span(11, 23) + [32, 34, 35] + span(37, 45) + [49, 50],
+    53: span(2, 4) + span(27, 31) + [35, 50],
+    54: [2, 3, 5] + span(8, 10) + span(23, 36) + [38, 47, 48, 50, 51, 54],
+    55: span(2, 5) + [7, 10, 11] + span(22, 33) + [35, 36, 38, 41, 44, 47, 48, 49, 51, 54],
+    56: [0] + span(3, 6) + span(9, 11) + [21] + span(24, 32) + [37] + span(47, 51),
+    57: span(3, 11) + span(27, 31) + span(47, 52),
+    58: span(1, 8) + [11] + span(24, 27) + [30] + span(47, 54),
+    59: span(3, 5),
 }
-for _y in R(12, 15):
-    ROWS[_y] = R(1, 58)
-for _y in R(19, 26):
-    ROWS[_y] = R(1, 58)
-for _y in R(29, 33):
-    ROWS[_y] = R(0, 58)
+for _y in span(12, 15):
+    ROWS[_y] = span(1, 58)
+for _y in span(19, 26):
+    ROWS[_y] = span(1, 58)
+for _y in span(29, 33):
+    ROWS[_y] = span(0, 58)
 for _y in (34, 35, 39):
-    ROWS[_y] = R(1, 58)
+    ROWS[_y] = span(1, 58)
 for _y in (36, 37, 38):
-    ROWS[_y] = R(0, 58)
+    ROWS[_y] = span(0, 58)
 for _y in (44, 45, 46):
-    ROWS[_y] = R(1, 58)
+    ROWS[_y] = span(1, 58)
 
 
 def silhouette() -> set:
@@ -60,7 +58,7 @@ def _ring(cx, cy, rx, ry, w):
 
 
 def _rect(x0, x1, y0, y1):
-    return {(x, y) for y in R(y0, y1) for x in R(x0, x1)}
+    return {(x, y) for y in span(y0, y1) for x in span(x0, x1)}
 
 
 def parts() -> dict:
@@ -114,7 +112,7 @@ def parts() -> dict:
              (29, 28), (30, 28), (32, 29), (33, 29), (32, 30), (33, 30), (28, 29), (28, 30)}
     dark |= {(15, 26), (16, 26), (17, 26), (1, 34), (2, 34), (3, 34)}
     dark |= {(39, 40), (38, 41), (38, 42), (37, 43), (39, 43)}
-    knob = {(x, y) for y in R(10, 18) for x in R(44, 50) if math.hypot(x - 47, y - 14) <= 3.9}
+    knob = {(x, y) for y in span(10, 18) for x in span(44, 50) if math.hypot(x - 47, y - 14) <= 3.9}
     for c in carve:
         if c in sil and part[c] == "top":
             part[c] = "carving"
@@ -127,11 +125,11 @@ def parts() -> dict:
     for c in dark:
         if c in sil:
             part[c] = "dark"
-    for y in R(16, 27):
+    for y in span(16, 27):
         for x in (29, 30):
             part[(x, y)] = "flame" if y <= 20 or (x, y) == (29, 21) else "candle"
     part[(29, 16)] = "dark"
-    for y in R(19, 22):
+    for y in span(19, 22):
         part[(31, y)] = "shade"
     # rims: back rim, side rims, near rim
     for (x, y) in sil:

@@ -4,7 +4,7 @@ import json
 import os
 import unittest
 
-from colour_rules import rule
+from .colour_rules import rule
 
 TABLE = os.path.join(os.path.dirname(__file__), "..", "..", "tests", "colour_rules.json")
 

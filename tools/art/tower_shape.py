@@ -8,11 +8,8 @@ bottom left and the dark marks scattered outside the ring. The painter
 """
 from __future__ import annotations
 
-import os
-import sys
 
-sys.path.insert(0, os.path.dirname(__file__))
-from pixart import hash01  # noqa: E402
+from .pixart import hash01
 
 # The floor's left edge, rows 24-93, and its right edge, rows 24-31.
 FLOOR_LEFT = ([59, 58, 57, 56, 55, 54, 52, 53, 53, 52, 52, 51, 51, 49, 48, 48, 47, 47, 46, 46, 46,

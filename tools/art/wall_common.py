@@ -13,14 +13,10 @@ colours between cells until the sums and counts of the figures hold.
 from __future__ import annotations
 
 import os
-import sys
 
-sys.path.insert(0, os.path.dirname(__file__))
-from pixart import c555, channels, hexc, luma  # noqa: E402
+from .pixart import c555, channels, hexc, luma
+from . import paths
 
-ROOT = os.path.join(os.path.dirname(__file__), "..", "..")
-MANIFEST = os.path.join(ROOT, "assets", "walls", "manifest.json")
-PNG = os.path.join(ROOT, "assets", "walls")
 
 
 def clamp(v: float, lo: float = 0, hi: float = 31) -> float:
@@ -113,26 +109,12 @@ def luma_t(t) -> float:
     return 0.30 * t[0] + 0.59 * t[1] + 0.11 * t[2]
 
 
-def is_rule(c: int) -> str:
-    """A rule text that only colour c keeps."""
-    r, g, b = channels(c)
-    return f"r={r} & g={g} & b={b}"
-
-
-def rect(x0: int, x1: int, y0: int, y1: int) -> dict:
-    return {"x": [x0, x1], "y": [y0, y1]}
-
-
 def red(c: int) -> int:
     return c & 31
 
 
 def level(c: int) -> int:
     return max(channels(c))
-
-
-def chsum(c: int) -> int:
-    return sum(channels(c))
 
 
 def step(a: int, b: int) -> int:
@@ -142,10 +124,6 @@ def step(a: int, b: int) -> int:
 
 def grey(k: int) -> int:
     return 0x0421 * k
-
-
-def hexlist(cs) -> list[str]:
-    return [hexc(c) for c in cs]
 
 
 def rank_fill(cells, key, counts, weight=None, colour_key=None) -> dict:
@@ -207,27 +185,9 @@ def allocate(named, b_cells: int, d_cells: int, free: bool) -> dict:
 
 # -- figures -------------------------------------------------------------------
 
-def counts_in(box: dict, counts: dict, name: str = "") -> list[dict]:
-    """rule_counts entries: each colour fills exactly n cells of the box."""
-    return [{"where": is_rule(c), "in": box, "cells": n} for c, n in counts.items()]
-
-
 def strip(x: int, y: int, colours, down: bool = False) -> dict:
     return {"at": [x, y], "dir": "down" if down else "right",
             "colours": [None if c is None else hexc(c) for c in colours]}
-
-
-def cells_fig(cells: dict) -> list[dict]:
-    return [{"at": [x, y], "colour": hexc(c)} for (x, y), c in cells.items()]
-
-
-def mean_fig(of: str, box: dict, value: float, where: str | None = None, within: float = 0.005) -> dict:
-    out = {"of": of, "in": box, "equals": value}
-    if where:
-        out["where"] = where
-    if within != 0.005:
-        out["within"] = within
-    return out
 
 
 GREY = "r=g & g=b"
@@ -247,13 +207,6 @@ WALL_PIECES = {
 def painted(names) -> list[str]:
     """The pictures among `names` that have their PNG already: figures
     that weigh one picture against others name only those, so each
-    piece can land before the others; painting the last piece and running
-    every script with --figures writes them in full."""
+    piece can land before the others."""
     names = set(names)
-    return [n for n, png in WALL_PIECES.items() if n in names and os.path.exists(os.path.join(PNG, png))]
-
-
-def figures_only() -> bool:
-    """True when the script was run with --figures: rewrite the figures
-    of the manifest, keep the PNGs."""
-    return "--figures" in sys.argv[1:]
+    return [n for n, png in WALL_PIECES.items() if n in names and os.path.exists(paths.source("walls", png))]

@@ -7,20 +7,18 @@ A picture here is a dict {(x, y): colour}.
 """
 from __future__ import annotations
 
-import json
 import os
 import random
-import sys
 from collections import Counter
 
-sys.path.insert(0, os.path.dirname(__file__))
-from pixart import Canvas, c555, channels  # noqa: E402
-from wall_common import PNG, ROOT, dist2  # noqa: E402
+from .pixart import Canvas, c555, channels
+from . import paths
+from .wall_common import dist2
 
 
 def load(name: str) -> dict:
     """The stored pixels of assets/walls/NAME.png, or {} before it exists."""
-    path = os.path.join(PNG, name + ".png")
+    path = paths.source("walls", name + ".png")
     if not os.path.exists(path):
         return {}
     return dict(Canvas.load(path).px)
@@ -30,7 +28,7 @@ def save(name: str, px: dict, w: int = 45, h: int = 45) -> None:
     cv = Canvas(w, h)
     for (x, y), c in px.items():
         cv.set(x, y, c)
-    cv.save(os.path.join(PNG, name + ".png"))
+    cv.save(paths.target("walls", name + ".png"))
 
 
 def palette(*pics) -> set:
@@ -227,15 +225,12 @@ _ENTRIES: dict = {}
 
 
 def manifest_entry(name: str) -> tuple[str, dict]:
-    """(folder, manifest entry) of the picture drawn by `name`."""
+    """(family, manifest entry) of the picture drawn by `name`."""
     if not _ENTRIES:
-        assets = os.path.join(ROOT, "assets")
-        for family in sorted(os.listdir(assets)):
-            path = os.path.join(assets, family, "manifest.json")
-            if os.path.exists(path):
-                with open(path) as f:
-                    for e in json.load(f)["pictures"]:
-                        _ENTRIES[e["name"]] = (os.path.dirname(path), e)
+        for family in sorted(os.listdir(paths.ASSETS)):
+            if os.path.exists(paths.manifest_path(family)):
+                for e in paths.manifest(family)["pictures"]:
+                    _ENTRIES[e["name"]] = (family, e)
     return _ENTRIES[name]
 
 
@@ -243,7 +238,7 @@ def game_picture(name: str) -> dict:
     """The stored pixels of any picture of the game ({} without art); a
     picture made from another by its entry's "from" and "op" is derived as
     the converter derives it."""
-    folder, e = manifest_entry(name)
+    family, e = manifest_entry(name)
     if "from" in e:
         src = game_picture(e["from"])
         _, se = manifest_entry(e["from"])
@@ -258,8 +253,10 @@ def game_picture(name: str) -> dict:
                 "turn_180": lambda x, y: (w - 1 - x, h - 1 - y),
                 "shift": lambda x, y: (x + e["by"][0], y + e["by"][1])}[op]
         return {move(x, y): c for (x, y), c in src.items()}
-    path = os.path.join(folder, e.get("png", ""))
-    if "png" not in e or not os.path.exists(path):
+    if "png" not in e:
+        return {}
+    path = paths.source(family, e["png"])
+    if not os.path.exists(path):
         return {}
     left = e.get("anchor", [0, 0])[0] == 1
     return dict(Canvas.load(path, left_column=left).px)

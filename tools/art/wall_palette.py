@@ -1,202 +1,14 @@
-"""Tuning which colours the regions of a picture share.
+"""Moving the colours of wall pieces' regions as a whole.
 
-Figures state how many colours two regions of a picture have in common
-(the block and the post of a corner piece share 102), how many a picture
-shares with another one, and the mean of a channel over a region. After
-a region has been cut into colours (wall_common.quantise), `Tuner` trades
-the identity of its free colours: every cell of colour X in region R takes
-colour Y instead, where Y lies close to X, keeps the region's rule and is
-either used by another region (the two now share it) or unused (they no
-longer share X). A colour's count within a region never changes, so the
-region keeps its number of colours. Greedy steps, each the move that best
-closes the gaps to the targets, closest colours first.
-
-    t = Tuner(assign, region_of, frozen={0x1972, ...})
-    t.overlap({"block", "post"}, 102)
-    t.distinct(312)
-    t.sum([cells], red, 4524, 4525)
-    t.run(ok=lambda region, y: ...)
-"""
+`merge_slots` gives the free colours of several regions colours so that a
+stated number are shared by just those regions; `fix_sums` moves whole
+colours a step at a time until regions' channel sums land in range. A
+colour's count within a region never changes."""
 from __future__ import annotations
 
-from collections import Counter, defaultdict
+from collections import defaultdict
 
-from pixart import c555, channels
-
-
-class Tuner:
-    def __init__(self, assign: dict, region_of: dict, frozen=(), outside: dict | None = None):
-        """assign: {cell: colour}; region_of: {cell: region name} for every
-        cell that may change (others keep their colours but count for
-        presence under their region name, or "fixed"); frozen: colours that
-        never change and that no move may take up (colours whose counts
-        are stated); outside: {name: set of colours} of other pictures,
-        which count for overlaps but never change."""
-        self.assign = dict(assign)
-        self.region_of = dict(region_of)
-        self.frozen = set(frozen)
-        self.outside = {k: set(v) for k, v in (outside or {}).items()}
-        self.cells = defaultdict(list)           # (region, colour) -> cells
-        for p, c in self.assign.items():
-            self.cells[(self.region_of.get(p, "fixed"), c)].append(p)
-        self.presence = defaultdict(Counter)     # colour -> region -> cells
-        for (r, c), ps in self.cells.items():
-            self.presence[c][r] += len(ps)
-        self.targets = []                        # (kind, args, lo, hi, weight)
-
-    # -- targets -------------------------------------------------------------
-    def overlap(self, regions, n: int, hi: int | None = None, weight: float = 1.0) -> None:
-        """Colours present in every one of the regions (names, or names of
-        outside pictures)."""
-        self.targets.append(("overlap", frozenset(regions), n, n if hi is None else hi, weight))
-
-    def overlap_any(self, regions, others, n: int, weight: float = 1.0, *more) -> None:
-        """Colours present in any of `regions` and in any of `others` (and
-        in any of each further group given)."""
-        groups = (frozenset(regions), frozenset(others)) + tuple(frozenset(g) for g in more)
-        self.targets.append(("overlap_any", groups, n, n, weight))
-
-    def distinct(self, n: int, regions=None, weight: float = 1.0) -> None:
-        """Colours present in any of the regions (all of this picture's by
-        default)."""
-        self.targets.append(("distinct", None if regions is None else frozenset(regions), n, n, weight))
-
-    def sum(self, cells, fn, lo: float, hi: float, weight: float = 0.05) -> None:
-        cells = set(cells)
-        self.targets.append(("sum", (cells, fn), lo, hi, weight))
-
-    # -- evaluation -----------------------------------------------------------
-    def _present(self, c: int, changes: dict | None = None) -> set:
-        p = {r for r, n in self.presence[c].items() if n > 0}
-        if changes and c in changes:
-            for r, d in changes[c].items():
-                n = self.presence[c][r] + d
-                if n > 0:
-                    p.add(r)
-                else:
-                    p.discard(r)
-        return p | {k for k, v in self.outside.items() if c in v}
-
-    def _value(self, t, colours=None, changes=None) -> float:
-        kind, args, lo, hi, w = t
-        mine = lambda r: r not in self.outside  # noqa: E731
-        if kind == "overlap":
-            pool = colours if colours is not None else list(self.presence)
-            return sum(1 for c in pool if args <= self._present(c, changes))
-        if kind == "overlap_any":
-            pool = colours if colours is not None else list(self.presence)
-            return sum(1 for c in pool if all(self._present(c, changes) & g for g in args))
-        if kind == "distinct":
-            pool = colours if colours is not None else list(self.presence)
-            regs = lambda c: {r for r in self._present(c, changes) if mine(r)}  # noqa: E731
-            return sum(1 for c in pool if (regs(c) & args if args is not None else regs(c)))
-        cells, fn = args
-        return sum(fn(self.assign[p]) for p in cells)
-
-    @staticmethod
-    def _gap(v, lo, hi) -> float:
-        return lo - v if v < lo else v - hi if v > hi else 0.0
-
-    def score(self) -> float:
-        return sum(t[4] * self._gap(self._value(t), t[2], t[3]) for t in self.targets)
-
-    def report(self) -> list:
-        out = []
-        for t in self.targets:
-            v = self._value(t)
-            if self._gap(v, t[2], t[3]):
-                out.append((t[0], sorted(t[1]) if t[0] == "overlap" else "", v, t[2], t[3]))
-        return out
-
-    def _move_delta(self, region, x, y, base: dict) -> float:
-        n = len(self.cells[(region, x)])
-        changes = {x: {region: -n}, y: {region: n}}
-        d = 0.0
-        for i, t in enumerate(self.targets):
-            kind, args, lo, hi, w = t
-            if kind == "sum":
-                cells, fn = args
-                k = sum(1 for p in self.cells[(region, x)] if p in cells)
-                if not k:
-                    continue
-                v = base[i] + k * (fn(y) - fn(x))
-            else:
-                before = self._value(t, [x, y])
-                after = self._value(t, [x, y], changes)
-                if before == after:
-                    continue
-                v = base[i] + after - before
-            d += w * (self._gap(v, lo, hi) - self._gap(base[i], lo, hi))
-        return d
-
-    def apply(self, region, x, y) -> None:
-        ps = self.cells.pop((region, x))
-        for p in ps:
-            self.assign[p] = y
-        self.cells[(region, y)].extend(ps)
-        self.presence[x][region] -= len(ps)
-        self.presence[y][region] += len(ps)
-
-    def _rebuild(self, assign: dict) -> None:
-        self.assign = dict(assign)
-        self.cells = defaultdict(list)
-        for p, c in self.assign.items():
-            self.cells[(self.region_of.get(p, "fixed"), c)].append(p)
-        self.presence = defaultdict(Counter)
-        for (r, c), ps in self.cells.items():
-            self.presence[c][r] += len(ps)
-
-    def run(self, ok, steps: int = 400, reach: int = 2, taboo=(), sample: int = 80, seed: int = 1,
-            kicks: int = 60) -> bool:
-        """ok(region, colour): may the region's cells take this colour.
-        taboo: colours no move may take up. When no move improves, the
-        least bad one is taken (up to `kicks` times) to leave a dead end;
-        the best state seen is kept. Returns True when every target is
-        met."""
-        import random
-        rng = random.Random(seed)
-        taboo = set(taboo) | self.frozen
-        best_state, best_score = dict(self.assign), self.score()
-        full = False
-        for _ in range(steps):
-            base = [self._value(t) for t in self.targets]
-            score = sum(t[4] * self._gap(v, t[2], t[3]) for v, t in zip(base, self.targets))
-            if score < best_score - 1e-9:
-                best_state, best_score = dict(self.assign), score
-            if score == 0:
-                return True
-            movable = [(k, ps) for k, ps in self.cells.items() if ps and k[0] != "fixed" and k[1] not in self.frozen]
-            pool = movable if full else rng.sample(movable, min(sample, len(movable)))
-            best = None
-            for (region, x), ps in pool:
-                xr, xg, xb = channels(x)
-                for dr in range(-reach, reach + 1):
-                    for dg in range(-reach, reach + 1):
-                        for db in range(-reach, reach + 1):
-                            r, g, b = xr + dr, xg + dg, xb + db
-                            if not (0 <= r < 32 and 0 <= g < 32 and 0 <= b < 32) or (dr, dg, db) == (0, 0, 0):
-                                continue
-                            y = c555(r, g, b)
-                            if y == 0 or y in taboo or self.presence[y][region] > 0 or not ok(region, y):
-                                continue
-                            d = self._move_delta(region, x, y, base)
-                            key = (d, dr * dr + dg * dg + db * db, rng.random())
-                            if best is None or key < best[0]:
-                                best = (key, region, x, y)
-            if best is None:
-                break
-            if best[0][0] >= 0:
-                if not full:
-                    full = True
-                    continue
-                if kicks <= 0:
-                    break
-                kicks -= 1
-            full = False
-            self.apply(*best[1:])
-        if self.score() > best_score:
-            self._rebuild(best_state)
-        return not self.report()
+from .pixart import c555, channels
 
 
 def merge_slots(slots: list, need: dict, used=(), radius: int = 4, order=None) -> dict:
@@ -207,7 +19,7 @@ def merge_slots(slots: list, need: dict, used=(), radius: int = 4, order=None) -
     suits can merge. Triples first, then pairs, each time the closest
     slots; each merged group takes the valid unused colour nearest its
     cells' mean target. Returns {cell: colour}."""
-    from wall_common import dist2, nearest
+    from .wall_common import dist2, nearest
     used = set(used)
     near = []
     for region, cells, t, ok in slots:

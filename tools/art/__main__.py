@@ -1,0 +1,248 @@
+"""Repaints pictures from their scripts (cd tools && /usr/bin/python3 -m art).
+
+    -m art NAME...        repaint the named pictures (draw_tree2) or scripts
+                          (paint_trees); a script writes all its pictures
+    -m art --all          repaint every reproducible picture, in table order
+    -m art --list         picture, script, PNGs read, reproducible or record
+    -m art --check        repaint every reproducible picture into the scratch
+                          folder (--out, default build/art-check) and compare
+                          each PNG with assets/ byte for byte
+    --out DIR             write PNGs into DIR instead of assets/; a picture a
+                          script reads comes from DIR when there, else assets/
+    -j N                  run up to N processes at once (independent scripts
+                          in parallel)
+
+Each script runs in a process of its own with PYTHONHASHSEED=0, so set
+orders and seeds are the same on every run.
+"""
+from __future__ import annotations
+
+import argparse
+import filecmp
+import importlib
+import os
+import shutil
+import subprocess
+import sys
+import time
+
+from . import paths
+from .table import RECORD, ROWS, Row
+
+ROOT = paths.ROOT
+DEFAULT_CHECK_OUT = os.path.join(ROOT, "build", "art-check")
+
+
+def picture_pngs() -> dict:
+    """Every manifest picture with a PNG of its own: name -> family/file.png."""
+    out = {}
+    for family in sorted(os.listdir(paths.ASSETS)):
+        if not os.path.exists(paths.manifest_path(family)):
+            continue
+        data = paths.manifest(family)
+        for e in data["pictures"] if isinstance(data, dict) else data:
+            if e.get("png"):
+                out[e["name"]] = f"{family}/{e['png']}"
+    return out
+
+
+def writes(row: Row, pngs: dict) -> list:
+    return [pngs[p] for p in row.pictures]
+
+
+def check_table(pngs: dict, rows: list = ROWS) -> list:
+    """What is wrong with the table: unknown pictures, a picture painted by
+    two scripts, a row before a row that paints what it reads."""
+    problems, painter = [], {}
+    for r in rows:
+        for p in r.pictures:
+            if p not in pngs:
+                problems.append(f"{r.script}: {p} is no picture with a PNG in the manifests")
+            elif pngs[p] in painter:
+                problems.append(f"{p} is painted by {painter[pngs[p]]} and {r.script}")
+            else:
+                painter[pngs[p]] = r.script
+    seen = {r.script for r in rows if r.state == RECORD}   # never repainted by --all
+    for r in rows:
+        for png in r.reads:
+            if png in painter and painter[png] != r.script and painter[png] not in seen:
+                problems.append(f"{r.script} reads {png} but comes before {painter[png]}, which paints it")
+        seen.add(r.script)
+    return problems
+
+
+def list_table(pngs: dict) -> None:
+    painted = set()
+    width = max(len(p) for p in pngs)
+    for r in ROWS:
+        for p in r.pictures:
+            painted.add(p)
+            reads = ", ".join(r.reads) or "-"
+            note = f"  ({r.note})" if r.note else ""
+            print(f"{p:<{width}}  {r.script:<20}  {r.state:<12}  reads {reads}{note}")
+    for p in sorted(set(pngs) - painted):
+        print(f"{p:<{width}}  {'(no script)':<20}  {'record':<12}  the PNG is the source")
+
+
+def select(names: list, pngs: dict) -> list:
+    by_picture = {p: r for r in ROWS for p in r.pictures}
+    by_script = {r.script: r for r in ROWS}
+    chosen = set()
+    for n in names:
+        n = n[:-3] if n.endswith(".py") else n
+        if n in by_script:
+            chosen.add(n)
+        elif n in by_picture:
+            chosen.add(by_picture[n].script)
+        elif "draw_" + n in by_picture:
+            chosen.add(by_picture["draw_" + n].script)
+        elif n in pngs:
+            sys.exit(f"{n} has no painting script: its PNG is the source")
+        else:
+            sys.exit(f"{n}: no such picture or script (see --list)")
+    return [r for r in ROWS if r.script in chosen]
+
+
+def row_problems(row: Row, pngs: dict, read, written) -> list:
+    """Where a run's reads and writes differ from its table row."""
+    own = set(writes(row, pngs))
+    problems = [f"reads {p}, which its table row does not list" for p in sorted(set(read) - own - set(row.reads))]
+    problems += [f"writes {p}, which is not one of its table row's pictures" for p in sorted(set(written) - own)]
+    problems += [f"does not write {p}" for p in sorted(own - set(written))]
+    return problems
+
+
+def run_one(script: str, out: str) -> int:
+    """In the child: paint one row and hold it to its table row."""
+    paths.set_out(out)
+    row = next(r for r in ROWS if r.script == script)
+    module = importlib.import_module(f"{__package__}.{script}")
+    module.repaint()
+    problems = row_problems(row, picture_pngs(), paths.READ, paths.WRITTEN)
+    for p in problems:
+        print(f"{script}: {p}", file=sys.stderr)
+    return 1 if problems else 0
+
+
+def run_rows(rows: list, out: str, jobs: int, log_dir: str | None) -> dict:
+    """Runs the rows' scripts, each in its own process, up to `jobs`
+    processes at once, a row only after the chosen rows painting what it
+    reads. Returns script -> (exit code, seconds)."""
+    pngs = picture_pngs()
+    painter = {png: r.script for r in rows for png in writes(r, pngs)}
+    needs = {r.script: {painter[p] for p in r.reads if p in painter and painter[p] != r.script} for r in rows}
+    waiting = list(rows)
+    running = {}   # script -> (Popen, start, log file or None)
+    results = {}
+    env = dict(os.environ, PYTHONHASHSEED="0")
+    tools = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+    while waiting or running:
+        busy = sum(next(r.procs for r in rows if r.script == s) for s in running)
+        for r in sorted(waiting, key=lambda r: -r.minutes):   # long ones first, else table order
+            if needs[r.script] - set(results):
+                continue
+            if running and busy + r.procs > jobs:
+                continue
+            if any(results[s][0] != 0 for s in needs[r.script]):
+                results[r.script] = (1, 0.0)
+                print(f"{r.script}: not run, a script it waits for failed", flush=True)
+                waiting.remove(r)
+                continue
+            log = open(os.path.join(log_dir, r.script + ".log"), "w") if log_dir else None
+            cmd = [sys.executable, "-m", __package__, "--run-one", r.script, "--out", out]
+            proc = subprocess.Popen(cmd, cwd=tools, env=env, stdout=log, stderr=subprocess.STDOUT if log else None)
+            running[r.script] = (proc, time.time(), log)
+            busy += r.procs
+            waiting.remove(r)
+            print(f"{r.script}: started", flush=True)
+        if not running:
+            break
+        time.sleep(0.2)
+        for s, (proc, start, log) in list(running.items()):
+            if proc.poll() is None:
+                continue
+            if log:
+                log.close()
+            secs = time.time() - start
+            results[s] = (proc.returncode, secs)
+            state = "done" if proc.returncode == 0 else f"FAILED (exit {proc.returncode})"
+            where = f", log {log.name}" if log else ""
+            print(f"{s}: {state} in {secs:.1f} s{where}", flush=True)
+            del running[s]
+    return results
+
+
+def compare(rows: list, out: str, results: dict) -> list:
+    pngs = picture_pngs()
+    bad = []
+    for r in rows:
+        if results.get(r.script, (1,))[0] != 0:
+            bad += [f"{png} ({r.script}): the script failed" for png in writes(r, pngs)]
+            continue
+        for png in writes(r, pngs):
+            fresh = os.path.join(out, png)
+            if not os.path.exists(fresh):
+                bad.append(f"{png} ({r.script}): not written")
+            elif not filecmp.cmp(fresh, os.path.join(paths.ASSETS, png), shallow=False):
+                bad.append(f"{png} ({r.script}): differs from the committed PNG")
+    return bad
+
+
+def main(argv: list) -> int:
+    ap = argparse.ArgumentParser(prog="python3 -m art", description=__doc__.split("\n")[0])
+    ap.add_argument("names", nargs="*", help="pictures (draw_tree2) or scripts (paint_trees)")
+    ap.add_argument("--all", action="store_true", help="every reproducible picture")
+    ap.add_argument("--list", action="store_true", help="the table: picture, script, state, PNGs read")
+    ap.add_argument("--check", action="store_true", help="repaint into a scratch folder and compare")
+    ap.add_argument("--out", help="write PNGs here instead of assets/")
+    ap.add_argument("-j", "--jobs", type=int, default=1, help="processes at once")
+    ap.add_argument("--run-one", help=argparse.SUPPRESS)
+    args = ap.parse_args(argv)
+
+    if args.run_one:
+        return run_one(args.run_one, args.out or paths.ASSETS)
+
+    pngs = picture_pngs()
+    problems = check_table(pngs)
+    for p in problems:
+        print("table:", p, file=sys.stderr)
+    if problems:
+        return 2
+    if args.list:
+        list_table(pngs)
+        return 0
+
+    if args.check:
+        rows = select(args.names, pngs) if args.names else [r for r in ROWS if r.state != RECORD]
+        out = os.path.abspath(args.out or DEFAULT_CHECK_OUT)
+        shutil.rmtree(out, ignore_errors=True)
+        log_dir = os.path.join(out, "logs")
+        os.makedirs(log_dir)
+        start = time.time()
+        results = run_rows(rows, out, args.jobs, log_dir)
+        bad = compare(rows, out, results)
+        for b in bad:
+            print("MISMATCH", b)
+        n = sum(len(r.pictures) for r in rows)
+        print(f"art-check: {n - len(bad)} of {n} pictures painted as committed; "
+              f"{len(bad)} mismatches; {time.time() - start:.0f} s; logs in {log_dir}")
+        return 1 if bad else 0
+
+    if args.all:
+        rows = [r for r in ROWS if r.state != RECORD]
+    elif args.names:
+        rows = select(args.names, pngs)
+    else:
+        ap.print_usage()
+        return 2
+    out = os.path.abspath(args.out) if args.out else paths.ASSETS
+    results = run_rows(rows, out, args.jobs, None)
+    failed = [s for s, (code, _) in results.items() if code != 0]
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    if os.environ.get("PYTHONHASHSEED") != "0":   # the same order of sets on every run
+        os.environ["PYTHONHASHSEED"] = "0"
+        os.execv(sys.executable, [sys.executable, "-m", __package__ or "art"] + sys.argv[1:])
+    sys.exit(main(sys.argv[1:]))
