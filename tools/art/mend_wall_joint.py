@@ -7,6 +7,8 @@ count, named colour and palette figure of the picture stays as it is:
 - where the lone beam draw_housewallsouth1, moved 2 columns right and 3
   rows up, meets the joint in the same colour: the joint's figures want
   14 of those 20 equal cells in the block and 6 in the beam;
+- the shadow rows 31..37 of block and beam: each darker on average than
+  the row above;
 - the likeness bounds: the joint's own `alike` figures (its post, block and
   beam against other pictures) and the `alike` figures of other pictures
   that name the joint, read from the manifests.
@@ -64,6 +66,24 @@ def mirror_same(a):
 
 
 SOUTH_AT = {(x + SOUTH_BY[0], y + SOUTH_BY[1]): c for (x, y), c in game_picture(SOUTH).items()}
+
+
+# the shadow rows 31..37 of block and beam, each darker on average than the
+# one above (channel sums)
+SHADOW_ROWS = {"block": [[(x, y) for x in range(11, 29)] for y in range(31, 38)],
+               "beam": [[(x, y) for x in range(29, 45)] for y in range(31, 38)]}
+
+
+def darkening_gap(a):
+    """How far the shadow rows miss getting darker downwards."""
+    gap = 0.0
+    for rows in SHADOW_ROWS.values():
+        means = []
+        for row in rows:
+            sums = [sum(pj.channels(a[p])) for p in row if p in a]
+            means.append(sum(sums) / len(sums))
+        gap += sum(max(0.0, lo - hi + 0.01) for hi, lo in zip(means, means[1:]))
+    return gap
 
 
 def south_split(a):
@@ -180,10 +200,11 @@ def mend(a):
     want_block = IN_BLOCK
     blk, beam = south_split(a)
     want_beam = blk + beam - want_block
+    gap0 = darkening_gap(a)
     print("south split", blk, beam, "likeness excess", like.total(), file=sys.stderr)
 
     def keeps(a, p, q, blk_to, beam_to):
-        if mirror_same(a) != mir0 or south_split(a) != (blk_to, beam_to):
+        if mirror_same(a) != mir0 or south_split(a) != (blk_to, beam_to) or darkening_gap(a) > gap0:
             return False
         new = like.after(a, {a[p], a[q]})
         if sum(e for e, _ in new) > like.total():
@@ -206,6 +227,26 @@ def mend(a):
             raise SystemExit(f"no swap moves the lone beam's equal cells on ({blk} in the block)")
         print("swap", done, "south split", south_split(a), file=sys.stderr)
 
+    # the shadow rows darken downwards
+    while darkening_gap(a):
+        gap = darkening_gap(a)
+        split = south_split(a)
+        firsts = [p for p in MOVABLE if pj.REG[p] in ("bs", "ms")]
+
+        def darker(a, p, q):
+            if darkening_gap(a) >= gap or mirror_same(a) != mir0 or south_split(a) != split:
+                return False
+            new = like.after(a, {a[p], a[q]})
+            if sum(e for e, _ in new) > like.total():
+                return False
+            like.val = new
+            return True
+
+        done = best_swap(a, firsts, darker)
+        if not done:
+            raise SystemExit("no swap lets the shadow rows darken downwards")
+        print("swap", done, "darkening gap", round(darkening_gap(a), 2), file=sys.stderr)
+
     # then every likeness bound
     while like.total():
         worst = max(range(len(BOUNDS)), key=lambda i: like.val[i][0])
@@ -214,7 +255,7 @@ def mend(a):
         split = south_split(a)
 
         def lower(a, p, q):
-            if mirror_same(a) != mir0 or south_split(a) != split:
+            if mirror_same(a) != mir0 or south_split(a) != split or darkening_gap(a):
                 return False
             new = like.after(a, {a[p], a[q]})
             if sum(e for e, _ in new) >= total:

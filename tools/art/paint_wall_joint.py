@@ -37,7 +37,7 @@ from collections import Counter
 sys.path.insert(0, os.path.dirname(__file__))
 from grain import noise, smooth_noise  # noqa: E402
 from pixart import Canvas, c555, channels  # noqa: E402
-from wall_kit import alike_best, load, save  # noqa: E402
+from wall_kit import alike_best, game_picture, load, manifest_entry, save  # noqa: E402
 
 NAME = "housewallleftcorner2"
 
@@ -196,9 +196,30 @@ def others_pal(skip):
     return s
 
 
-W_ONLY = WEST - others_pal({"housewallwest1"})
-L_ONLY = LOWL - others_pal({"housewallleftlowercorner"})
-L_CNT = Counter(PIC["housewallleftlowercorner"].values())
+
+
+def left_to_joint(piece):
+    """What the palette figure of another wall piece (shared with any of a
+    list of pieces, the joint among them) leaves to the joint: that
+    piece's colours shared with none of the others, and how many colours
+    and cells of them the joint must store."""
+    _, e = manifest_entry(piece)
+    figs = e["figures"]["palette_overlap"]
+    f = next(f for f in (figs if isinstance(figs, list) else [figs]) if JOINT_NAME in f.get("with_any", ()))
+    cnt = Counter(game_picture(piece).values())
+    theirs = set()
+    for n in f["with_any"]:
+        if n not in (JOINT_NAME, TWIN_NAME):
+            theirs |= set(game_picture(n).values())
+    shared = [c for c in cnt if c in theirs]
+    own = {c for c in cnt if c not in theirs}
+    cells = f["cells"] - sum(cnt[c] for c in shared) if "cells" in f else None
+    return own, f["colours"] - len(shared), cells, cnt
+
+
+JOINT_NAME, TWIN_NAME = "draw_" + NAME, "draw_housewallrightcorner2"
+W_ONLY, W_WANT, _, _ = left_to_joint("draw_housewallwest1")
+L_ONLY, L_WANT, LC_WANT, L_CNT = left_to_joint("draw_housewallleftlowercorner")
 S_CNT = Counter(SOUTH.values())
 
 ALLC = [c555(r, g, b) for b in range(32) for g in range(b, 32) for r in range(g, 32) if r + g + b <= 64]
@@ -339,7 +360,7 @@ class State:
         for n in MEMBERS:
             k = self.piece[n]
             t.append((max(0, 123 - k) + max(0, k - 168)) * 4)
-        t += [abs(self.w - 47) * 4, abs(self.l - 21) * 20, abs(self.lc - 77) * 8,
+        t += [abs(self.w - W_WANT) * 4, abs(self.l - L_WANT) * 20, abs(self.lc - LC_WANT) * 8,
               abs(self.s - 132) * 4, abs(self.sc - 567) * 1, abs(self.mir - 42) * 4, abs(self.sth - 20) * 4]
         return t
 
