@@ -12,16 +12,16 @@ one stored colour per cell near its target while it drives the counts the
 figures fix: colours per region and band, colours used once, named
 colours, the palette shared with the other wall pieces, the pixels that
 repeat under a mirror and against the lone beam shifted by (2, -3).
-The lower-left corner asks for 21 colours of its own from the joint on 77
-of its cells; the joint can take only browns (red >= green >= blue), so the
-lower-left corner's painter hands a few of its cells to such browns, and the
-annealer weighs that cell count heavily enough to land on 77.
+The palette figures of the west post and of the lower-left corner (shared
+with any of the wall pieces, the joint among them) leave a number of their
+own colours, and for the lower-left corner of their cells, to the joint;
+the joint can take only browns (red >= green >= blue), and the annealer
+weighs that cell count heavily enough to land on it. A pass of swaps
+within each region then breaks repeats of the other wall pieces, and
+joint_swaps.py finishes with the lone beam's equal cells, the darkening
+shadow rows and the likeness bounds against every picture of the game.
 Fixed seed: the PNG comes out the same on every run over the same other
-wall pieces, whose pictures it reads. The committed PNG was painted over the
-lower corners as they stood before their last colour spreading
-(paint_wall_lower.py's spread_block and spread_right); over today's corners
-a run lands 16 short of its counts, so the committed PNG is the source and
-this script a record of how it was made until its weights are rebalanced.
+pictures, which it reads.
 
 Run: /usr/bin/python3 tools/art/paint_wall_joint.py
 (trial runs: paint_wall_joint.py STEPS SEED OUT.png)
@@ -37,6 +37,7 @@ from collections import Counter
 sys.path.insert(0, os.path.dirname(__file__))
 from grain import noise, smooth_noise  # noqa: E402
 from pixart import Canvas, c555, channels  # noqa: E402
+from joint_swaps import mend  # noqa: E402
 from wall_kit import alike_best, game_picture, load, manifest_entry, save  # noqa: E402
 
 NAME = "housewallleftcorner2"
@@ -520,12 +521,23 @@ def repair(st, rounds=40, seed=2):
     return not worst(st.a)
 
 
+def swap_group(p):
+    """Cells that may trade colours at the end: one band of one part, the
+    beam's dark left end apart."""
+    reg = REG[p]
+    if reg in BEAM:
+        return reg + ("end" if p[0] <= 32 else "")
+    return reg
+
+
 def main():
     steps = int(sys.argv[1]) if len(sys.argv) > 1 else STEPS
     seed = int(sys.argv[2]) if len(sys.argv) > 2 else SEED
     st = anneal(steps, seed)
     repair(st)
     t = st.terms()
+    # the seam column 28 and the dark left column 11 keep their colours
+    mend(st.a, [p for p in FREE if p[0] not in (11, 28)], swap_group, TGT, ok, d2)
     print("constraint cost", sum(t), [i for i, v in enumerate(t) if v], file=sys.stderr)
     if len(sys.argv) > 3:           # a trial run elsewhere
         cv = Canvas(45, 45)
