@@ -27,7 +27,7 @@ import sys
 import time
 
 from . import paths
-from .table import RECORD, ROWS, Row
+from .table import EVERY, RECORD, ROWS, Row
 
 ROOT = paths.ROOT
 DEFAULT_CHECK_OUT = os.path.join(ROOT, "build", "art-check")
@@ -63,7 +63,12 @@ def check_table(pngs: dict, rows: list = ROWS) -> list:
             else:
                 painter[pngs[p]] = r.script
     seen = {r.script for r in rows if r.state == RECORD}   # never repainted by --all
-    for r in rows:
+    for i, r in enumerate(rows):
+        if r.reads == EVERY:
+            later = [s.script for s in rows[i + 1:] if s.state != RECORD]
+            if later:
+                problems.append(f"{r.script} reads every picture but comes before {', '.join(later)}")
+            continue
         for png in r.reads:
             if png in painter and painter[png] != r.script and painter[png] not in seen:
                 problems.append(f"{r.script} reads {png} but comes before {painter[png]}, which paints it")
@@ -77,7 +82,7 @@ def list_table(pngs: dict) -> None:
     for r in ROWS:
         for p in r.pictures:
             painted.add(p)
-            reads = ", ".join(r.reads) or "-"
+            reads = ", ".join(r.reads + r.committed) or "-"
             note = f"  ({r.note})" if r.note else ""
             print(f"{p:<{width}}  {r.script:<20}  {r.state:<12}  reads {reads}{note}")
     for p in sorted(set(pngs) - painted):
@@ -106,7 +111,9 @@ def select(names: list, pngs: dict) -> list:
 def row_problems(row: Row, pngs: dict, read, written) -> list:
     """Where a run's reads and writes differ from its table row."""
     own = set(writes(row, pngs))
-    problems = [f"reads {p}, which its table row does not list" for p in sorted(set(read) - own - set(row.reads))]
+    listed = own | set(row.reads) | set(row.committed)
+    problems = [] if row.reads == EVERY else \
+        [f"reads {p}, which its table row does not list" for p in sorted(set(read) - listed)]
     problems += [f"writes {p}, which is not one of its table row's pictures" for p in sorted(set(written) - own)]
     problems += [f"does not write {p}" for p in sorted(own - set(written))]
     return problems
@@ -130,7 +137,8 @@ def run_rows(rows: list, out: str, jobs: int, log_dir: str | None) -> dict:
     reads. Returns script -> (exit code, seconds)."""
     pngs = picture_pngs()
     painter = {png: r.script for r in rows for png in writes(r, pngs)}
-    needs = {r.script: {painter[p] for p in r.reads if p in painter and painter[p] != r.script} for r in rows}
+    needs = {r.script: {s.script for s in rows if s is not r} if r.reads == EVERY else
+             {painter[p] for p in r.reads if p in painter and painter[p] != r.script} for r in rows}
     waiting = list(rows)
     running = {}   # script -> (Popen, start, log file or None)
     results = {}

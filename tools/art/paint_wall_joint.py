@@ -12,16 +12,16 @@ one stored colour per cell near its target while it drives the counts the
 figures fix: colours per region and band, colours used once, named
 colours, the palette shared with the other wall pieces, the pixels that
 repeat under a mirror and against the lone beam shifted by (2, -3).
-The lower-left corner asks for 21 colours of its own from the joint on 77
-of its cells; the joint can take only browns (red >= green >= blue), so the
-lower-left corner's painter hands a few of its cells to such browns, and the
-annealer weighs that cell count heavily enough to land on 77.
+The palette figures of the west post and of the lower-left corner (shared
+with any of the wall pieces, the joint among them) leave a number of their
+own colours, and for the lower-left corner of their cells, to the joint;
+the joint can take only browns (red >= green >= blue), and the annealer
+weighs that cell count heavily enough to land on it. A pass of swaps
+within each region then breaks repeats of the other wall pieces, and
+joint_swaps.py finishes with the lone beam's equal cells, the darkening
+shadow rows and the likeness bounds against every picture of the game.
 Fixed seed: the PNG comes out the same on every run over the same other
-wall pieces, whose pictures it reads. The committed PNG was painted over the
-lower corners as they stood before their last colour spreading
-(paint_wall_lower.py's spread_block and spread_right); over today's corners
-a run lands 16 short of its counts, so the committed PNG is the source and
-this script a record of how it was made until its weights are rebalanced.
+pictures, which it reads.
 
 Run: cd tools && /usr/bin/python3 -m art paint_wall_joint
 (trial runs: paint_wall_joint.py STEPS SEED OUT.png)
@@ -35,7 +35,8 @@ from collections import Counter
 
 from .grain import noise, smooth_noise
 from .pixart import c555, channels
-from .wall_kit import alike_best, load, save
+from .joint_swaps import mend
+from .wall_kit import alike_best, game_picture, load, manifest_entry, save
 
 NAME = "housewallleftcorner2"
 
@@ -194,9 +195,30 @@ def others_pal(skip):
     return s
 
 
-W_ONLY = WEST - others_pal({"housewallwest1"})
-L_ONLY = LOWL - others_pal({"housewallleftlowercorner"})
-L_CNT = Counter(PIC["housewallleftlowercorner"].values())
+
+
+def left_to_joint(piece):
+    """What the palette figure of another wall piece (shared with any of a
+    list of pieces, the joint among them) leaves to the joint: that
+    piece's colours shared with none of the others, and how many colours
+    and cells of them the joint must store."""
+    _, e = manifest_entry(piece)
+    figs = e["figures"]["palette_overlap"]
+    f = next(f for f in (figs if isinstance(figs, list) else [figs]) if JOINT_NAME in f.get("with_any", ()))
+    cnt = Counter(game_picture(piece).values())
+    theirs = set()
+    for n in f["with_any"]:
+        if n not in (JOINT_NAME, TWIN_NAME):
+            theirs |= set(game_picture(n).values())
+    shared = [c for c in cnt if c in theirs]
+    own = {c for c in cnt if c not in theirs}
+    cells = f["cells"] - sum(cnt[c] for c in shared) if "cells" in f else None
+    return own, f["colours"] - len(shared), cells, cnt
+
+
+JOINT_NAME, TWIN_NAME = "draw_" + NAME, "draw_housewallrightcorner2"
+W_ONLY, W_WANT, _, _ = left_to_joint("draw_housewallwest1")
+L_ONLY, L_WANT, LC_WANT, L_CNT = left_to_joint("draw_housewallleftlowercorner")
 S_CNT = Counter(SOUTH.values())
 
 ALLC = [c555(r, g, b) for b in range(32) for g in range(b, 32) for r in range(g, 32) if r + g + b <= 64]
@@ -337,7 +359,7 @@ class State:
         for n in MEMBERS:
             k = self.piece[n]
             t.append((max(0, 123 - k) + max(0, k - 168)) * 4)
-        t += [abs(self.w - 47) * 4, abs(self.l - 21) * 20, abs(self.lc - 77) * 8,
+        t += [abs(self.w - W_WANT) * 4, abs(self.l - L_WANT) * 20, abs(self.lc - LC_WANT) * 8,
               abs(self.s - 132) * 4, abs(self.sc - 567) * 1, abs(self.mir - 42) * 4, abs(self.sth - 20) * 4]
         return t
 
@@ -497,9 +519,20 @@ def repair(st, rounds=40, seed=2):
     return not worst(st.a)
 
 
+def swap_group(p):
+    """Cells that may trade colours at the end: one band of one part, the
+    beam's dark left end apart."""
+    reg = REG[p]
+    if reg in BEAM:
+        return reg + ("end" if p[0] <= 32 else "")
+    return reg
+
+
 def repaint(steps: int = STEPS, seed: int = SEED) -> None:
     st = anneal(steps, seed)
     repair(st)
     t = st.terms()
+    # the seam column 28 and the dark left column 11 keep their colours
+    mend(st.a, [p for p in FREE if p[0] not in (11, 28)], swap_group, TGT, ok, d2)
     print("constraint cost", sum(t), [i for i, v in enumerate(t) if v], file=sys.stderr)
     save(NAME, st.a)

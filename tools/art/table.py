@@ -7,7 +7,11 @@ script writes a PNG for (it writes all of them in one run); `reads` are
 the other PNGs it reads, as family/file.png. `record` marks a script that
 no longer paints its committed PNGs byte for byte: the PNG is the source,
 the script is kept to show how it was made, and a repaint of all leaves it
-alone. `procs` is how many processes a run takes (the fieldstone walls
+alone. `reads` may be `EVERY`: the script compares its picture with every
+other picture of the game, so it runs after every other row. A picture a
+row reads before the row that paints it runs (two scripts whose figures
+refer to each other) is listed under `committed`: it is read as committed.
+`procs` is how many processes a run takes (the fieldstone walls
 lay out both walls at once); `minutes`, roughly how long it runs, so the
 long ones start first.
 """
@@ -15,6 +19,7 @@ from __future__ import annotations
 
 from dataclasses import dataclass
 
+EVERY = ("every picture",)
 REPRODUCIBLE = "reproducible"
 RECORD = "record"
 
@@ -25,13 +30,14 @@ class Row:
     pictures: tuple
     reads: tuple = ()
     state: str = REPRODUCIBLE
+    committed: tuple = ()
     procs: int = 1
     minutes: float = 0
     note: str = ""
 
 
-def row(script, pictures, reads=(), state=REPRODUCIBLE, procs=1, minutes=0, note=""):
-    return Row(script, tuple(pictures), tuple(reads), state, procs, minutes, note)
+def row(script, pictures, reads=(), state=REPRODUCIBLE, committed=(), procs=1, minutes=0, note=""):
+    return Row(script, tuple(pictures), tuple(reads), state, tuple(committed), procs, minutes, note)
 
 
 ROWS = [
@@ -82,10 +88,8 @@ ROWS = [
     row("paint_wall_beam", ["draw_housewallsouth1"], ["walls/housewallnorth1.png"]),
     row("paint_wall_lower", ["draw_housewallleftlowercorner", "draw_housewallrightlowercorner"],
         [f"walls/{png}.png" for png in ("housewallnorth1", "wallleftcorner1", "housewallrightcorner1",
-                                        "housewallleftcorner1", "wall1", "housewallwest1", "housewallsouth1",
-                                        "housewallleftcorner2", "housewallrightcorner2")]),
-    row("paint_wall_joint", ["draw_housewallleftcorner2"], ["walls/wall1.png"], state=RECORD,
-        note="over the respread lower corners a run lands 16 short of its counts"),
+                                        "housewallleftcorner1", "wall1", "housewallwest1", "housewallsouth1")],
+        committed=["walls/housewallleftcorner2.png", "walls/housewallrightcorner2.png"]),
     # furniture
     row("paint_table3", ["draw_table3"]),
     row("paint_table5", ["draw_table5"], ["furniture/table3.png"]),
@@ -107,4 +111,6 @@ ROWS = [
     row("paint_troll", ["draw_troll1", "draw_troll2", "draw_troll3"]),
     row("paint_creatures", ["draw_ghost1", "draw_ooze1", "draw_skeleton1"]),
     row("paint_items", ["draw_chest1", "draw_bag1"]),
+    # the corner joint's likeness bounds hold against every picture of the game
+    row("paint_wall_joint", ["draw_housewallleftcorner2"], EVERY, minutes=4),
 ]

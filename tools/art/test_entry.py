@@ -7,7 +7,7 @@ import unittest
 
 from . import __main__ as entry
 from . import paths
-from .table import RECORD, ROWS, row
+from .table import EVERY, RECORD, ROWS, row
 
 
 class Table(unittest.TestCase):
@@ -31,6 +31,11 @@ class Table(unittest.TestCase):
             ("a record is never repainted, so reading it early is fine",
              [row("paint_b", ["draw_b"], ["f/a.png"]), row("paint_a", ["draw_a"], state=RECORD)], []),
             ("a script reading its own picture", [row("paint_a", ["draw_a"], ["f/a.png"])], []),
+            ("a script reading every picture comes last",
+             [row("paint_a", ["draw_a"], EVERY), row("paint_b", ["draw_b"])],
+             ["paint_a reads every picture but comes before paint_b"]),
+            ("a picture read as committed before its painter runs",
+             [row("paint_b", ["draw_b"], committed=["f/a.png"]), row("paint_a", ["draw_a"], EVERY)], []),
         ]
         for what, rows, want in cases:
             with self.subTest(what):
@@ -44,6 +49,10 @@ class Table(unittest.TestCase):
                          ["reads f/y.png, which its table row does not list",
                           "writes f/b.png, which is not one of its table row's pictures"])
         self.assertEqual(entry.row_problems(r, pngs, [], []), ["does not write f/a.png"])
+        every = row("paint_a", ["draw_a"], EVERY)
+        self.assertEqual(entry.row_problems(every, pngs, ["f/b.png", "f/y.png"], ["f/a.png"]), [])
+        early = row("paint_b", ["draw_b"], committed=["f/a.png"])
+        self.assertEqual(entry.row_problems(early, pngs, ["f/a.png"], ["f/b.png"]), [])
 
     def test_names_choose_rows(self):
         pngs = entry.picture_pngs()

@@ -234,6 +234,12 @@ def manifest_entry(name: str) -> tuple[str, dict]:
     return _ENTRIES[name]
 
 
+def picture_names() -> list[str]:
+    """Every picture of the game, by its drawing name."""
+    manifest_entry("draw_housewallnorth1")
+    return sorted(_ENTRIES)
+
+
 def game_picture(name: str) -> dict:
     """The stored pixels of any picture of the game ({} without art); a
     picture made from another by its entry's "from" and "op" is derived as
