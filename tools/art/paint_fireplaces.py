@@ -2,7 +2,8 @@
 great room (fireplacebig.png), with its arched mantel, carved boss, khaki
 scrolls, thick jambs, near-black opening and wide base, and the small one
 (fireplace.png), the same fireplace drawn at about 0.58 of the size with a
-slate blue-grey top edge and an opening left mostly open."""
+slate blue-grey top edge and an opening left mostly open. Cell by scaled
+cell, the small one keeps close to the colours of the large one."""
 from __future__ import annotations
 
 import os
