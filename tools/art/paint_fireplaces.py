@@ -2,7 +2,8 @@
 great room (fireplacebig.png), with its arched mantel, carved boss, khaki
 scrolls, thick jambs, near-black opening and wide base, and the small one
 (fireplace.png), the same fireplace drawn at about 0.58 of the size with a
-slate blue-grey top edge and an opening left mostly open."""
+slate blue-grey top edge and an opening left mostly open. Cell by scaled
+cell, the small one keeps close to the colours of the large one."""
 from __future__ import annotations
 
 from collections import Counter
@@ -77,6 +78,9 @@ SMALL_SHARED = (94, 600)
 SMALL_COMMONEST = [["0x14a5", 66], ["0x18c6", 64], ["0x1ce7", 61], ["0x1084", 36], ["0x2108", 35],
                    ["0x2529", 32], ["0x0c63", 31], ["0x0421", 27]]
 SMALL_CELLS = {(8, 2): 0x4e96, (21, 2): 0x25ee, (8, 0): 0x1084, (22, 25): 0x18c6}
+# Of the small fireplace's cells that scale to a stored cell of the large one,
+# this many lie within 2 steps of it in each channel.
+SMALL_NEAR_BIG = 488
 
 
 # The small fireplace's classes H, L and P have two equally common colours,
@@ -278,6 +282,77 @@ def blue_grey(c: int) -> bool:
     return b > r
 
 
+def scaled(x: int, y: int) -> tuple[int, int]:
+    """The large fireplace's cell that the small one's cell (x, y) scales to."""
+    return x * 77 // 45 + 1, y * 45 // 26 + 3
+
+
+def within(a: int, b: int, d: int = 2) -> bool:
+    return max(abs(u - v) for u, v in zip(channels(a), channels(b))) <= d
+
+
+def near_count(small, big) -> int:
+    """How many of the small fireplace's cells lie within 2 steps, in each
+    channel, of the large fireplace's cell they scale to."""
+    return sum(1 for (x, y), c in small.cv.px.items()
+               if scaled(x, y) in big.cv.px and within(c, big.cv.px[scaled(x, y)]))
+
+
+def match_scaled(small, big, target: int, fixed=frozenset(), reach: int = 8) -> int:
+    """Brings the small fireplace nearer to the large one, cell by scaled cell,
+    until `target` of its cells lie within 2 steps of theirs: two cells of one
+    class, in either picture, trade colours, so every colour keeps its count
+    and its class (and in the small one the blue-greys stay among themselves).
+    The cheapest trades go first: a gain of one or two cells for the least
+    change, counted in steps between the two colours and a little for the
+    distance between the two cells. `fixed` ((picture, cell) pairs) never
+    trade. Returns the count reached."""
+    px_s, px_b = small.cv.px, big.cv.px
+    to_big = {q: scaled(*q) for q in px_s if scaled(*q) in px_b}
+    to_small = {b: q for q, b in to_big.items()}
+    letters = [{q: letter for letter, cells in p.cells.items() for q in cells} for p in (small, big)]
+
+    def gain(side, a, b):
+        px = (px_s, px_b)[side]
+
+        def score(q, c):
+            if side == 0:
+                return q in to_big and within(c, px_b[to_big[q]])
+            return q in to_small and within(px_s[to_small[q]], c)
+        return score(a, px[b]) + score(b, px[a]) - score(a, px[a]) - score(b, px[b])
+
+    have = near_count(small, big)
+    while have < target:
+        best = None
+        for side, px, links in ((0, px_s, to_big), (1, px_b, to_small)):
+            for a in sorted(links):
+                if (side, a) in fixed or within(px_s[a] if side == 0 else px_s[to_small[a]],
+                                                px_b[to_big[a]] if side == 0 else px_b[a]):
+                    continue
+                for dy in range(-reach, reach + 1):
+                    for dx in range(-reach, reach + 1):
+                        b = (a[0] + dx, a[1] + dy)
+                        if b not in px or px[b] == px[a] or (side, b) in fixed or letters[side][b] != letters[side][a]:
+                            continue
+                        if side == 0 and blue_grey(px[a]) != blue_grey(px[b]):
+                            continue
+                        g = gain(side, a, b)
+                        if g <= 0 or g > target - have:
+                            continue
+                        cost = max(abs(u - v) for u, v in zip(channels(px[a]), channels(px[b]))) \
+                            + 0.3 * max(abs(dx), abs(dy))
+                        key = (-g / cost, side, a, b)
+                        if best is None or key < best[0]:
+                            best = (key, side, a, b, g)
+        if best is None:
+            break
+        _, side, a, b, g = best
+        px = (px_s, px_b)[side]
+        px[a], px[b] = px[b], px[a]
+        have += g
+    return have
+
+
 def repaint() -> None:
     big = paint(FIREPLACEBIG, BIG, 77, 45, BIG_CELLS, 131, 51, allow=lambda c: no_blue(c) and warm(c))
     cast_some(big, *BIG_CAST)
@@ -291,6 +366,10 @@ def repaint() -> None:
     share_with(small, big.cv, *SMALL_SHARED)
     for (x, y), c in SMALL_TIES.items():
         small.cv.set(x, y, c)
+    fixed = {(0, q) for q in [*SMALL_CELLS, *SMALL_TIES]} | {(1, q) for q in BIG_CELLS}
+    near = match_scaled(small, big, SMALL_NEAR_BIG, fixed)
+    if near != SMALL_NEAR_BIG:
+        print(f"draw_fireplace: {near} cells near the large fireplace's, want {SMALL_NEAR_BIG}")
     report("draw_fireplace", small.cv, SMALL_COMMONEST, 120, 635)
     report("draw_fireplacebig", big.cv, BIG_COMMONEST, 236, 2538)
     big.cv.save(paths.target("furniture", "fireplacebig.png"))
