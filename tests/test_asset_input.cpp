@@ -89,6 +89,12 @@ TEST(AssetInput, BadManifestsNameTheirFileAndFault)
         {"unmet item of no list", R"({"pictures": [{"name": "draw_a", "png": "a.png", "frame": [4, 3],
              "figures": {"stored": 3}, "unmet": {"stored[0]": "later"}}]})",
          "draw_a: \"unmet\" names \"stored[0]\", which is no figure of it"},
+        {"unmet group names no item", R"({"pictures": [{"name": "draw_a", "png": "a.png", "frame": [4, 3],
+             "figures": {"cells": [{"at": [0, 0], "transparent": true}]}, "unmet": {"cells[0,1]": "later"}}]})",
+         "draw_a: \"unmet\" names \"cells[0,1]\", which is no figure of it"},
+        {"unmet group left open", R"({"pictures": [{"name": "draw_a", "png": "a.png", "frame": [4, 3],
+             "figures": {"cells": [{"at": [0, 0], "transparent": true}]}, "unmet": {"cells[0,": "later"}}]})",
+         "draw_a: \"unmet\" names \"cells[0,\", which is no figure of it"},
     };
     for (auto& c : cases) {
         fs::path dir = assets_with(c.manifest);

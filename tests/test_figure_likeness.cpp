@@ -45,16 +45,6 @@ checked check(const char* key, const char* value, const picture_pixels& other)
 
 checked check(const char* key, const char* value) { return check(key, value, sample()); }
 
-TEST(FigureLikeness, RegionShared)
-{
-    // row 0 {0421, 0842}, rows 1..2 {110c, 0ced, 21d4, 0421}: one in common
-    EXPECT_TRUE(check("region_shared", R"({"a": {"y": [0, 0]}, "b": {"y": [1, 2]}, "colours": 1})").ok());
-    EXPECT_FALSE(check("region_shared", R"({"a": {"y": [0, 0]}, "b": {"y": [1, 1]}, "colours": 1})").ok());
-    EXPECT_TRUE(check("region_shared", R"([{"a": {"x": [0, 0]}, "b": {"x": [2, 2]}, "colours": 1}])").ok());
-    EXPECT_TRUE(check("region_shared", R"({"a": {"y": [0, 0]}, "b": {"y": [1, 2]}, "max": 1})").ok());
-    EXPECT_FALSE(check("region_shared", R"({"a": {"y": [1, 1]}, "b": {"y": [2, 2]}, "max": 1})").ok());
-}
-
 TEST(FigureLikeness, StepsBetweenRowsAndColumns)
 {
     // rows 1 and 2 differ only at x 3: 21d4 (20,14,8) against 0421 (1,1,1),
@@ -68,28 +58,6 @@ TEST(FigureLikeness, StepsBetweenRowsAndColumns)
     EXPECT_FALSE(check("steps", R"({"between": "rows", "neighbours": [0, 2], "each_at_most": 9})").ok());
     EXPECT_TRUE(check("steps", R"({"between": "rows", "neighbours": [0, 2], "except_pairs": [[1, 2]],
                                    "each_at_most": 26})").ok());
-}
-
-TEST(FigureLikeness, AlikeAtAnyShiftTurnOrMirror)
-{
-    // the other picture: rows 1 and 2 of the sample turned a quarter and
-    // moved; all 8 of its cells meet the sample's colours at the best shift
-    picture_pixels turned = grid(3, 5, {-1, 0x110c, 0x110c,
-                                        -1, 0x0ced, 0x0ced,
-                                        -1, 0x110c, 0x110c,
-                                        -1, 0x0421, 0x21d4,
-                                        -1, -1, -1});
-    EXPECT_TRUE(check("alike", R"({"with": ["draw_other"], "max_equal": 8})", turned).ok());
-    EXPECT_FALSE(check("alike", R"({"with": ["draw_other"], "max_equal": 7})", turned).ok());
-    // within the top row only the two 0421 cells can meet
-    EXPECT_TRUE(check("alike", R"({"with": ["draw_other"], "max_equal": 1, "in": {"y": [0, 0]}})", turned).ok());
-    picture_pixels mirrored = grid(4, 1, {0x21d4, 0x110c, 0x0ced, 0x110c});
-    EXPECT_FALSE(check("alike", R"({"with": ["draw_other"], "max_equal": 3})", mirrored).ok());
-    EXPECT_TRUE(check("alike", R"({"with": ["draw_other"], "max_equal": 4})", mirrored).ok());
-    // without turns the quarter-turned copy no longer lines up: at most the
-    // two 110c cells of one of its columns meet a row of the sample
-    EXPECT_TRUE(check("alike", R"({"with": ["draw_other"], "max_equal": 3, "turns": false})", turned).ok());
-    EXPECT_FALSE(check("alike", R"({"with": ["draw_other"], "max_equal": 3, "turns": false})", mirrored).ok());
 }
 
 TEST(FigureLikeness, PaletteOverlap)

@@ -74,8 +74,6 @@ TEST(FigureRules, KindsPassAndFail)
         {"strips", R"([{"at": [1, 0], "dir": "down", "colours": ["0x0842", "0x00a0"]}])", 1},
         {"strips", R"([{"at": [0, 1], "stored_only": true, "colours": ["0x00a0", "0x00a0", "0x0040"]}])", 0},
         {"strips", R"([{"at": [0, 1], "stored_only": true, "colours": ["0x00a0", "0x0040"]}])", 1},
-        {"same_outside", R"({"of": "draw_other", "except_rects": [{"x": [1, 1], "y": [1, 1]}, {"x": [3, 3], "y": [2, 2]}]})", 0},
-        {"same_outside", R"({"of": "draw_other", "except_rects": [{"x": [1, 1], "y": [1, 1]}]})", 1},
         {"commonest_in", R"([{"in": {"x": [0, 3], "y": [1, 2]}, "order": ["0x00a0"]}])", 0},   // 3 of 7
         {"commonest_in", R"([{"in": {"x": [0, 3], "y": [0, 0]}, "order": ["0x0842"]}])", 1},   // a tie
         {"commonest_in", R"([{"in": {"x": [0, 3], "y": [1, 2]}, "order": ["0x00a0", "0x2108"]}])", 0},
@@ -90,36 +88,9 @@ TEST(FigureRules, KindsPassAndFail)
         {"row_pairs", R"({"x": [0, 2], "y": [1, 2], "equal": [[1, 2]]})", 1},   // they differ
         {"row_pairs", R"({"x": [2, 2], "y": [0, 2], "equal": []})", 0},
         {"row_pairs", R"({"x": [3, 3], "y": [0, 1], "equal": []})", 0},
-        {"no_shared_blocks", R"({"with": "draw_other", "size": 2, "where": "sum>=0"})", 1},   // the block at (2, 0)
-        {"no_shared_blocks", R"({"with": "draw_other", "size": 2, "where": "r=g & g=b"})", 0},
     };
     for (const auto& c : cases)
         EXPECT_EQ(check(c.key, c.value).size(), c.fails) << c.key << " " << c.value;
-}
-
-TEST(FigureRules, SharedColoursAndUnlike)
-{
-    // A 3 x 3 picture and its quarter turn clockwise with colour 3 changed.
-    picture_pixels a, b;
-    a.max_x = a.max_y = b.max_x = b.max_y = 2;
-    a.value = {1, 2, 3,
-               4, 5, 6,
-               7, 8, -1};
-    b.value = {7, 4, 1,
-               8, 5, 2,
-               -1, 6, 0x7c00};
-    pixels_lookup lookup = [&](const std::string&) -> const picture_pixels& { return b; };
-    auto fails = [&](const char* key, const char* value) {
-        std::vector<std::string> f;
-        check_rule_figure(key, nlohmann::json::parse(value), a, lookup, f);
-        return f.size();
-    };
-    EXPECT_EQ(fails("shared_palette", R"([{"with": "b", "colours": 7, "cells": 7}])"), 0u);
-    EXPECT_EQ(fails("shared_palette", R"([{"with": "b", "where": "r<=4", "colours": 3, "cells": 3}])"), 0u);
-    EXPECT_EQ(fails("shared_palette", R"([{"with": "b", "colours": 8}])"), 1u);
-    // b turned back matches a in 7 stored cells ((2, 0) differs: 0x7c00 vs 3)
-    EXPECT_EQ(fails("unlike", R"({"of": "b", "max_equal": 7})"), 0u);
-    EXPECT_EQ(fails("unlike", R"({"of": "b", "max_equal": 6})"), 1u);
 }
 
 TEST(FigureRules, OtherKeysAreLeftToTheCaller)

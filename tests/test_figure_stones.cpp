@@ -163,22 +163,6 @@ TEST(FigureStones, JointRunsAndRareColours)
     EXPECT_FALSE(check("rare_colours", R"({"at_most": 2, "colours": 2})", px).ok());
 }
 
-TEST(FigureStones, BlocksRecurTurnedOrRecoloured)
-{
-    // a 2 x 2 block of three colours, and the other picture holding it
-    // turned a quarter and recoloured one for one
-    picture_pixels here = grid(3, 2, {1, 2, 9, 3, 1, 9});
-    picture_pixels turned = grid(2, 2, {6, 4, 4, 5});
-    picture_pixels unlike = grid(2, 2, {4, 5, 6, 7});
-    const char* v = R"({"with": ["draw_other"], "size": 2, "min_colours": 3})";
-    EXPECT_FALSE(check("unique_blocks", v, here, &turned).ok());
-    EXPECT_TRUE(check("unique_blocks", v, here, &unlike).ok());
-    // two colours only: not counted
-    picture_pixels two = grid(2, 2, {1, 2, 2, 1});
-    picture_pixels two_there = grid(2, 2, {7, 8, 8, 7});
-    EXPECT_TRUE(check("unique_blocks", v, two, &two_there).ok());
-}
-
 TEST(FigureStones, WallsApart)
 {
     picture_pixels a = wall();

@@ -44,15 +44,6 @@ TEST_P(Tallies, Check)
 INSTANTIATE_TEST_SUITE_P(
     FigureTallies, Tallies,
     testing::Values(
-        tally_case{"turned rows met", "map_matches",
-                   R"({"map": [[1, 0, 1], [0, -1, 3]], "y": [2, 3], "stored": 5, "same_colour": 3})", true},
-        tally_case{"a rule narrows the cells", "map_matches",
-                   R"({"map": [[1, 0, 1], [0, -1, 3]], "y": [2, 3], "where": "c != 0x0421", "stored": 3,
-                       "same_colour": 1})", true},
-        tally_case{"one match too many", "map_matches",
-                   R"([{"map": [[1, 0, 1], [0, -1, 3]], "y": [2, 3], "same_colour": 4}])", false},
-        tally_case{"a map off the frame matches nothing", "map_matches",
-                   R"({"map": [[1, 0, 5], [0, 1, 0]], "stored": 11, "same_colour": 0})", true},
         // rows 0, 1 and 3 run 0..2 (sum 2), row 2 runs 0..1 (sum 1)
         tally_case{"row ends centred", "row_end_sums", R"({"0-1": [2, 2], "2": [1, 3], "3": [0, 2]})", true},
         tally_case{"a row off centre", "row_end_sums", R"({"0-3": [2, 4]})", false}),
@@ -62,42 +53,6 @@ INSTANTIATE_TEST_SUITE_P(
             s += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
         return s;
     });
-
-// Against another picture drawn larger: (x, y) here meets (x * 5 / 2,
-// y * 5 / 2) there, rounded down. Here 0x0421 meets its own colour, 0x0842
-// a colour one step off (0x0863) and 0x1084 white.
-TEST(FigureTallies, MapMatchesAnotherPictureAtAnotherScale)
-{
-    picture_pixels here, there;
-    here.max_x = here.max_y = 1;
-    here.value = {0x0421, 0x0842,
-                  0x1084, -1};
-    there.max_x = there.max_y = 2;
-    there.value = {0x0421, -1, 0x0863,
-                   -1, -1, -1,
-                   0x7fff, -1, -1};
-    pixels_lookup lookup = [&](const std::string& name) -> const picture_pixels& {
-        return name == "draw_large" ? there : here;
-    };
-    struct row {
-        const char* value;
-        bool ok;
-    } rows[] = {
-        {R"({"of": "draw_large", "map": [[5, 0, 0], [0, 5, 0]], "divide": [2, 2], "stored": 3, "both": 3,
-             "same_colour": 1, "near": 2})", true},
-        {R"({"of": "draw_large", "map": [[5, 0, 0], [0, 5, 0]], "divide": [2, 2], "within": 31, "near": 3})", true},
-        {R"({"of": "draw_large", "map": [[5, 0, 0], [0, 5, 0]], "divide": [2, 2], "there": "c != 0x7fff",
-             "both": 2})", true},
-        {R"({"of": "draw_large", "map": [[5, 0, 0], [0, 5, 0]], "both": 3})", false},   // undivided: off the frame
-        {R"({"map": [[5, 0, 0], [0, 5, 0]], "divide": [2, 2], "both": 3})", false},    // against itself
-        {R"({"of": "draw_large", "map": [[5, 0, 0], [0, 5, 0]], "divide": [2, 2], "near": 1})", false},
-    };
-    for (const row& r : rows) {
-        std::vector<std::string> fails;
-        ASSERT_TRUE(check_tally_figure("map_matches", nlohmann::json::parse(r.value), here, lookup, fails));
-        EXPECT_EQ(fails.empty(), r.ok) << r.value << (fails.empty() ? "" : ": " + fails[0]);
-    }
-}
 
 // A "C" of 0x0421 with two specks of 0x7fff standing apart on its right.
 TEST(FigureTallies, BodyRowsLeaveTheSpecksOut)

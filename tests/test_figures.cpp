@@ -41,7 +41,8 @@ TEST_P(Figures, PngMeetsItsFigures)
             GTEST_SKIP() << "no art yet";
         // A figure listed as unmet must still fail (else it is met now and
         // leaves the list); every other figure must hold. "key[i]" names
-        // one item of a figure that is a list.
+        // one item of a figure that is a list, "key[i,j]" items that are
+        // unmet together (at least one of them fails).
         picture_entry met = e;
         std::map<std::string, std::vector<size_t>> items_out;
         for (const auto& [name, why] : e.unmet.items()) {
@@ -53,9 +54,14 @@ TEST_P(Figures, PngMeetsItsFigures)
                 one.figures = {{key, e.figures[key]}};
             } else {
                 key = name.substr(0, bracket);
-                size_t i = std::stoul(name.substr(bracket + 1));
-                items_out[key].push_back(i);
-                one.figures = {{key, nlohmann::json::array({e.figures[key].at(i)})}};
+                nlohmann::json group = nlohmann::json::array();
+                for (size_t at = bracket + 1; at < name.size() && name[at - 1] != ']';) {
+                    size_t used = 0, i = std::stoul(name.substr(at), &used);
+                    items_out[key].push_back(i);
+                    group.push_back(e.figures[key].at(i));
+                    at += used + 1;
+                }
+                one.figures = {{key, group}};
             }
             EXPECT_FALSE(check_figures(one, pixels_of(e.name), pixels_of).empty())
                 << e.name << ": figure \"" << name << "\" is met now: remove it from \"unmet\"";

@@ -91,7 +91,7 @@ def repaint() -> None:
         "tile4leftdowncorner": (base.turn_ccw(), {"copy": {"of": "draw_tile4leftupcorner", "op": "turn_ccw"}}),
         "tile4rightupcorner": (base.mirror(), {"copy": {"of": "draw_tile4leftupcorner", "op": "mirror"}}),
         # across the anti-diagonal: (x, y) shows the base's (39 - y, 39 - x)
-        "tile4rightdowncorner": (base.turn_ccw().mirror(), {"copy_area": [
+        "tile4rightdowncorner": (base.turn_ccw().mirror(), {"copy": [
             {"of": "draw_tile4leftupcorner", "x": [0, n - 1], "y": [0, n - 1],
              "map": [[0, -1, n - 1], [-1, 0, n - 1]]}]}),
     }

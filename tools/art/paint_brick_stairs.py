@@ -207,7 +207,7 @@ def figures() -> dict:
                      {"x": [26, 39], "y": [5, 5], "stored": 13}, {"x": [26, 39], "y": [8, 8], "stored": 13}],
         "strips": strips,
         # the left jamb's stones recur ten rows lower, the right jamb's once
-        "copy_area": [{"of": "draw_tile3stairs", "x": [0, 6], "y": [27, 36], "map": [[1, 0, 0], [0, 1, -10]]},
+        "copy": [{"of": "draw_tile3stairs", "x": [0, 6], "y": [27, 36], "map": [[1, 0, 0], [0, 1, -10]]},
                       {"of": "draw_tile3stairs", "x": [33, 39], "y": [32, 36], "map": [[1, 0, 0], [0, 1, -10]]}],
         "rule_counts": fams + [
             {"where": "max<=4", "in": rect(0, 39, 1, 1), "all": True},

@@ -214,8 +214,8 @@ def figures() -> dict:
         "commonest_in": [{"in": rect(0, 10, 12, 22), "order": ["0x294a"], "next": ["0x252a", "0x292a"]},
                          {"in": [rect(37, 44, 3, 3)] + [rect(TABLE[y][4], 44, y, y) for y in range(5, 23)],
                           "order": ["0x294a", "0x252a", "0x2529", "0x294b", "0x292a"]}],
-        "shared_palette": [{"with": "draw_cave2", "colours": 35}],
-        "no_shared_blocks": {"with": "draw_cave2", "size": 4, "where": "max>=3"},
+        "shared_colours": [{"with": "draw_cave2", "colours": 35}],
+        "unique_blocks": {"with": ["draw_cave2"], "size": 4, "where": "max>=3", "turns": False, "recolour": False},
     }
 
 

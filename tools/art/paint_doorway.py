@@ -223,8 +223,8 @@ def figures(up: bool) -> dict:
     f = {"stored": 1485, "colours": 49, "counts": counts}
     # the small brick tiles share only their joint browns with the doorway
     f["shared_colours"] = [
-        {"with": "draw_tile5", "colours": ["0x0422", "0x0443", "0x0865", "0x192d"], "count": 4},
-        {"with": "draw_tile5leftupcorner", "colours": ["0x0422", "0x0443", "0x0865", "0x1d6f"], "count": 4}]
+        {"with": "draw_tile5", "list": ["0x0422", "0x0443", "0x0865", "0x192d"], "colours": 4},
+        {"with": "draw_tile5leftupcorner", "list": ["0x0422", "0x0443", "0x0865", "0x1d6f"], "colours": 4}]
     right = Canvas(40, 40)
     for p in silhouette():
         right.set(*p, OPEN)
@@ -239,7 +239,7 @@ def figures(up: bool) -> dict:
     if not up:
         f.update({"columns": [0, 38], "rows": [0, 39]})
         f["strips"] = [strip(5, ROW5), strip(20, ROW20)]
-        f["copy_area"] = [{"of": "draw_tile5rightdoor", "x": [1, 12], "y": [1, 7],
+        f["copy"] = [{"of": "draw_tile5rightdoor", "x": [1, 12], "y": [1, 7],
                            "map": [[1, 0, 10], [0, 1, 0]], "except": [[1, 6]]}]
     else:
         f.update({"columns": [0, 39], "rows": [1, 39]})

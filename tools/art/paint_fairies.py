@@ -79,7 +79,7 @@ def blue_figures(n: int) -> dict:
          "count_in": [{"x": [12, 18], "y": [3, 11], "stored": 52 if n == 1 else 36}]}
     if n == 2:
         f["copy"] = {"of": "draw_fairyblue1", "op": "same", "except": [{"x": [12, 18], "y": [3, 10]}]}
-        f["shares"] = {"of": "draw_fairyblue1", "same": 147}
+        f["overlap"] = {"of": "draw_fairyblue1", "same": 147}
         f["count_in"].append({"x": [12, 18], "y": [3, 5], "stored": 0})
         f["rects"] = [{"x": [18, 18], "y": [8, 10], "colour": "0x7fff"}]
     return f
@@ -164,7 +164,7 @@ def green_figures(n: int) -> dict:
                   "commonest": [["0x0164", 32], ["0x03ec", 25], ["0x7fff", 24], ["0x0421", 10]],
                   "includes": ["0x0842", "0x7bde", "0x47f7", "0x0da7", "0x5b58"],
                   "copy": {"of": "draw_fairygreen1", "op": "same", "except": [{"x": [8, 18], "y": [2, 11]}]},
-                  "shares": {"of": "draw_fairygreen1", "same": 84}})
+                  "overlap": {"of": "draw_fairygreen1", "same": 84}})
     return f
 
 

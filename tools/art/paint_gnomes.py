@@ -75,8 +75,8 @@ def gnome_figures(green: bool) -> dict:
                      [{"at": [9, 10], "colour": "0x2955"}]
     else:
         f["palette"] = [hexc(c) for c in sorted(set(SKIN_TO_GREEN.values()) | set(GREENS))]
-        f["copy"] = {"of": "draw_gnome1", "op": "recolour",
-                     "map": {hexc(a): hexc(b) for a, b in SKIN_TO_GREEN.items()}}
+        f["copy"] = {"of": "draw_gnome1", "op": "same",
+                     "recolour": {hexc(a): hexc(b) for a, b in SKIN_TO_GREEN.items()}}
     return f
 
 
@@ -187,7 +187,7 @@ def redfat_figures(cv: Canvas) -> dict:
     return {
         "stored": 262, "columns": [7, 24], "rows": [1, 24], "colours": 24,
         "includes": ["0x0474", "0x0052", "0x0051", "0x0473", "0x000b", "0x002f", "0x14a5", "0x03ff"],
-        "shares": {"of": "draw_bartendergnome1", "by": [4, 0], "y": [1, 11], "both": 88, "same": 84},
+        "overlap": {"of": "draw_bartendergnome1", "op": "shift", "by": [4, 0], "y": [1, 11], "both": 88, "same": 84},
         "count_in": [{"x": [0, 29], "y": [1, 11], "stored": 89}, {"x": [0, 29], "y": [25, 29], "stored": 0}],
     }
 

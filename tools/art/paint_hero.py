@@ -279,8 +279,8 @@ FIGURES = {
         "stored": 292, "columns": [4, 21], "rows": [1, 24], "colours": 11,
         "commonest": common((SKIN, 99), (INK, 74), (0x002e, 24), (0x000d, 23)),
         "cells": cells(SKIN, EYE_WHITES + PUPILS) + cells(GREY, [(12, 20), (14, 20), (13, 21)]),
-        "shares": {"of": "draw_elf_south", "both": 292, "same": 265},
-        "copy": {"of": "draw_elf_south", "op": "recolour"},
+        "overlap": {"of": "draw_elf_south", "both": 292, "same": 265},
+        "copy": {"of": "draw_elf_south", "op": "same", "recolour": {}},
     },
     "draw_elf_east": {
         "stored": 199, "columns": [7, 19], "rows": [1, 26], "colours": 12,
@@ -301,7 +301,7 @@ FIGURES = {
         "cells": cells(WHITE, BLADE_N) + cells(GOLD, [(x, 10) for x in range(21, 25)] + [(23, 11)]) +
         cells(SKIN, [(22, 11)]),
         "row_extents": {"3": [23, 23]},
-        "shares": {"of": "draw_elf_north", "by": [2, 3], "same": 277},
+        "overlap": {"of": "draw_elf_north", "op": "shift", "by": [2, 3], "same": 277},
         "copy": {"of": "draw_elf_north", "op": "shift", "by": [2, 3],
                  "except": [{"x": [19, 24], "y": [3, 15]}, {"x": [20, 22], "y": [16, 22]}]},
     },
@@ -311,7 +311,7 @@ FIGURES = {
         "cells": cells(GOLD, HILT_E) + cells(WHITE, BLADE_E) + cells(SKIN, [(17, 14), (17, 15)]),
         "row_extents": {"14": [9, 18], "15": [9, 25], "16": [9, 26]},
         "count_in": [{"x": [0, 29], "y": [14, 14], "stored": 10}],
-        "shares": {"of": "draw_elf_east", "both": 199, "same": 195},
+        "overlap": {"of": "draw_elf_east", "both": 199, "same": 195},
         "copy": {"of": "draw_elf_east", "op": "same", "except": [{"x": [14, 26], "y": [12, 22]}]},
     },
     "draw_elf_south_sword": {
@@ -321,7 +321,7 @@ FIGURES = {
         "cells": cells(WHITE, [(10, 5), (11, 5), (10, 6), (14, 5), (15, 5), (15, 6)]) +
         cells(SKIN, [(11, 6), (11, 7)]) + cells(GOLD, [(11, 16), (13, 16), (12, 17)]) +
         cells(GOLD, [(18, 20), (19, 20), (20, 20), (21, 20), (20, 19)]) + cells(WHITE, BLADE_S),
-        "shares": {"of": "draw_elf_south", "same": 170},
+        "overlap": {"of": "draw_elf_south", "same": 170},
         "copy": {"of": "draw_elf_south", "op": "same",
                  "except": [{"x": [0, 29], "y": [12, 29]}, {"x": [11, 14], "y": [6, 7]}, [20, 3]]},
     },

@@ -143,7 +143,7 @@ def wizard_small_figures(cv: Canvas) -> dict:
         "cells": [{"at": list(p), "colour": hexc(c)} for p, c in SMALL_EYES.items()],
         "row_extents": {"17": [2, 14]},
         "count_in": [{"x": [6, 7], "y": [17, 17], "stored": 2}, {"x": [13, 14], "y": [17, 17], "stored": 2}],
-        "shares": {"of": "draw_koboldwizard3", "colours": 42},
+        "shared_colours": {"with": "draw_koboldwizard3", "colours": 42},
     }
 
 
@@ -153,7 +153,7 @@ def wizard_big_figures(cv: Canvas) -> dict:
         "includes": ["0x0001", "0x0002", "0x0005", "0x0006", "0x0008", "0x0009", "0x0263",
                      "0x0822", "0x1023", "0x1424", "0x1825", "0x2026", "0x0421",
                      "0x01b0", "0x01f3", "0x018f", "0x00c7"],
-        "shares": {"of": "draw_koboldwizard1", "colours": 42},
+        "shared_colours": {"with": "draw_koboldwizard1", "colours": 42},
     }
 
 
@@ -280,7 +280,7 @@ def spearman_figures(cv: Canvas) -> dict:
                      "0x5ad6", "0x39ce", "0x01f3"],
         "rects": [{"x": [16, 17], "y": [1, 6], "stored": True}, {"x": [16, 16], "y": [8, 19], "colour": "0x01f3"}],
         "cells": [{"at": [8, 16], "colour": "0x03df"}, {"at": [8, 17], "colour": "0x03df"}],
-        "shares": {"of": "draw_kobold1", "both": 202, "same": 45},
+        "overlap": {"of": "draw_kobold1", "both": 202, "same": 45},
     }
 
 

@@ -246,14 +246,14 @@ def figures() -> dict:
         "rule_grid": {"where": BLUE_GREY, "origin": [0, 0], "rows": blue_grid},
         "means": [{"of": "sum", "where": GREEN, "in": rect(0, 19, y0, y1), "equals": m, "within": 0.05}
                   for (y0, y1), m in zip(BANDS, GREEN_MEANS)],
-        "shared_palette": [
+        "shared_colours": [
             {"with": "draw_tile2left", "colours": 58, "cells": 253},
             {"with": "draw_tile2left", "where": GREY, "colours": 13},
             {"with": "draw_tile2left", "where": GREEN, "colours": 38},
             {"with": "draw_tile2left", "where": "r>=g & r>b", "colours": 7},
             {"with": "draw_tile2left", "where": BLUE_GREY, "colours": 0},
         ],
-        "unlike": {"of": "draw_tile2left", "max_equal": 15},
+        "alike": {"with": ["draw_tile2left"], "max_equal": 15, "shifts": False},
     }
 
 

@@ -117,7 +117,7 @@ def repaint() -> None:
                                 {"copy": {"of": "draw_tile5leftupcorner", "op": "turn_ccw"}}),
         "tile5rightupcorner": (corner.mirror(), {"copy": {"of": "draw_tile5leftupcorner", "op": "mirror"}}),
         # across the anti-diagonal: (x, y) shows the base's (19 - y, 19 - x)
-        "tile5rightdowncorner": (corner.turn_ccw().mirror(), {"copy_area": [
+        "tile5rightdowncorner": (corner.turn_ccw().mirror(), {"copy": [
             {"of": "draw_tile5leftupcorner", "x": [0, n - 1], "y": [0, n - 1],
              "map": [[0, -1, n - 1], [-1, 0, n - 1]]}]}),
     }

@@ -414,7 +414,7 @@ def figures() -> dict:
         + [{"colour": hx(c), "areas": [[21, 38, 53, 59]], "pixels": n} for c, n in MIDDLE_FOOT.items()]
         + [{"colour": hx(c), "areas": [[47, 54, 53, 59]], "pixels": n} for c, n in RIGHT_FOOT.items()],
         "cells": cells,
-        "mirror_pairs": {"axis": 59, "stored": 2912, "same_colour": MIRROR_SAME},
+        "overlap": {"op": "mirror", "axis": 59, "both": 2912, "same": MIRROR_SAME},
     }
 
 

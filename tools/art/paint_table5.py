@@ -278,7 +278,7 @@ def figures(cv: Canvas) -> dict:
                         (("near-black", "max<=2"), ("pale", "r>=18 & g>=18"))]
         + [{"where": "0<=g-r<=1 & g>=3 & 2*b<3*g & r<=17", "cells": GREEN_LIKE_RED}],
         "colour_counts": {hx(c): n for f in COMMON for c, n in COMMON[f].items()},
-        "compare": [{"with": "draw_table3", "op": "same", "both": 3057, "only_here": 65, "only_there": 0}],
+        "overlap": [{"of": "draw_table3", "op": "same", "both": 3057, "only_here": 65, "only_there": 0}],
         "cells": [{"at": list(q), "colour": "0x0400"} for q in extras]
         + [{"at": list(q), "colour": hx(c)} for q, c in named().items() if q in cv.px],
     }

@@ -396,7 +396,7 @@ def figures(cv: Canvas) -> dict:
         "rule_counts": rule_counts,
         "colour_counts": {hx(c): n for f in ("gold", "dark brown", "near-black") for c, n in COMMON[f].items()
                           if n >= 12},
-        "compare": [{"with": "draw_table3", "op": "same", "both": 3057, "only_here": 97, "only_there": 0}],
+        "overlap": [{"of": "draw_table3", "op": "same", "both": 3057, "only_here": 97, "only_there": 0}],
         "colour_in": [{"colour": hx(c), "areas": [[x0, x1, y0, y1]], "pixels": n}
                       for (x0, x1), (y0, y1), want in DARK_AREAS for c, n in want.items()],
         "cells": [{"at": list(q), "colour": hx(cv.px[q])} for q in extras]

@@ -423,7 +423,7 @@ def figures(cv: Canvas) -> dict:
         # the steps are symmetric about column 20
         "symmetry": [{"about": 20, "x": [9, 31], "y": [13, 39]}],
         # the left column's stones recur ten rows lower, the right column's once
-        "copy_area": [{"of": "draw_tile4stairs", "x": [0, 7], "y": [27, 38], "map": [[1, 0, 0], [0, 1, -10]],
+        "copy": [{"of": "draw_tile4stairs", "x": [0, 7], "y": [27, 38], "map": [[1, 0, 0], [0, 1, -10]],
                        "except": [[5, 38]]},
                       {"of": "draw_tile4stairs", "x": [33, 39], "y": [31, 38], "map": [[1, 0, 0], [0, 1, -10]],
                        "except": [[34, 38]]},

@@ -714,8 +714,8 @@ def figures() -> dict:
          "colour_in": [{"colour": hexc(FLOOR), "x": [41, 157], "y": [22, 93], "pixels": 7912}],
          "rule_counts": [{"where": "sum>55", "colours": 58, "cells": 756},
                          {"where": "sum>55", "in": {"x": [0, 59], "y": [0, 159]}, "cells": 582}],
-         "compare": [{"with": "draw_tile5updoor", "op": "shift", "by": [-DOOR_X, 0], "both": 1157,
-                      "same_colour": 487, "only_here": 19233 - 1157, "only_there": 328}]}
+         "overlap": [{"of": "draw_tile5updoor", "op": "shift", "by": [DOOR_X, 0], "both": 1157,
+                      "same": 487, "only_here": 19233 - 1157, "only_there": 328}]}
     rects = []
     for y in range(24, 94):
         right = FLOOR_RIGHT_TOP[y - 24] if y < 32 else (156 if y in (37, 38, 80, 81, 82) else 157)

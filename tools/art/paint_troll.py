@@ -140,7 +140,7 @@ def troll_figures(n: int) -> dict:
                      "except": [{"x": [0, 49], "y": [37, 49]}] + [list(p) for p in WALK_GAPS] + [[14, 36], [15, 36]]}
         f["cells"] += [{"at": list(p), "transparent": True} for p in WALK_GAPS] + \
                       [{"at": [14, 36], "colour": "0x01e0"}, {"at": [15, 36], "colour": "0x01e0"}]
-        f["shares"] = {"of": "draw_troll1", "y": [0, 36], "both": 567, "same": 565}
+        f["overlap"] = {"of": "draw_troll1", "y": [0, 36], "both": 567, "same": 565}
         f["row_extents"] = {"49": [23, 27]}
         f["includes"] = ["0x35ad", "0x1ce7", "0x4e73", "0x2d6b", "0x4310", "0x6bba"]
         f["count_in"] += [{"x": [0, 49], "y": [0, 36], "stored": 567}, {"x": [0, 49], "y": [37, 49], "stored": 152},

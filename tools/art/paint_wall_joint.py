@@ -203,11 +203,12 @@ def left_to_joint(piece):
     piece's colours shared with none of the others, and how many colours
     and cells of them the joint must store."""
     _, e = manifest_entry(piece)
-    figs = e["figures"]["palette_overlap"]
-    f = next(f for f in (figs if isinstance(figs, list) else [figs]) if JOINT_NAME in f.get("with_any", ()))
+    figs = e["figures"]["shared_colours"]
+    f = next(f for f in (figs if isinstance(figs, list) else [figs])
+             if not f.get("each") and isinstance(f["with"], list) and JOINT_NAME in f["with"])
     cnt = Counter(game_picture(piece).values())
     theirs = set()
-    for n in f["with_any"]:
+    for n in f["with"]:
         if n not in (JOINT_NAME, TWIN_NAME):
             theirs |= set(game_picture(n).values())
     shared = [c for c in cnt if c in theirs]

@@ -181,15 +181,22 @@ std::vector<picture_entry> load_manifests(const std::string& assets_dir)
             if (!e.unmet.is_object())
                 throw asset_error(where + ": \"unmet\" must map figure keys to reasons");
             for (const auto& [name, why] : e.unmet.items()) {
-                // "key" or "key[i]", one item of a figure that is a list
+                // "key", or "key[i]" or "key[i,j]": items of a figure that is a list
                 size_t bracket = name.find('[');
                 std::string key = name.substr(0, bracket);
                 bool known = e.figures.contains(key);
                 if (known && bracket != std::string::npos) {
-                    const std::string index = name.substr(bracket + 1);
-                    size_t digits = index.find_first_not_of("0123456789");
-                    known = digits > 0 && digits != std::string::npos && index.substr(digits) == "]" &&
-                            e.figures[key].is_array() && std::stoul(index) < e.figures[key].size();
+                    std::string rest = name.substr(bracket + 1);
+                    known = e.figures[key].is_array() && !rest.empty() && rest.back() == ']';
+                    rest = known ? rest.substr(0, rest.size() - 1) + "," : "";
+                    for (size_t at = 0; known && at < rest.size();) {
+                        size_t comma = rest.find(',', at);
+                        std::string index = rest.substr(at, comma - at);
+                        known = !index.empty() && index.size() < 6 &&
+                                index.find_first_not_of("0123456789") == std::string::npos &&
+                                std::stoul(index) < e.figures[key].size();
+                        at = comma + 1;
+                    }
                 }
                 if (!known)
                     throw asset_error(where + ": \"unmet\" names \"" + name + "\", which is no figure of it");

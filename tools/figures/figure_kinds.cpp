@@ -442,22 +442,6 @@ struct kinds {
             fail("holes: " + num(n) + " enclosed transparent positions, want " + num(v.get<int>()));
     }
 
-    // Stored positions whose mirror image about x -> axis - x is stored too.
-    void mirror_pairs(const json& v)
-    {
-        int axis = v["axis"].get<int>(), both = 0, same = 0;
-        each_stored(px, [&](int x, int y, int c) {
-            int m = px.at(axis - x, y);
-            both += m >= 0;
-            same += m == c;
-        });
-        if (v.contains("stored") && both != v["stored"].get<int>())
-            fail("mirror_pairs: " + num(both) + " positions have a stored mirror, want " + num(v["stored"].get<int>()));
-        if (v.contains("same_colour") && same != v["same_colour"].get<int>())
-            fail("mirror_pairs: " + num(same) + " positions have their mirror's colour, want " +
-                 num(v["same_colour"].get<int>()));
-    }
-
     // Overlap with another picture: here (x, y) meets there (x + dx, y + dy)
     // for "shift", (W - 1 - x, y) for "mirror", (x, y) for "same".
     void compare(const json& v)
@@ -498,67 +482,6 @@ struct kinds {
             if (v.contains(k) && v[k].get<int>() != n)
                 fail("compare with " + v["with"].get<std::string>() + " (" + op + "): " + k + " " + num(n) +
                      ", want " + num(v[k].get<int>()));
-    }
-
-    void shared_colours(const json& v)
-    {
-        std::set<int> mine, theirs, want, both;
-        each_stored(px, [&](int, int, int c) { mine.insert(c); });
-        each_stored(lookup(v["with"].get<std::string>()), [&](int, int, int c) { theirs.insert(c); });
-        for (int c : mine)
-            if (theirs.count(c))
-                both.insert(c);
-        if (v.contains("colours")) {
-            for (const auto& c : v["colours"])
-                want.insert(colour_of(c));
-            if (both != want) {
-                std::string s;
-                for (int c : both)
-                    s += " " + hex(c);
-                fail("shared_colours with " + v["with"].get<std::string>() + ":" + (s.empty() ? " none" : s));
-            }
-        }
-        if (v.contains("count") && (int)both.size() != v["count"].get<int>())
-            fail("shared_colours with " + v["with"].get<std::string>() + ": " + num((int)both.size()) +
-                 ", want " + num(v["count"].get<int>()));
-    }
-
-    // Areas that repeat another picture (or this one) under an affine map:
-    // here (x, y) equals there (a x + b y + c, d x + e y + f).
-    void copy_area(const json& v)
-    {
-        for (const auto& a : v) {
-            std::string of = a["of"].get<std::string>();
-            const picture_pixels& src = of == e.name ? px : lookup(of);
-            const json& m = a["map"];
-            std::set<std::pair<int, int>> except;
-            for (const auto& c : a.value("except", json::array()))
-                except.insert(pair_of(c));
-            auto [x0, x1] = pair_of(a["x"]);
-            auto [y0, y1] = pair_of(a["y"]);
-            // With a selector only cells where both pictures hold a selected
-            // pixel are compared.
-            std::optional<std::function<bool(int)>> only;
-            if (a.contains("colour") || a.contains("family") || a.contains("rule"))
-                only = selector(a);
-            int bad = 0;
-            std::string first;
-            for (int y = y0; y <= y1; ++y)
-                for (int x = x0; x <= x1; ++x) {
-                    if (except.count({x, y}))
-                        continue;
-                    int sx = m[0][0].get<int>() * x + m[0][1].get<int>() * y + m[0][2].get<int>();
-                    int sy = m[1][0].get<int>() * x + m[1][1].get<int>() * y + m[1][2].get<int>();
-                    if (only && !(px.at(x, y) >= 0 && (*only)(px.at(x, y)) && src.at(sx, sy) >= 0 &&
-                                  (*only)(src.at(sx, sy))))
-                        continue;
-                    if (px.at(x, y) != src.at(sx, sy) && bad++ == 0)
-                        first = at(x, y) + " against " + at(sx, sy);
-                }
-            if (bad)
-                fail("copy_area of " + of + " x " + a["x"].dump() + " y " + a["y"].dump() + ": " + num(bad) +
-                     " cells differ, first " + first);
-        }
     }
 
     // The gaps of a row: runs of transparent positions with a stored pixel
@@ -632,10 +555,7 @@ bool dispatch(const std::string& key, const json& v, kinds& k)
     else if (key == "sketch") each(&kinds::sketch);
     else if (key == "components") k.components(v);
     else if (key == "holes") k.holes(v);
-    else if (key == "mirror_pairs") each(&kinds::mirror_pairs);
     else if (key == "compare") each(&kinds::compare);
-    else if (key == "shared_colours") each(&kinds::shared_colours);
-    else if (key == "copy_area") k.copy_area(v);
     else return false;
     return true;
 }

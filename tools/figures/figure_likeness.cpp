@@ -74,21 +74,6 @@ struct likeness {
 
     static json listed(const json& v) { return v.is_array() ? v : json::array({v}); }
 
-    // Colours stored both in region a and in region b of this picture.
-    void region_shared(const json& v)
-    {
-        for (const json& f : listed(v)) {
-            std::set<int> a = colours_in(px, boxes_of(f["a"], px)), b = colours_in(px, boxes_of(f["b"], px)), both;
-            for (int c : a)
-                if (b.count(c))
-                    both.insert(c);
-            int n = (int)both.size();
-            if ((f.contains("colours") && n != f["colours"].get<int>()) || (f.contains("max") && n > f["max"].get<int>()))
-                fail("region_shared " + f["a"].dump() + " and " + f["b"].dump() + ": " + std::to_string(n) +
-                     " colours, want " + (f.contains("colours") ? f["colours"].dump() : "at most " + f["max"].dump()));
-        }
-    }
-
     // How far apart pairs of rows (or columns) lie: the summed channel
     // difference of the two cells, over the cells of the span where both
     // are stored.
@@ -127,61 +112,6 @@ struct likeness {
                 double mean = n ? (double)sum / n : 0;
                 if (!n || std::fabs(mean - f["mean"].get<double>()) > f.value("within", 0.005))
                     fail("steps " + f.dump() + ": mean " + num(mean));
-            }
-        }
-    }
-
-    // At every shift, under each of the eight turns and mirrors of another
-    // picture (with "turns": false only as it is and mirrored), at most
-    // max_equal stored cells of this picture (within "in") meet a cell of
-    // the same colour.
-    void alike(const json& v)
-    {
-        for (const json& f : listed(v)) {
-            std::vector<box> region = boxes_of(f.value("in", json()), px);
-            std::map<int, std::vector<std::pair<int, int>>> mine;
-            std::set<std::pair<int, int>> seen;
-            for (const box& b : region)
-                for (int y = b.y0; y <= b.y1; ++y)
-                    for (int x = b.x0; x <= b.x1; ++x)
-                        if (px.at(x, y) >= 0 && seen.insert({x, y}).second)
-                            mine[px.at(x, y)].push_back({x, y});
-            int limit = f["max_equal"].get<int>();
-            for (const json& name : f["with"]) {
-                const picture_pixels& o = lookup(name.get<std::string>());
-                int best = 0;
-                std::string how;
-                for (int t = 0; t < 8; ++t) {
-                    if (!f.value("turns", true) && t % 4 != 0)
-                        continue;   // shifts and the mirror only
-                    std::map<std::pair<int, int>, int> at_shift;
-                    for (int y = o.min_y; y <= o.max_y; ++y)
-                        for (int x = o.min_x; x <= o.max_x; ++x) {
-                            int c = o.at(x, y);
-                            auto it = c < 0 ? mine.end() : mine.find(c);
-                            if (it == mine.end())
-                                continue;
-                            // t % 4 quarter turns, then a mirror for t >= 4
-                            int tx = x, ty = y;
-                            for (int k = 0; k < t % 4; ++k) {
-                                int nx = -ty, ny = tx;
-                                tx = nx, ty = ny;
-                            }
-                            if (t >= 4)
-                                tx = -tx;
-                            for (auto [mx, my] : it->second) {
-                                int& n = at_shift[{mx - tx, my - ty}];
-                                if (++n > best) {
-                                    best = n;
-                                    how = "turn " + std::to_string(t % 4) + (t >= 4 ? " mirrored" : "") + " shift (" +
-                                          std::to_string(mx - tx) + ", " + std::to_string(my - ty) + ")";
-                                }
-                            }
-                        }
-                }
-                if (best > limit)
-                    fail("alike " + name.get<std::string>() + ": " + std::to_string(best) + " equal cells at " + how +
-                         ", want at most " + std::to_string(limit));
             }
         }
     }
@@ -232,9 +162,7 @@ bool check_likeness_figure(const std::string& key, const json& v, const picture_
                            const pixels_lookup& lookup, std::vector<std::string>& fails)
 {
     likeness k{px, lookup, fails};
-    if (key == "region_shared") k.region_shared(v);
-    else if (key == "steps") k.steps(v);
-    else if (key == "alike") k.alike(v);
+    if (key == "steps") k.steps(v);
     else if (key == "palette_overlap") k.palette_overlap(v);
     else return false;
     return true;

@@ -1,7 +1,5 @@
-// Figure kinds that weigh parts of pictures against each other: colours
-// shared between two regions of a picture or with other pictures, how far
-// apart the colours of two rows or columns lie, and how much of a picture
-// another one repeats at any shift, turn or mirror. docs/assets.md lists
+// Figure kinds that weigh parts of pictures against each other: how far
+// apart the colours of two rows or columns lie. docs/assets.md lists
 // the keys.
 #pragma once
 

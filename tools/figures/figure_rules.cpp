@@ -279,57 +279,6 @@ struct rule_checker {
         }
     }
 
-    // Equal to another picture, colour for colour and gap for gap, at every
-    // frame position outside the given rectangles.
-    void same_outside(const json& v)
-    {
-        const picture_pixels& other = lookup(v["of"].get<std::string>());
-        std::vector<rect> holes;
-        for (const auto& r : v.value("except_rects", json::array()))
-            holes.push_back(rect_of(r, px));
-        int bad = 0;
-        std::string first;
-        for (int y = std::min(px.min_y, other.min_y); y <= std::max(px.max_y, other.max_y); ++y)
-            for (int x = std::min(px.min_x, other.min_x); x <= std::max(px.max_x, other.max_x); ++x) {
-                bool hole = false;
-                for (const rect& h : holes)
-                    hole = hole || (x >= h.x0 && x <= h.x1 && y >= h.y0 && y <= h.y1);
-                if (!hole && px.at(x, y) != other.at(x, y) && bad++ == 0)
-                    first = at(x, y);
-            }
-        if (bad)
-            fail("same_outside " + v["of"].get<std::string>() + ": " + std::to_string(bad) + " cells differ, first at " +
-                 first);
-    }
-
-    // How many of this picture's colours (and their cells) the other one
-    // stores too, optionally among the colours that keep a rule.
-    void shared_palette(const json& v)
-    {
-        for (const auto& f : items(v)) {
-            const picture_pixels& other = lookup(f["with"].get<std::string>());
-            std::set<int> theirs;
-            for (int c : other.value)
-                if (c >= 0)
-                    theirs.insert(c);
-            std::string where = f.value("where", std::string());
-            std::set<int> shared;
-            int cells = 0;
-            each_stored(rect_of(json(), px), [&](int, int, int c) {
-                if (theirs.count(c) && (where.empty() || colour_matches(where, c))) {
-                    shared.insert(c);
-                    ++cells;
-                }
-            });
-            std::string what = "shared_palette with " + f["with"].get<std::string>() +
-                               (where.empty() ? "" : " where \"" + where + "\"");
-            if (f.contains("colours") && (int)shared.size() != f["colours"].get<int>())
-                fail(what + ": " + std::to_string(shared.size()) + " colours, want " + f["colours"].dump());
-            if (f.contains("cells") && cells != f["cells"].get<int>())
-                fail(what + ": " + std::to_string(cells) + " cells, want " + f["cells"].dump());
-        }
-    }
-
     // The commonest colours of a region, in the order listed, each strictly
     // ahead of the next; then "next", the following ones in any order.
     void commonest_in(const json& v)
@@ -388,75 +337,6 @@ struct rule_checker {
             }
     }
 
-    // No square block of `size` cells, all stored and keeping the rule,
-    // appears with the same colours in the other picture.
-    void no_shared_blocks(const json& v)
-    {
-        const picture_pixels& o = lookup(v["with"].get<std::string>());
-        int n = v["size"].get<int>();
-        std::string where = v.value("where", std::string("sum>=0"));
-        auto blocks = [&](const picture_pixels& p) {
-            std::map<std::vector<int>, std::pair<int, int>> out;
-            for (int y = p.min_y; y + n - 1 <= p.max_y; ++y)
-                for (int x = p.min_x; x + n - 1 <= p.max_x; ++x) {
-                    std::vector<int> key;
-                    for (int dy = 0; dy < n; ++dy)
-                        for (int dx = 0; dx < n; ++dx) {
-                            int c = p.at(x + dx, y + dy);
-                            if (c < 0 || !colour_matches(where, c)) {
-                                key.clear();
-                                dy = n;
-                                break;
-                            }
-                            key.push_back(c);
-                        }
-                    if (!key.empty())
-                        out.emplace(key, std::make_pair(x, y));
-                }
-            return out;
-        };
-        auto mine = blocks(px), theirs = blocks(o);
-        for (const auto& [key, pos] : mine)
-            if (theirs.count(key)) {
-                fail("no_shared_blocks: the block at " + at(pos.first, pos.second) + " recurs in " +
-                     v["with"].get<std::string>() + " at " + at(theirs[key].first, theirs[key].second));
-                return;
-            }
-    }
-
-    // No turn or mirror of a square picture of the same size matches this
-    // one in more than max_equal stored cells.
-    void unlike(const json& v)
-    {
-        const picture_pixels& o = lookup(v["of"].get<std::string>());
-        int n = px.max_x + 1, limit = v["max_equal"].get<int>();
-        if (px.min_x != 0 || px.max_y + 1 != n || o.min_x != 0 || o.max_x + 1 != n || o.max_y + 1 != n) {
-            fail("unlike: needs two square frames of one size");
-            return;
-        }
-        const char* names[] = {"same", "turn_cw", "turn_180", "turn_ccw", "mirror", "mirror turn_cw",
-                               "mirror turn_180", "mirror turn_ccw"};
-        for (int t = 0; t < 8; ++t) {
-            int equal = 0;
-            for (int y = 0; y < n; ++y)
-                for (int x = 0; x < n; ++x) {
-                    // the cell of the other picture that the mirror (if any)
-                    // and then t % 4 clockwise turns bring to (x, y)
-                    int sx = x, sy = y;
-                    for (int k = 0; k < t % 4; ++k) {
-                        int tx = sy, ty = n - 1 - sx;
-                        sx = tx, sy = ty;
-                    }
-                    if (t >= 4)
-                        sx = n - 1 - sx;
-                    int a = px.at(x, y);
-                    equal += a >= 0 && a == o.at(sx, sy);
-                }
-            if (equal > limit)
-                fail(std::string("unlike ") + v["of"].get<std::string>() + " under " + names[t] + ": " +
-                     std::to_string(equal) + " equal cells, want at most " + std::to_string(limit));
-        }
-    }
 };
 
 } // namespace
@@ -480,12 +360,8 @@ bool check_rule_figure(const std::string& key, const json& v, const picture_pixe
     else if (key == "means") c.means(v);
     else if (key == "symmetry") c.symmetry(v);
     else if (key == "strips") c.strips(v);
-    else if (key == "same_outside") c.same_outside(v);
-    else if (key == "shared_palette") c.shared_palette(v);
-    else if (key == "unlike") c.unlike(v);
     else if (key == "row_pairs") c.row_pairs(v);
     else if (key == "commonest_in") c.commonest_in(v);
-    else if (key == "no_shared_blocks") c.no_shared_blocks(v);
     else return false;
     return true;
 }

@@ -1,8 +1,7 @@
 // Figure kinds that describe a picture by colour rules rather than by
 // single colours: cells and colours that keep a rule, where a rule holds, means of
 // a channel measure, exact colour counts, mirror symmetry inside a
-// rectangle, strips of named cells, and sameness with another picture
-// outside given rectangles. docs/assets.md lists the keys.
+// rectangle and strips of named cells. docs/assets.md lists the keys.
 #pragma once
 
 #include "figures.h"

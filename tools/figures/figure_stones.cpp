@@ -505,58 +505,6 @@ struct stone_check {
             fail("stone_planes: mean angle " + num(total / n, "%.1f") + ", want " + v["mean_angle"].dump());
     }
 
-    // Blocks of size x size stored cells with at least min_colours colours,
-    // as patterns: colours renamed in the order they first appear.
-    static std::vector<int> pattern(const picture_pixels& p, int x0, int y0, int n, int t, int& colours)
-    {
-        std::vector<int> key;
-        std::map<int, int> names;
-        for (int i = 0; i < n * n; ++i) {
-            int u = i % n, v = i / n;
-            // cell (u, v) of the block after the mirror (t >= 4) and t % 4 quarter turns
-            for (int k = 0; k < t % 4; ++k) {
-                int nu = n - 1 - v, nv = u;
-                u = nu, v = nv;
-            }
-            if (t >= 4)
-                u = n - 1 - u;
-            int c = p.at(x0 + u, y0 + v);
-            if (c < 0)
-                return {};
-            auto it = names.emplace(c, (int)names.size()).first;
-            key.push_back(it->second);
-        }
-        colours = (int)names.size();
-        return key;
-    }
-
-    void unique_blocks(const json& v)
-    {
-        int n = v["size"].get<int>(), least = v.value("min_colours", 1);
-        std::map<std::vector<int>, std::pair<int, int>> mine;
-        for (int y = px.min_y; y + n - 1 <= px.max_y; ++y)
-            for (int x = px.min_x; x + n - 1 <= px.max_x; ++x)
-                for (int t = 0; t < 8; ++t) {
-                    int k = 0;
-                    std::vector<int> key = pattern(px, x, y, n, t, k);
-                    if (!key.empty() && k >= least)
-                        mine.emplace(key, std::make_pair(x, y));
-                }
-        for (const json& name : v["with"]) {
-            const picture_pixels& o = lookup(name.get<std::string>());
-            for (int y = o.min_y; y + n - 1 <= o.max_y; ++y)
-                for (int x = o.min_x; x + n - 1 <= o.max_x; ++x) {
-                    int k = 0;
-                    std::vector<int> key = pattern(o, x, y, n, 0, k);
-                    auto it = key.empty() || k < least ? mine.end() : mine.find(key);
-                    if (it != mine.end()) {
-                        fail("unique_blocks: the block at " + at(it->second.first, it->second.second) + " recurs in " +
-                             name.get<std::string>() + " at " + at(x, y));
-                        return;
-                    }
-                }
-        }
-    }
 };
 
 } // namespace
@@ -617,7 +565,6 @@ bool check_stone_figure(const std::string& key, const json& v, const json& all, 
     else if (key == "joint_widths" || key == "corner_contacts" || key == "stone_tints" || key == "stone_row_means" ||
              key == "stone_colours" || key == "stone_shades")
         k.stone_part(key, v, all);
-    else if (key == "unique_blocks") k.unique_blocks(v);
     else if (key == "rare_colours") k.rare(v);
     else if (key == "joint_runs") k.joint_runs(v);
     else if (key == "walls_apart") k.walls_apart(v);

@@ -1,7 +1,5 @@
-// Figure kinds that tally a picture's cells and rows: how many cells agree
-// in colour with the cell an affine map takes them to (a picture repeating
-// itself turned over or shifted), where rows are centred, and where a
-// body's rows end apart from the specks around it. docs/assets.md lists
+// Figure kinds that tally a picture's rows: where rows are centred, and
+// where a body's rows end apart from the specks around it. docs/assets.md lists
 // the keys.
 #pragma once
 

@@ -9,7 +9,7 @@
 #include "figure_sizes.h"
 #include "figure_stones.h"
 #include "figure_tallies.h"
-#include "figure_bounds.h"
+#include "figure_relations.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -26,32 +26,6 @@ using figure::hex;
 
 
 
-
-// The cells a copy figure leaves out: [x, y] pairs and inclusive
-// rectangles {"x": [x0, x1], "y": [y0, y1]}.
-std::set<std::pair<int, int>> except_cells(const json& v)
-{
-    std::set<std::pair<int, int>> cells;
-    for (const auto& c : v) {
-        if (c.is_array()) {
-            cells.insert({c[0].get<int>(), c[1].get<int>()});
-            continue;
-        }
-        for (int y = c["y"][0].get<int>(); y <= c["y"][1].get<int>(); ++y)
-            for (int x = c["x"][0].get<int>(); x <= c["x"][1].get<int>(); ++x)
-                cells.insert({x, y});
-    }
-    return cells;
-}
-
-// A recolour's fixed colour pairs, {"0x421b": "0x55fc", ...}.
-std::map<int, int> recolour_map(const json& v)
-{
-    std::map<int, int> m;
-    for (const auto& [from, to] : v.items())
-        m[(int)std::stoul(from, nullptr, 16)] = colour_of(to);
-    return m;
-}
 
 struct checker {
     const picture_entry& e;
@@ -193,92 +167,6 @@ struct checker {
         }
     }
 
-    // The frame position of the source that `op` takes to (x, y) here.
-    bool source_of(const std::string& op, const json& figure, int x, int y, int sw, int sh, int& sx, int& sy)
-    {
-        int bx = 0, by = 0;
-        if (op == "shift") {
-            bx = figure["by"][0].get<int>();
-            by = figure["by"][1].get<int>();
-        }
-        return copy_source_of(op, bx, by, x, y, e.width, e.height, sw, sh, sx, sy);
-    }
-
-    void copy(const json& v)
-    {
-        std::string of = v["of"].get<std::string>(), op = v["op"].get<std::string>();
-        const picture_pixels& src = lookup(of);
-        std::set<std::pair<int, int>> except = except_cells(v.value("except", json::array()));
-        std::map<int, int> recolours = recolour_map(v.value("map", json::object()));
-        int sw = src.max_x + 1, sh = src.max_y + 1, bad = 0;
-        std::string first;
-        for (int y = std::min(px.min_y, src.min_y) - 1; y <= std::max(px.max_y, src.max_y) + 1; ++y)
-            for (int x = std::min(px.min_x, src.min_x) - 1; x <= std::max(px.max_x, src.max_x) + 1; ++x) {
-                if (x < px.min_x || x > px.max_x || y < px.min_y || y > px.max_y)
-                    continue;
-                int sx, sy;
-                if (!source_of(op, v, x, y, sw, sh, sx, sy)) {
-                    fail("copy: unknown op " + op);
-                    return;
-                }
-                if (except.count({x, y}))
-                    continue;
-                int a = px.at(x, y), b = src.at(sx, sy);
-                bool same = op == "recolour" ? (a < 0) == (b < 0) : a == b;
-                if (same && op == "recolour" && recolours.count(b))
-                    same = a == recolours[b];
-                if (!same && bad++ == 0)
-                    first = at(x, y);
-            }
-        if (bad)
-            fail("copy: " + std::to_string(bad) + " cells differ from " + op + " of " + of + ", first at " + first);
-    }
-
-    // How much this picture has in common with another one: within an
-    // optional rectangle of this frame, against the other picture moved by
-    // "by", the positions both store ("both") and those with one colour
-    // ("same"); "colours" counts the colours both pictures use anywhere.
-    void shares(const json& v)
-    {
-        if (v.is_array()) {
-            for (const json& one : v)
-                shares(one);
-            return;
-        }
-        const picture_pixels& src = lookup(v["of"].get<std::string>());
-        int dx = 0, dy = 0;
-        if (v.contains("by")) {
-            dx = v["by"][0].get<int>();
-            dy = v["by"][1].get<int>();
-        }
-        int x0 = v.contains("x") ? v["x"][0].get<int>() : px.min_x, x1 = v.contains("x") ? v["x"][1].get<int>() : px.max_x;
-        int y0 = v.contains("y") ? v["y"][0].get<int>() : px.min_y, y1 = v.contains("y") ? v["y"][1].get<int>() : px.max_y;
-        int both = 0, same = 0;
-        for (int y = y0; y <= y1; ++y)
-            for (int x = x0; x <= x1; ++x) {
-                int a = px.at(x, y), b = src.at(x - dx, y - dy);
-                if (a >= 0 && b >= 0) {
-                    ++both;
-                    same += a == b;
-                }
-            }
-        std::set<int> mine, common;
-        each_stored([&](int, int, int c) { mine.insert(c); });
-        for (int c : src.value)
-            if (c >= 0 && mine.count(c))
-                common.insert(c);
-        std::string of = v["of"].get<std::string>();
-        if (v.contains("both") && both != v["both"].get<int>())
-            fail("shares: " + std::to_string(both) + " positions stored by both this and " + of + ", want " +
-                 std::to_string(v["both"].get<int>()));
-        if (v.contains("same") && same != v["same"].get<int>())
-            fail("shares: " + std::to_string(same) + " pixels equal to " + of + ", want " +
-                 std::to_string(v["same"].get<int>()));
-        if (v.contains("colours") && (int)common.size() != v["colours"].get<int>())
-            fail("shares: " + std::to_string(common.size()) + " colours in common with " + of + ", want " +
-                 std::to_string(v["colours"].get<int>()));
-    }
-
     void greys(const json& v)
     {
         std::set<int> want, have;
@@ -328,12 +216,10 @@ std::vector<std::string> check_figures(const picture_entry& e, const picture_pix
             else if (key == "rects") c.rects(v);
             else if (key == "row_extents") c.row_extents(v);
             else if (key == "count_in") c.count_in(v);
-            else if (key == "copy") c.copy(v);
             else if (key == "greys") c.greys(v);
-            else if (key == "shares") c.shares(v);
             else if (key == "grid") c.grid(v);
+            else if (check_relation_figure(key, v, e, px, lookup, c.fails)) continue;
             else if (check_rule_figure(key, v, px, lookup, c.fails)) continue;
-            else if (check_bounds_figure(key, v, px, c.fails)) continue;
             else if (check_likeness_figure(key, v, px, lookup, c.fails)) continue;
             else if (check_rows_figure(key, v, px, c.fails)) continue;
             else if (check_stone_figure(key, v, e.figures, px, lookup, c.fails)) continue;
