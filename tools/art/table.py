@@ -58,8 +58,6 @@ ROWS = [
     row("paint_brick_corner", ["draw_tile4leftupcorner"]),
     row("paint_small_brick", ["draw_tile5", "draw_tile5leftupcorner"]),
     row("paint_doorway", ["draw_tile5rightdoor"]),
-    row("paint_fieldstone", ["draw_cliff1", "draw_cliff2"],
-        ["tiles/tile2.png", "cliff/cliff3.png", "cliff/cliff4.png"], procs=2, minutes=6),
     # doors and stairs
     row("paint_gnome_door", ["draw_gnome_door", "draw_cave2"]),
     row("paint_cave1", ["draw_cave1"]),
@@ -91,6 +89,11 @@ ROWS = [
         [f"walls/{png}.png" for png in ("housewallnorth1", "wallleftcorner1", "housewallrightcorner1",
                                         "housewallleftcorner1", "wall1", "housewallwest1", "housewallsouth1")],
         committed=["walls/housewallleftcorner2.png", "walls/housewallrightcorner2.png"]),
+    # the fieldstone walls break blocks that recur in the other stone pictures
+    row("paint_fieldstone", ["draw_cliff1", "draw_cliff2"],
+        ["tiles/tile2.png", "cliff/cliff3.png", "cliff/cliff4.png", "tiles/tile1.png", "tiles/tile2right.png",
+         "tiles/tile3.png", "tiles/tile3stairs.png", "doors/cave1.png", "doors/cave2.png", "doors/door2.png",
+         "doors/gnome_door.png", "walls/wall1.png"], procs=2, minutes=6),
     # furniture
     row("paint_table3", ["draw_table3"]),
     row("paint_table5", ["draw_table5"], ["furniture/table3.png"]),
