@@ -34,7 +34,7 @@ import math
 import random
 from collections import Counter
 
-from .pixart import hexc
+from .pixart import Canvas, hexc
 
 
 # -- the core ---------------------------------------------------------------------
@@ -1009,3 +1009,119 @@ class CountFit(Anneal):
         out = dict(self.fixed)
         out.update(self.colour)
         return out
+
+
+# -- swaps that keep every group's colours ---------------------------------------------
+# The figures fix how often each colour occurs and where sums or means of a
+# measure must land (a column's mean level, a row's brightness). Paint a
+# target, hand every cell a colour from the exact multiset the figures allow
+# (rank_assign), then SwapFit trades colours between cells of one group: the
+# counts never change, cells only take colours they allow (a colour a cell
+# does not allow is priced out rather than forbidden, so any start works),
+# and the sums move into their ranges near the target.
+#
+#     fit = SwapFit(start, groups=[rock_cells, moss_cells],
+#                   allowed=lambda cell, c: ..., cost=lambda cell, c: ...)
+#     fit.add_sum(column_cells, level, 135, 10**9)
+#     fit.run(200000)
+#     assert not fit.violations()
+
+class SwapFit(Anneal):
+    def __init__(self, start: dict, groups: list, allowed=None, cost=None, seed: int = 1):
+        super().__init__(seed)
+        self.colour = dict(start)
+        self.groups = [list(g) for g in groups if len(g) > 1]
+        self.allowed = allowed or (lambda cell, c: True)
+        base = cost or (lambda cell, c: 0.0)
+        # A colour a cell does not allow costs so much that the swaps move
+        # it away; the start may hold such placements.
+        self.cost = lambda cell, c: base(cell, c) + (0.0 if self.allowed(cell, c) else 1000.0)
+        self.sums = []            # [cells, fn, lo, hi, weight, value]
+        self.of_cell: dict = {}   # cell -> indices into sums
+
+    def add_sum(self, cells, fn, lo: float, hi: float, weight: float = 10.0) -> None:
+        """Keeps sum(fn(colour) for cells) within lo..hi (inclusive)."""
+        cells = list(cells)
+        i = len(self.sums)
+        self.sums.append([cells, fn, lo, hi, weight, sum(fn(self.colour[c]) for c in cells)])
+        for c in cells:
+            self.of_cell.setdefault(c, []).append(i)
+
+    _penalty = staticmethod(squared_out)
+
+    def total(self) -> float:
+        t = sum(self.cost(cell, c) for cell, c in self.colour.items())
+        for cells, fn, lo, hi, w, v in self.sums:
+            t += self._penalty(v, lo, hi, w)
+        return t
+
+    def violations(self) -> list:
+        out = []
+        for cells, fn, lo, hi, w, v in self.sums:
+            if not lo <= v <= hi:
+                out.append((cells[:3], v, lo, hi))
+        for cell, c in self.colour.items():
+            if not self.allowed(cell, c):
+                out.append((cell, c, "not allowed"))
+        return out
+
+    def _delta(self, a, b):
+        ca, cb = self.colour[a], self.colour[b]
+        d = self.cost(a, cb) + self.cost(b, ca) - self.cost(a, ca) - self.cost(b, cb)
+        changes = {}
+        for i in self.of_cell.get(a, ()):
+            changes[i] = changes.get(i, 0) + self.sums[i][1](cb) - self.sums[i][1](ca)
+        for i in self.of_cell.get(b, ()):
+            changes[i] = changes.get(i, 0) + self.sums[i][1](ca) - self.sums[i][1](cb)
+        for i, dv in changes.items():
+            cells, fn, lo, hi, w, v = self.sums[i]
+            d += self._penalty(v + dv, lo, hi, w) - self._penalty(v, lo, hi, w)
+        return d, changes
+
+    def canvas(self, width: int, height: int, fixed=None):
+        """The fitted colours on a canvas, with `fixed` {cell: colour} over them."""
+        cv = Canvas(width, height)
+        for cell, c in {**self.colour, **(fixed or {})}.items():
+            cv.set(*cell, c)
+        return cv
+
+    def run(self, iterations: int, t0: float = 2.0, t1: float = 0.01) -> float:
+        if not self.groups:
+            return self.total()
+        self._weights = [len(g) for g in self.groups]
+        self._group_of = {cell: g for g in self.groups for cell in g}
+        self._stuck = []
+        self.anneal(iterations, t0, t1)
+        return self.total()
+
+    def step(self, it: int, t: float) -> None:
+        """A swap within a group; now and then one that starts from a cell
+        holding a colour it does not allow."""
+        group_of = self._group_of
+        if it % 500 == 0:   # cells holding a colour they do not allow
+            self._stuck = [c for c, col in self.colour.items() if c in group_of and not self.allowed(c, col)]
+        stuck = self._stuck
+        if stuck and self.rng.random() < 0.3:
+            a = self.rng.choice(stuck)
+            b = self.rng.choice(group_of[a])
+            if a == b:
+                return
+        else:
+            g = self.rng.choices(self.groups, self._weights)[0]
+            a, b = self.rng.sample(g, 2)
+        ca, cb = self.colour[a], self.colour[b]
+        if ca == cb:
+            return
+        d, changes = self._delta(a, b)
+        if self.accept(d, t):
+            self.colour[a], self.colour[b] = cb, ca
+            for i, dv in changes.items():
+                self.sums[i][5] += dv
+
+
+def rank_assign(cells: list, target, colours: list, key) -> dict:
+    """Hands out `colours` (a multiset, one per cell) so that the cell with
+    the lowest target gets the colour with the lowest key, and so on."""
+    assert len(cells) == len(colours), (len(cells), len(colours))
+    order = sorted(cells, key=target)
+    return dict(zip(order, sorted(colours, key=key)))
