@@ -13,9 +13,9 @@ and import it:
 
 Painting to stated figures usually goes: lay out the silhouette
 (Canvas.from_runs, Canvas.from_sketch), give every position a tone (a float,
-dark to light, e.g. from lighting plus value_noise), then fit_counts() turns
-the tones into exactly the colour counts the figures state, darkest tone to
-darkest colour. rule() reads the same colour rules as the figure check
+dark to light, e.g. from lighting plus value_noise), then solve.fit_counts()
+turns the tones into exactly the colour counts the figures state, darkest
+tone to darkest colour. rule() reads the same colour rules as the figure check
 (docs/assets.md), so families are written once; spread_counts() and
 pick_colours() fill in the colours a figure leaves open.
 """
@@ -399,24 +399,6 @@ def pick_colours(pred, n: int, exclude=(), key=luma, near: list[int] | None = No
     return [pool[round(i * (len(pool) - 1) / (n - 1))] for i in range(n)]
 
 
-def fit_counts(cv: "Canvas", tones: dict, counts: list[tuple[int, int]], key=luma) -> None:
-    """Paints the positions of `tones` ({(x, y): tone}) with exactly the
-    colour counts given ([(colour, pixels)], which must add up to the
-    number of positions): the darkest tones take the darkest colours (by
-    key), so shading drawn as tones comes out in the stated palette. Ties
-    are broken by position, top-left first."""
-    need = sum(n for _, n in counts)
-    if need != len(tones):
-        raise ValueError(f"fit_counts: {len(tones)} positions for {need} colour pixels")
-    order = sorted(tones, key=lambda p: (tones[p], p[1], p[0]))
-    cols = sorted(counts, key=lambda cn: key(cn[0]))
-    i = 0
-    for c, n in cols:
-        for p in order[i:i + n]:
-            cv.set(p[0], p[1], c)
-        i += n
-
-
 def value_noise(x: float, y: float, seed: int = 0, scale: float = 4.0) -> float:
     """Smooth noise in 0..1 on a grid of `scale` pixels: texture for tones."""
     def h(ix, iy):
@@ -503,7 +485,7 @@ def clump_tone(x: float, y: float, clumps: list[tuple[float, float, float]],
 
 # The colour solvers live in solve.py; scripts that take them from here
 # still find them.
-_SOLVE_NAMES = {"ColourAnneal"}
+_SOLVE_NAMES = {"ColourAnneal", "fit_counts"}
 
 
 def __getattr__(name):

@@ -26,7 +26,9 @@ A solver's step keeps its own order of RNG calls, so a picture painted with
 it comes out the same on every run.
 
 Ranked fills need no search: `rank_assign` hands a multiset of colours to
-cells in order of a target (darkest colour to darkest tone).
+cells in order of a target (darkest colour to darkest tone), `fit_counts`
+paints stated colour counts over tones that way, and `trade_counts` trades
+the cells of two colours until a count of pixels lands.
 """
 from __future__ import annotations
 
@@ -34,7 +36,7 @@ import math
 import random
 from collections import Counter, defaultdict
 
-from .pixart import Canvas, hexc
+from .pixart import Canvas, hexc, luma
 
 
 # -- the core ---------------------------------------------------------------------
@@ -76,6 +78,62 @@ class Anneal:
 
     def step(self, it: int, t: float) -> None:
         raise NotImplementedError
+
+
+# -- ranked fills ---------------------------------------------------------------------
+
+def rank_assign(cells: list, target, colours: list, key) -> dict:
+    """Hands out `colours` (a multiset, one per cell) so that the cell with
+    the lowest target gets the colour with the lowest key, and so on; ties
+    keep the order they are given in."""
+    assert len(cells) == len(colours), (len(cells), len(colours))
+    order = sorted(cells, key=target)
+    return dict(zip(order, sorted(colours, key=key)))
+
+
+def fit_counts(cv: Canvas, tones: dict, counts: list[tuple[int, int]], key=luma) -> None:
+    """Paints the positions of `tones` ({(x, y): tone}) with exactly the
+    colour counts given ([(colour, pixels)], which must add up to the
+    number of positions): the darkest tones take the darkest colours (by
+    key), so shading drawn as tones comes out in the stated palette. Ties
+    are broken by position, top-left first."""
+    need = sum(n for _, n in counts)
+    if need != len(tones):
+        raise ValueError(f"fit_counts: {len(tones)} positions for {need} colour pixels")
+    colours = [c for c, n in counts for _ in range(n)]
+    for p, c in rank_assign(list(tones), lambda p: (tones[p], p[1], p[0]), colours, key).items():
+        cv.set(p[0], p[1], c)
+
+
+def trade_counts(px: dict, groups, pred, target: int) -> int:
+    """Trades all the cells of two colours of one group ({cell: colour} in
+    px; groups are lists of colours), one colour keeping `pred` and one not,
+    taking the trade that lands nearest, until `target` cells keep it or no
+    trade helps. Every colour count survives as the count of some colour of
+    the group. Returns how many cells keep pred."""
+    def total():
+        return sum(1 for c in px.values() if pred(c))
+    have = total()
+    while have != target:
+        best = None
+        for cols in groups:
+            cells = {c: [p for p, v in px.items() if v == c] for c in cols}
+            for a in cols:
+                for b in cols:
+                    if pred(a) and not pred(b):
+                        gain = len(cells[b]) - len(cells[a])  # a takes b's cells
+                        if gain and abs(target - have - gain) < abs(target - have):
+                            if best is None or abs(target - have - gain) < best[0]:
+                                best = (abs(target - have - gain), a, b, cells[a], cells[b])
+        if best is None:
+            break
+        _, a, b, ca, cb = best
+        for q in ca:
+            px[q] = b
+        for q in cb:
+            px[q] = a
+        have = total()
+    return have
 
 
 # -- weighted totals per group ------------------------------------------------------
@@ -1118,13 +1176,6 @@ class SwapFit(Anneal):
             for i, dv in changes.items():
                 self.sums[i][5] += dv
 
-
-def rank_assign(cells: list, target, colours: list, key) -> dict:
-    """Hands out `colours` (a multiset, one per cell) so that the cell with
-    the lowest target gets the colour with the lowest key, and so on."""
-    assert len(cells) == len(colours), (len(cells), len(colours))
-    order = sorted(cells, key=target)
-    return dict(zip(order, sorted(colours, key=key)))
 
 
 # -- swaps under terms of one or two cells (the wall pieces) ----------------------------
