@@ -20,7 +20,8 @@ own `step`. The solvers differ in their moves and in what they count:
                   priced out.
     TermFit       swaps two cells of one group; terms summing atoms that
                   read one or two cells (aliases allowed), with moves
-                  focused on a term out of range.
+                  focused on a term out of range. SwapFit and TermFit share
+                  one state, GroupSwap.
 
 A solver's step keeps its own order of RNG calls, so a picture painted with
 it comes out the same on every run.
@@ -1069,140 +1070,17 @@ class CountFit(Anneal):
         return out
 
 
-# -- swaps that keep every group's colours ---------------------------------------------
-# The figures fix how often each colour occurs and where sums or means of a
-# measure must land (a column's mean level, a row's brightness). Paint a
-# target, hand every cell a colour from the exact multiset the figures allow
-# (rank_assign), then SwapFit trades colours between cells of one group: the
-# counts never change, cells only take colours they allow (a colour a cell
-# does not allow is priced out rather than forbidden, so any start works),
-# and the sums move into their ranges near the target.
-#
-#     fit = SwapFit(start, groups=[rock_cells, moss_cells],
-#                   allowed=lambda cell, c: ..., cost=lambda cell, c: ...)
-#     fit.add_sum(column_cells, level, 135, 10**9)
-#     fit.run(200000)
-#     assert not fit.violations()
+# -- swaps within groups -------------------------------------------------------------
+# Two configurations share one state: SwapFit (the tiles and doors) and
+# TermFit (the wall pieces).
 
-class SwapFit(Anneal):
-    def __init__(self, start: dict, groups: list, allowed=None, cost=None, seed: int = 1):
-        super().__init__(seed)
-        self.colour = dict(start)
-        self.groups = [list(g) for g in groups if len(g) > 1]
-        self.allowed = allowed or (lambda cell, c: True)
-        base = cost or (lambda cell, c: 0.0)
-        # A colour a cell does not allow costs so much that the swaps move
-        # it away; the start may hold such placements.
-        self.cost = lambda cell, c: base(cell, c) + (0.0 if self.allowed(cell, c) else 1000.0)
-        self.sums = []            # [cells, fn, lo, hi, weight, value]
-        self.of_cell: dict = {}   # cell -> indices into sums
-
-    def add_sum(self, cells, fn, lo: float, hi: float, weight: float = 10.0) -> None:
-        """Keeps sum(fn(colour) for cells) within lo..hi (inclusive)."""
-        cells = list(cells)
-        i = len(self.sums)
-        self.sums.append([cells, fn, lo, hi, weight, sum(fn(self.colour[c]) for c in cells)])
-        for c in cells:
-            self.of_cell.setdefault(c, []).append(i)
-
-    _penalty = staticmethod(squared_out)
-
-    def total(self) -> float:
-        t = sum(self.cost(cell, c) for cell, c in self.colour.items())
-        for cells, fn, lo, hi, w, v in self.sums:
-            t += self._penalty(v, lo, hi, w)
-        return t
-
-    def violations(self) -> list:
-        out = []
-        for cells, fn, lo, hi, w, v in self.sums:
-            if not lo <= v <= hi:
-                out.append((cells[:3], v, lo, hi))
-        for cell, c in self.colour.items():
-            if not self.allowed(cell, c):
-                out.append((cell, c, "not allowed"))
-        return out
-
-    def _delta(self, a, b):
-        ca, cb = self.colour[a], self.colour[b]
-        d = self.cost(a, cb) + self.cost(b, ca) - self.cost(a, ca) - self.cost(b, cb)
-        changes = {}
-        for i in self.of_cell.get(a, ()):
-            changes[i] = changes.get(i, 0) + self.sums[i][1](cb) - self.sums[i][1](ca)
-        for i in self.of_cell.get(b, ()):
-            changes[i] = changes.get(i, 0) + self.sums[i][1](ca) - self.sums[i][1](cb)
-        for i, dv in changes.items():
-            cells, fn, lo, hi, w, v = self.sums[i]
-            d += self._penalty(v + dv, lo, hi, w) - self._penalty(v, lo, hi, w)
-        return d, changes
-
-    def canvas(self, width: int, height: int, fixed=None):
-        """The fitted colours on a canvas, with `fixed` {cell: colour} over them."""
-        cv = Canvas(width, height)
-        for cell, c in {**self.colour, **(fixed or {})}.items():
-            cv.set(*cell, c)
-        return cv
-
-    def run(self, iterations: int, t0: float = 2.0, t1: float = 0.01) -> float:
-        if not self.groups:
-            return self.total()
-        self._weights = [len(g) for g in self.groups]
-        self._group_of = {cell: g for g in self.groups for cell in g}
-        self._stuck = []
-        self.anneal(iterations, t0, t1)
-        return self.total()
-
-    def step(self, it: int, t: float) -> None:
-        """A swap within a group; now and then one that starts from a cell
-        holding a colour it does not allow."""
-        group_of = self._group_of
-        if it % 500 == 0:   # cells holding a colour they do not allow
-            self._stuck = [c for c, col in self.colour.items() if c in group_of and not self.allowed(c, col)]
-        stuck = self._stuck
-        if stuck and self.rng.random() < 0.3:
-            a = self.rng.choice(stuck)
-            b = self.rng.choice(group_of[a])
-            if a == b:
-                return
-        else:
-            g = self.rng.choices(self.groups, self._weights)[0]
-            a, b = self.rng.sample(g, 2)
-        ca, cb = self.colour[a], self.colour[b]
-        if ca == cb:
-            return
-        d, changes = self._delta(a, b)
-        if self.accept(d, t):
-            self.colour[a], self.colour[b] = cb, ca
-            for i, dv in changes.items():
-                self.sums[i][5] += dv
-
-
-
-# -- swaps under terms of one or two cells (the wall pieces) ----------------------------
-# Placing the colours of a wall piece under many exact figures at once.
-#
-# The wall pieces come with figures that tie cells together: sums over rows
-# (a band's mean level), counts of one colour in part of the picture, how
-# many cells equal the cell four columns along, how far apart two columns
-# are. `TermFit` holds one colour per cell and trades colours between cells of
-# a group (so every group keeps its multiset of colours) while it drives
-# every term into its range and keeps each cell close to the look painted
-# for it (`cost`).
-#
-# A term is a sum of atoms; an atom reads one or two cells. Cells may be
-# aliases of others (a column that repeats another): an atom naming an
-# alias reads the cell it repeats.
-#
-#     fit = TermFit(start, groups=[beam_cells, plaster_cells], alias={(8, 6): (4, 6)})
-#     fit.add_sum(row_cells, lambda c: red(c), 3434, 3435)
-#     fit.add_pairs([((x, y), (x + 4, y)) for ...], lambda a, b: a == b, 72, 72)
-#     fit.cost = lambda cell, c: (luma(c) - target[cell]) ** 2
-#     fit.run(300000)
-#     assert not fit.violations()
-
-class TermFit(Anneal):
-    """One colour per cell, traded between cells of a group, under terms
-    that sum atoms of one or two cells (see above)."""
+class GroupSwap(Anneal):
+    """One colour per cell, traded only between cells of one group, so
+    every group keeps its multiset of colours; terms each sum atoms that
+    read one or two cells and should land in lo..hi, priced by the square
+    of how far they miss, plus each cell's `cost` of its colour. Cells may
+    be aliases of others: an atom naming an alias reads the cell it
+    repeats. The moves are the solver's own (SwapFit, TermFit)."""
 
     def __init__(self, start: dict, groups: list, alias: dict | None = None, seed: int = 1):
         super().__init__(seed)
@@ -1255,13 +1133,10 @@ class TermFit(Anneal):
         t = sum(self.cost(c, v) for c, v in self.col.items())
         return t + sum(self._pen(v, lo, hi, w) for lo, hi, w, v, _ in self.terms)
 
-    def violations(self) -> list:
-        return [(name, v, lo, hi) for lo, hi, w, v, name in self.terms if not lo - 1e-9 <= v <= hi + 1e-9]
-
     def value(self, t: int) -> float:
         return self.terms[t][3]
 
-    # -- swapping ----------------------------------------------------------
+    # -- one swap ----------------------------------------------------------
     def _delta(self, a, b):
         ca, cb = self.col[a], self.col[b]
         d = self.cost(a, cb) + self.cost(b, ca) - self.cost(a, ca) - self.cost(b, cb)
@@ -1288,6 +1163,119 @@ class TermFit(Anneal):
             self.aval[i] = nv
         for k, dv in changes.items():
             self.terms[k][3] += dv
+
+
+# -- swaps that keep every group's colours ---------------------------------------------
+# The figures fix how often each colour occurs and where sums or means of a
+# measure must land (a column's mean level, a row's brightness). Paint a
+# target, hand every cell a colour from the exact multiset the figures allow
+# (rank_assign), then SwapFit trades colours between cells of one group: the
+# counts never change, cells only take colours they allow (a colour a cell
+# does not allow is priced out rather than forbidden, so any start works),
+# and the sums move into their ranges near the target.
+#
+#     fit = SwapFit(start, groups=[rock_cells, moss_cells],
+#                   allowed=lambda cell, c: ..., cost=lambda cell, c: ...)
+#     fit.add_sum(column_cells, level, 135, 10**9)
+#     fit.run(200000)
+#     assert not fit.violations()
+
+class SwapFit(GroupSwap):
+    """Sums of a per-cell measure; a cell's colour it does not allow is
+    priced out; moves now and then start from such a cell."""
+
+    def __init__(self, start: dict, groups: list, allowed=None, cost=None, seed: int = 1):
+        super().__init__(start, groups, seed=seed)
+        self.allowed = allowed or (lambda cell, c: True)
+        base = cost or (lambda cell, c: 0.0)
+        # A colour a cell does not allow costs so much that the swaps move
+        # it away; the start may hold such placements.
+        self.cost = lambda cell, c: base(cell, c) + (0.0 if self.allowed(cell, c) else 1000.0)
+
+    @property
+    def colour(self) -> dict:
+        """{cell: colour}"""
+        return self.col
+
+    def add_sum(self, cells, fn, lo: float, hi: float, weight: float = 10.0) -> int:
+        """Keeps sum(fn(colour) for cells) within lo..hi (inclusive)."""
+        cells = list(cells)
+        return super().add_sum(cells, fn, lo, hi, weight, cells[:3])
+
+    def violations(self) -> list:
+        out = [(name, v, lo, hi) for lo, hi, w, v, name in self.terms if not lo <= v <= hi]
+        for cell, c in self.col.items():
+            if not self.allowed(cell, c):
+                out.append((cell, c, "not allowed"))
+        return out
+
+    def canvas(self, width: int, height: int, fixed=None):
+        """The fitted colours on a canvas, with `fixed` {cell: colour} over them."""
+        cv = Canvas(width, height)
+        for cell, c in {**self.col, **(fixed or {})}.items():
+            cv.set(*cell, c)
+        return cv
+
+    def run(self, iterations: int, t0: float = 2.0, t1: float = 0.01) -> float:
+        if not self.groups:
+            return self.total()
+        self._weights = [len(g) for g in self.groups]
+        self._group_of = {cell: g for g in self.groups for cell in g}
+        self._stuck = []
+        self.anneal(iterations, t0, t1)
+        return self.total()
+
+    def step(self, it: int, t: float) -> None:
+        """A swap within a group; now and then one that starts from a cell
+        holding a colour it does not allow."""
+        group_of = self._group_of
+        if it % 500 == 0:   # cells holding a colour they do not allow
+            self._stuck = [c for c, col in self.col.items() if c in group_of and not self.allowed(c, col)]
+        stuck = self._stuck
+        if stuck and self.rng.random() < 0.3:
+            a = self.rng.choice(stuck)
+            b = self.rng.choice(group_of[a])
+            if a == b:
+                return
+        else:
+            g = self.rng.choices(self.groups, self._weights)[0]
+            a, b = self.rng.sample(g, 2)
+        ca, cb = self.col[a], self.col[b]
+        if ca == cb:
+            return
+        d, changes, touched = self._delta(a, b)
+        if self.accept(d, t):
+            self._apply(a, b, changes, touched)
+
+
+# -- swaps under terms of one or two cells (the wall pieces) ----------------------------
+# Placing the colours of a wall piece under many exact figures at once.
+#
+# The wall pieces come with figures that tie cells together: sums over rows
+# (a band's mean level), counts of one colour in part of the picture, how
+# many cells equal the cell four columns along, how far apart two columns
+# are. `TermFit` holds one colour per cell and trades colours between cells of
+# a group (so every group keeps its multiset of colours) while it drives
+# every term into its range and keeps each cell close to the look painted
+# for it (`cost`).
+#
+# A term is a sum of atoms; an atom reads one or two cells. Cells may be
+# aliases of others (a column that repeats another): an atom naming an
+# alias reads the cell it repeats.
+#
+#     fit = TermFit(start, groups=[beam_cells, plaster_cells], alias={(8, 6): (4, 6)})
+#     fit.add_sum(row_cells, lambda c: red(c), 3434, 3435)
+#     fit.add_pairs([((x, y), (x + 4, y)) for ...], lambda a, b: a == b, 72, 72)
+#     fit.cost = lambda cell, c: (luma(c) - target[cell]) ** 2
+#     fit.run(300000)
+#     assert not fit.violations()
+
+class TermFit(GroupSwap):
+    """The wall pieces' configuration: any term, cost and `movable` set by
+    the caller, and moves focused on a term out of range."""
+
+    def violations(self) -> list:
+        return [(name, v, lo, hi) for lo, hi, w, v, name in self.terms if not lo - 1e-9 <= v <= hi + 1e-9]
 
     def _focused(self, bad, group_of, tries=24):
         """The best of a few swaps that start from a cell of a term out of
