@@ -22,6 +22,9 @@ own `step`. The solvers differ in their moves and in what they count:
                   read one or two cells (aliases allowed), with moves
                   focused on a term out of range. SwapFit and TermFit share
                   one state, GroupSwap.
+    LinkedFit     swaps the colours of two linked groups of one size, or of
+                  a group and as many single cells of one colour; weighted
+                  counts of per-colour tests.
 
 A solver's step keeps its own order of RNG calls, so a picture painted with
 it comes out the same on every run.
@@ -1340,3 +1343,92 @@ class TermFit(GroupSwap):
             d, changes, touched = self._delta(a, b)
         if self.accept(d, t):
             self._apply(a, b, changes, touched)
+
+
+# -- swaps between linked cells ----------------------------------------------------------
+# Cells that must share one colour (a stone and its repeats) form a group;
+# LinkedFit trades colours between groups, keeping every colour's count, until
+# counts of per-colour tests over sets of cells land in range.
+
+class LinkedFit(Anneal):
+    """Trades colours between groups of cells that share one colour, keeping
+    every colour's count: two groups of one size swap, or a group of size m
+    swaps with m single cells of one colour."""
+
+    def __init__(self, groups, start, allowed, cost, seed=3):
+        super().__init__(seed)
+        self.groups = groups
+        self.colour = list(start)
+        self.allowed = allowed
+        self.cost = cost
+        self.sums = []
+        self.by_size: dict = {}
+        for i, g in enumerate(groups):
+            self.by_size.setdefault(len(g), []).append(i)
+        self.singles = self.by_size.get(1, [])
+        self.of_group: dict = {}
+
+    def add_count(self, cells, fn, lo, hi, w=50.0):
+        cells = set(cells)
+        weight = [sum(1 for c in g if c in cells) for g in self.groups]
+        v = sum(weight[i] * fn(self.colour[i]) for i in range(len(self.groups)))
+        k = len(self.sums)
+        self.sums.append([weight, fn, lo, hi, w, v])
+        for i, wt in enumerate(weight):
+            if wt:
+                self.of_group.setdefault(i, []).append((k, wt))
+
+    pen = staticmethod(squared_out)
+
+    def gcost(self, i, c):
+        return sum(self.cost(cell, c) for cell in self.groups[i])
+
+    def delta(self, changes):
+        """changes: list of (group, new colour)."""
+        d = 0.0
+        sd = {}
+        for i, c in changes:
+            old = self.colour[i]
+            d += self.gcost(i, c) - self.gcost(i, old)
+            for k, wt in self.of_group.get(i, ()):
+                fn = self.sums[k][1]
+                sd[k] = sd.get(k, 0) + wt * (fn(c) - fn(old))
+        for k, dv in sd.items():
+            _, _, lo, hi, w, v = self.sums[k]
+            d += self.pen(v + dv, lo, hi, w) - self.pen(v, lo, hi, w)
+        return d, sd
+
+    def run(self, iterations, t0=20.0, t1=0.05):
+        self._sizes = list(self.by_size)
+        self.anneal(iterations, t0, t1)
+
+    def step(self, it, t):
+        m = self.rng.choice(self._sizes)
+        a = self.rng.choice(self.by_size[m])
+        if m > 1 and self.rng.random() < 0.5:
+            # one group against m singles of one colour
+            cb = self.colour[self.rng.choice(self.singles)]
+            same = [s for s in self.singles if self.colour[s] == cb]
+            if len(same) < m or cb == self.colour[a]:
+                return
+            picks = self.rng.sample(same, m)
+            changes = [(a, cb)] + [(s, self.colour[a]) for s in picks]
+        else:
+            b = self.rng.choice(self.by_size[m])
+            if self.colour[a] == self.colour[b]:
+                return
+            changes = [(a, self.colour[b]), (b, self.colour[a])]
+        d, sd = self.delta(changes)
+        if self.accept(d, t):
+            for i, c in changes:
+                self.colour[i] = c
+            for k, dv in sd.items():
+                self.sums[k][5] += dv
+
+    def violations(self):
+        out = [(k, s[5], s[2], s[3]) for k, s in enumerate(self.sums) if not s[2] <= s[5] <= s[3]]
+        for i, g in enumerate(self.groups):
+            for cell in g:
+                if not self.allowed(cell, self.colour[i]):
+                    out.append((cell, hexc(self.colour[i])))
+        return out
