@@ -25,7 +25,6 @@ import math
 import os
 from collections import Counter
 
-from PIL import Image
 from .colour_rules import rule  # noqa: F401  (the painting scripts take it from here)
 
 
@@ -310,6 +309,7 @@ class Canvas:
     def save(self, path: str) -> None:
         """Writes the PNG the build reads: RGBA, alpha 0 or 255, one extra
         column on the left when the frame has x = -1."""
+        from PIL import Image   # only files need it: the solvers' tests run without
         ox = -self.min_x
         img = Image.new("RGBA", (self.width + ox, self.height), (0, 0, 0, 0))
         for (x, y), c in self.px.items():
@@ -319,6 +319,7 @@ class Canvas:
 
     @staticmethod
     def load(path: str, left_column: bool = False) -> "Canvas":
+        from PIL import Image
         img = Image.open(path).convert("RGBA")
         ox = 1 if left_column else 0
         cv = Canvas(img.width - ox, img.height, left_column)
