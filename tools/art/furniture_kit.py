@@ -9,6 +9,7 @@ from __future__ import annotations
 from collections import Counter
 
 from .pixart import c555, Canvas, channels, hexc, luma, value_noise
+from .solve import rank_assign, trade_counts
 
 
 def cells_by_class(rows: list[str], left_column: bool = False) -> dict[str, list[tuple[int, int]]]:
@@ -135,41 +136,16 @@ class Painter:
         plan.sort(key=lambda cn: luma(cn[0]))
         self.free.setdefault(letter, []).extend(others)
         tone = tone or self.tone
-        order = sorted(cells, key=lambda p: tone(*p))
-        k = 0
-        for c, m in plan:
-            for p in order[k:k + m]:
-                self.cv.set(p[0], p[1], c)
-            k += m
-        assert k == n, (letter, k, n)
+        colours = [c for c, m in plan for _ in range(m)]
+        assert len(colours) == n, (letter, len(colours), n)
+        for p, c in rank_assign(cells, lambda p: tone(*p), colours, luma).items():
+            self.cv.set(p[0], p[1], c)
 
     def tune(self, pred, target: int) -> int:
         """Trades the cells of two unpinned colours of one class, one keeping
         `pred` and one not, until `target` pixels keep it (or no trade helps);
         every colour count of the class survives as a count of some colour."""
-        def total():
-            return sum(1 for c in self.cv.px.values() if pred(c))
-        have = total()
-        while have != target:
-            best = None
-            for letter, cols in self.free.items():
-                cells = {c: [p for p, v in self.cv.px.items() if v == c] for c in cols}
-                for a in cols:
-                    for b in cols:
-                        if pred(a) and not pred(b):
-                            gain = len(cells[b]) - len(cells[a])  # a takes b's cells
-                            if gain and abs(target - have - gain) < abs(target - have):
-                                if best is None or abs(target - have - gain) < best[0]:
-                                    best = (abs(target - have - gain), a, b, cells[a], cells[b])
-            if best is None:
-                break
-            _, a, b, ca, cb = best
-            for q in ca:
-                self.cv.px[q] = b
-            for q in cb:
-                self.cv.px[q] = a
-            have = total()
-        return have
+        return trade_counts(self.cv.px, self.free.values(), pred, target)
 
     def pin_cell(self, x: int, y: int, c: int, keep: set | None = None) -> None:
         """Gives cell (x, y) colour c by swapping with a cell of the same

@@ -13,12 +13,10 @@ Run: cd tools && /usr/bin/python3 -m art paint_tile4_stairs
 """
 from __future__ import annotations
 
-import math
-import random
-
 from .grain import nearest_stone, noise, smooth_noise
 from .paint_brick import spans
 from .pixart import brightness, Canvas, hexc, rect
+from .solve import LinkedFit
 from . import paths
 
 
@@ -217,91 +215,6 @@ def classes(cells, fixed) -> list:
     return list(groups.values())
 
 
-class LinkedFit:
-    """Trades colours between groups of cells that share one colour, keeping
-    every colour's count: two groups of one size swap, or a group of size m
-    swaps with m single cells of one colour."""
-
-    def __init__(self, groups, start, cost, seed=3):
-        self.groups = groups
-        self.colour = list(start)
-        self.cost = cost
-        self.rng = random.Random(seed)
-        self.sums = []
-        self.by_size: dict = {}
-        for i, g in enumerate(groups):
-            self.by_size.setdefault(len(g), []).append(i)
-        self.singles = self.by_size.get(1, [])
-        self.of_group: dict = {}
-
-    def add_count(self, cells, fn, lo, hi, w=50.0):
-        cells = set(cells)
-        weight = [sum(1 for c in g if c in cells) for g in self.groups]
-        v = sum(weight[i] * fn(self.colour[i]) for i in range(len(self.groups)))
-        k = len(self.sums)
-        self.sums.append([weight, fn, lo, hi, w, v])
-        for i, wt in enumerate(weight):
-            if wt:
-                self.of_group.setdefault(i, []).append((k, wt))
-
-    @staticmethod
-    def pen(v, lo, hi, w):
-        d = lo - v if v < lo else v - hi if v > hi else 0
-        return w * d * d
-
-    def gcost(self, i, c):
-        return sum(self.cost(cell, c) for cell in self.groups[i])
-
-    def delta(self, changes):
-        """changes: list of (group, new colour)."""
-        d = 0.0
-        sd = {}
-        for i, c in changes:
-            old = self.colour[i]
-            d += self.gcost(i, c) - self.gcost(i, old)
-            for k, wt in self.of_group.get(i, ()):
-                fn = self.sums[k][1]
-                sd[k] = sd.get(k, 0) + wt * (fn(c) - fn(old))
-        for k, dv in sd.items():
-            _, _, lo, hi, w, v = self.sums[k]
-            d += self.pen(v + dv, lo, hi, w) - self.pen(v, lo, hi, w)
-        return d, sd
-
-    def run(self, iterations, t0=20.0, t1=0.05):
-        sizes = list(self.by_size)
-        for it in range(iterations):
-            t = t0 * (t1 / t0) ** (it / max(1, iterations - 1))
-            m = self.rng.choice(sizes)
-            a = self.rng.choice(self.by_size[m])
-            if m > 1 and self.rng.random() < 0.5:
-                # one group against m singles of one colour
-                cb = self.colour[self.rng.choice(self.singles)]
-                same = [s for s in self.singles if self.colour[s] == cb]
-                if len(same) < m or cb == self.colour[a]:
-                    continue
-                picks = self.rng.sample(same, m)
-                changes = [(a, cb)] + [(s, self.colour[a]) for s in picks]
-            else:
-                b = self.rng.choice(self.by_size[m])
-                if self.colour[a] == self.colour[b]:
-                    continue
-                changes = [(a, self.colour[b]), (b, self.colour[a])]
-            d, sd = self.delta(changes)
-            if d <= 0 or self.rng.random() < math.exp(-d / t):
-                for i, c in changes:
-                    self.colour[i] = c
-                for k, dv in sd.items():
-                    self.sums[k][5] += dv
-
-    def violations(self):
-        out = [(k, s[5], s[2], s[3]) for k, s in enumerate(self.sums) if not s[2] <= s[5] <= s[3]]
-        for i, g in enumerate(self.groups):
-            for cell in g:
-                if not allows(cell, self.colour[i]):
-                    out.append((cell, hexc(self.colour[i])))
-        return out
-
-
 def paint() -> Canvas:
     cells = stored_cells()
     fixed = fixed_cells()
@@ -325,7 +238,7 @@ def paint() -> Canvas:
         c = min(ok, key=lambda c: abs(brightness(c) - want))
         start[i] = c
         bag[c] -= len(g)
-    fit = LinkedFit(groups, start, lambda cell, c: 0.05 * (brightness(c) - target(*cell)) ** 2
+    fit = LinkedFit(groups, start, allows, lambda cell, c: 0.05 * (brightness(c) - target(*cell)) ** 2
                     + (0 if allows(cell, c) else 400.0))
     arch = [c for c in cells if part_of(*c) == "arch"]
     edge = [c for c in cells if part_of(*c) == "edge"]

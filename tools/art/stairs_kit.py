@@ -9,7 +9,8 @@ from __future__ import annotations
 
 
 
-from .pixart import Canvas, c555, channels, fit_counts, luma, spread_counts
+from .pixart import Canvas, c555, channels, luma, spread_counts
+from .solve import fit_counts
 
 
 # region name -> inclusive rectangles (x0, x1, y0, y1)
