@@ -6,19 +6,22 @@ position takes a colour class (near-black, greys, brown, tan, other)
 following the class map of house2_colours, balanced by a small local
 search to the stated class sizes; then a family of colours; and finally
 pixart.ColourAnneal picks every colour so that the stated counts of each
-part, band and family hold while each pixel stays near its tone. A second,
-cooler pass (`narrow`) then trades colours between positions until the
-column bands 64-81 and 118-149 hold their stated numbers of colours (the
-side view's rows under a quarter turn), each position paying for leaving
-its colour so that only a few dozen change.
+part, band and family hold while each pixel stays near its tone. That
+first pass holds its counts but scatters its colours; the second pass
+settles them: house2_settle swaps the colours of nearby positions of a
+part where like colours gather (runs across the shingles and beams, up
+the posts; every stated rectangle keeps its colours, every 2 x 2 block its
+class), then a cooler anneal (`narrow`) draws each position toward the
+smoothed lightness around it while the column bands 64-81 and 118-149
+(the side view's rows under a quarter turn) fall to their stated numbers
+of colours. The second pass reads classes and families from the colours.
 Fixed seeds (the script also fixes Python's string hashing, so sets come
 out in the same order): running it again writes the same PNG, in about a
 quarter of an hour. HOUSE2_STEPS sets the first pass's annealing steps
-(10,000,000 made the PNG), HOUSE2_NARROW_STEPS the second's (3,000,000);
+(10,000,000 made the PNG), HOUSE2_NARROW_STEPS the second's (4,000,000);
 HOUSE2_STAGE names a file that keeps the classes and families between
 trial runs, HOUSE2_STOP stops after them. HOUSE2_FROM=picture.png runs the
-second pass alone from an earlier first pass's picture (its classes and
-families are read from its colours).
+second pass alone on a first pass's picture.
 
     cd tools && /usr/bin/python3 -m art paint_house2
 """
@@ -33,6 +36,8 @@ from .pixart import Canvas, ColourAnneal, channels, hash01, value_noise
 from . import house2_layout as lay
 from .house2_colours import CLASS_MAP, LISTED
 from . import paths
+
+from .house2_settle import settle
 
 OUT = paths.target("house", "house2.png")
 W, H = 150, 94
@@ -690,7 +695,8 @@ def choose_colours(lab, cls, fam, fixed_colour, groups, start=None):
         an.run(STEPS, t0=1.0, t1=0.01, log=print, chains=0.3)
         polish(an)
         print(len(an.unmet()), "unmet after the first pass")
-    narrow(an, cls)
+        return an.result()
+    narrow(an, cls, lab)
     left = an.unmet()
     print(len(left), "unmet")
     for s in left[:40]:
@@ -701,23 +707,58 @@ def choose_colours(lab, cls, fam, fixed_colour, groups, start=None):
 # columns whose colours are counted together (the side view's rows under a
 # quarter turn): (first column, last column, colours)
 COLUMN_BANDS = [(64, 81, 194), (118, 149, 197)]
-NARROW_STEPS = int(os.environ.get("HOUSE2_NARROW_STEPS", "3000000"))
-CHANGE = 0.5
+NARROW_STEPS = int(os.environ.get("HOUSE2_NARROW_STEPS", "4000000"))
+NARROW_T0 = 0.3
+SMOOTH_ROUNDS = 2
+# the smoothed lightness: a Gaussian of this radius and width within a part;
+# the pull toward it, against the counts' weight of 2 a pixel
+SMOOTH_R, SMOOTH_SIGMA = 2, 1.5
+SMOOTH_W = 2.0
+# settling: shingle courses and beams run across, posts up and down
+GRAIN = {**{l: (2.5, 1.0) for l in "LRcyYHnirC"}, **{l: (1.0, 2.5) for l in "PQUVpK"}}
+SETTLE_STEPS = 2_000_000
 
 
-def narrow(an, cls):
-    """A second, cooler pass with a fresh seed: the colours of each column
-    band fall to their stated number, every other count kept, and each
-    position pays for leaving its colour, so few of them change."""
-    for i, c0 in enumerate(list(an.value)):
-        an.cost[i] = lambda c, f=an.cost[i], c0=c0: f(c) + (CHANGE if c != c0 else 0.0)
+def smooth_targets(an, lab):
+    """The lightness each position is drawn toward in the second pass: the
+    weighted mean lightness of the first pass's colours around it within
+    its own part."""
+    value = {k: an.value[i] for i, k in enumerate(an.keys)}
+    out = {}
+    for (x, y), c in value.items():
+        l = lab[y][x]
+        s = w = 0.0
+        for dy in range(-SMOOTH_R, SMOOTH_R + 1):
+            for dx in range(-SMOOTH_R, SMOOTH_R + 1):
+                q = (x + dx, y + dy)
+                if q in value and lab[q[1]][q[0]] == l:
+                    k = math.exp(-(dx * dx + dy * dy) / (2 * SMOOTH_SIGMA ** 2))
+                    s += k * lum(value[q])
+                    w += k
+        out[(x, y)] = s / w
+    return out
+
+
+def narrow(an, cls, lab):
+    """The second pass's anneal, cooler and with a fresh seed: the colours
+    of each column band fall to their stated number, every other count
+    kept, and each position is drawn toward the smoothed lightness around
+    it (taken anew for each round); near-blacks keep their tone."""
     for x0, x1, k in COLUMN_BANDS:
         an.group("columns %d-%d" % (x0, x1), {p: 1 for p in cls if x0 <= p[0] <= x1}, distinct=k, weight=2)
     import random
     an.rng = random.Random(11)
-    print("narrowing the column bands")
-    an.run(NARROW_STEPS, t0=0.1, t1=0.01, log=print, chains=0.3)
-    polish(an)
+    for round_ in range(SMOOTH_ROUNDS):
+        target = smooth_targets(an, lab)
+        for i, p in enumerate(an.keys):
+            if cls[p] == "k":       # shadow lines and joints keep their own darks
+                continue
+            ls = [lum(c) for c in an.allowed[i]]
+            scale = max(4.0, max(ls) - min(ls))
+            an.cost[i] = lambda c, t=target[p], scale=scale: SMOOTH_W * min(1.0, ((lum(c) - t) / scale) ** 2)
+        print("narrowing the column bands, round", round_ + 1)
+        an.run(NARROW_STEPS // SMOOTH_ROUNDS, t0=NARROW_T0, t1=0.01, log=print, chains=0.3)
+        polish(an)
 
 
 def polish(an):
@@ -837,26 +878,31 @@ def repaint():
     C = Classes(lab, fixed_cls)
     groups = listed_groups(lab)
     stage = os.environ.get("HOUSE2_STAGE")   # a file keeping classes and families between trial runs
-    start = None
-    if os.environ.get("HOUSE2_FROM"):   # the first pass's picture: its classes and families are its colours'
+    if os.environ.get("HOUSE2_FROM"):   # the first pass's picture
         prev = Canvas.load(os.environ["HOUSE2_FROM"])
-        start = {p: prev.get(*p) for p in C.cells}
-        C.cls = {p: klass(c) for p, c in start.items()}
-        fam = {p: family(c) for p, c in start.items()}
-    elif stage and os.path.exists(stage):
-        import pickle
-        C.cls, fam = pickle.load(open(stage, "rb"))
+        first = {p: prev.get(*p) for p in sorted(C.cells)}
     else:
-        balance_classes(C, groups, rng)
-        print("classes ready", Counter(C.cls.values()))
-        fam = assign_families(lab, C.cls, fixed_colour, groups, rng)
-        if stage:
+        if stage and os.path.exists(stage):
             import pickle
-            pickle.dump((C.cls, fam), open(stage, "wb"))
-    print("families ready", Counter(fam.values()))
-    if os.environ.get("HOUSE2_STOP"):
-        return
-    colours = choose_colours(lab, C.cls, fam, fixed_colour, groups, start)
+            C.cls, fam = pickle.load(open(stage, "rb"))
+        else:
+            balance_classes(C, groups, rng)
+            print("classes ready", Counter(C.cls.values()))
+            fam = assign_families(lab, C.cls, fixed_colour, groups, rng)
+            if stage:
+                import pickle
+                pickle.dump((C.cls, fam), open(stage, "wb"))
+        print("families ready", Counter(fam.values()))
+        if os.environ.get("HOUSE2_STOP"):
+            return
+        first = choose_colours(lab, C.cls, fam, fixed_colour, groups)
+    # the second pass: settle the speckle, then narrow the column bands; the
+    # classes and families are read from the colours
+    colours, kept = settle(first, lab, klass, CLASS_MAP, fixed_colour, SETTLE_STEPS, GRAIN, log=print)
+    print("settled:", kept, "swaps")
+    cls = {p: klass(c) for p, c in colours.items()}
+    fam = {p: family(c) for p, c in colours.items()}
+    colours = choose_colours(lab, cls, fam, fixed_colour, groups, colours)
     cv = Canvas(W, H)
     for (x, y), c in colours.items():
         cv.set(x, y, c)

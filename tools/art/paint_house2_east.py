@@ -17,27 +17,41 @@ each going on from the one before (`H2E_FROM`), while the fixed cells, the
 stated lines and the weights below were added between them; twice rare
 colours were folded by hand into the nearest used colour of their family
 before the next run (0x0c42, 0x2d91, 0x2970 and 0x0c84, later 0x1484).
-When the front's column bands were narrowed, a last run of 800,000 steps
-went on from that picture against the new front (1,493 positions changed).
+When the front's speckle was settled, the picture was fitted again to the
+new front, each run going on from the one before: 2,000,000 steps twice,
+then 2,000,000 and 3,500,000 with `H2E_FOLD=1`, 2,500,000 and 1,000,000
+with `H2E_FOLD=2`, and a last 1,500,000 with `H2E_FOLD=2`. H2E_FOLD is the
+folding done by hand before: where the earlier picture holds more colours
+of a family than stated, its rarest colours that no figure names leave
+the candidates (`H2E_FOLD=2`: and no colour the earlier picture lacks
+comes in); in all runs but the last the fold counted the free cells only,
+and a cell left without candidates took all of its own back.
 Running it again paints a picture to the same figures, not the same
 pixels. `H2E_STEPS` sets the steps, `H2E_FROM=picture.png` goes on from an
-earlier result at a lower temperature, `H2E_OUT` writes elsewhere.
+earlier result at a lower temperature, `H2E_OUT` writes elsewhere,
+`H2E_SRC` reads another front, `H2E_FOLD` folds as above.
 """
 from __future__ import annotations
 
 import os
+from collections import Counter
 
 from .pixart import Canvas, c555, channels
 from .countfit import Fit
 from . import paths
 
-SRC = paths.source("house", "house2.png")
+SRC = os.environ.get("H2E_SRC") or paths.source("house", "house2.png")
 OUT = os.environ.get("H2E_OUT") or paths.target("house", "house2_east.png")
 W, H = 94, 150
 # colours the side view names for its parts
 INCLUDES = (0x4297, 0x4277, 0x4276, 0x4275, 0x31f3, 0x2190, 0x2590, 0x3635, 0x194f, 0x152d, 0x1d6f, 0x0cc9,
             0x31f2, 0x3def, 0x39ef, 0x0887, 0x08a7, 0x0ca8, 0x194e, 0x2df3, 0x214d, 0x152e, 0x110c, 0x0422,
             0x0021, 0x0001)
+
+
+# family: pixels, colours, most pixels of one colour outside the named ones
+FAMILIES = (("near-black", 1242, 11, 119), ("grey", 4078, 40, 152), ("blue", 17, 10, 1),
+            ("warm", 280, 12, 32), ("tan", 1082, 31, 90), ("brown", 4359, 155, 122))
 
 
 # -- silhouette ---------------------------------------------------------------
@@ -241,6 +255,27 @@ def repaint():
 
     free = [p for p in sorted(stored) if p not in fixed]
     candidates = {p: cands(p) for p in free}
+    counts = {0x0842: 744, 0x0c63: 211, 0x0421: 120, 0x2529: 549, 0x18c6: 519, 0x2108: 516, 0x14a5: 484,
+              0x1ce7: 455, 0x1084: 382, 0x294a: 301, 0x2d6b: 153, 0x3d89: 6, 0x3148: 2, 0x2d28: 2, 0x10a6: 53,
+              0x0c85: 49, 0x14c7: 41, 0x0864: 33, 0x298f: 151, 0x31d1: 150, 0x2db0: 138, 0x35f2: 96, 0x3613: 91,
+              0x10eb: 183, 0x150c: 178, 0x256e: 160, 0x216e: 125, 0x1d4d: 124, 0x10ea: 123}
+    if os.environ.get("H2E_FOLD") and os.environ.get("H2E_FROM"):
+        # fold: where the earlier picture holds more colours of a family than
+        # stated, its rarest ones leave every cell's candidates (unless named
+        # or the cell's only choice); H2E_FOLD=2 keeps out new colours too
+        held = Counter(Canvas.load(os.environ["H2E_FROM"]).get(*p) for p in stored)
+        keep = set(counts) | set(INCLUDES) | set(BLUE) | set(LIGHTEST) | {h[0] for h in HINTS} | set(fixed.values())
+        rare = set()
+        for fam, px, n, cap in FAMILIES:
+            mine = sorted((k, c) for c, k in held.items() if family(c) == fam)
+            excess = len(mine) - n
+            rare |= set([c for k, c in mine if c not in keep][:max(0, excess)])
+        new = set()
+        if os.environ["H2E_FOLD"] == "2":   # and no colour the earlier picture lacks comes in
+            new = {c for cs in candidates.values() for c in cs if c not in held and c not in keep}
+        candidates = {p: [c for c in cs if c not in rare and c not in new] or [c for c in cs if c not in new]
+                      or [c for c in cs if c not in rare] or cs for p, cs in candidates.items()}
+        print("folded", len(rare), "rare colours")
 
     allowed = {p: frozenset(candidates[p]) for p in free}
 
@@ -257,14 +292,9 @@ def repaint():
     def cells_in(x0, x1, y0, y1):
         return [p for p in everything if x0 <= p[0] <= x1 and y0 <= p[1] <= y1]
 
-    counts = {0x0842: 744, 0x0c63: 211, 0x0421: 120, 0x2529: 549, 0x18c6: 519, 0x2108: 516, 0x14a5: 484,
-              0x1ce7: 455, 0x1084: 382, 0x294a: 301, 0x2d6b: 153, 0x3d89: 6, 0x3148: 2, 0x2d28: 2, 0x10a6: 53,
-              0x0c85: 49, 0x14c7: 41, 0x0864: 33, 0x298f: 151, 0x31d1: 150, 0x2db0: 138, 0x35f2: 96, 0x3613: 91,
-              0x10eb: 183, 0x150c: 178, 0x256e: 160, 0x216e: 125, 0x1d4d: 124, 0x10ea: 123}
     whole = fit.region(everything, "whole", 80.0)
     whole.exact(counts).distinct(259, 259)
-    for fam, px, n, cap in (("near-black", 1242, 11, 119), ("grey", 4078, 40, 152), ("blue", 17, 10, 1),
-                            ("warm", 280, 12, 32), ("tan", 1082, 31, 90), ("brown", 4359, 155, 122)):
+    for fam, px, n, cap in FAMILIES:
         whole.pixels(0, fam, px, px).distinct(n, n, 0, fam).cap(cap, 0, fam)
     for c in INCLUDES:
         whole.colour_set({c}, 1, 11058)
