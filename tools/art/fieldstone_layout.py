@@ -17,8 +17,9 @@ N4 = ((1, 0), (-1, 0), (0, 1), (0, -1))
 class Wall:
     """What a wall's layout must meet. boxes: {stone: (x0, x1, y0, y1)};
     sizes: {stone: pixels}; fixed: {(x, y): stone or 0}; splits: pairs of
-    cells of two stones that touch edge to edge; joint_bands: [(y0, y1, n)];
-    joint_lines: [("row"|"col", index, n)]; widths: (row hist, column hist);
+    cells of two stones that touch edge to edge; joint_regions: [(x0, x1,
+    y0, y1, joint pixels)]; same_joint: cells joint in this wall and the
+    other; weights: of the cost's parts; widths: (row hist, column hist);
     contacts: (corner contacts, pairs); runs: the named long runs
     [(x0, x1, y0, y1)] and the bound all others stay below."""
 
@@ -107,8 +108,11 @@ def _rounded_start(wall: Wall, rng) -> list[list[int]]:
 
 
 class Search:
-    def __init__(self, wall: Wall, seed: int, start=None):
+    def __init__(self, wall: Wall, seed: int, start=None, other=None):
+        """other: the other wall's layout, whose joints this one shares at
+        the stated number of cells."""
         self.w = wall
+        self.other = other
         self.rng = random.Random(seed)
         self.L = [r[:] for r in start] if start else _rounded_start(wall, self.rng)
         self.split = set()
@@ -199,6 +203,18 @@ class Search:
                     self.srow.setdefault(s, [0] * H)[y] += 1
                     self.scol.setdefault(s, [0] * W)[x] += 1
         self.per = sum(self.edges(x, y) for y in range(H) for x in range(W) if L[y][x])
+        self.rcount = [sum(1 for y in range(y0, y1 + 1) for x in range(x0, x1 + 1) if L[y][x] == 0)
+                       for x0, x1, y0, y1, _ in w.joint_regions]
+        self.regions_at = {}
+        for i, (x0, x1, y0, y1, _) in enumerate(w.joint_regions):
+            for y in range(y0, y1 + 1):
+                for x in range(x0, x1 + 1):
+                    self.regions_at.setdefault((x, y), []).append(i)
+        if self.other is not None:
+            self.both = sum(1 for y in range(H) for x in range(W) if L[y][x] == 0 and self.other[y][x] == 0)
+        # each stone's cost and first cell, kept until the stone changes
+        self.dirty = set(w.boxes)
+        self.scost, self.sfirst = {}, {}
 
     def edges(self, x, y):
         n = 0
@@ -226,7 +242,7 @@ class Search:
         y0 = next(i for i in range(H) if rows[i]); y1 = max(i for i in range(H) if rows[i])
         x0 = next(i for i in range(W) if cols[i]); x1 = max(i for i in range(W) if cols[i])
         bx0, bx1, by0, by1 = w.boxes[s]
-        return 3 * abs(n - w.sizes[s]) + 4 * (abs(x0 - bx0) + abs(x1 - bx1) + abs(y0 - by0) + abs(y1 - by1))
+        return w.weights["size"] * abs(n - w.sizes[s]) + w.weights["box"] * (abs(x0 - bx0) + abs(x1 - bx1) + abs(y0 - by0) + abs(y1 - by1))
 
     def first(self, s):
         rows = self.srow[s]
@@ -238,26 +254,29 @@ class Search:
     def cost(self, detail=False):
         w = self.w
         parts = {}
-        parts["stones"] = sum(self.stone_cost(s) for s in w.boxes)
-        firsts = [self.first(s) for s in sorted(w.boxes)]
+        for s in self.dirty:
+            if s:
+                self.scost[s], self.sfirst[s] = self.stone_cost(s), self.first(s)
+        self.dirty.clear()
+        parts["stones"] = sum(self.scost.values())
+        firsts = [self.sfirst[s] for s in sorted(w.boxes)]
         parts["order"] = 20 * sum(1 for i in range(len(firsts) - 1) if firsts[i] > firsts[i + 1])
-        jrow = [r[2] for r in self.rstat]
         jcol = [c[2] for c in self.cstat]
         c = 0
-        for y0, y1, n in w.joint_bands:
-            c += abs(sum(jrow[y0:y1 + 1]) - n)
-        for kind, i, n in w.joint_lines:
-            c += abs((jrow if kind == "row" else jcol)[i] - n)
+        for (x0, x1, y0, y1, n), have in zip(w.joint_regions, self.rcount):
+            c += abs(have - n)
         for x in range(1, W - 1):
             c += max(0, w.col_range[0] - jcol[x]) + max(0, jcol[x] - w.col_range[1])
-        parts["joints"] = 2 * c
-        rh = [sum(r[0][k] for r in self.rstat) for k in range(4)]
-        ch = [sum(r[0][k] for r in self.cstat) for k in range(4)]
-        parts["widths"] = 2 * (sum(abs(a - b) for a, b in zip(rh, w.widths[0])) + sum(abs(a - b) for a, b in zip(ch, w.widths[1])))
+        parts["joints"] = w.weights["joints"] * c
+        rh = [sum(k) for k in zip(*[r[0] for r in self.rstat])]
+        ch = [sum(k) for k in zip(*[r[0] for r in self.cstat])]
+        parts["widths"] = w.weights["widths"] * (sum(abs(a - b) for a, b in zip(rh, w.widths[0])) + sum(abs(a - b) for a, b in zip(ch, w.widths[1])))
         parts["runs"] = 3 * (sum(r[1] for r in self.rstat) + sum(r[1] for r in self.cstat))
         cc = sum(self.pairs.values())
         np_ = sum(1 for v in self.pairs.values() if v > 0)
-        parts["contacts"] = 2 * abs(cc - w.contacts[0]) + 3 * abs(np_ - w.contacts[1])
+        parts["contacts"] = w.weights["contacts"] * (abs(cc - w.contacts[0]) + 1.5 * abs(np_ - w.contacts[1]))
+        if self.other is not None:
+            parts["apart"] = w.weights["apart"] * abs(self.both - w.same_joint)
         parts["perimeter"] = w.roundness * self.per
         total = sum(parts.values())
         return (total, parts) if detail else total
@@ -268,6 +287,8 @@ class Search:
         old = L[y][x]
         undo = (x, y, old, self.rstat[y], self.cstat[x],
                 {k: self.win[k] for k in self._wins(x, y)}, self.per)
+        self._joint_change(x, y, (v == 0) - (old == 0))
+        self.dirty.add(old); self.dirty.add(v)
         before = sum(self.edges(nx, ny) for nx, ny in self._near(x, y) if L[ny][nx])
         if old:
             self.srow[old][y] -= 1; self.scol[old][x] -= 1
@@ -286,9 +307,18 @@ class Search:
                 self.pairs[p] = self.pairs.get(p, 0) + 1
         return undo
 
+    def _joint_change(self, x, y, d):
+        if d:
+            for i in self.regions_at.get((x, y), ()):
+                self.rcount[i] += d
+            if self.other is not None and self.other[y][x] == 0:
+                self.both += d
+
     def undo(self, u):
         x, y, old, rs, cs, wins, per = u
         v = self.L[y][x]
+        self._joint_change(x, y, (old == 0) - (v == 0))
+        self.dirty.add(old); self.dirty.add(v)
         if v:
             self.srow[v][y] -= 1; self.scol[v][x] -= 1
         self.L[y][x] = old
@@ -350,10 +380,13 @@ class Search:
         taken into one of its two stones while the other stone's pixels
         beside it turn joint (the joint moves over by one)."""
         L = self.L
-        if self.rng.random() < 0.3:
+        k = self.rng.random()
+        if k < 0.3:
             m = self.targeted()
             if m is not None:
                 return m
+        elif k < 0.6:
+            return self.moved_pixel()
         x, y = self.rng.randrange(W), self.rng.randrange(H)
         if (x, y) in self.w.fixed:
             return None
@@ -384,6 +417,27 @@ class Search:
         if not self.simple(x, y, s):
             return None
         return [(x, y, 0)]
+
+    def moved_pixel(self):
+        """A pixel of a stone's outline turned joint while a joint pixel near
+        it, beside that stone alone, is taken into the stone: sizes and the
+        joint pixels of the area stay as they were."""
+        L, w, rng = self.L, self.w, self.rng
+        x, y = rng.randrange(W), rng.randrange(H)
+        s = L[y][x]
+        if not s or (x, y) in w.fixed or not self.edges(x, y) or not self.simple(x, y, s):
+            return None
+        for _ in range(12):
+            u, v = x + rng.randint(-4, 4), y + rng.randint(-4, 4)
+            if not (0 <= u < W and 0 <= v < H) or L[v][u] or (u, v) in w.fixed or not self.in_box(s, u, v):
+                continue
+            if self.stone_neighbours(u, v) != {s}:
+                continue
+            if not any(0 <= u + dx < W and 0 <= v + dy < H and L[v + dy][u + dx] == s and (u + dx, v + dy) != (x, y)
+                       for dx, dy in N4):
+                continue
+            return [(x, y, 0), (u, v, s)]
+        return None
 
     def targeted(self):
         """Grows a stone that misses a side of its box or its size: a joint
@@ -509,16 +563,12 @@ def wall(name: str) -> Wall:
         _fill(fixed, x0, x1, y0, y1, 0)
     for r in f["rects"]:
         _fill(fixed, r["x"][0], r["x"][1], r["y"][0], r["y"][1], 0)
-    bands, lines = [], []
+    # the joint colour's stated counts in rectangles of the frame
+    regions = []
     for rc in f["rule_counts"]:
         if rc.get("where") == "r=2 & g=2 & b=2" and "cells" in rc:
             x0, x1 = rc["in"]["x"]; y0, y1 = rc["in"]["y"]
-            if (x0, x1) == (0, 39) and y0 != y1:
-                bands.append((y0, y1, rc["cells"]))
-            elif (x0, x1) == (0, 39):
-                lines.append(("row", y0, rc["cells"]))
-            elif x0 == x1:
-                lines.append(("col", x0, rc["cells"]))
+            regions.append((x0, x1, y0, y1, rc["cells"]))
     if name == "draw_cliff1":
         _row(fixed, 0, [(0, 12, 1), (13, 13, 0), (14, 27, 2), (28, 29, 0), (30, 37, 3), (38, 39, 0)])
         _row(fixed, 35, [(0, 0, 0), (1, 10, 13), (11, 11, 0), (12, 24, 16), (25, 25, 0), (26, 37, 14), (38, 38, 0), (39, 39, 17)])
@@ -557,17 +607,18 @@ def wall(name: str) -> Wall:
                           (5, 53, 24), (5, 52, 0), (36, 9, 8), (35, 9, 0), (1, 48, 17), (1, 49, 0)):
             fixed[(x, y)] = s
         col_range = (0, 70)
-    return Wall(boxes=boxes, sizes=sizes, fixed=fixed, splits=splits, joint_bands=bands, joint_lines=lines,
+    return Wall(boxes=boxes, sizes=sizes, fixed=fixed, splits=splits, joint_regions=regions,
+                same_joint=f["walls_apart"]["same_joint"],
+                weights={"size": 6, "box": 8, "joints": 6, "widths": 4, "contacts": 4, "apart": 3},
                 col_range=col_range, widths=(f["joint_widths"]["rows"], f["joint_widths"]["columns"]),
                 contacts=(f["corner_contacts"]["contacts"], f["corner_contacts"]["pairs"]),
                 runs=(named, runs["others_below"]), roundness=0.05)
 
 
-def layout(name: str, seed: int, steps: int, log=None) -> "Search":
-    """Grows the stones, then searches twice: hot from the grown start,
-    then cooler from the best layout found."""
-    s = Search(wall(name), seed)
-    s.run(steps, log=log)
-    s2 = Search(wall(name), seed + 1000, start=s.L)
-    s2.run(steps, t0=0.8, t1=0.01, log=log)
-    return s2
+def layout(name: str, seed: int, steps: int, other=None, log=None) -> "Search":
+    """Grows the stones, then searches from the grown start, cooling slowly
+    enough for the joints' widths and corner contacts to settle; with the
+    other wall's layout, the cells where both have a joint count too."""
+    s = Search(wall(name), seed, other=other)
+    s.run(steps, t0=6.0, t1=0.1, log=log)
+    return s

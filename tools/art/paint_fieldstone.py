@@ -2,13 +2,17 @@
 
     cd tools && /usr/bin/python3 -m art paint_fieldstone
 
-Each wall is laid out stone by stone (fieldstone_layout.py), then each stone
+Each wall is laid out stone by stone (fieldstone_layout.py; the second wall
+against the first, so they share the stated joint cells), then each stone
 is shaded along its own ramp: a body colour, a lit band along its upper and
 left outline and a shadow band along its lower and right outline, their
 depth taken from how light the stone's body is (light stones carry a shadow
 band, dark stones a lit band). The stone's commonest colour, lightest and
 darkest shade and mean level are then met by moving pixels one shade along
-the ramp where the light changes least. Fixed seeds: the same PNGs each run.
+the ramp where the light changes least, and WallFit trades pixels within
+each stone until the wall's palette, each stone's brightness plane, the
+steps between neighbouring columns and rows and the stones' tints hold.
+Fixed seeds: the same PNGs each run.
 """
 import os
 
@@ -134,6 +138,11 @@ def family(gr, br):
 # outside it
 FAMILY_TINT = {"blue": (1.5, 3.6), "teal": (1.3, 0.9), "blue-grey": (0.4, 1.2), "olive": (1.0, -1.6),
                "grey": (0.0, 0.0), "green": (1.0, -0.3), "green-grey": (0.4, -0.6)}
+
+
+def step(a, b):
+    """The summed difference of two colours' three channels."""
+    return abs((a & 31) - (b & 31)) + abs(((a >> 5) & 31) - ((b >> 5) & 31)) + abs(((a >> 10) & 31) - ((b >> 10) & 31))
 
 
 def tint(c):
@@ -456,8 +465,43 @@ class WallFit:
         warm_spread = 3 if name == "draw_cliff2" else 2
         avoid = cliff_face_tints()
         self.cand, self.T, self.bysum = {}, {}, {}
+        # colours the wall names for a stone are among its shades
+        named = {}
+        for o in f.get("stone_colours", []):
+            for k in list(o.get("stones", {})) + list(o.get("group", {}).get("stones", [])):
+                named.setdefault(int(k), set()).add(int(o["colour"], 16))
+        # a colour the wall must include, and each colour of the mossy tile,
+        # goes to the stone whose tint suits it best among those whose range
+        # of light holds it and whose rules allow it
+        base = {s: candidates(row, avoid, strong_ok is None or s in strong_ok, s in figs_sh.get("grey_only", []),
+                              warm_spread) for s, row in self.table.items()}
+        wall_rules = [r["where"] for r in f["rule_counts"] if r.get("all")]
+
+        def allowed(s, c):
+            row = self.table[s]
+            if not csum(int(row["darkest"], 16)) < csum(c) < csum(int(row["lightest"], 16)):
+                return False
+            if c == JOINT or c in avoid or not (fam4(c) or warm_ok(c, warm_spread)):
+                return False
+            if s in figs_sh.get("grey_only", []) and len(set(ch(c))) > 1:
+                return False
+            if not all(pixart.matches(w, c) for w in wall_rules):
+                return False
+            return all(s in o["stones"] for o in figs_sh.get("only_in", []) if pixart.matches(o["where"], c))
+
+        tile2 = pixart.Canvas.load(paths.source("tiles", "tile2.png"))
+        self.tile2 = set(tile2.px.values())
+        wanted = [int(c, 16) for c in f.get("includes", [])] + sorted(self.tile2)
+        for inc in wanted:
+            if any(inc in c for c, _ in base.values()) or any(inc in v for v in named.values()):
+                continue
+            fits = [s for s in self.table if allowed(s, inc)]
+            if fits:
+                best = min(fits, key=lambda s: (sum((a - b) ** 2 for a, b in zip(tint(inc), base[s][1])), s))
+                named.setdefault(best, set()).add(inc)
         for s, row in self.table.items():
-            c, T = candidates(row, avoid, strong_ok is None or s in strong_ok, s in figs_sh.get("grey_only", []), warm_spread)
+            c, T = base[s]
+            c = sorted(set(c) | named.get(s, set()), key=csum, reverse=True)
             keep = [x for x in c if fam4(x) or warm_ok(x, warm_spread)]
             self.cand[s], self.T[s] = keep, T
             d = {}
@@ -468,8 +512,6 @@ class WallFit:
         self.fixed = fixed
         self.free = [(x, y) for y in range(H) for x in range(W) if L[y][x] and (x, y) not in fixed]
         self.other = other
-        tile2 = pixart.Canvas.load(paths.source("tiles", "tile2.png"))
-        self.tile2 = set(tile2.px.values())
         self.other_pal = set(c for row in other for c in row) if other else None
         self.ncol = f["colours"]
         fams = {x["name"]: x for x in f["families"]}
@@ -523,6 +565,144 @@ class WallFit:
         self.same = 0
         if other:
             self.same = sum(1 for y in range(H) for x in range(W) if px[y][x] == other[y][x])
+        self._props = {}
+        self._setup_planes()
+        self._setup_steps()
+        self._setup_tints()
+        dt = f.get("stone_shades", {}).get("dark_touch")
+        self.dark = {int(c, 16) for c in dt["colours"]} if dt else set()
+        self.dark_t = dt["below_or_right"] if dt else None
+        self.dark_n = sum(1 for y in range(H) for x in range(W) if L[y][x] and self.touches(x, y, px[y][x]))
+
+    def touches(self, x, y, c):
+        """Whether c at (x, y) is one of the darkest colours with a joint
+        pixel below it or to its right."""
+        return c in self.dark and ((y + 1 < H and self.L[y + 1][x] == 0) or (x + 1 < W and self.L[y][x + 1] == 0))
+
+    def parts(self, angles, within):
+        """The wall's cost by its parts, for the log."""
+        k = {"palette": self.global_cost(), "steps": self.steps_cost(), "mean angle": self.mean_angle_cost(angles)}
+        if self.tint_t is not None:
+            k["tints"] = 6 * abs(within - self.tint_t)
+        return k
+
+    # -- planes: a least-squares plane through each stone's channel sums ---------
+    def _setup_planes(self):
+        """For the stones whose planes are stated: the constant moments of
+        their cells, and the running sums that tilt the plane."""
+        self.plane_specs = self.f.get("stone_planes", [])
+        if isinstance(self.plane_specs, dict):
+            self.plane_specs = [self.plane_specs]
+        self.pm = {}
+        cells = {}
+        for y in range(H):
+            for x in range(W):
+                if self.L[y][x]:
+                    cells.setdefault(self.L[y][x], []).append((x, y))
+        for spec in self.plane_specs:
+            for s in spec["stones"]:
+                if s in self.pm:
+                    continue
+                cs = cells[s]
+                m = len(cs)
+                cx = sum(x for x, _ in cs) / m
+                cy = sum(y for _, y in cs) / m
+                xx = sum((x - cx) ** 2 for x, _ in cs)
+                yy = sum((y - cy) ** 2 for _, y in cs)
+                xy = sum((x - cx) * (y - cy) for x, y in cs)
+                sxz = sum((x - cx) * csum(self.px[y][x]) for x, y in cs)
+                syz = sum((y - cy) * csum(self.px[y][x]) for x, y in cs)
+                self.pm[s] = [cx, cy, xx, yy, xy, sxz, syz]
+
+    def plane(self, s):
+        """(angle in degrees above the horizontal towards the upper left,
+        rise per pixel) of stone s's plane."""
+        import math
+        cx, cy, xx, yy, xy, sxz, syz = self.pm[s]
+        det = xx * yy - xy * xy
+        gx = (sxz * yy - syz * xy) / det if det else 0.0
+        gy = (syz * xx - sxz * xy) / det if det else 0.0
+        return math.degrees(math.atan2(-gy, -gx)), math.hypot(gx, gy)
+
+    def plane_cost(self, s):
+        if s not in self.pm:
+            return 0.0
+        a, k = self.plane(s)
+        out = 0.0
+        for spec in self.plane_specs:
+            if s not in spec["stones"]:
+                continue
+            if "angle" in spec:
+                lo, hi = spec["angle"]
+                # a little inside the stated range; exact where it is one value
+                lo, hi = (lo - 0.25, hi + 0.25) if lo == hi else (lo + 1.5, hi - 1.5)
+                out += (1000 if spec["angle"][0] == spec["angle"][1] else 40) * (max(0.0, lo - a) + max(0.0, a - hi))
+            if "slope" in spec:
+                lo, hi = spec["slope"]
+                out += 400 * (max(0.0, lo + 0.04 - k) + max(0.0, k - hi + 0.04))
+        return out
+
+    def mean_angle_cost(self, angles):
+        out = 0.0
+        for spec in self.plane_specs:
+            if "mean_angle" in spec:
+                m = sum(angles[s] for s in spec["stones"]) / len(spec["stones"])
+                out += 60 * max(0.0, abs(m - spec["mean_angle"]) - 0.25)
+        return out
+
+    # -- steps between neighbouring columns and rows ------------------------------
+    def _setup_steps(self):
+        px = self.px
+        self.csteps = [sum(step(px[y][x], px[y][(x + 1) % W]) for y in range(H)) for x in range(W)]
+        self.rsteps = [sum(step(px[y][x], px[(y + 1) % H][x]) for x in range(W)) for y in range(H)]
+        self.step_specs = self.f.get("steps", [])
+
+    def _step_change(self, x, y, old, c):
+        px = self.px
+        for k, (a, b) in ((x - 1) % W, ((x - 1) % W, x)), (x, (x, (x + 1) % W)):
+            o = px[y][b] if a == x else px[y][a]
+            self.csteps[k] += step(c, o) - step(old, o)
+        for k, (a, b) in ((y - 1) % H, ((y - 1) % H, y)), (y, (y, (y + 1) % H)):
+            o = px[b][x] if a == y else px[a][x]
+            self.rsteps[k] += step(c, o) - step(old, o)
+
+    def steps_cost(self):
+        out = 0.0
+        for spec in self.step_specs:
+            rows = spec["between"] == "rows"
+            arr, n = (self.rsteps, W) if rows else (self.csteps, H)
+            limit = H if rows else W
+            pairs = []
+            if "neighbours" in spec:
+                pairs += list(range(spec["neighbours"][0], spec["neighbours"][1]))
+            for a, b in spec.get("pairs", []):
+                assert b == (a + 1) % limit
+                pairs.append(a)
+            tot = sum(arr[k] for k in pairs)
+            if "mean" in spec:
+                mean = tot / (n * len(pairs))
+                out += 4000 * max(0.0, abs(mean - spec["mean"]) - 0.6 * spec.get("within", 0.005))
+            if "each_at_most" in spec:
+                lim = spec["each_at_most"] - 0.03
+                out += 400 * sum(max(0.0, arr[k] / n - lim) for k in pairs)
+        return out
+
+    # -- how many stone pixels lie within one step of their stone's tint ----------
+    def _setup_tints(self):
+        self.thist = {s: {} for s in self.table}
+        for y in range(H):
+            for x in range(W):
+                s = self.L[y][x]
+                if s:
+                    t = tint(self.px[y][x])
+                    self.thist[s][t] = self.thist[s].get(t, 0) + 1
+        self.tint_t = self.f.get("stone_tints", {}).get("within_one")
+        self.swithin = {s: self.within(s) for s in self.table}
+
+    def within(self, s):
+        n = self.sn[s]
+        gr, br = self.stint[s][0] / n, self.stint[s][1] / n
+        return sum(k for (a, b), k in self.thist[s].items() if abs(a - gr) <= 1 and abs(b - br) <= 1)
 
     def kept(self, s):
         """Colours whose counts in stone s are stated: its commonest, its
@@ -570,6 +750,21 @@ class WallFit:
         self._add_stone(s, old, -1)
         self._add_stone(s, c, 1)
         self.rsum[y] += csum(c) - csum(old)
+        if s in self.pm:
+            pm = self.pm[s]
+            dz = csum(c) - csum(old)
+            pm[5] += (x - pm[0]) * dz
+            pm[6] += (y - pm[1]) * dz
+        h = self.thist[s]
+        to = tint(old)
+        h[to] -= 1
+        if not h[to]:
+            del h[to]
+        tn = tint(c)
+        h[tn] = h.get(tn, 0) + 1
+        self._step_change(x, y, old, c)
+        if self.dark:
+            self.dark_n += self.touches(x, y, c) - self.touches(x, y, old)
         if self.other:
             o = self.other[y][x]
             self.same += (c == o) - (old == o)
@@ -611,12 +806,25 @@ class WallFit:
         if "colours" in row:
             k += 100 * abs(len(cnt) - row["colours"])
         for c, want in self.cs_stones.get(s, []):
-            k += 30 * abs(cnt.get(c, 0) - want)
+            k += 80 * abs(cnt.get(c, 0) - want)
         for c in row.get("ramp", []):
             k += 100 * (int(c, 16) not in cnt)
         if row["cut"] == "none" and self.uncut:
             k += 100 * (max(0, len(cnt) - self.uncut[1]) + max(0, self.uncut[0] - len(cnt)))
         return k
+
+    def props(self, c):
+        """A colour's strongest-channel family, whether its channels lie
+        close (1 or 2 apart) or far (3 or more), whether the mossy tile and
+        the other wall hold it, and which rule figures it matches."""
+        p = self._props.get(c)
+        if p is None:
+            r, g, b = ch(c)
+            spread = max(r, g, b) - min(r, g, b)
+            p = (fam4(c) or "warm", 1 <= spread <= 2, spread >= 3, c in self.tile2,
+                 self.other_pal is not None and c in self.other_pal, tuple(test(c) for test, _ in self.rule_t))
+            self._props[c] = p
+        return p
 
     def global_cost(self):
         cnt = self.cnt
@@ -624,24 +832,27 @@ class WallFit:
         fc, fp = {}, {}
         close_c = close_p = far_c = far_p = 0
         rare = once = tile = oth = 0
+        rc = [0] * len(self.rule_t)
+        rp = [0] * len(self.rule_t)
         for c, v in cnt.items():
-            fm = fam4(c) or "warm"
+            fm, close, far, in_tile, in_other, hits = self.props(c)
             fc[fm] = fc.get(fm, 0) + 1
             fp[fm] = fp.get(fm, 0) + v
-            r, g, b = ch(c)
-            spread = max(r, g, b) - min(r, g, b)
-            if 1 <= spread <= 2:
+            if close:
                 close_c += 1
                 close_p += v
-            elif spread >= 3:
+            elif far:
                 far_c += 1
                 far_p += v
             rare += v <= self.rare_t["at_most"]
             once += v == 1
-            tile += c in self.tile2
-            if self.other_pal is not None:
-                oth += c in self.other_pal
-            if c not in self.exact and v >= self.cap:
+            tile += in_tile
+            oth += in_other
+            for i, h in enumerate(hits):
+                if h:
+                    rc[i] += 1
+                    rp[i] += v
+            if v >= self.cap and c not in self.exact:
                 k += 10 * (v - self.cap + 1)
         for fm, t in self.fam_t.items():
             k += 25 * abs(fc.get(fm, 0) - t["colours"]) + 1.5 * abs(fp.get(fm, 0) - t["pixels"])
@@ -653,15 +864,16 @@ class WallFit:
             k += 10 * abs(oth - self.other_t)
             k += 3 * abs(self.same - self.same_t)
         for c, n in self.exact.items():
-            k += 10 * abs(cnt.get(c, 0) - n)
+            k += 25 * abs(cnt.get(c, 0) - n)
         for c in self.includes:
             k += 600 * (cnt.get(c, 0) == 0)
-        for test, r in self.rule_t:
-            hit = [v for c, v in cnt.items() if test(c)]
+        if self.dark_t is not None:
+            k += 20 * abs(self.dark_n - self.dark_t)
+        for (test, r), n, m in zip(self.rule_t, rc, rp):
             if "colours" in r:
-                k += 10 * abs(len(hit) - r["colours"])
+                k += 10 * abs(n - r["colours"])
             if "cells" in r:
-                k += 3 * abs(sum(hit) - r["cells"])
+                k += 3 * abs(m - r["cells"])
         for y0, y1, v in self.bands:
             m = sum(self.rsum[y0:y1 + 1]) / max(1, sum(self.rn[y0:y1 + 1])) / 3
             k += 3000 * max(0.0, abs(m - v) - 0.04)
@@ -670,14 +882,86 @@ class WallFit:
             if "in_stones" in o:
                 k += 20 * abs(sum(1 for d in self.scnt.values() if c in d) - o["in_stones"])
             if "group" in o:
-                k += 40 * abs(sum(self.scnt[t].get(c, 0) for t in o["group"]["stones"]) - o["group"]["pixels"])
+                k += 80 * abs(sum(self.scnt[t].get(c, 0) for t in o["group"]["stones"]) - o["group"]["pixels"])
         return k
+
+    def targets(self, s):
+        """{colour: pixels} the wall states for stone s."""
+        row = self.table[s]
+        out = {int(c, 16): row["count"] for c in row["commonest"]}
+        for c, n in self.cs_stones.get(s, []):
+            out[c] = n
+        return out
+
+    def propose_named(self, s, cells):
+        """A pixel of stone s turned into a colour the stone holds too few of
+        (or out of one it holds too many of), another pixel of the stone
+        moving the opposite way in light so its mean stays put."""
+        rng, px = self.rng, self.px
+        cnt = self.scnt[s]
+        short = [c for c, n in self.targets(s).items() if cnt.get(c, 0) < n and c in self.cand[s]]
+        over = [c for c, n in self.targets(s).items() if cnt.get(c, 0) > n]
+        if short and (not over or rng.random() < 0.5):
+            b = rng.choice(short)
+            keep = set(self.targets(s))
+            opts = [p for p in cells if px[p[1]][p[0]] not in keep]
+            if not opts:
+                return None
+            opts.sort(key=lambda p: (abs(csum(px[p[1]][p[0]]) - csum(b)), abs(self.want[p] - csum(b))))
+            p = opts[rng.randrange(min(6, len(opts)))]
+        elif over:
+            a = rng.choice(over)
+            opts = [p for p in cells if px[p[1]][p[0]] == a]
+            if not opts:
+                return None
+            p = opts[rng.randrange(len(opts))]
+            near = self.bysum[s].get(csum(a) + rng.choice((-1, 1)), [])
+            if not near:
+                return None
+            b = near[rng.randrange(len(near))]
+        else:
+            return None
+        d = csum(b) - csum(px[p[1]][p[0]])
+        if d == 0:
+            return [(p, b)]
+        q = cells[rng.randrange(len(cells))]
+        opts = self.bysum[s].get(csum(px[q[1]][q[0]]) - d)
+        if q == p or not opts:
+            return [(p, b)]
+        return [(p, b), (q, opts[rng.randrange(len(opts))])]
+
+    def propose_recolour(self, s, cells):
+        """Every pixel of one colour in stone s (a few at most) turned into a
+        near colour of the stone's shades: a colour can so leave the wall or
+        come into it at once."""
+        rng, px = self.rng, self.px
+        p = cells[rng.randrange(len(cells))]
+        a = px[p[1]][p[0]]
+        same = [q for q in cells if px[q[1]][q[0]] == a]
+        if len(same) > 6:
+            return None
+        opts = self.bysum[s].get(csum(a) + rng.choice((-1, 0, 0, 1)), [])
+        if not opts:
+            return None
+        b = opts[rng.randrange(len(opts))]
+        if b == a:
+            return None
+        return [(q, b) for q in same]
 
     def run(self, steps, log=None):
         rng = self.rng
         L, px = self.L, self.px
-        g = self.global_cost()
-        scost = {s: self.stone_cost(s) for s in self.table}
+        scost = {s: self.stone_cost(s) + self.plane_cost(s) for s in self.table}
+        angles = {s: self.plane(s)[0] for s in self.pm}
+        tot_within = sum(self.swithin.values())
+
+        def whole(ang, within):
+            k = self.global_cost() + self.steps_cost() + self.mean_angle_cost(ang)
+            if self.tint_t is not None:
+                k += 6 * abs(within - self.tint_t)
+            return k
+
+        g = whole(angles, tot_within)
         by_stone = {}
         for p in self.free:
             by_stone.setdefault(L[p[1]][p[0]], []).append(p)
@@ -686,7 +970,13 @@ class WallFit:
         val = _Grid(px)
         for i in range(steps):
             s = rng.choices(stones, weights)[0]
-            moves = propose_pair(rng, by_stone[s], val, self.bysum[s], self.cand[s])
+            k = rng.random()
+            if k < 0.06:
+                moves = self.propose_named(s, by_stone[s])
+            elif k < 0.12:
+                moves = self.propose_recolour(s, by_stone[s])
+            else:
+                moves = propose_pair(rng, by_stone[s], val, self.bysum[s], self.cand[s])
             if not moves:
                 continue
             olds = [(p, px[p[1]][p[0]]) for p, c in moves]
@@ -694,18 +984,28 @@ class WallFit:
             for (x, y), c in moves:
                 d_pix += self.pix_cost(s, (x, y), c) - self.pix_cost(s, (x, y), px[y][x])
                 self._set(s, x, y, c)
-            ng = self.global_cost()
-            ns = self.stone_cost(s)
+            old_angle = angles.get(s)
+            if s in self.pm:
+                angles[s] = self.plane(s)[0]
+            w_s = self.within(s)
+            ng = whole(angles, tot_within - self.swithin[s] + w_s)
+            ns = self.stone_cost(s) + self.plane_cost(s)
             delta = d_pix + (ng - g) + (ns - scost[s])
             temp = 2.0 * (0.02 / 2.0) ** (i / steps)
             if delta <= 0 or rng.random() < pow(2.718, -delta / temp):
                 g = ng
                 scost[s] = ns
+                tot_within += w_s - self.swithin[s]
+                self.swithin[s] = w_s
             else:
                 for (x, y), c in reversed(olds):
                     self._set(s, x, y, c)
+                if old_angle is not None:
+                    angles[s] = old_angle
             if log and i % 20000 == 0:
                 log(i, g, sum(scost.values()))
+        if log:
+            log(steps, self.parts(angles, tot_within), {s: round(v) for s, v in scost.items() if v >= 1})
         return px
 
 
@@ -788,8 +1088,26 @@ def break_blocks(px, L, fixed, wf, others, rng, rounds=200):
 
 
 def _layout(args):
-    name, seed, steps = args
-    return fl.layout(name, seed, steps).L
+    name, seed, steps, other = args
+    s = fl.layout(name, seed, steps, other=other)
+    total, parts = s.cost(detail=True)
+    # a layout that misses a stone's box, size or order, or a long run,
+    # loses to any that keeps them
+    return (parts["stones"] + parts["order"] + parts["runs"] > 0, total, seed), s.L
+
+
+def layouts(steps):
+    """Each wall laid out from two seeds side by side, the better kept: the
+    first wall, then the second against it, so the two share the stated
+    joint cells."""
+    from multiprocessing import Pool
+    out = []
+    with Pool(2) as pool:
+        for name, _, seed in WALLS:
+            other = out[0] if out else None
+            tries = pool.map(_layout, [(name, seed + k, steps, other) for k in (0, 1)])
+            out.append(min(tries)[1])
+    return out
 
 
 def paint_walls(walls, layouts, fit_steps, log=None):
@@ -812,65 +1130,12 @@ def paint_walls(walls, layouts, fit_steps, log=None):
         break_blocks(px, L, fixed, wf, others, random.Random(seed))
         done.append((name, png, px))
         other = px
-    # Touch-ups go in after both walls are painted, so the second wall is
-    # painted against the first exactly as before them.
     for name, png, px in done:
-        touch_up(name, px)
         save(px, paths.target("cliff", png))
-
-
-# Hand touch-ups after the fit, each a swap or recolour of a few cells that
-# keeps every colour's count (or moves a whole rare colour), written as
-# (x, y, colour it holds, colour it gets) so a changed fit shows at once.
-TOUCH_UPS = {
-    "draw_cliff1": [
-        # a darkest pixel above a joint trades places with its own near twin
-        # to its left, so one fewer dark pixel sits on a joint below or right
-        (30, 63, 0x0441, 0x0461), (29, 63, 0x0461, 0x0441),
-        # the olive of the top-left stone belongs to it and the olive stone
-        # below it; four pixels of it had strayed into the grey stone to the
-        # right and trade places with olive-greys of the stone below
-        (20, 1, 0x258b, 0x2169), (2, 17, 0x2169, 0x258b),
-        (21, 2, 0x258b, 0x216a), (2, 19, 0x216a, 0x258b),
-        (21, 4, 0x258b, 0x254a), (2, 20, 0x254a, 0x258b),
-        (23, 2, 0x258b, 0x216a), (3, 20, 0x216a, 0x258b),
-        # ... and three trades with neighbouring stones keep both stones'
-        # mean level: the olive stone twice takes a darker pixel for a
-        # lighter one, the grey stone once a lighter for a darker
-        (1, 15, 0x1d69, 0x2108), (0, 13, 0x2108, 0x1d69),
-        (3, 21, 0x1506, 0x0ce5), (4, 24, 0x0ce5, 0x1506),
-        (17, 3, 0x2d6b, 0x318c), (14, 6, 0x318c, 0x2d6b),
-    ],
-    "draw_cliff2": [
-        # a darkest pixel on a joint trades places with the pixel above it
-        (12, 31, 0x0442, 0x0462), (12, 30, 0x0462, 0x0442),
-    ],
-}
-# whole colours moved: every pixel of the first becomes the second
-TOUCH_UP_COLOURS = {
-    "draw_cliff1": {},
-    "draw_cliff2": {},
-}
-
-
-def touch_up(name, px):
-    for c_from, c_to in TOUCH_UP_COLOURS[name].items():
-        for row in px:
-            for x, c in enumerate(row):
-                if c == c_from:
-                    row[x] = c_to
-    for x, y, was, becomes in TOUCH_UPS[name]:
-        if px[y][x] != was:
-            raise SystemExit("%s: cell (%d, %d) holds 0x%04x, touch-up expects 0x%04x" % (name, x, y, px[y][x], was))
-        px[y][x] = becomes
 
 
 WALLS = (("draw_cliff1", "cliff1.png", 17), ("draw_cliff2", "cliff2.png", 13))
 
 
-def repaint(steps: int = 150000, fit_steps: int = 400000) -> None:
-    from multiprocessing import Pool
-    with Pool(2) as pool:
-        layouts = pool.map(_layout, [(name, seed, steps) for name, _, seed in WALLS])
-    paint_walls(WALLS, layouts, fit_steps)
-
+def repaint(steps: int = 3000000, fit_steps: int = 800000) -> None:
+    paint_walls(WALLS, layouts(steps), fit_steps)
