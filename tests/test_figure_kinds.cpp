@@ -120,8 +120,6 @@ INSTANTIATE_TEST_SUITE_P(Cases, FigureKinds, testing::Values(
     figure_case{"parts", R"("components": [11])", true},
     figure_case{"parts, wrong", R"("components": [9, 1, 1])", false},
     figure_case{"no holes", R"("holes": 0)", true},
-    figure_case{"compare shifted", R"("compare": {"with": "draw_moved", "op": "shift", "by": [1, 0], "both": 9, "same_colour": 9, "only_here": 2, "only_there": 0})", true},
-    figure_case{"compare mirrored", R"("compare": [{"with": "draw_moved", "op": "mirror", "both": 7}, {"with": "draw_moved", "both": 7, "same_colour": 1}])", false},
     figure_case{"bad rule", R"("families": [{"name": "x", "rule": "r >"}])", false},
     figure_case{"bad row key", R"("row_runs": {"one": []})", false},
     figure_case{"row gaps", R"("row_ranges": {"2": {"gaps": {"width": [1, 1], "at": [[2, 2]], "count": [1, 1]}}, "0-1": {"gaps": {"count": [0, 0]}}})", true},
@@ -130,8 +128,6 @@ INSTANTIATE_TEST_SUITE_P(Cases, FigureKinds, testing::Values(
     figure_case{"row gaps, one too many", R"("row_ranges": {"2": {"gaps": {"count": [0, 0]}}})", false},
     figure_case{"colour runs of a stretch", R"("row_ranges": {"1": {"runs": {"x": [0, 4], "count": [3, 3]}}, "0": {"runs": {"x": [0, 4], "count": [2, 2]}}})", true},
     figure_case{"colour runs of a stretch, too few", R"("row_ranges": {"1": {"runs": {"x": [1, 3], "count": [2, 3]}}})", false},
-    figure_case{"compare within rows", R"("compare": {"with": "draw_moved", "op": "mirror", "y": [2, 2], "both": 0, "only_here": 3, "only_there": 2})", true},
-    figure_case{"compare within rows, wrong", R"("compare": {"with": "draw_moved", "op": "mirror", "x": [0, 3], "y": [2, 2], "only_here": 3})", false},
     figure_case{"row gaps, only those within x", R"("row_ranges": {"2": {"gaps": [{"x": [3, 4], "count": [0, 0]}, {"x": [1, 3], "count": [1, 1]}]}})", true}
 ));
 

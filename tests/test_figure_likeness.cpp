@@ -1,6 +1,5 @@
-// The likeness figure kinds: colours shared between regions and with
-// other pictures, steps between rows and columns, and repeats at any
-// shift, turn or mirror; each shown passing and failing on small pictures.
+// The steps between rows and columns, shown passing and failing on small
+// pictures.
 #include "figure_likeness.h"
 
 #include <gtest/gtest.h>
@@ -58,20 +57,6 @@ TEST(FigureLikeness, StepsBetweenRowsAndColumns)
     EXPECT_FALSE(check("steps", R"({"between": "rows", "neighbours": [0, 2], "each_at_most": 9})").ok());
     EXPECT_TRUE(check("steps", R"({"between": "rows", "neighbours": [0, 2], "except_pairs": [[1, 2]],
                                    "each_at_most": 26})").ok());
-}
-
-TEST(FigureLikeness, PaletteOverlap)
-{
-    picture_pixels other = grid(2, 1, {0x0421, 0x21d4});
-    // shared: 0421 (4 cells here) and 21d4 (1 cell)
-    EXPECT_TRUE(check("palette_overlap", R"({"with_any": ["draw_other"], "colours": 2, "cells": 4})", other).ok());
-    EXPECT_FALSE(check("palette_overlap", R"({"with_any": ["draw_other"], "colours": 2, "cells": 5})", other).ok());
-    EXPECT_TRUE(check("palette_overlap", R"({"with_each": ["draw_other"], "min": 2, "max": 2})", other).ok());
-    EXPECT_FALSE(check("palette_overlap", R"({"with_each": ["draw_other"], "min": 3})", other).ok());
-    EXPECT_FALSE(check("palette_overlap", R"({"with_each": ["draw_other"], "max": 1})", other).ok());
-    // only the greys of this picture: 0421 (3 cells) and 0842
-    EXPECT_TRUE(check("palette_overlap", R"({"with_any": ["draw_other"], "where": "r=g & g=b", "colours": 1,
-                                             "cells": 3})", other).ok());
 }
 
 TEST(FigureLikeness, OtherKeysAreNotTaken)

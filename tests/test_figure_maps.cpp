@@ -1,6 +1,6 @@
 // The figure kinds for pictures told part by part: class maps with their
-// tie order, part labels and their counts, family ranges, connected areas,
-// contrast between neighbours and the likeness to a turned picture.
+// tie order, part labels and their counts, family ranges, connected areas
+// and the contrast between neighbours.
 #include "figures.h"
 
 #include <gtest/gtest.h>
@@ -129,12 +129,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, FigureMaps, testing::Values(
     map_case{"connected from a grey", &house, R"("connected": {"at": [2, 0], "rule": "r > b", "pixels": 0})", true},
     // pairs of the top row: k-b 21, b-g 10, g-G 15; their mean is 46 / 3
     map_case{"contrast", &house, R"("neighbour_contrast": {"y": [0, 0], "mean": 15.333, "within": 0.01})", true},
-    map_case{"contrast, wrong", &house, R"("neighbour_contrast": {"y": [0, 0], "mean": 13.0})", false},
-    map_case{"turned likeness", &tall, R"("turn_relation": {"with": "draw_wide", "op": "turn_cw", "both": 7, "same_colour": 7,
-                                      "only_here": 0, "only_there": 0, "within_one": 7, "block_complete": 1,
-                                      "block_within_one": 0, "their_colours": 5})", true},
-    map_case{"turned likeness, the other way round", &tall, R"("turn_relation": {"with": "draw_wide", "op": "turn_ccw", "same_colour": 6})", false},
-    map_case{"turned likeness, unknown op", &tall, R"("turn_relation": {"with": "draw_wide", "op": "mirror"})", false}
+    map_case{"contrast, wrong", &house, R"("neighbour_contrast": {"y": [0, 0], "mean": 13.0})", false}
 ));
 
 }   // namespace

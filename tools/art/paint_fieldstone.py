@@ -527,10 +527,10 @@ class WallFit:
         self.exact.update({int(c, 16): n for c, n in f.get("counts", {}).items()})
         self.cap = min(n for c, n in f["commonest"])
         self.rare_t = f["rare_colours"]
-        self.tile2_t = next(p["colours"] for p in f["palette_overlap"] if p["with_any"] == ["draw_tile2"])
-        self.other_t = next((p["colours"] for p in f["palette_overlap"]
-                             if p["with_any"] in (["draw_cliff1"], ["draw_cliff2"]) and "where" not in p), None)
-        self.same_t = f["compare"][0]["same_colour"]
+        self.tile2_t = next(p["colours"] for p in f["shared_colours"] if p["with"] == ["draw_tile2"])
+        self.other_t = next((p["colours"] for p in f["shared_colours"]
+                             if p["with"] in (["draw_cliff1"], ["draw_cliff2"]) and "where" not in p), None)
+        self.same_t = f["overlap"][0]["same"]
         self.includes = [int(c, 16) for c in f.get("includes", [])]
         self.colour_stones = f.get("stone_colours", [])
         self.uncut = f.get("stone_shades", {}).get("uncut_colours")

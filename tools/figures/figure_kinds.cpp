@@ -442,48 +442,6 @@ struct kinds {
             fail("holes: " + num(n) + " enclosed transparent positions, want " + num(v.get<int>()));
     }
 
-    // Overlap with another picture: here (x, y) meets there (x + dx, y + dy)
-    // for "shift", (W - 1 - x, y) for "mirror", (x, y) for "same".
-    void compare(const json& v)
-    {
-        const picture_pixels& other = lookup(v["with"].get<std::string>());
-        std::string op = v.value("op", "same");
-        int dx = 0, dy = 0;
-        if (op == "shift")
-            std::tie(dx, dy) = pair_of(v["by"]);
-        else if (op != "mirror" && op != "same")
-            throw asset_error("unknown op " + op);
-        auto there = [&](int x, int y) { return op == "mirror" ? std::make_pair(e.width - 1 - x, y) : std::make_pair(x + dx, y + dy); };
-        auto here = [&](int x, int y) { return op == "mirror" ? std::make_pair(e.width - 1 - x, y) : std::make_pair(x - dx, y - dy); };
-        // Optionally only the positions of this frame inside a rectangle.
-        int x0 = -(1 << 20), x1 = 1 << 20, y0 = -(1 << 20), y1 = 1 << 20;
-        if (v.contains("x"))
-            std::tie(x0, x1) = pair_of(v["x"]);
-        if (v.contains("y"))
-            std::tie(y0, y1) = pair_of(v["y"]);
-        auto inside = [&](int x, int y) { return x0 <= x && x <= x1 && y0 <= y && y <= y1; };
-        int both = 0, same = 0, only_here = 0, only_there = 0;
-        each_stored(px, [&](int x, int y, int c) {
-            if (!inside(x, y))
-                return;
-            auto [tx, ty] = there(x, y);
-            int o = other.at(tx, ty);
-            both += o >= 0;
-            same += o == c;
-            only_here += o < 0;
-        });
-        each_stored(other, [&](int x, int y, int) {
-            auto [hx, hy] = here(x, y);
-            only_there += inside(hx, hy) && px.at(hx, hy) < 0;
-        });
-        const std::pair<const char*, int> got[] = {
-            {"both", both}, {"same_colour", same}, {"only_here", only_here}, {"only_there", only_there}};
-        for (auto [k, n] : got)
-            if (v.contains(k) && v[k].get<int>() != n)
-                fail("compare with " + v["with"].get<std::string>() + " (" + op + "): " + k + " " + num(n) +
-                     ", want " + num(v[k].get<int>()));
-    }
-
     // The gaps of a row: runs of transparent positions with a stored pixel
     // on both sides. Each rule looks at the gaps lying wholly within its
     // stretch "x" (the whole row by default): their widths, the stretches
@@ -555,7 +513,6 @@ bool dispatch(const std::string& key, const json& v, kinds& k)
     else if (key == "sketch") each(&kinds::sketch);
     else if (key == "components") k.components(v);
     else if (key == "holes") k.holes(v);
-    else if (key == "compare") each(&kinds::compare);
     else return false;
     return true;
 }

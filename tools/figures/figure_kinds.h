@@ -1,7 +1,6 @@
 // Figure kinds beyond the basic counts and cells: silhouettes as runs,
 // every pixel from a legend, colour families and where they lie, coarse
-// sketches, shape (connected parts, enclosed holes, symmetry) and relations
-// to other pictures. docs/assets.md lists the keys.
+// sketches and shape (connected parts, enclosed holes). docs/assets.md lists the keys.
 #pragma once
 
 #include "figures.h"

@@ -312,84 +312,6 @@ struct maps {
         }
     }
 
-    static bool within(int a, int b, int steps)
-    {
-        for (int i = 0; i < 3; ++i)
-            if (std::abs(channel(a, i) - channel(b, i)) > steps)
-                return false;
-        return true;
-    }
-
-    static bool within_one(int a, int b) { return within(a, b, 1); }
-
-    static int brightness(int c) { return channel(c, 0) + channel(c, 1) + channel(c, 2); }
-
-    // Likeness to another picture under a quarter turn: here (x, y) meets
-    // the other picture's position that the turn takes to (x, y).
-    void turn_relation(const json& v)
-    {
-        for (const auto& o : v) {
-            std::string with = o["with"].get<std::string>(), op = o.value("op", "turn_cw");
-            const picture_pixels& other = lookup(with);
-            int oh = other.max_y + 1, ow = other.max_x + 1;
-            auto there = [&](int x, int y) {
-                if (op == "turn_cw")    // there (a, b) lands here at (oh - 1 - b, a)
-                    return other.at(y, oh - 1 - x);
-                if (op == "turn_ccw")   // there (a, b) lands here at (b, ow - 1 - a)
-                    return other.at(ow - 1 - y, x);
-                if (op == "same")
-                    return other.at(x, y);
-                throw asset_error("unknown op " + op);
-            };
-            int x0, x1, y0, y1;
-            area(o, x0, x1, y0, y1);
-            int both = 0, same = 0, only_here = 0, only_there = 0, near = 0, complete = 0, near_mean = 0;
-            int differ_within_three = 0, lighter = 0, darker = 0;
-            std::set<int> theirs;
-            for (int y = y0; y <= y1; ++y)
-                for (int x = x0; x <= x1; ++x) {
-                    int a = px.at(x, y), b = there(x, y);
-                    if (b >= 0)
-                        theirs.insert(b);
-                    if (a < 0) {
-                        only_there += b >= 0;
-                        continue;
-                    }
-                    if (b < 0) {
-                        ++only_here;
-                        continue;
-                    }
-                    ++both;
-                    same += a == b;
-                    near += within_one(a, b);
-                    differ_within_three += a != b && within(a, b, 3);
-                    lighter += brightness(a) > brightness(b);
-                    darker += brightness(a) < brightness(b);
-                    // the 2 x 2 block of the turned picture at columns x-1..x, rows y..y+1
-                    int q[4] = {there(x - 1, y), b, there(x - 1, y + 1), there(x, y + 1)};
-                    if (std::any_of(q, q + 4, [](int c) { return c < 0; }))
-                        continue;
-                    ++complete;
-                    int mean = 0;
-                    for (int i = 0; i < 3; ++i) {
-                        int s = 0;
-                        for (int c : q)
-                            s += channel(c, i);
-                        mean |= ((s + 2) / 4) << (5 * i);   // rounded half up
-                    }
-                    near_mean += within_one(a, mean);
-                }
-            const std::pair<const char*, int> got[] = {
-                {"both", both},           {"same_colour", same},        {"only_here", only_here},
-                {"only_there", only_there}, {"within_one", near},       {"block_complete", complete},
-                {"block_within_one", near_mean}, {"their_colours", (int)theirs.size()},
-                {"differ_within_three", differ_within_three}, {"lighter", lighter}, {"darker", darker}};
-            for (auto [k, n] : got)
-                if (o.contains(k) && o[k].get<int>() != n)
-                    fail("turn_relation with " + with + " " + o.value("x", json()).dump() + o.value("y", json()).dump() +
-                         ": " + k + " " + std::to_string(n) + ", want " + std::to_string(o[k].get<int>()));
-        }
-    }
 };
 
 json items(const json& v) { return v.is_array() ? v : json::array({v}); }
@@ -407,7 +329,6 @@ bool check_map_figure(const std::string& key, const json& v, const json& figures
         else if (key == "family_detail") m.family_detail(v);
         else if (key == "connected") m.connected(items(v));
         else if (key == "neighbour_contrast") m.neighbour_contrast(items(v));
-        else if (key == "turn_relation") m.turn_relation(items(v));
         else return false;
     } catch (const std::logic_error& err) {   // a number, colour or rule that does not parse
         fails.push_back("figure \"" + key + "\" is malformed: " + err.what());

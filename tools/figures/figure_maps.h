@@ -1,8 +1,7 @@
 // Figure kinds for large pictures described part by part: a coarse map of
 // colour classes, a map of part labels with counts per part, colour
 // families with channel ranges and commonest colours, a connected area,
-// the mean contrast between neighbours, and the likeness to another
-// picture turned a quarter. docs/assets.md lists the keys.
+// and the mean contrast between neighbours. docs/assets.md lists the keys.
 #pragma once
 
 #include "figures.h"
