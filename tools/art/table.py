@@ -39,7 +39,8 @@ ROWS = [
     row("paint_trees", ["draw_tree", "draw_tree2", "draw_tree3"]),
     row("paint_plants", ["draw_plant1", "draw_grass2", "draw_grass1"]),
     row("paint_cliffs", ["draw_cliff3", "draw_cliff4"], ["plant/plant1.png", "grass/grass2.png"], minutes=2),
-    row("paint_coast", ["draw_coast1", "draw_coastright1"]),
+    row("paint_coast", ["draw_coast1", "draw_coastright1"], state=RECORD,
+        note="a fresh run paints other PNGs and misses two water tile counts; repaint(again=True) goes on from these"),
     # floor and wall tiles
     row("paint_moss_edges", ["draw_tile2right"]),
     row("paint_moss_tile", ["draw_tile2"]),
