@@ -46,7 +46,8 @@ ROWS = [
     row("paint_plants", ["draw_plant1", "draw_grass2", "draw_grass1"]),
     row("paint_cliffs", ["draw_cliff3", "draw_cliff4"], ["plant/plant1.png", "grass/grass2.png"], minutes=2),
     row("paint_coast", ["draw_coast1", "draw_coastright1"], state=RECORD, minutes=17,
-        note="the shore's water was annealed again from the PNGs (repaint(again=True)) after a change"),
+        note="a fresh run paints other PNGs and misses two water tile counts; the water was annealed "
+             "again from the PNGs (repaint(again=True)) after a change"),
     # floor and wall tiles
     row("paint_moss_edges", ["draw_tile2right"]),
     row("paint_moss_tile", ["draw_tile2"]),

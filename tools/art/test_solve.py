@@ -24,7 +24,8 @@ def accept_draws(d, t):
 
 class Core(unittest.TestCase):
     def test_range_distance(self):
-        for v, lo, hi, want in [(5, 3, 7, 0), (3, 3, 7, 0), (7, 3, 7, 0), (1, 3, 7, 2), (10, 3, 7, 3), (2.5, 3, 3, 0.5)]:
+        cases = [(5, 3, 7, 0), (3, 3, 7, 0), (7, 3, 7, 0), (1, 3, 7, 2), (10, 3, 7, 3), (2.5, 3, 3, 0.5)]
+        for v, lo, hi, want in cases:
             with self.subTest(v=v, lo=lo, hi=hi):
                 self.assertEqual(out_of(v, lo, hi), want)
                 self.assertEqual(squared_out(v, lo, hi, 2.0), 2.0 * want * want)
