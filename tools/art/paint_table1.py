@@ -9,7 +9,7 @@ from __future__ import annotations
 from collections import Counter
 
 from .furniture_grids import TABLE1
-from .furniture_kit import Painter, report, silhouette
+from .furniture_kit import Painter, report
 from .pixart import Canvas, channels
 from . import paths
 
@@ -88,15 +88,6 @@ def share_with(cv: Canvas, other: Canvas) -> None:
         for q, v in list(cv.px.items()):
             if v == c:
                 cv.px[q] = t
-
-
-def figures(cv):
-    return {
-        "stored": 799, "columns": [-1, 43], "rows": [3, 24], "colours": 202,
-        "commonest": COMMONEST,
-        "includes": ["0x0421", "0x6318", "0x3694"],
-        "grid": silhouette(TABLE1, -1),
-    }
 
 
 def repaint() -> None:

@@ -679,37 +679,6 @@ def echo_lobe(cv: Canvas, pinned: set) -> None:
     assert same == 279, same
 
 
-def strip(x0: int, y: int, runs: list, x1: int) -> dict:
-    want = dict(runs)
-    return {"at": [x0, y], "dir": "right",
-            "colours": [hexc(want[x]) if x in want else None for x in range(x0, x1 + 1)]}
-
-
-def figures() -> dict:
-    fams = [{"name": n, "rule": r, "colours": FAMILY_SIZE[n][0], "pixels": FAMILY_SIZE[n][1]}
-            for n, r in FAMILIES]
-    firsts = {y: v for y, v in FIRST_FIXED.items() if 79 <= y <= 124 or y in (19, 23, 31, 35, 39)}
-    return {
-        "stored": 7491, "columns": [-1, 79], "rows": [6, 159], "colours": 440,
-        "commonest": [[hexc(c), n] for c, n in COMMONEST],
-        "families": fams,
-        "count_in": [{"x": [-1, 79], "y": [a, b], "stored": n} for a, b, n in GROUPS]
-        + [{"x": [-1, 79], "y": [133, 146], "stored": 520}, {"x": [-1, 79], "y": [57, 70], "stored": 522}],
-        "row_runs": {"0-5": [], "24": [[0, 78]], "25-27": [[-1, 78]], "28": [[1, 79]]},
-        "row_ranges": {str(y): {"first": [v, v]} for y, v in sorted(firsts.items())},
-        "spans": {"columns": {"-1": [[25, 27]], "79": [[20, 23], [28, 28]]}},
-        "strips": [strip(-1, 26, ROW26, 21), strip(70, 26, ROW26, 78), strip(40, 93, ROW93, 78),
-                   strip(-1, 159, ROW159, 79)],
-        "cells": [{"at": [x, y], "colour": hexc(c)} for x, y, c in CELLS],
-        "colour_in": [{"colour": hexc(DOOR), "x": [51, 77], "y": [91, 111], "pixels": 455}],
-        "rule_counts": [{"where": "23<=r<=28 & g<=r & b+1<r", "in": {"x": [39, 79], "y": [0, 159]}, "none": True}],
-        "holes": 12,
-        "components": [7473, 6, 3, 3, 2, 1, 1, 1, 1],
-        "shares": {"of": "draw_wizardhouse1", "by": [0, 76], "x": [-1, 79], "y": [133, 146],
-                   "both": 520, "same": 279},
-    }
-
-
 # Pairs of places that trade colours after painting, every count kept: row
 # 26's run of 0x1d6d at columns 33 to 36 and of 0x08a7 at 56 to 58 each take
 # a neighbouring shade from the row below, so columns 22 to 69 of the row
