@@ -35,8 +35,6 @@ CLASSES = {
 # The large grey table holds 128 of this table's colours, and they fill 603
 # of its pixels; 350 pixels are greys with red, green and blue equal.
 SHARED_COLOURS, SHARED_PIXELS = 128, 603
-COMMONEST = [["0x2529", 41], ["0x2108", 33], ["0x4a52", 26], ["0x4631", 25], ["0x5294", 25],
-             ["0x4210", 22], ["0x4e73", 22], ["0x3def", 20]]
 
 
 def paint():
@@ -92,5 +90,5 @@ def share_with(cv: Canvas, other: Canvas) -> None:
 
 def repaint() -> None:
     cv = paint()
-    report("draw_table1", cv, COMMONEST, 202, 799)
+    report("draw_table1", cv)
     cv.save(paths.target("furniture", "table1.png"))
