@@ -261,8 +261,8 @@ def paint_bar(table: Canvas) -> Canvas:
 def repaint() -> None:
     table, p, mult = paint_table()
     bar = paint_bar(table)
-    ok = report("draw_table2", table)
-    ok &= report("draw_bar", bar)
+    report("draw_table2", table)
+    report("draw_bar", bar)
     row0 = Counter(c for (x, y), c in bar.px.items() if y == 0)
     print("counter back edge", sorted(((hexc(c), n) for c, n in row0.items()), key=lambda t: -t[1]))
     table.save(paths.target("furniture", "table2.png"))
