@@ -76,7 +76,7 @@ SMALL_SHARED = (94, 600)
 SMALL_CELLS = {(8, 2): 0x4e96, (21, 2): 0x25ee, (8, 0): 0x1084, (22, 25): 0x18c6}
 # Of the small fireplace's cells that scale to a stored cell of the large one,
 # this many lie within 2 steps of it in each channel.
-SMALL_NEAR_BIG = 488
+SMALL_NEAR_BIG = next(f["near"] for f in paths.stated("furniture", "draw_fireplace")["overlap"] if "near" in f)
 
 
 # The small fireplace's classes H, L and P have two equally common colours,

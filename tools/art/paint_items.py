@@ -160,7 +160,7 @@ BAG_DARK = [0x08ca, 0x0ceb, 0x0488, 0x0487, 0x0465]
 CORD = [0x2108, 0x318c, 0x4631]
 SLATE = [0x2d28, 0x20e7]
 TAN = 0x3235
-BAG_STORED = 372
+BAG_STORED = paths.stated("bag", "draw_bag1")["stored"]
 
 
 def bag_shape() -> tuple[set, set, set]:

@@ -19,7 +19,7 @@ from .pixart import c555, Canvas, channels, fit_counts, luma, span, spread_count
 from .table_layout import ROWS, parts
 from . import paths
 
-OLIVE_CELLS = 1123
+OLIVE_CELLS = next(f["pixels"] for f in paths.stated("furniture", "draw_table3")["families"] if f["name"] == "olive")
 # olives the carvings must hold: the upper bands, their outlines, the strongest
 # olive of the side bands, the lower carvings and their shaded and pale edges
 CARVING_OLIVES = [0x2650, 0x2a51, 0x2610, 0x1e0e, 0x0883, 0x0ce5, 0x2e72, 0x262f, 0x2630, 0x260f,

@@ -29,7 +29,8 @@ COMMON = {"blue-grey": {0x494a: 162, 0x4d4a: 111, 0x4129: 102, 0x514a: 80, 0x30e
           "near-black": {0x0821: 89, 0x0400: 66, 0x0421: 20, 0x0020: 17, 0x0441: 13, 0x0841: 11, 0x0001: 4,
                          0x0040: 4}}
 OFF_GREEN = 80   # grey-green colours whose green is not red's or a level above
-GREEN_LIKE_RED = 699
+GREEN_LIKE_RED = next(r["cells"] for r in paths.stated("furniture", "draw_table5")["rule_counts"]
+                      if r["where"] == "0<=g-r<=1 & g>=3 & 2*b<3*g & r<=17")
 CAP = {"blue-grey": 50, "grey-green": 11, "near-black": 3, "pale": 1}
 EXTRA = {0: [15, 35, 44, 45, 46, 47, 49, 53, 57], 1: [13], 3: [55], 4: [57], 9: [58, 59], 10: [0], 18: [49],
          41: [58], 42: [39, 58], 49: [57], 50: [0, 43], 51: [2, 57], 52: [10, 26, 27, 28, 46, 55, 56],

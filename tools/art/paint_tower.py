@@ -551,7 +551,7 @@ def fill(cv: Canvas, roles: dict, pinned: dict, extra_browns: int) -> None:
     fit("browns", plan)
 
 
-CRESCENT = 119
+CRESCENT = next(f["pixels"] for f in paths.stated("tower", "draw_tower1")["connected"] if f["at"] == [145, 22])
 
 
 def crescent_cells(cv: Canvas) -> set:
