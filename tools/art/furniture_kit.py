@@ -193,9 +193,3 @@ def report(name: str, cv: Canvas) -> bool:
             print(f"{name}: commonest {[(hexc(c), n) for c, n in have]} want {commonest}")
             ok = False
     return ok
-
-
-def silhouette(rows: list[str], x0: int = 0) -> dict:
-    """The grid figure of a class grid: '#' stored, '.' transparent."""
-    return {"origin": [x0, 0], "rows": ["".join("." if ch == "." else "#" for ch in r) for r in rows]}
-
