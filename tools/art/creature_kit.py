@@ -38,34 +38,6 @@ def histogram(cv: Canvas) -> Counter:
     return Counter(cv.px.values())
 
 
-def count(cv: Canvas, c: int) -> int:
-    return sum(1 for v in cv.px.values() if v == c)
-
-
-def expect(name: str, cv: Canvas, **want) -> bool:
-    """Prints each figure of `want` that the canvas misses; True when all
-    are met. Keys: stored, columns, rows, colours, counts {colour: n}."""
-    st = cv.stats()
-    ok = True
-    for key in ("stored", "columns", "rows", "colours"):
-        if key in want and st.get(key) != want[key]:
-            print(f"{name}: {key} {st.get(key)} want {want[key]}")
-            ok = False
-    h = histogram(cv)
-    for c, n in want.get("counts", {}).items():
-        if h.get(c, 0) != n:
-            print(f"{name}: {hexc(c)} has {h.get(c, 0)} want {n}")
-            ok = False
-    return ok
-
-
-def commonest(cv: Canvas, n: int) -> list:
-    """The n most frequent colours as the figure check orders them (count
-    descending, ties by colour value)."""
-    h = sorted(histogram(cv).items(), key=lambda kv: (-kv[1], kv[0]))
-    return [[hexc(c), k] for c, k in h[:n]]
-
-
 def preview(canvases: list[Canvas], path: str, scale: int = 8, subtract: bool = False,
             backgrounds: list[int] = BACKGROUNDS) -> None:
     """One row per background: each canvas at 1x, then at `scale`x."""
@@ -85,7 +57,13 @@ def preview(canvases: list[Canvas], path: str, scale: int = 8, subtract: bool = 
     img.save(path)
 
 
-def save(family: str, png: str, name: str, cv: Canvas, figures: dict) -> None:
+def save(family: str, png: str, name: str, cv: Canvas) -> None:
+    """Writes the picture, first printing each size figure its manifest
+    states that the canvas misses."""
+    stated, have = paths.stated(family, name), cv.stats()
+    for key in ("stored", "columns", "rows", "colours"):
+        if key in stated and have.get(key) != stated[key]:
+            print(f"{name}: {key} {have.get(key)} want {stated[key]}")
     cv.save(paths.target(family, png))
 
 

@@ -10,6 +10,7 @@ from collections import Counter
 
 from .pixart import c555, Canvas, channels, hexc, luma, value_noise
 from .solve import rank_assign, trade_counts
+from . import paths
 
 
 def cells_by_class(rows: list[str], left_column: bool = False) -> dict[str, list[tuple[int, int]]]:
@@ -172,9 +173,11 @@ class Painter:
         self.used.add(c)
 
 
-def report(name: str, cv: Canvas, commonest: list | None = None, colours: int | None = None,
-           stored: int | None = None) -> bool:
-    """Prints where the canvas misses the stated figures; True when none."""
+def report(name: str, cv: Canvas) -> bool:
+    """Prints where the canvas misses the size, colour count and commonest
+    colours the furniture manifest states for `name`; True when none."""
+    stated = paths.stated("furniture", name)
+    stored, colours, commonest = stated.get("stored"), stated.get("colours"), stated.get("commonest")
     hist = Counter(cv.px.values())
     ok = True
     if stored is not None and len(cv.px) != stored:
@@ -190,9 +193,3 @@ def report(name: str, cv: Canvas, commonest: list | None = None, colours: int | 
             print(f"{name}: commonest {[(hexc(c), n) for c, n in have]} want {commonest}")
             ok = False
     return ok
-
-
-def silhouette(rows: list[str], x0: int = 0) -> dict:
-    """The grid figure of a class grid: '#' stored, '.' transparent."""
-    return {"origin": [x0, 0], "rows": ["".join("." if ch == "." else "#" for ch in r) for r in rows]}
-

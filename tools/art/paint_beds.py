@@ -28,8 +28,6 @@ WIDE = {
     "O": (0x5f13, 1, {0x5f13: 17}),
     "P": (0x7fff, 1, {0x7fff: 225}),
 }
-WIDE_COMMONEST = [["0x7fff", 225], ["0x2981", 201], ["0x2da1", 128], ["0x0cee", 103], ["0x0cef", 72],
-                  ["0x2561", 67], ["0x0ccd", 57], ["0x2560", 55], ["0x2980", 55]]
 
 
 def blanket_tone(p: Painter):
@@ -91,8 +89,6 @@ NARROW = {
     "O": (0x6756, 4, {0x6756: 13, 0x6736: 5, 0x6f9d: 5, 0x6f7b: 1}, []),
     "P": (0x7fff, 1, {0x7fff: 108}, []),
 }
-NARROW_COMMONEST = [["0x7fff", 108], ["0x624f", 70], ["0x0cee", 65], ["0x5e0d", 64], ["0x5e2e", 47],
-                    ["0x0ccd", 43], ["0x622e", 34], ["0x0cef", 27], ["0x6670", 27]]
 NARROW_CELLS = {
     (2, 10): 0x294c, (22, 10): 0x1d0a, (2, 11): 0x1d06, (22, 11): 0x14a4,
     (14, 13): 0x5a0d, (16, 14): 0x5a0d, (13, 15): 0x5a0d, (5, 17): 0x5a0d, (4, 18): 0x5a0d,
@@ -198,7 +194,7 @@ def paint_narrow(pool: list[int], borrow: int):
 
 def repaint() -> None:
     wide = paint_wide()
-    report("draw_bed1", wide, WIDE_COMMONEST, 101, 1590)
+    report("draw_bed1", wide)
     wide.save(paths.target("furniture", "bed1.png"))
     pool = wood_pool(wide)
     for borrow in range(len(pool)):
@@ -213,6 +209,6 @@ def repaint() -> None:
     swap_shared(narrow, wide, 0x08ed, 0x1110)
     shared = set(wide.px.values()) & set(narrow.px.values())
     assert len(shared) == 24 and sum(1 for c in narrow.px.values() if c in shared) == 346
-    report("draw_bed2", narrow, NARROW_COMMONEST, 123, 932)
+    report("draw_bed2", narrow)
     print("shared colours", len(shared), sum(1 for c in narrow.px.values() if c in shared))
     narrow.save(paths.target("furniture", "bed2.png"))

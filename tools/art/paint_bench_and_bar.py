@@ -36,10 +36,6 @@ CLASSES = {
     "O": (0x46d8, 12, {0x46d8: 10}),
     "P": (0x4af9, 15, {0x4af9: 4, 0x531a: 4}),
 }
-TABLE_COMMONEST = [["0x3e96", 30], ["0x0421", 28], ["0x42b7", 24], ["0x3a75", 23], ["0x4297", 18],
-                   ["0x0442", 17], ["0x3e76", 16], ["0x3654", 15]]
-BAR_COMMONEST = [["0x4297", 798], ["0x36ba", 163], ["0x1a7f", 90], ["0x1b3f", 73], ["0x3e96", 59],
-                 ["0x42b7", 48], ["0x3a75", 45], ["0x0421", 36]]
 SHIFTED_ROWS = (7, 12, 14)  # plank rows drawn one column further left on the counter
 
 # The counter's classes of its top are the plank's colours grouped anew:
@@ -265,8 +261,8 @@ def paint_bar(table: Canvas) -> Canvas:
 def repaint() -> None:
     table, p, mult = paint_table()
     bar = paint_bar(table)
-    ok = report("draw_table2", table, TABLE_COMMONEST, 230, 851)
-    ok &= report("draw_bar", bar, BAR_COMMONEST, 206, 2452)
+    report("draw_table2", table)
+    report("draw_bar", bar)
     row0 = Counter(c for (x, y), c in bar.px.items() if y == 0)
     print("counter back edge", sorted(((hexc(c), n) for c, n in row0.items()), key=lambda t: -t[1]))
     table.save(paths.target("furniture", "table2.png"))

@@ -13,8 +13,7 @@ Run: cd tools && /usr/bin/python3 -m art paint_brick_corner
 from __future__ import annotations
 
 
-from .keyed_grid import canvas_from_grid, exact_figures
-from .pixart import hexc
+from .keyed_grid import canvas_from_grid
 from . import paths
 
 
@@ -76,33 +75,17 @@ BASE_GRID = """
 """
 
 
-def named_cells(cv) -> list:
-    n = cv.width
-    out = [{"at": [x, y], "transparent": True} for x in range(n) for y in range(n) if cv.get(x, y) is None]
-    return out + [{"at": list(at), "colour": hexc(cv.get(*at))} for at in ((0, 0), (n - 1, 0), (0, n - 1), (n - 1, n - 1))
-                  if cv.get(*at) is not None]
-
-
 def repaint() -> None:
     base = canvas_from_grid(BASE_PALETTE, BASE_GRID)
-    n = base.width
+    base.save(paths.target("tiles", "tile4leftupcorner.png"))
     pieces = {
-        "tile4leftupcorner": (base, None),
-        "tile4leftdowncorner": (base.turn_ccw(), {"copy": {"of": "draw_tile4leftupcorner", "op": "turn_ccw"}}),
-        "tile4rightupcorner": (base.mirror(), {"copy": {"of": "draw_tile4leftupcorner", "op": "mirror"}}),
+        "tile4leftupcorner": base,
+        "tile4leftdowncorner": base.turn_ccw(),
+        "tile4rightupcorner": base.mirror(),
         # across the anti-diagonal: (x, y) shows the base's (39 - y, 39 - x)
-        "tile4rightdowncorner": (base.turn_ccw().mirror(), {"copy": [
-            {"of": "draw_tile4leftupcorner", "x": [0, n - 1], "y": [0, n - 1],
-             "map": [[0, -1, n - 1], [-1, 0, n - 1]]}]}),
+        "tile4rightdowncorner": base.turn_ccw().mirror(),
     }
-    for name, (cv, copy) in pieces.items():
-        if copy is None:
-            cv.save(paths.target("tiles", name + ".png"))
-        if copy is None:
-            fig = exact_figures(cv)
-        else:
-            st = cv.stats()
-            fig = {"stored": st["stored"], "colours": st["colours"]}
-            fig.update(copy)
-        fig["cells"] = named_cells(cv)
-        print(name, cv.stats(), [c["at"] for c in fig["cells"] if c.get("transparent")])
+    n = base.width
+    for name, cv in pieces.items():
+        holes = [[x, y] for x in range(n) for y in range(n) if cv.get(x, y) is None]
+        print(name, cv.stats(), holes)

@@ -13,7 +13,7 @@ from __future__ import annotations
 
 from .paint_brick import spans
 from .grain import nearest_stone, noise, smooth_noise
-from .pixart import Canvas, grey, hexc, level, rect
+from .pixart import Canvas, grey, level
 from .swapfit import SwapFit, rank_assign
 from . import paths
 
@@ -181,40 +181,6 @@ def paint() -> Canvas:
     for cell in art:
         cv.set(*cell, fit.colour[copy_of.get(cell, cell)])
     return cv
-
-
-def figures() -> dict:
-    cells = stored_cells()
-    free = {1: range(33, 40), 3: range(35, 40), 5: range(26, 40), 8: range(26, 40)}   # the one-more gap
-    grid = ["".join("?" if x in free.get(y, ()) else "#" if (x, y) in cells else "." for x in range(40))
-            for y in range(40)]
-    fams = []
-    for name, ((x0, x1, y0, y1), (near, dark, light)) in PARTS.items():
-        box = rect(x0, x1, y0, y1)
-        fams += [{"where": "max<=2", "in": box, "cells": near}, {"where": "3<=max<=7", "in": box, "cells": dark},
-                 {"where": "max>=8", "in": box, "cells": light}]
-    strips = []
-    for (x, y), k in sorted(step_levels().items(), key=lambda t: (t[0][1], t[0][0])):
-        if not strips or strips[-1]["at"][1] != y:
-            strips.append({"at": [x, y], "colours": []})
-        strips[-1]["colours"].append(hexc(grey(k)))
-    return {
-        "stored": 1092, "columns": [0, 39], "rows": [1, 39], "colours": 16,
-        "palette": [hexc(grey(k)) for k in COUNTS],
-        "counts": {hexc(grey(k)): n for k, n in COUNTS.items()},
-        "grid": {"origin": [0, 0], "rows": grid},
-        "count_in": [{"x": [33, 39], "y": [1, 1], "stored": 6}, {"x": [35, 39], "y": [3, 3], "stored": 4},
-                     {"x": [26, 39], "y": [5, 5], "stored": 13}, {"x": [26, 39], "y": [8, 8], "stored": 13}],
-        "strips": strips,
-        # the left jamb's stones recur ten rows lower, the right jamb's once
-        "copy": [{"of": "draw_tile3stairs", "x": [0, 6], "y": [27, 36], "map": [[1, 0, 0], [0, 1, -10]]},
-                      {"of": "draw_tile3stairs", "x": [33, 39], "y": [32, 36], "map": [[1, 0, 0], [0, 1, -10]]}],
-        "rule_counts": fams + [
-            {"where": "max<=4", "in": rect(0, 39, 1, 1), "all": True},
-            {"where": "max<=6", "in": [rect(0, 6, y, y) for y in JAMB_JOINT_ROWS]
-             + [rect(33, 39, y, y) for y in JAMB_JOINT_ROWS], "all": True},
-        ],
-    }
 
 
 def repaint() -> None:

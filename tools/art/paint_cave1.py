@@ -14,7 +14,7 @@ from __future__ import annotations
 
 
 from .grain import noise, smooth_noise
-from .pixart import brightness, Canvas, hexc, rect
+from .pixart import brightness, Canvas, hexc
 from .swapfit import SwapFit, rank_assign
 from . import paths
 
@@ -172,51 +172,6 @@ def paint() -> Canvas:
                   seed=4)
     fit.run(150000, t0=3.0, t1=0.05)
     return fit.canvas(W, H, fixed)
-
-
-def figures() -> dict:
-    cells = [{"at": [x, y], "transparent": True} for y, t in TABLE.items()
-             for x in range(t[3][0], t[3][1] + 1)] + [{"at": [12, 5], "transparent": True}]
-    strips = [{"at": [0, 0], "colours": [hexc(c) for c in ROW_0]},
-              {"at": [0, 2], "stored_only": True, "colours": [hexc(c) for c in ROW_2]},
-              {"at": [0, 3], "colours": [hexc(c) for c in ROW_3_LEFT]},
-              {"at": [37, 3], "colours": [hexc(c) for c in ROW_3_RIGHT]},
-              {"at": [0, 4], "colours": [hexc(c) for c in ROW_4_LEFT]},
-              {"at": [34, 4], "stored_only": True, "colours": [hexc(c) for c in ROW_4_RIGHT]},
-              {"at": [0, 22], "colours": [None if c is None else hexc(c) for c in ROW_22]}]
-    rects = [rect(0, 44, 0, 1) | {"stored": True}, rect(0, 10, 3, 22) | {"stored": True},
-             rect(11, 33, 4, 4) | {"transparent": True}]
-    for y, (col10, last_black, odd, gap, rock, first) in TABLE.items():
-        cells.append({"at": [10, y], "colour": hexc(col10)})
-        cells.append({"at": [rock, y], "colour": hexc(first)})
-        if odd:
-            cells.append({"at": [34, y], "colour": hexc(odd)})
-        black = [x for x in range(11, last_black + 1) if (x, y) != (12, 5)]
-        rects.append(rect(black[0], black[0], y, y) | {"colour": "0x0421"})
-        rects.append(rect(13 if y == 5 else 11, last_black, y, y) | {"colour": "0x0421"})
-        rects.append(rect(rock, 44, y, y) | {"stored": True})
-    rock_rule = "max-min<=1"
-    return {
-        "stored": 963, "columns": [0, 44], "rows": [0, 22], "colours": 38,
-        "counts": {hexc(c): n for c, n in COUNTS.items()},
-        "rule_counts": [{"where": rock_rule, "all": True},
-                     {"where": "r=10 & g=10 & b=10", "in": rect(0, 10, 3, 22), "cells": 81},
-                     {"where": "r=10 & g=10 & b=10", "in": rect(36, 44, 3, 22), "cells": 68},
-                     {"where": "r=10 & g=10 & b=10", "in": rect(0, 44, 0, 2), "cells": 16},
-                     {"where": "r=10 & g=10 & b=10", "in": rect(0, 10, 12, 22), "at_least": 61},
-                     {"where": "r=10 & g=9 & b=9", "in": rect(0, 10, 3, 22), "cells": 25},
-                     {"where": "r=10 & g=9 & b=9", "in": rect(36, 44, 3, 22), "cells": 21},
-                     {"where": "r=10 & g=9 & b=9", "in": rect(0, 44, 0, 2), "cells": 14}],
-        "count_in": [{"x": [0, 44], "y": [2, 2], "stored": 44}, {"x": [34, 44], "y": [4, 4], "stored": 10}],
-        "cells": cells + [{"at": [x, 14], "colour": "0x292a"} for x in range(6)],
-        "rects": rects,
-        "strips": strips,
-        "commonest_in": [{"in": rect(0, 10, 12, 22), "order": ["0x294a"], "next": ["0x252a", "0x292a"]},
-                         {"in": [rect(37, 44, 3, 3)] + [rect(TABLE[y][4], 44, y, y) for y in range(5, 23)],
-                          "order": ["0x294a", "0x252a", "0x2529", "0x294b", "0x292a"]}],
-        "shared_colours": [{"with": "draw_cave2", "colours": 35}],
-        "unique_blocks": {"with": ["draw_cave2"], "size": 4, "where": "max>=3", "turns": False, "recolour": False},
-    }
 
 
 def repaint() -> None:

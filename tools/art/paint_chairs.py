@@ -37,10 +37,6 @@ CLASSES = {
 MARK = {(23, 21): 0x0021, (22, 22): 0x0021, (23, 22): 0x1084, (22, 23): 0x0843, (23, 23): 0x0c83,
         (23, 24): 0x0421}
 EXTRA = {"C": [0x0843, 0x0c83]}
-COMMONEST = [["0x0842", 18], ["0x0421", 15], ["0x0c63", 6], ["0x42f7", 6], ["0x0c64", 5],
-             ["0x14a5", 5], ["0x3253", 5], ["0x0021", 4], ["0x0c83", 0]]
-COMMONEST = COMMONEST[:7] + [[c, 4] for c in ["0x0021", "0x1084", "0x10e7", "0x192a", "0x25f0",
-                                                "0x2a10", "0x2a31", "0x2e11"]]
 # Rows that the mirror moves one more column left (whole rows, or a stretch).
 MIRROR_SHIFTED = {14: None, 28: None, 30: None, 24: (3, 17)}
 
@@ -184,7 +180,7 @@ def repaint() -> None:
     left = mirrored(side)
     up = turned(side)
     for name, cv in [("draw_chair1", side), ("draw_chair2", left), ("draw_chairup1", up)]:
-        report(name, cv, COMMONEST, 186, 334)
+        report(name, cv)
         hist = Counter(Counter(cv.px.values()).values())
         print(name, sorted(hist.items()))
     side.save(paths.target("furniture", "chair1.png"))

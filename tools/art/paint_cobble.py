@@ -16,7 +16,7 @@ from __future__ import annotations
 import random
 
 from .grain import noise, smooth_noise
-from .pixart import brightness, c555, Canvas, channels, rect
+from .pixart import brightness, c555, Canvas, channels
 from . import paths
 
 N = 20
@@ -292,7 +292,6 @@ def assemble() -> dict:
     return px
 
 
-
 # ---- bringing the counts home ---------------------------------------------
 NAMED = {0x1084, 0x1174, 0x1dd8, 0x0c85, 0x1173, 0x1085, 0x0ca6, 0x0c86, 0x0cca, 0x0026, 0x1dd7, 0x0c63,
          0x252b, 0x252a, 0x250c, 0x254c, 0x35ae}
@@ -477,120 +476,6 @@ def paint() -> Canvas:
     for cell, c in px.items():
         cv.set(*cell, c)
     return cv
-
-
-def rows_of(cells) -> list:
-    """A region as one rectangle per row."""
-    out = []
-    for y in sorted({y for _, y in cells}):
-        xs = sorted(x for x, yy in cells if yy == y)
-        start = xs[0]
-        for a, b in zip(xs, xs[1:] + [None]):
-            if b != a + 1:
-                out.append(rect(start, a, y, y))
-                start = b
-    return out
-
-
-def halves(stone: str):
-    cells = FACES[stone]
-    ys = sorted({y for _, y in cells})
-    xs = sorted({x for x, _ in cells})
-    my, mx = (ys[0] + ys[-1]) / 2, (xs[0] + xs[-1]) / 2
-    return ([c for c in cells if c[1] < my], [c for c in cells if c[1] > my],
-            [c for c in cells if c[0] < mx], [c for c in cells if c[0] > mx])
-
-
-def figures() -> dict:
-    faces_all = set().union(*FACES.values()) | set(SMALL_LIGHTS)
-    face_grid = ["".join("#" if (x, y) in faces_all else "." for x in range(N)) for y in range(N)]
-    brown, reddish = "r>g & g>b", "r>g & g=b"
-    counts = {"0x1084": 22, "0x0c63": 3, "0x14a5": 1, "0x18c6": 1, "0x1ce7": 1, "0x2108": 1, "0x2d6b": 1,
-              "0x0c84": 2, "0x0021": 1, "0x0ca5": 1, "0x14c6": 1, "0x14e7": 1, "0x154a": 1, "0x18e7": 1,
-              "0x1d08": 1, "0x1066": 2, "0x1ccb": 2, "0x1067": 1, "0x1068": 1, "0x18a7": 1, "0x18aa": 1,
-              "0x250c": 1, "0x1174": 15, "0x1dd8": 8, "0x0c85": 7, "0x1173": 7, "0x1085": 7, "0x0ca6": 6,
-              "0x0c86": 6, "0x0cca": 6, "0x0026": 6, "0x1dd7": 6, "0x1574": 3, "0x1993": 3, "0x1994": 4,
-              "0x15b2": 3, "0x0592": 2, "0x0593": 2, "0x09b3": 2, "0x0536": 3, "0x1155": 2, "0x0936": 2,
-              "0x0515": 2, "0x0971": 3, "0x1191": 1, "0x252b": 4}
-    lighter = []
-    for stone in ("centre", "golden", "top-left", "lower-left"):
-        up, down, left, right = halves(stone)
-        lighter += [{"of": "sum", "in": rows_of(up), "more_than": rows_of(down)},
-                    {"of": "sum", "in": rows_of(left), "more_than": rows_of(right)}]
-    right_left = [c for c in FACES["right"] if c[0] <= 15]
-    right_right = [c for c in FACES["right"] if c[0] >= 16]
-    mauve_grid = ["?" * 5 for _ in range(6)]
-    mauve_grid[0] = "...#."
-    mauve_grid[1] = "????#"
-    mauve_grid[4] = "#????"
-    return {
-        "stored": 400, "colours": 220,
-        "rects": [rect(0, 19, 0, 19) | {"stored": True}, rect(8, 15, 18, 18) | {"colour": "0x1084"},
-                  rect(8, 18, 19, 19) | {"colour": "0x1084"}],
-        "counts": counts,
-        "commonest": [["0x1084", 22], ["0x1174", 15], ["0x1dd8", 8], ["0x0c85", 7], ["0x1173", 7],
-                      ["0x1085", 7], ["0x0ca6", 6], ["0x0c86", 6], ["0x0cca", 6], ["0x0026", 6], ["0x1dd7", 6]],
-        "includes": ["0x21b4", "0x1196", "0x29f1", "0x19b0", "0x258d", "0x25f1", "0x1db5", "0x15b6", "0x19b5",
-                     "0x252a", "0x254c", "0x046c", "0x046b", "0x0469", "0x048d", "0x29f5", "0x25f6",
-                     "0x21f7", "0x25f7"],
-        "rule_counts": [
-            {"where": brown, "colours": 175, "cells": 305},
-            {"where": brown + " & 2<=r<=24 & 1<=g<=15 & b<=10", "cells": 305},
-            {"where": reddish, "colours": 23, "cells": 47},
-            {"where": reddish + " & 2<=r<=14 & 1<=g<=13", "cells": 47},
-            {"where": "r=g & g=b", "colours": 7, "cells": 30},
-            {"where": "r=g & g>b", "colours": 8, "cells": 9},
-            {"where": "r>b & b>g", "colours": 7, "cells": 9},
-            {"where": "g>r", "none": True}, {"where": "b>r", "none": True},
-            # the joints between the stones
-            {"where": "sum<=20", "in": rect(1, 19, 0, 16), "colours": 58, "cells": 105},
-            {"where": "sum<=20 & 4<=r<=13 & 1<=g<=7 & b<=6", "in": rect(1, 19, 0, 16), "cells": 105},
-            # the dark left edge and the darkest cells
-            {"where": "2<=sum<=13", "in": rect(0, 0, 4, 19), "all": True},
-            {"where": "sum<=4", "cells": 5},
-            {"where": "sum<=4", "in": rect(0, 0, 12, 16), "cells": 5},
-            # the mauve and the dark red stones
-            {"where": reddish, "in": rect(8, 12, 12, 16), "cells": 12},
-            {"where": "r>b & b>g", "in": rect(8, 12, 12, 16), "cells": 8},
-            {"where": brown, "in": rect(8, 12, 12, 16), "cells": 5},
-            {"where": "11<=sum<=31", "in": rect(8, 12, 12, 16), "all": True},
-            {"where": brown, "in": rect(14, 19, 15, 18), "cells": 19},
-            {"where": reddish, "in": rect(14, 19, 15, 18), "cells": 3},
-            {"where": "r=g & g=b", "in": rect(14, 19, 15, 18), "cells": 2},
-            {"where": "11<=sum<=30", "in": rect(14, 19, 15, 18), "all": True},
-            {"where": "2*r>=5*g", "in": rect(14, 19, 15, 18), "cells": 11},
-            # the lower-left stone's deep red foot, the top-edge stone, the
-            # lightest cells and the pebble
-            {"where": "r>=4*g", "in": rect(3, 6, 16, 16), "all": True},
-            {"where": "30<=sum<=33", "in": rect(8, 11, 0, 0), "all": True},
-            {"where": "sum>=46", "cells": 4},
-            {"where": "sum>=46", "in": rect(13, 15, 8, 11), "cells": 4},
-            {"where": "sum>=48", "none": True},
-            {"where": "r=20 & g=11 & b=4", "in": rect(8, 12, 5, 8), "cells": 15},
-            {"where": "sum>=30", "in": rows_of(FACES["top-left"]), "colours": 9},
-        ],
-        "rule_grid": [{"where": "sum>=30", "origin": [0, 0], "rows": face_grid},
-                      {"where": "r>b & b>g", "origin": [8, 11], "rows": mauve_grid}],
-        "cells": [{"at": [0, 0], "colour": "0x190b"}, {"at": [0, 1], "colour": "0x190b"},
-                  {"at": [0, 2], "colour": "0x190a"}, {"at": [0, 3], "colour": "0x18e9"},
-                  {"at": [0, 12], "colour": "0x0021"}, {"at": [0, 13], "colour": "0x0022"},
-                  {"at": [0, 14], "colour": "0x0422"}, {"at": [0, 15], "colour": "0x0422"},
-                  {"at": [0, 16], "colour": "0x0422"}, {"at": [5, 18], "colour": "0x35ae"}]
-        + [{"at": [0, y], "colour": "0x0026"} for y in range(6, 10)],
-        "means": [
-            {"of": "sum", "in": rows_of(FACES["centre"]), "equals": 35.3, "within": 0.05},
-            {"of": "sum", "in": rows_of(FACES["right"]), "equals": 42.7, "within": 0.05},
-            {"of": "sum", "in": rows_of(right_left), "equals": 43.8, "within": 0.05},
-            {"of": "sum", "in": rows_of(right_right), "equals": 41.7, "within": 0.05},
-            {"of": "b", "in": rows_of(FACES["golden"]), "max": 3.99},
-            {"of": "r", "in": rows_of(FACES["khaki"]), "equals": 15, "within": 0.5},
-            {"of": "g", "in": rows_of(FACES["khaki"]), "equals": 13, "within": 0.5},
-            {"of": "b", "in": rows_of(FACES["khaki"]), "equals": 8, "within": 0.5},
-            {"of": "sum", "in": rect(0, 19, 17, 19), "equals": 15.9, "within": 0.05},
-            {"of": "sum", "in": rect(0, 19, 0, 16), "equals": 26.2, "within": 0.05},
-        ] + [{"of": "sum", "in": rect(19, 19, y, y), "more_than": rect(0, 0, y, y)} for y in range(4, 20)]
-        + lighter,
-    }
 
 
 def repaint() -> None:

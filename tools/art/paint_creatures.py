@@ -4,8 +4,8 @@ greys). Run: cd tools && /usr/bin/python3 -m art paint_creatures"""
 from __future__ import annotations
 
 
-from .creature_kit import boundary, diversify, expect, fill_spans, preview, save
-from .pixart import Canvas, hexc
+from .creature_kit import boundary, diversify, fill_spans, preview, save
+from .pixart import Canvas
 
 
 # -- ooze: a blue slime drop with a see-through window in its face ---------
@@ -39,20 +39,6 @@ def paint_ooze() -> Canvas:
     for y, c in zip(range(6, 10), (0x5800, 0x1400, 0x1400, 0x5800)):
         cv.set(9, y, c)
     return cv
-
-
-def ooze_figures(cv: Canvas) -> dict:
-    face = [{"at": [5, y], "colour": hexc(c)} for y, c in zip(range(6, 10), (0x4800, 0x0c00, 0x0c00, 0x4800))]
-    face += [{"at": [9, y], "colour": hexc(c)} for y, c in zip(range(6, 10), (0x5800, 0x1400, 0x1400, 0x5800))]
-    return {
-        "stored": 159, "columns": [3, 16], "rows": [1, 16], "colours": 6,
-        "commonest": [["0x7800", 100], ["0x5000", 51]],
-        "palette": ["0x7800", "0x5000", "0x4800", "0x0c00", "0x5800", "0x1400"],
-        "row_extents": {"1": [9, 9], "10": [3, 16], "11": [3, 16], "12": [3, 16]},
-        "cells": face,
-        "rects": [{"x": [7, 8], "y": [6, 9], "transparent": True},
-                  {"x": [6, 6], "y": [6, 9], "colour": "0x7800"}],
-    }
 
 
 # -- skeleton: a skull-headed warrior with a blade and a golden shield -----
@@ -93,17 +79,6 @@ def paint_skeleton() -> Canvas:
     return cv
 
 
-def skeleton_figures(cv: Canvas) -> dict:
-    return {
-        "stored": 196, "columns": [2, 18], "rows": [1, 17], "colours": 69,
-        "commonest": [["0x39ce", 11]],
-        "includes": ["0x6b5a", "0x6739", "0x5ef7", "0x5ad6", "0x294a", "0x2d6b", "0x2529", "0x18c6",
-                     "0x3def", "0x0a5a", "0x0e17", "0x0db3", "0x1190"],
-        "cells": [{"at": list(p), "colour": "0x0842"} for p in SKELETON_EYES],
-        "count_in": [{"x": [14, 18], "y": [8, 15], "stored": 28}],
-    }
-
-
 # -- ghost: a wisp with a curled tip, drawn by subtracting the screen ------
 # from its greys, so it takes the tint of the room it haunts
 G_BODY, G_RIM = 0x739c, 0x7fff
@@ -124,8 +99,6 @@ GHOST_FEATURES = {
     (16, 16): 0x14a5, (17, 16): 0x0842, (18, 16): 0x14a5,
     (16, 17): 0x4e73, (17, 17): 0x14a5, (18, 17): 0x4e73,
 }
-GHOST_COUNTS = {0x739c: 207, 0x7fff: 69, 0x0842: 21, 0x14a5: 8, 0x4e73: 7, 0x6f7b: 4, 0x3def: 4,
-                0x18c6: 4, 0x294a: 2, 0x35ad: 2, 0x7bde: 1, 0x5294: 1}
 
 
 def paint_ghost() -> Canvas:
@@ -142,38 +115,20 @@ def paint_ghost() -> Canvas:
     return cv
 
 
-def ghost_figures(cv: Canvas) -> dict:
-    named = [(21, 7), (21, 8), (15, 7), (15, 12), (20, 7), (20, 12), (17, 16),
-             (13, 7), (16, 7), (13, 12), (16, 12)]
-    return {
-        "stored": 330, "columns": [3, 23], "rows": [1, 21],
-        "greys": [hexc(k) for k in sorted(GHOST_COUNTS)],
-        "commonest": [[hexc(k), n] for k, n in sorted(GHOST_COUNTS.items(), key=lambda kv: (-kv[1], kv[0]))],
-        "cells": [{"at": list(p), "colour": hexc(GHOST_FEATURES[p])} for p in named],
-        "rects": [{"x": [14, 14], "y": [7, 12], "colour": "0x0842"}, {"x": [19, 19], "y": [7, 12], "colour": "0x0842"},
-                  {"x": [15, 15], "y": [8, 11], "colour": "0x0842"}, {"x": [20, 20], "y": [8, 11], "colour": "0x0842"}],
-        "count_in": [{"x": [0, 24], "y": [21, 21], "stored": 5},
-                     {"x": [0, 2], "y": [0, 24], "stored": 0},
-                     {"x": [0, 4], "y": [6, 12], "stored": 0}],
-    }
-
-
 PICTURES = [
-    ("ooze", "ooze1.png", "draw_ooze1", paint_ooze, ooze_figures, False),
-    ("skeleton", "skeleton1.png", "draw_skeleton1", paint_skeleton, skeleton_figures, False),
-    ("ghost", "ghost1.png", "draw_ghost1", paint_ghost, ghost_figures, True),
+    ("ooze", "ooze1.png", "draw_ooze1", paint_ooze, False),
+    ("skeleton", "skeleton1.png", "draw_skeleton1", paint_skeleton, False),
+    ("ghost", "ghost1.png", "draw_ghost1", paint_ghost, True),
 ]
 
 
 def repaint(preview_png: str | None = None) -> None:
     """`preview_png`: also lay the pictures out over the room colours there."""
     shown, ghosts = [], []
-    for family, png, name, paint, figures, subtract in PICTURES:
+    for family, png, name, paint, subtract in PICTURES:
         cv = paint()
-        want = figures(cv)
-        expect(name, cv, **{k: want[k] for k in ("stored", "columns", "rows", "colours") if k in want})
         print(name, cv.stats())
-        save(family, png, name, cv, want)
+        save(family, png, name, cv)
         (ghosts if subtract else shown).append(cv)
     if preview_png:
         preview(shown, preview_png)

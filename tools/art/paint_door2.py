@@ -14,7 +14,7 @@ from __future__ import annotations
 
 
 from .grain import noise, smooth_noise
-from .pixart import c555, Canvas, channels, grey, hexc, level, rect, span
+from .pixart import c555, Canvas, channels, grey, level, span
 from .swapfit import SwapFit, rank_assign
 from . import paths
 
@@ -168,49 +168,6 @@ def paint() -> Canvas:
     bad = fit.violations()
     assert not bad, bad
     return fit.canvas(N, N, MARKS)
-
-
-def figures() -> dict:
-    cells = stored()
-    grid = []
-    free = {3: span(25, 44), 7: span(35, 44), 41: span(11, 44)}
-    for y in range(N):
-        grid.append("".join("?" if x in free.get(y, ()) else "#" if (x, y) in cells else "."
-                            for x in range(N)))
-    warm, near = "b<=g & g<=r & 1<=r-b<=5", "max<=4"
-    return {
-        "stored": 931, "columns": [0, 44], "rows": [0, 44], "colours": 90,
-        "grid": {"origin": [0, 0], "rows": grid},
-        "count_in": [{"x": [25, 44], "y": [3, 3], "stored": 19}, {"x": [35, 44], "y": [7, 7], "stored": 9},
-                     {"x": [11, 44], "y": [41, 41], "stored": 33}, {"x": [24, 31], "y": [3, 3], "stored": 8}],
-        "counts": {hexc(grey(k)): n for k, n in GREYS.items()},
-        "commonest": [["0x294a", 231], ["0x2108", 200], ["0x18c6", 51], ["0x1ce7", 45], ["0x2529", 41],
-                      ["0x2d6b", 29], ["0x318c", 28], ["0x0421", 26], ["0x0842", 18], ["0x0c63", 18]],
-        "rule_counts": [
-            {"where": "r=g & g=b", "colours": 13, "cells": 713},
-            {"where": warm, "colours": 57, "cells": 163},
-            {"where": warm + " & r-b=1", "colours": 19},
-            {"where": warm + " & r-b=2", "colours": 14},
-            {"where": warm + " & r-b=3", "colours": 12},
-            {"where": warm + " & r-b=4", "colours": 9},
-            {"where": warm + " & r-b=5", "colours": 3},
-            {"where": warm + " & 1<=r<=14", "cells": 163},
-            {"where": "b-r=1 & r<=g<=b", "colours": 20, "cells": 55},
-            {"where": "b-r=1 & g=r", "colours": 9},
-            {"where": "b-r=1 & g=b", "colours": 11},
-            {"where": "b-r=1 & 1<=b<=13", "cells": 55},
-            {"where": near, "colours": 20, "cells": 100},
-            {"where": "max>=14", "colours": 1},
-            {"where": warm, "in": rect(0, 44, 0, 3), "cells": 36},
-            {"where": warm, "in": rect(0, 12, 4, 40), "cells": 77},
-            {"where": warm, "in": rect(0, 44, 41, 44), "cells": 14},
-            {"where": "6<=max<=8", "in": rect(18, 39, 44, 44), "all": True},
-            {"where": near, "in": [rect(14, 19, 3, 3), rect(24, 25, 3, 3), rect(27, 31, 3, 3),
-                                   rect(39, 39, 12, 14), rect(39, 39, 16, 23), rect(6, 6, 15, 21)], "all": True},
-        ],
-        "cells": [{"at": list(c), "colour": hexc(v)} for c, v in sorted(MARKS.items())],
-        "includes": ["0x31ae"],
-    }
 
 
 def repaint() -> None:

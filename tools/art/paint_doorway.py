@@ -190,64 +190,6 @@ def paint() -> Canvas:
     return cv
 
 
-# Telling rows as run lists: (first, last, colour), None for transparent.
-ROW5 = [(0, 1, 0x194d), (2, 2, 0x1dd4), (3, 3, 0x0444), (4, 4, 0x0865), (5, 5, 0x1d6e),
-        (6, 6, 0x1d6f), (7, 7, 0x194e), (8, 8, 0x0422), (9, 9, 0x0886), (10, 10, 0x194e),
-        (11, 11, 0x194d), (12, 12, 0x1dd4), (13, 13, 0x0444), (14, 14, 0x0865), (15, 15, 0x1d6e),
-        (16, 16, 0x1d6f), (17, 17, 0x194e), (18, 18, 0x0422), (19, 19, 0x0886), (20, 20, 0x194e),
-        (21, 21, 0x194d), (22, 22, 0x1dd4), (23, 23, 0x0444), (24, 24, 0x0865), (25, 25, 0x192d),
-        (26, 26, 0x152c), (27, 27, 0x194d), (28, 28, 0x0001), (29, 29, 0x0866), (30, 31, 0x1db1),
-        (32, 32, 0x1df6), (33, 33, 0x150c), (34, 34, 0x0887), (35, 35, 0x0865), (36, 36, 0x0464),
-        (37, 37, 0x0886), (38, 38, 0x0021), (39, 39, None)]
-ROW20 = [(0, 31, OPEN), (32, 32, 0x194d), (33, 33, 0x1d6e), (34, 34, 0x194e), (35, 35, 0x194d),
-         (36, 36, 0x150c), (37, 37, 0x1db1), (38, 38, 0x0464), (39, 39, None)]
-UP10 = [(0, 0, 0x0ca8), (1, 1, 0x0464), (2, 2, None), (3, 3, 0x0ca8), (4, 4, 0x0887),
-        (5, 5, 0x0866), (6, 6, 0x0cc9), (7, 7, 0x1d6f), (8, 8, 0x194d), (9, 9, 0x0cc9),
-        (10, 29, OPEN), (30, 30, 0x0443), (31, 31, 0x150b), (32, 32, 0x1db1), (33, 33, 0x1d8f),
-        (34, 34, 0x0ca8), (35, 35, 0x0865), (36, 37, 0x0887), (38, 38, None), (39, 39, 0x0443)]
-UP18 = [(0, 0, None), (1, 1, 0x0866), (2, 2, 0x1df8), (3, 3, 0x1d6f), (4, 4, 0x152c),
-        (5, 5, 0x194d), (6, 6, 0x110b), (7, 33, OPEN), (34, 34, 0x152c), (35, 35, 0x1df7),
-        (36, 36, 0x1df4), (37, 37, 0x194d), (38, 38, 0x196e), (39, 39, 0x0443)]
-
-
-def strip(y, runs):
-    cols = []
-    for a, b, c in runs:
-        cols += [None if c is None else hexc(c)] * (b - a + 1)
-    return {"at": [0, y], "dir": "right", "colours": cols}
-
-
-def figures(up: bool) -> dict:
-    counts = {hexc(c): n for d in (DARK, SHADED, FACE) for c, n in d.items()}
-    counts[hexc(OPEN)] = 826
-    f = {"stored": 1485, "colours": 49, "counts": counts}
-    # the small brick tiles share only their joint browns with the doorway
-    f["shared_colours"] = [
-        {"with": "draw_tile5", "list": ["0x0422", "0x0443", "0x0865", "0x192d"], "colours": 4},
-        {"with": "draw_tile5leftupcorner", "list": ["0x0422", "0x0443", "0x0865", "0x1d6f"], "colours": 4}]
-    right = Canvas(40, 40)
-    for p in silhouette():
-        right.set(*p, OPEN)
-    hole = Canvas(40, 40)
-    for p in opening_cells():
-        hole.set(*p, OPEN)
-    cv = right.turn_ccw() if up else right
-    hole = hole.turn_ccw() if up else hole
-    f["spans"] = {"colour": hexc(OPEN), "rows": {str(y): [list(r) for r in rr]
-                                                 for y, rr in hole.row_runs().items()}}
-    f["row_runs"] = {str(y): [list(r) for r in rr] for y, rr in cv.row_runs().items()}
-    if not up:
-        f.update({"columns": [0, 38], "rows": [0, 39]})
-        f["strips"] = [strip(5, ROW5), strip(20, ROW20)]
-        f["copy"] = [{"of": "draw_tile5rightdoor", "x": [1, 12], "y": [1, 7],
-                           "map": [[1, 0, 10], [0, 1, 0]], "except": [[1, 6]]}]
-    else:
-        f.update({"columns": [0, 39], "rows": [1, 39]})
-        f["copy"] = {"of": "draw_tile5rightdoor", "op": "turn_ccw"}
-        f["strips"] = [strip(10, UP10), strip(18, UP18)]
-    return f
-
-
 def repaint() -> None:
     # draw_tile5updoor, this tile turned a quarter anticlockwise, is derived
     # from this PNG by the manifest (`from`/`op`)

@@ -5,11 +5,10 @@ Run: cd tools && /usr/bin/python3 -m art paint_fairies"""
 from __future__ import annotations
 
 
-from .creature_kit import diversify, expect, preview, save
-from .pixart import Canvas, hexc
+from .creature_kit import diversify, preview, save
+from .pixart import Canvas
 
 WHITE, INK = 0x7fff, 0x0421
-EYE = {(6, 7): WHITE, (7, 7): WHITE, (7, 8): WHITE, (6, 8): INK}
 
 
 def from_grids(w: int, h: int, parts: list[tuple[int, int, list[str]]], legend: dict) -> Canvas:
@@ -69,20 +68,6 @@ def paint_fairyblue2(first: Canvas) -> Canvas:
         cv.set(17, y, WHITE)
         cv.set(18, y, WHITE)
     return cv
-
-
-def blue_figures(n: int) -> dict:
-    f = {"stored": 169 if n == 1 else 153, "columns": [1, 18], "rows": [2, 17], "colours": 4,
-         "commonest": [["0x4800", 60], ["0x6610", 42], ["0x7fff", 42 if n == 1 else 40],
-                       ["0x0421", 25 if n == 1 else 11]],
-         "cells": [{"at": list(p), "colour": hexc(c)} for p, c in EYE.items()],
-         "count_in": [{"x": [12, 18], "y": [3, 11], "stored": 52 if n == 1 else 36}]}
-    if n == 2:
-        f["copy"] = {"of": "draw_fairyblue1", "op": "same", "except": [{"x": [12, 18], "y": [3, 10]}]}
-        f["overlap"] = {"of": "draw_fairyblue1", "same": 147}
-        f["count_in"].append({"x": [12, 18], "y": [3, 5], "stored": 0})
-        f["rects"] = [{"x": [18, 18], "y": [8, 10], "colour": "0x7fff"}]
-    return f
 
 
 # -- the green fairy: antennae, thin legs, its own wing --------------------
@@ -152,22 +137,6 @@ def paint_fairygreen2(first: Canvas) -> Canvas:
     return cv
 
 
-def green_figures(n: int) -> dict:
-    f = {"cells": [{"at": list(p), "colour": hexc(c)} for p, c in EYE.items()]
-         + [{"at": [x, 17], "colour": "0x0164"} for x in (7, 8, 12, 13, 14)],
-         "rects": [{"x": [3, 6], "y": [3, 3], "colour": "0x7fff"}, {"x": [3, 4], "y": [6, 6], "colour": "0x7fff"}]}
-    if n == 1:
-        f.update({"stored": 141, "columns": [3, 18], "rows": [3, 17], "colours": 4,
-                  "commonest": [["0x7fff", 44], ["0x0164", 43], ["0x03ec", 27], ["0x0421", 27]]})
-    else:
-        f.update({"stored": 122, "columns": [3, 14], "rows": [2, 17], "colours": 29,
-                  "commonest": [["0x0164", 32], ["0x03ec", 25], ["0x7fff", 24], ["0x0421", 10]],
-                  "includes": ["0x0842", "0x7bde", "0x47f7", "0x0da7", "0x5b58"],
-                  "copy": {"of": "draw_fairygreen1", "op": "same", "except": [{"x": [8, 18], "y": [2, 11]}]},
-                  "overlap": {"of": "draw_fairygreen1", "same": 84}})
-    return f
-
-
 # -- the brownie: a leafy green head over a stout brown body ---------------
 BROWNIE = [
     "....................",
@@ -199,14 +168,6 @@ def paint_brownie() -> Canvas:
     return cv
 
 
-def brownie_figures(n: int) -> dict:
-    f = {"stored": 124, "columns": [5, 15], "rows": [1, 16], "colours": 19,
-         "commonest": [["0x0164", 50], ["0x0064", 18], ["0x0065", 18], ["0x00e9", 13]],
-         "cells": [{"at": list(p), "colour": hexc(c)} for p, c in BROWNIE_FACE.items()]
-         + [{"at": list(p), "colour": "0x0164"} for p in ((6, 1), (9, 1), (10, 1), (14, 2))]}
-    return f
-
-
 def repaint(preview_png: str | None = None) -> None:
     """`preview_png`: also lay the pictures out over the room colours there."""
     blue1 = paint_fairyblue1()
@@ -214,13 +175,12 @@ def repaint(preview_png: str | None = None) -> None:
     green1 = paint_fairygreen1()
     green2 = paint_fairygreen2(green1)
     brownie = paint_brownie()
-    out = [("fairy", "fairyblue1.png", "draw_fairyblue1", blue1, blue_figures(1)),
-           ("fairy", "fairyblue2.png", "draw_fairyblue2", blue2, blue_figures(2)),
-           ("fairy", "fairygreen1.png", "draw_fairygreen1", green1, green_figures(1)),
-           ("fairy", "fairygreen2.png", "draw_fairygreen2", green2, green_figures(2)),
-           ("brownie", "brownie1.png", "draw_brownie1", brownie, brownie_figures(1))]
-    for family, png, name, cv, figures in out:
-        expect(name, cv, **{k: figures[k] for k in ("stored", "columns", "rows", "colours")})
-        save(family, png, name, cv, figures)
+    out = [("fairy", "fairyblue1.png", "draw_fairyblue1", blue1),
+           ("fairy", "fairyblue2.png", "draw_fairyblue2", blue2),
+           ("fairy", "fairygreen1.png", "draw_fairygreen1", green1),
+           ("fairy", "fairygreen2.png", "draw_fairygreen2", green2),
+           ("brownie", "brownie1.png", "draw_brownie1", brownie)]
+    for family, png, name, cv in out:
+        save(family, png, name, cv)
     if preview_png:
         preview([blue1, blue2, green1, green2, brownie], preview_png)

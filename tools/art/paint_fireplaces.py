@@ -38,8 +38,6 @@ BIG = {
 # the rest, 25 colours of 74 pixels with the purple, are greys with a slight
 # red or green cast.
 BIG_CAST = (25, 74)
-BIG_COMMONEST = [["0x0c63", 302], ["0x1084", 291], ["0x14a5", 244], ["0x0842", 196], ["0x18c6", 189],
-                 ["0x2108", 152], ["0x1ce7", 145], ["0x0421", 131]]
 BIG_CELLS = {(36, 2): 0x5ad6, (70, 44): 0x1c27}
 
 # The 18 plain greys: the classes' main greys and 0x3def and 0x4210, 447 pixels.
@@ -75,12 +73,10 @@ SMALL = {
 # fireplace's colours too.
 SMALL_CAST = (14, 23)
 SMALL_SHARED = (94, 600)
-SMALL_COMMONEST = [["0x14a5", 66], ["0x18c6", 64], ["0x1ce7", 61], ["0x1084", 36], ["0x2108", 35],
-                   ["0x2529", 32], ["0x0c63", 31], ["0x0421", 27]]
 SMALL_CELLS = {(8, 2): 0x4e96, (21, 2): 0x25ee, (8, 0): 0x1084, (22, 25): 0x18c6}
 # Of the small fireplace's cells that scale to a stored cell of the large one,
 # this many lie within 2 steps of it in each channel.
-SMALL_NEAR_BIG = 488
+SMALL_NEAR_BIG = next(f["near"] for f in paths.stated("furniture", "draw_fireplace")["overlap"] if "near" in f)
 
 
 # The small fireplace's classes H, L and P have two equally common colours,
@@ -370,7 +366,7 @@ def repaint() -> None:
     near = match_scaled(small, big, SMALL_NEAR_BIG, fixed)
     if near != SMALL_NEAR_BIG:
         print(f"draw_fireplace: {near} cells near the large fireplace's, want {SMALL_NEAR_BIG}")
-    report("draw_fireplace", small.cv, SMALL_COMMONEST, 120, 635)
-    report("draw_fireplacebig", big.cv, BIG_COMMONEST, 236, 2538)
+    report("draw_fireplace", small.cv)
+    report("draw_fireplacebig", big.cv)
     big.cv.save(paths.target("furniture", "fireplacebig.png"))
     small.cv.save(paths.target("furniture", "fireplace.png"))

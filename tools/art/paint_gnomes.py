@@ -5,8 +5,8 @@ Run: cd tools && /usr/bin/python3 -m art paint_gnomes"""
 from __future__ import annotations
 
 
-from .creature_kit import cells_of, diversify, expect, preview, save, shade_cells
-from .pixart import Canvas, hexc
+from .creature_kit import cells_of, diversify, preview, save, shade_cells
+from .pixart import Canvas
 
 INK = 0x0421
 
@@ -66,20 +66,6 @@ def paint_greengnome(red: Canvas) -> Canvas:
     return cv
 
 
-def gnome_figures(green: bool) -> dict:
-    f = {"stored": 212, "columns": [3, 16], "rows": [1, 19], "colours": 10}
-    if not green:
-        f["palette"] = [hexc(c) for c in sorted(set(GNOME_COLOURS.values()))]
-        f["cells"] = [{"at": [x, y], "colour": "0x7fff"} for x in (6, 13) for y in (8, 9)] + \
-                     [{"at": [x, y], "colour": "0x0421"} for x in (7, 12) for y in (8, 9)] + \
-                     [{"at": [9, 10], "colour": "0x2955"}]
-    else:
-        f["palette"] = [hexc(c) for c in sorted(set(SKIN_TO_GREEN.values()) | set(GREENS))]
-        f["copy"] = {"of": "draw_gnome1", "op": "same",
-                     "recolour": {hexc(a): hexc(b) for a, b in SKIN_TO_GREEN.items()}}
-    return f
-
-
 # -- the bartender: a big square head over a bulging grey apron ------------
 BARTENDER_HEAD = [     # rows 1..11
     "........P........P............",
@@ -95,8 +81,6 @@ BARTENDER_HEAD = [     # rows 1..11
     "..........ccccc...............",
 ]
 SALMON, APRON, FOLD, SHINE = 0x35be, 0x4e32, 0x2d29, 0x5eb6
-BARTENDER_FACE = {(10, 5): 0x7fff, (10, 6): 0x7fff, (15, 5): 0x7fff, (15, 6): 0x7fff,
-                  (11, 5): INK, (11, 6): INK, (14, 5): INK, (14, 6): INK, (13, 7): 0x3dad}
 BARTENDER_BODY = {12: (8, 18), 13: (8, 18), 14: (7, 19), 15: (7, 19), 16: (6, 20), 17: (6, 20),
                   18: (6, 20), 19: (7, 19), 20: (8, 18), 21: (8, 18)}
 BUCKLE = {(12, 22): 0x03ff, (13, 22): INK, (14, 22): 0x03ff}
@@ -130,15 +114,6 @@ def paint_bartender() -> Canvas:
     keep = {p for p in cv.px if p[1] <= 11} | set(BUCKLE)      # the head stays smooth
     diversify(cv, 28, 999, keep=keep, group=2)
     return cv
-
-
-def bartender_figures(cv: Canvas) -> dict:
-    return {
-        "stored": 250, "columns": [5, 21], "rows": [1, 24], "colours": 28,
-        "includes": ["0x35be", "0x7fff", "0x0421", "0x3dad", "0x3a1b", "0x4e32", "0x2d29", "0x5eb6", "0x03ff"],
-        "cells": [{"at": list(p), "colour": hexc(c)} for p, c in {**BARTENDER_FACE, **BUCKLE}.items()],
-        "count_in": [{"x": [0, 29], "y": [1, 11], "stored": 89}, {"x": [0, 29], "y": [25, 29], "stored": 0}],
-    }
 
 
 # -- the red fat gnome: the bartender's head moved right, a fat red body ---
@@ -181,16 +156,6 @@ def paint_redfat(bartender: Canvas) -> Canvas:
     keep = {p for p in cv.px if p[1] <= 11} | {(15, 19), (16, 19), (17, 19)}
     diversify(cv, 24, 999, keep=keep, group=2)
     return cv
-
-
-def redfat_figures(cv: Canvas) -> dict:
-    return {
-        "stored": 262, "columns": [7, 24], "rows": [1, 24], "colours": 24,
-        "includes": ["0x0474", "0x0052", "0x0051", "0x0473", "0x000b", "0x002f", "0x14a5", "0x03ff"],
-        "overlap": {"of": "draw_bartendergnome1", "op": "shift", "by": [4, 0], "y": [1, 11], "both": 88, "same": 84},
-        "count_in": [{"x": [0, 29], "y": [1, 11], "stored": 89}, {"x": [0, 29], "y": [25, 29], "stored": 0}],
-    }
-
 
 
 # -- the gnome wizard: pointed hat, white beard, a wide robe and a staff ---
@@ -245,13 +210,6 @@ def paint_gnomewizard() -> Canvas:
     return cv
 
 
-def gnomewizard_figures(cv: Canvas) -> dict:
-    eyes = [(23, 12), (24, 12), (23, 13), (31, 12), (32, 12), (31, 13)]
-    return {"stored": 1084, "columns": [2, 39], "rows": [2, 39],
-            "cells": [{"at": list(p), "colour": "0x7fff"} for p in eyes],
-            "count_in": [{"x": [2, 4], "y": [39, 39], "stored": 3}, {"x": [39, 39], "y": [39, 39], "stored": 1}]}
-
-
 def repaint(preview_png: str | None = None) -> None:
     """`preview_png`: also lay the pictures out over the room colours there."""
     red = paint_gnome()
@@ -259,13 +217,12 @@ def repaint(preview_png: str | None = None) -> None:
     bartender = paint_bartender()
     redfat = paint_redfat(bartender)
     wizard = paint_gnomewizard()
-    out = [("gnome1.png", "draw_gnome1", red, gnome_figures(False)),
-           ("greengnome1.png", "draw_greengnome1", green, gnome_figures(True)),
-           ("bartendergnome1.png", "draw_bartendergnome1", bartender, bartender_figures(bartender)),
-           ("redfatgnome1.png", "draw_redfatgnome1", redfat, redfat_figures(redfat)),
-           ("gnomewizard1.png", "draw_gnomewizard1", wizard, gnomewizard_figures(wizard))]
-    for png, name, cv, figures in out:
-        expect(name, cv, **{k: figures[k] for k in ("stored", "columns", "rows", "colours") if k in figures})
-        save("gnome", png, name, cv, figures)
+    out = [("gnome1.png", "draw_gnome1", red),
+           ("greengnome1.png", "draw_greengnome1", green),
+           ("bartendergnome1.png", "draw_bartendergnome1", bartender),
+           ("redfatgnome1.png", "draw_redfatgnome1", redfat),
+           ("gnomewizard1.png", "draw_gnomewizard1", wizard)]
+    for png, name, cv in out:
+        save("gnome", png, name, cv)
     if preview_png:
-        preview([cv for _, _, cv, _ in out], preview_png)
+        preview([cv for _, _, cv in out], preview_png)

@@ -11,7 +11,7 @@ construction. Run with Debian's Python from the repository root:
 from __future__ import annotations
 
 
-from .pixart import Canvas, hexc
+from .pixart import Canvas
 from . import paths
 
 
@@ -254,97 +254,6 @@ def west_sword(right_sword: Canvas) -> Canvas:
     return cv
 
 
-# ---- figures ------------------------------------------------------------
-
-def cells(colour: int, points) -> list[dict]:
-    return [{"at": [x, y], "colour": hexc(colour)} for x, y in points]
-
-
-def common(*pairs) -> list:
-    return [[hexc(c), n] for c, n in pairs]
-
-
-EYE_WHITES = [(10, 5), (11, 5), (14, 5), (15, 5), (10, 6), (15, 6)]
-PUPILS = [(11, 6), (14, 6), (11, 7), (14, 7)]
-BLADE_E = [(x, 15) for x in range(20, 26)] + [(x, 16) for x in range(20, 27)]
-HILT_E = [(18, 14), (18, 15), (19, 15), (19, 16), (19, 17)]
-
-FIGURES = {
-    "draw_elf_south": {
-        "stored": 292, "columns": [4, 21], "rows": [1, 24], "colours": 12,
-        "commonest": common((INK, 91), (SKIN, 89), (0x002e, 24), (0x000d, 23)),
-        "cells": cells(WHITE, EYE_WHITES) + cells(INK, PUPILS) + cells(GOLD, [(12, 20), (14, 20), (13, 21)]),
-    },
-    "draw_elf_north": {
-        "stored": 292, "columns": [4, 21], "rows": [1, 24], "colours": 11,
-        "commonest": common((SKIN, 99), (INK, 74), (0x002e, 24), (0x000d, 23)),
-        "cells": cells(SKIN, EYE_WHITES + PUPILS) + cells(GREY, [(12, 20), (14, 20), (13, 21)]),
-        "overlap": {"of": "draw_elf_south", "both": 292, "same": 265},
-        "copy": {"of": "draw_elf_south", "op": "same", "recolour": {}},
-    },
-    "draw_elf_east": {
-        "stored": 199, "columns": [7, 19], "rows": [1, 26], "colours": 12,
-        "commonest": common((SKIN, 89), (GREY, 45), (0x0474, 40), (0x0454, 8)),
-        "cells": cells(WHITE, [(14, 4), (15, 4), (14, 5)]) + cells(GOLD, [(15, 19)]) +
-        cells(GREY, [(11, 23), (12, 23)]) + cells(0x0030, [(13, 23)]) + [{"at": [14, 23], "transparent": True}],
-        "rects": [{"x": [11, 13], "y": [20, 21], "colour": hexc(SKIN)}],
-    },
-    "draw_elf_west": {
-        "stored": 199, "columns": [10, 22], "rows": [1, 26], "colours": 12,
-        "commonest": common((SKIN, 89), (GREY, 45), (0x0474, 40), (0x0454, 8)),
-        "cells": cells(0x0030, [(15, 23)]) + cells(GREY, [(16, 23), (17, 23)]),
-        "copy": {"of": "draw_elf_east", "op": "mirror", "except": [[15, 23], [16, 23], [18, 23]]},
-    },
-    "draw_elf_north_sword": {
-        "stored": 307, "columns": [6, 24], "rows": [3, 27], "colours": 13,
-        "commonest": common((SKIN, 98), (INK, 67), (0x002e, 34), (0x000d, 23)),
-        "cells": cells(WHITE, BLADE_N) + cells(GOLD, [(x, 10) for x in range(21, 25)] + [(23, 11)]) +
-        cells(SKIN, [(22, 11)]),
-        "row_extents": {"3": [23, 23]},
-        "overlap": {"of": "draw_elf_north", "op": "shift", "by": [2, 3], "same": 277},
-        "copy": {"of": "draw_elf_north", "op": "shift", "by": [2, 3],
-                 "except": [{"x": [19, 24], "y": [3, 15]}, {"x": [20, 22], "y": [16, 22]}]},
-    },
-    "draw_elf_east_sword": {
-        "stored": 240, "columns": [7, 26], "rows": [1, 26], "colours": 13,
-        "commonest": common((SKIN, 91), (0x0474, 56), (GREY, 49), (WHITE, 16)),
-        "cells": cells(GOLD, HILT_E) + cells(WHITE, BLADE_E) + cells(SKIN, [(17, 14), (17, 15)]),
-        "row_extents": {"14": [9, 18], "15": [9, 25], "16": [9, 26]},
-        "count_in": [{"x": [0, 29], "y": [14, 14], "stored": 10}],
-        "overlap": {"of": "draw_elf_east", "both": 199, "same": 195},
-        "copy": {"of": "draw_elf_east", "op": "same", "except": [{"x": [14, 26], "y": [12, 22]}]},
-    },
-    "draw_elf_south_sword": {
-        "stored": 277, "columns": [4, 21], "rows": [1, 27], "colours": 12,
-        "commonest": common((INK, 90), (SKIN, 85), (0x000c, 21), (WHITE, 19)),
-        "rects": [{"x": [13, 14], "y": [6, 7], "transparent": True}],
-        "cells": cells(WHITE, [(10, 5), (11, 5), (10, 6), (14, 5), (15, 5), (15, 6)]) +
-        cells(SKIN, [(11, 6), (11, 7)]) + cells(GOLD, [(11, 16), (13, 16), (12, 17)]) +
-        cells(GOLD, [(18, 20), (19, 20), (20, 20), (21, 20), (20, 19)]) + cells(WHITE, BLADE_S),
-        "overlap": {"of": "draw_elf_south", "same": 170},
-        "copy": {"of": "draw_elf_south", "op": "same",
-                 "except": [{"x": [0, 29], "y": [12, 29]}, {"x": [11, 14], "y": [6, 7]}, [20, 3]]},
-    },
-    "draw_elf_west_sword": {
-        "stored": 240, "columns": [3, 22], "rows": [1, 26], "colours": 13,
-        "commonest": common((SKIN, 91), (0x0474, 56), (GREY, 49), (WHITE, 16)),
-        "cells": cells(WHITE, [(29 - x, y) for x, y in BLADE_E]) +
-        cells(GOLD, [(10, 14), (11, 15), (10, 15), (10, 16), (10, 17)]),
-        "row_extents": {"14": [10, 19], "16": [3, 20]},
-        "count_in": [{"x": [0, 29], "y": [14, 14], "stored": 10}],
-        "copy": {"of": "draw_elf_east_sword", "op": "mirror",
-                 "except": [[x, 14] for x in (10, 11, 12, 13, 14, 15, 18, 19, 20)] + [[15, 23], [16, 23], [18, 23]]},
-    },
-}
-
-NOTES = {
-    "draw_elf_north": "the front view with a skin face, the line under the head and the belt in dark grey",
-    "draw_elf_west": "the east pose mirrored, the three ankle pixels of row 23 one column left",
-    "draw_elf_north_sword": "the back view moved (2, 3) without its right arm; the raised arm and the sword are new",
-    "draw_elf_west_sword": "the east sword pose mirrored, row 14 and the ankle of row 23 one column left",
-}
-
-
 def paint() -> dict[str, Canvas]:
     front = south()
     back = north(front)
@@ -365,7 +274,4 @@ def paint() -> dict[str, Canvas]:
 def repaint() -> None:
     for name, cv in paint().items():
         cv.save(paths.target("elf", f"{name[len('draw_'):]}.png"))
-        figures = dict(FIGURES[name])
-        if name in NOTES:
-            figures["note"] = NOTES[name]
         print(name, cv.stats())

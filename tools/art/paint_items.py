@@ -13,7 +13,7 @@ from __future__ import annotations
 import math
 from collections import Counter
 
-from .pixart import Canvas, c555, channels, hash01, hexc, value_noise
+from .pixart import Canvas, c555, channels, hash01, value_noise
 from . import paths
 
 
@@ -149,16 +149,6 @@ def chest() -> Canvas:
     return cv
 
 
-CHEST_FIGURES = {
-    "stored": 534, "columns": [1, 26], "rows": [3, 26], "colours": 284,
-    "commonest": [["0x0421", 23]],
-    "includes": [hexc(c) for c in PLANKS + IRON + SHADOW],
-    "row_extents": {"3": [4, 20], "19": [3, 23]},
-    "count_in": [{"x": [0, 26], "y": [3, 3], "stored": 6}, {"x": [0, 26], "y": [25, 26], "stored": 18},
-                 {"x": [3, 23], "y": [19, 19], "stored": 21}],
-}
-
-
 # ---- bag ------------------------------------------------------------------
 # A bulging sack lying tilted, its gathered neck at the upper right tied with
 # a grey cord whose loose end runs down across the sack, lit from the upper
@@ -170,7 +160,7 @@ BAG_DARK = [0x08ca, 0x0ceb, 0x0488, 0x0487, 0x0465]
 CORD = [0x2108, 0x318c, 0x4631]
 SLATE = [0x2d28, 0x20e7]
 TAN = 0x3235
-BAG_STORED = 372
+BAG_STORED = paths.stated("bag", "draw_bag1")["stored"]
 
 
 def bag_shape() -> tuple[set, set, set]:
@@ -267,13 +257,6 @@ def bag() -> Canvas:
     for i, p in enumerate(sorted(slate)):
         cv.set(*p, SLATE[i % 2])
     return cv
-
-
-BAG_FIGURES = {
-    "stored": 372, "columns": [0, 23], "rows": [0, 24], "colours": 80,
-    "commonest": [[hexc(TAN), 17]],
-    "includes": [hexc(c) for c in BAG_LIGHT + BAG_MID + BAG_DARK + CORD + SLATE],
-}
 
 
 def repaint() -> None:

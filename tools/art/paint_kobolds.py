@@ -5,8 +5,8 @@ Run: cd tools && /usr/bin/python3 -m art paint_kobolds"""
 from __future__ import annotations
 
 
-from .creature_kit import cells_of, diversify, expect, histogram, preview, save, shade_cells
-from .pixart import Canvas, hexc
+from .creature_kit import cells_of, diversify, histogram, preview, save, shade_cells
+from .pixart import Canvas
 
 OUTLINE = 0x0421
 
@@ -134,29 +134,6 @@ def paint_wizards() -> tuple[Canvas, Canvas]:
     return small, big
 
 
-def wizard_small_figures(cv: Canvas) -> dict:
-    return {
-        "stored": 167, "columns": [1, 14], "rows": [1, 17], "colours": 51,
-        "includes": ["0x0008", "0x0009", "0x0007", "0x0004", "0x00c7", "0x00a7", "0x0185",
-                     "0x1424", "0x1023", "0x0c23", "0x0822", "0x1825", "0x2407", "0x0421",
-                     "0x012b", "0x018f", "0x0063"],
-        "cells": [{"at": list(p), "colour": hexc(c)} for p, c in SMALL_EYES.items()],
-        "row_extents": {"17": [2, 14]},
-        "count_in": [{"x": [6, 7], "y": [17, 17], "stored": 2}, {"x": [13, 14], "y": [17, 17], "stored": 2}],
-        "shared_colours": {"with": "draw_koboldwizard3", "colours": 42},
-    }
-
-
-def wizard_big_figures(cv: Canvas) -> dict:
-    return {
-        "stored": 387, "columns": [1, 23], "rows": [2, 29], "colours": 59,
-        "includes": ["0x0001", "0x0002", "0x0005", "0x0006", "0x0008", "0x0009", "0x0263",
-                     "0x0822", "0x1023", "0x1424", "0x1825", "0x2026", "0x0421",
-                     "0x01b0", "0x01f3", "0x018f", "0x00c7"],
-        "shared_colours": {"with": "draw_koboldwizard1", "colours": 42},
-    }
-
-
 # -- the kobold: flat colours with a sword, and again outlined with a spear -
 KOBOLD = [
     "....................",
@@ -261,44 +238,15 @@ def paint_spearman(kobold: Canvas) -> Canvas:
     return cv
 
 
-def kobold_figures(cv: Canvas) -> dict:
-    return {
-        "stored": 210, "columns": [1, 18], "rows": [2, 19], "colours": 7,
-        "palette": [hexc(c) for c in sorted(set(KOBOLD_COLOURS.values()))],
-        "rects": [{"x": [5, 6], "y": [6, 7], "colour": "0x001f"}, {"x": [10, 11], "y": [6, 7], "colour": "0x001f"},
-                  {"x": [16, 17], "y": [3, 12], "colour": "0x7fff"}, {"x": [14, 18], "y": [13, 13], "colour": "0x01f3"},
-                  {"x": [7, 9], "y": [19, 19], "colour": "0x0c63"}],
-        "cells": [{"at": [17, 2], "colour": "0x7fff"}, {"at": [16, 2], "transparent": True}],
-    }
-
-
-def spearman_figures(cv: Canvas) -> dict:
-    return {
-        "stored": 267, "columns": [1, 17], "rows": [0, 19], "colours": 34,
-        "commonest": [["0x0c63", 61]],
-        "includes": ["0x7c18", "0x340a", "0x7fff", "0x001f", "0x581c", "0x041e", "0x03df", "0x000b",
-                     "0x5ad6", "0x39ce", "0x01f3"],
-        "rects": [{"x": [16, 17], "y": [1, 6], "stored": True}, {"x": [16, 16], "y": [8, 19], "colour": "0x01f3"}],
-        "cells": [{"at": [8, 16], "colour": "0x03df"}, {"at": [8, 17], "colour": "0x03df"}],
-        "overlap": {"of": "draw_kobold1", "both": 202, "same": 45},
-    }
-
-
 def repaint(preview_png: str | None = None) -> None:
     """`preview_png`: also lay the pictures out over the room colours there."""
     small, big = paint_wizards()
-    expect("draw_koboldwizard1", small, **{k: v for k, v in wizard_small_figures(small).items()
-                                            if k in ("stored", "columns", "rows", "colours")})
-    expect("draw_koboldwizard3", big, **{k: v for k, v in wizard_big_figures(big).items()
-                                          if k in ("stored", "columns", "rows", "colours")})
     print("shared colours", len(set(histogram(big)) & set(histogram(small))))
-    save("koboldwizard", "koboldwizard1.png", "draw_koboldwizard1", small, wizard_small_figures(small))
-    save("koboldwizard", "koboldwizard3.png", "draw_koboldwizard3", big, wizard_big_figures(big))
+    save("koboldwizard", "koboldwizard1.png", "draw_koboldwizard1", small)
+    save("koboldwizard", "koboldwizard3.png", "draw_koboldwizard3", big)
     kobold = paint_kobold()
     spearman = paint_spearman(kobold)
-    for name, png, cv, figures in (("draw_kobold1", "kobold1.png", kobold, kobold_figures(kobold)),
-                                   ("draw_kobold1_spear", "kobold1_spear.png", spearman, spearman_figures(spearman))):
-        expect(name, cv, **{k: figures[k] for k in ("stored", "columns", "rows", "colours")})
-        save("kobold", png, name, cv, figures)
+    save("kobold", "kobold1.png", "draw_kobold1", kobold)
+    save("kobold", "kobold1_spear.png", "draw_kobold1_spear", spearman)
     if preview_png:
         preview([small, big, kobold, spearman], preview_png)

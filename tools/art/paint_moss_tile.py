@@ -14,12 +14,10 @@ from __future__ import annotations
 
 
 from .grain import noise, smooth_noise
-from .pixart import brightness, c555, Canvas, grey, hexc, rect
+from .pixart import brightness, c555, Canvas, grey, hexc
 from .swapfit import SwapFit, rank_assign
 from . import paths
 
-
-GREY, GREEN, BLUE_GREY, OLIVE, WARM = "r=g & g=b", "g>r & g>b", "b>r & b>=g", "r=g & g>b", "r>g"
 
 # g grey, m green (moss), b blue-grey, o olive grey, w warm grey, . open
 FAMILY_MAP = [
@@ -57,7 +55,6 @@ OLIVES = {(1, 1, 0): 3, (6, 6, 5): 3, (2, 2, 1): 2, (3, 3, 2): 1, (4, 4, 3): 1, 
           (3, 3, 1): 2, (8, 8, 6): 1, (9, 9, 8): 1, (11, 11, 10): 1, (6, 6, 4): 1}
 WARMS = {(8, 7, 5): 1, (9, 8, 8): 1}
 # The edge pieces' moss greens that this tile uses too, and its own.
-LEFT_OUT = {(3, 4, 3), (4, 5, 4), (5, 7, 5), (6, 7, 6), (5, 8, 5), (6, 8, 6), (8, 9, 6), (6, 9, 6), (9, 10, 7)}
 SHARED_GREENS = {
     (0, 1, 0): 1, (1, 2, 1): 2, (1, 3, 1): 3, (2, 3, 2): 7, (2, 3, 1): 4, (1, 3, 0): 2, (2, 4, 2): 8,
     (3, 4, 1): 3, (1, 4, 1): 2, (4, 5, 3): 4, (3, 5, 2): 12, (2, 5, 1): 3, (3, 5, 3): 5, (5, 6, 5): 3,
@@ -181,80 +178,6 @@ def paint() -> Canvas:
     bad = fit.violations()
     assert not bad, bad
     return fit.canvas(20, 20, FIXED)
-
-
-def figures() -> dict:
-    slit = [(17, 4), (17, 5), (17, 6), (17, 7), (17, 8), (16, 6)]
-    named = {"0x2529": 35, "0x2108": 15, "0x1ce7": 14, "0x14a5": 12, "0x0c63": 10, "0x294a": 10,
-             "0x08a3": 12, "0x0882": 8, "0x0482": 8, "0x0862": 7, "0x3d89": 10, "0x3968": 5, "0x1483": 3,
-             "0x24e6": 3, "0x14c6": 3, "0x0021": 3, "0x14e8": 1, "0x2109": 1, "0x4e73": 1}
-    band_families = []
-    for (y0, y1), counts in [((0, 3), (24, 54, 0, 2, 0)), ((4, 8), (45, 39, 2, 8, 0)),
-                             ((9, 15), (40, 89, 2, 7, 2)), ((16, 17), (16, 15, 8, 0, 0)),
-                             ((18, 19), (5, 5, 30, 0, 0))]:
-        for rule, n in zip((GREY, GREEN, BLUE_GREY, OLIVE, WARM), counts):
-            band_families.append({"where": rule, "in": rect(0, 19, y0, y1), "cells": n})
-    blue_grid = ["".join("#" if (x, y) in [(18, 7), (18, 8), (18, 12), (18, 14)] else "." for x in range(20))
-                 for y in range(16)]
-    return {
-        "stored": 393, "columns": [0, 19], "rows": [0, 19], "colours": 132,
-        "cells": ([{"at": list(c), "transparent": True} for c in slit]
-                  + [{"at": [x, y], "colour": hexc(c)} for (x, y), c in sorted(FIXED.items())
-                     if x < 18 and (x, y) != (10, 7)]),
-        "strips": [{"at": [19, 0], "dir": "down", "colours": [hexc(c) for c in RIGHT_EDGE]},
-                   {"at": [18, 0], "dir": "down", "colours": ["0x2529"] * 7}],
-        "count_in": [{"x": [1, 18], "y": [17, 17], "stored": 17}],
-        "counts": named,
-        "commonest": [["0x2529", 35], ["0x2108", 15], ["0x1ce7", 14], ["0x14a5", 12], ["0x08a3", 12],
-                      ["0x0c63", 10], ["0x294a", 10], ["0x3d89", 10], ["0x0882", 8], ["0x0482", 8]],
-        "includes": [hexc(grey(k)) for k in GREYS],
-        "rule_counts": [
-            {"where": GREY, "colours": 17, "cells": 130},
-            {"where": GREEN, "colours": 79, "cells": 202},
-            {"where": BLUE_GREY, "colours": 23, "cells": 42},
-            {"where": OLIVE, "colours": 11, "cells": 17},
-            {"where": WARM, "colours": 2, "cells": 2},
-            {"where": GREEN + " & r<=13 & 1<=g<=15 & b<=9", "cells": 202},
-            {"where": BLUE_GREY + " & r<=9 & g<=12 & 1<=b<=15", "cells": 42},
-            {"where": OLIVE + " & 1<=r<=11 & b<=10", "cells": 17},
-            {"where": "r-g=1 & g-b=2 & r=8", "cells": 1},
-            {"where": "r-g=1 & g=b & r=9", "cells": 1},
-            {"where": GREY, "in": rect(0, 0, 0, 19), "all": True},
-            {"where": GREY + " & max=1", "in": rect(0, 0, 0, 19), "cells": 2},
-            {"where": "sum>=57", "cells": 1},
-            {"where": GREEN, "in": rect(2, 16, 0, 3), "cells": 54},
-            {"where": GREY, "in": rect(2, 16, 0, 3), "cells": 4},
-            {"where": OLIVE, "in": rect(2, 16, 0, 3), "cells": 2},
-            {"where": GREEN + " & g>=11", "cells": 12},
-            {"where": GREEN + " & g>=11", "in": rect(0, 19, 0, 3), "cells": 12},
-            {"where": GREEN + " & sum>=34", "cells": 2},
-            {"where": GREY, "in": rect(7, 14, 4, 10), "cells": 43},
-            {"where": GREY, "in": rect(8, 13, 5, 9), "cells": 29},
-            {"where": GREEN, "in": rect(8, 13, 5, 9), "cells": 1},
-            {"where": GREY + " & max=4", "in": rect(8, 13, 5, 9), "cells": 1},
-            {"where": GREY + " & 7<=max<=11", "in": rect(8, 13, 5, 9), "cells": 28},
-            {"where": GREEN, "in": rect(1, 6, 4, 15), "cells": 57},
-            {"where": GREEN, "in": rect(1, 17, 11, 15), "cells": 66},
-            {"where": GREEN + " & sum<=15", "in": rect(15, 17, 9, 15), "all": True, "cells": 21},
-            {"where": BLUE_GREY, "in": rect(1, 18, 18, 19), "cells": 30},
-            {"where": BLUE_GREY, "in": rect(1, 18, 19, 19), "cells": 17},
-            {"where": BLUE_GREY, "in": rect(1, 18, 18, 18), "cells": 13},
-            {"where": GREEN, "in": rect(12, 15, 18, 18), "cells": 4},
-            {"where": BLUE_GREY + " & b>=13", "colours": 4, "cells": 17},
-            {"where": BLUE_GREY + " & b>=13", "in": rect(0, 19, 17, 19), "cells": 17},
-        ] + band_families,
-        "rule_grid": {"where": BLUE_GREY, "origin": [0, 0], "rows": blue_grid},
-        "means": [{"of": "sum", "where": GREEN, "in": rect(0, 19, y0, y1), "equals": m, "within": 0.05}
-                  for (y0, y1), m in zip(BANDS, GREEN_MEANS)],
-        "shared_colours": [
-            {"with": "draw_tile2left", "colours": 58, "cells": 253},
-            {"with": "draw_tile2left", "where": GREY, "colours": 13},
-            {"with": "draw_tile2left", "where": GREEN, "colours": 38},
-            {"with": "draw_tile2left", "where": "r>=g & r>b", "colours": 7},
-            {"with": "draw_tile2left", "where": BLUE_GREY, "colours": 0},
-        ],
-        "alike": {"with": ["draw_tile2left"], "max_equal": 15, "shifts": False},
-    }
 
 
 def repaint() -> None:

@@ -15,8 +15,7 @@ Run: cd tools && /usr/bin/python3 -m art paint_small_brick
 from __future__ import annotations
 
 
-from .keyed_grid import canvas_from_grid, exact_figures
-from .pixart import hexc
+from .keyed_grid import canvas_from_grid
 from . import paths
 
 
@@ -91,42 +90,21 @@ CORNER_GRID = """
 """
 
 
-def corner_cells(cv, n: int, names) -> list:
-    return [{"at": list(at), "colour": hexc(cv.get(*at))} for at in names]
-
-
-def copy_figures(cv, of: str, copy: dict, corners) -> dict:
-    st = cv.stats()
-    fig = {"stored": st["stored"], "colours": st["colours"], "cells": corner_cells(cv, cv.width, corners)}
-    fig.update(copy)
-    return fig
-
-
 def repaint() -> None:
     tile = canvas_from_grid(TILE_PALETTE, TILE_GRID)
     corner = canvas_from_grid(CORNER_PALETTE, CORNER_GRID)
-    n = tile.width
-    frame_corners = [(0, 0), (n - 1, 0), (0, n - 1), (n - 1, n - 1)]
+    tile.save(paths.target("tiles", "tile5.png"))
+    corner.save(paths.target("tiles", "tile5leftupcorner.png"))
     tiles = {
-        "tile5": (tile, None),
-        "tile5right": (tile.turn_cw(), {"copy": {"of": "draw_tile5", "op": "turn_cw"}}),
-        "tile5down": (tile.turn_180(), {"copy": {"of": "draw_tile5", "op": "turn_180"}}),
-        "tile5left": (tile.turn_ccw(), {"copy": {"of": "draw_tile5", "op": "turn_ccw"}}),
-        "tile5leftupcorner": (corner, None),
-        "tile5leftdowncorner": (corner.turn_ccw(),
-                                {"copy": {"of": "draw_tile5leftupcorner", "op": "turn_ccw"}}),
-        "tile5rightupcorner": (corner.mirror(), {"copy": {"of": "draw_tile5leftupcorner", "op": "mirror"}}),
+        "tile5": tile,
+        "tile5right": tile.turn_cw(),
+        "tile5down": tile.turn_180(),
+        "tile5left": tile.turn_ccw(),
+        "tile5leftupcorner": corner,
+        "tile5leftdowncorner": corner.turn_ccw(),
+        "tile5rightupcorner": corner.mirror(),
         # across the anti-diagonal: (x, y) shows the base's (19 - y, 19 - x)
-        "tile5rightdowncorner": (corner.turn_ccw().mirror(), {"copy": [
-            {"of": "draw_tile5leftupcorner", "x": [0, n - 1], "y": [0, n - 1],
-             "map": [[0, -1, n - 1], [-1, 0, n - 1]]}]}),
+        "tile5rightdowncorner": corner.turn_ccw().mirror(),
     }
-    for name, (cv, copy) in tiles.items():
-        if copy is None:
-            cv.save(paths.target("tiles", name + ".png"))
-        if copy is None:
-            fig = exact_figures(cv)
-            fig["cells"] = corner_cells(cv, n, frame_corners)
-        else:
-            fig = copy_figures(cv, name, copy, frame_corners)
+    for name, cv in tiles.items():
         print(name, cv.stats())

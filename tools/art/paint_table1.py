@@ -9,7 +9,7 @@ from __future__ import annotations
 from collections import Counter
 
 from .furniture_grids import TABLE1
-from .furniture_kit import Painter, report, silhouette
+from .furniture_kit import Painter, report
 from .pixart import Canvas, channels
 from . import paths
 
@@ -35,8 +35,6 @@ CLASSES = {
 # The large grey table holds 128 of this table's colours, and they fill 603
 # of its pixels; 350 pixels are greys with red, green and blue equal.
 SHARED_COLOURS, SHARED_PIXELS = 128, 603
-COMMONEST = [["0x2529", 41], ["0x2108", 33], ["0x4a52", 26], ["0x4631", 25], ["0x5294", 25],
-             ["0x4210", 22], ["0x4e73", 22], ["0x3def", 20]]
 
 
 def paint():
@@ -90,16 +88,7 @@ def share_with(cv: Canvas, other: Canvas) -> None:
                 cv.px[q] = t
 
 
-def figures(cv):
-    return {
-        "stored": 799, "columns": [-1, 43], "rows": [3, 24], "colours": 202,
-        "commonest": COMMONEST,
-        "includes": ["0x0421", "0x6318", "0x3694"],
-        "grid": silhouette(TABLE1, -1),
-    }
-
-
 def repaint() -> None:
     cv = paint()
-    report("draw_table1", cv, COMMONEST, 202, 799)
+    report("draw_table1", cv)
     cv.save(paths.target("furniture", "table1.png"))

@@ -19,7 +19,7 @@ from .pixart import c555, Canvas, channels, fit_counts, luma, span, spread_count
 from .table_layout import ROWS, parts
 from . import paths
 
-OLIVE_CELLS = 1123
+OLIVE_CELLS = next(f["pixels"] for f in paths.stated("furniture", "draw_table3")["families"] if f["name"] == "olive")
 # olives the carvings must hold: the upper bands, their outlines, the strongest
 # olive of the side bands, the lower carvings and their shaded and pale edges
 CARVING_OLIVES = [0x2650, 0x2a51, 0x2610, 0x1e0e, 0x0883, 0x0ce5, 0x2e72, 0x262f, 0x2630, 0x260f,
@@ -136,9 +136,6 @@ TOP10 = {0x39ce: 221, 0x3def: 207, 0x35ad: 169, 0x4210: 144, 0x318c: 141, 0x2d6b
 SHADOW = {0x0421: 34, 0x0c63: 34, 0x1084: 10, 0x0842: 9, 0x18c6: 9, 0x1ce7: 5, 0x14a5: 3, 0x0020: 1}
 MIDDLE_FOOT = {0x0421: 10, 0x0020: 9, 0x0c63: 6, 0x0040: 6, 0x0041: 5}
 RIGHT_FOOT = {0x18c6: 9, 0x14a5: 2, 0x10a4: 2}
-# the feet's near-blacks, dark greys and dark olives beyond those counted
-FOOT_DARK = [0x0421, 0x0c63, 0x0842, 0x0441, 0x0061, 0x0862, 0x0ca4, 0x10c5, 0x1107, 0x0882, 0x0c83,
-             0x0481, 0x0461, 0x1ce7, 0x2529, 0x2108, 0x0020]
 
 
 def grow_olive(part: dict, fixed: dict) -> None:
@@ -373,49 +370,6 @@ def bell_counts(cells: int, n: int, width: float = 0.22) -> list[int]:
 def sorted_counts(cells: int, n: int) -> list[int]:
     base, extra = divmod(cells, n)
     return [base + (1 if i < extra else 0) for i in range(n)]
-
-
-def row_runs() -> dict:
-    out = {}
-    for y in range(60):
-        xs = ROWS.get(y, [])
-        rr = []
-        for x in xs:
-            if rr and rr[-1][1] == x - 1:
-                rr[-1][1] = x
-            else:
-                rr.append([x, x])
-        out[str(y)] = rr
-    return out
-
-
-NEUTRAL = "r - g <= 1 and g - r <= 1 and r - b <= 1 and b - r <= 1 and g - b <= 1 and b - g <= 1"
-FLAME = {(30, 16): 0x4273, (29, 17): 0x3a72, (30, 17): 0x4ef6, (29, 18): 0x4f39, (30, 18): 0x473a,
-         (29, 19): 0x5f7b, (30, 19): 0x5b7b, (29, 20): 0x537b, (30, 20): 0x4718, (29, 21): 0x577c}
-
-
-def figures() -> dict:
-    hx = lambda c: f"0x{c:04x}"
-    cells = [{"at": list(q), "colour": hx(c)} for q, c in FLAME.items()]
-    cells += [{"at": list(q), "colour": hx(c)} for q, c in named().items()
-              if c is not None and q not in FLAME and q[1] not in (0, 1) and q in set(parts())]
-    cells += [{"at": list(q), "transparent": True} for q in ((49, 18), (39, 41), (39, 42))]
-    return {
-        "stored": 3057, "columns": [0, 59], "rows": [0, 59], "colours": 363,
-        "commonest": [[hx(c), n] for c, n in TOP10.items()],
-        "row_runs": row_runs(),
-        "families": [{"name": "neutral grey", "rule": NEUTRAL, "colours": 56, "pixels": 1923},
-                     {"name": "pale yellow", "rule": "r >= 22 and g >= 22", "colours": 11, "pixels": 11},
-                     {"name": "olive", "rule": "b + 2 <= r or b + 2 <= g", "colours": 296, "pixels": 1123}],
-        "rule_counts": [{"where": "b<=r & b<=g", "all": True},
-                        {"where": "r=g & g=b", "in": {"x": [0, 59], "y": [50, 52]}, "cells": 109, "all": True}],
-        "colour_counts": {"0x0001": 2, "0x0020": 9},
-        "colour_in": [{"colour": hx(c), "areas": [[0, 59, 50, 52]], "pixels": n} for c, n in SHADOW.items()]
-        + [{"colour": hx(c), "areas": [[21, 38, 53, 59]], "pixels": n} for c, n in MIDDLE_FOOT.items()]
-        + [{"colour": hx(c), "areas": [[47, 54, 53, 59]], "pixels": n} for c, n in RIGHT_FOOT.items()],
-        "cells": cells,
-        "overlap": {"op": "mirror", "axis": 59, "both": 2912, "same": MIRROR_SAME},
-    }
 
 
 def repaint() -> None:

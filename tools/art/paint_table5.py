@@ -29,7 +29,8 @@ COMMON = {"blue-grey": {0x494a: 162, 0x4d4a: 111, 0x4129: 102, 0x514a: 80, 0x30e
           "near-black": {0x0821: 89, 0x0400: 66, 0x0421: 20, 0x0020: 17, 0x0441: 13, 0x0841: 11, 0x0001: 4,
                          0x0040: 4}}
 OFF_GREEN = 80   # grey-green colours whose green is not red's or a level above
-GREEN_LIKE_RED = 699
+GREEN_LIKE_RED = next(r["cells"] for r in paths.stated("furniture", "draw_table5")["rule_counts"]
+                      if r["where"] == "0<=g-r<=1 & g>=3 & 2*b<3*g & r<=17")
 CAP = {"blue-grey": 50, "grey-green": 11, "near-black": 3, "pale": 1}
 EXTRA = {0: [15, 35, 44, 45, 46, 47, 49, 53, 57], 1: [13], 3: [55], 4: [57], 9: [58, 59], 10: [0], 18: [49],
          41: [58], 42: [39, 58], 49: [57], 50: [0, 43], 51: [2, 57], 52: [10, 26, 27, 28, 46, 55, 56],
@@ -258,30 +259,6 @@ def settle_green(cv: Canvas, fixed: set, want: int) -> None:
         others = [d for d in h if family(d) == "grey-green" and green_like_red(d) != src_like
                   and d not in COMMON["grey-green"]]
         cv.px[q] = min(others, key=lambda d: (abs(luma(d) - luma(c)), d))
-
-
-def figures(cv: Canvas) -> dict:
-    hx = lambda c: f"0x{c:04x}"
-    grey = Canvas.load(paths.source("furniture", "table3.png"))
-    extras = sorted(set(cv.px) - set(grey.px))
-    return {
-        "stored": 3122, "columns": [0, 59], "rows": [0, 59], "colours": 404,
-        "commonest": [["0x494a", 162], ["0x4d4a", 111], ["0x4129", 102], ["0x0821", 89], ["0x514a", 80],
-                      ["0x30e7", 75], ["0x596b", 72], ["0x0400", 66], ["0x4529", 66], ["0x3908", 59]],
-        "row_runs": {str(y): [list(r) for r in rr] for y, rr in cv.row_runs().items()},
-        "families": [{"name": "near-black", "rule": "r <= 2 and g <= 2 and b <= 2", "colours": 13, "pixels": 230},
-                     {"name": "pale", "rule": "r >= 18 and g >= 18", "colours": 13, "pixels": 13},
-                     {"name": "blue-grey", "rule": "2*b >= 3*r and 2*b >= 3*g", "colours": 100, "pixels": 1886},
-                     {"name": "grey-green", "rule": "r >= 0", "colours": 278, "pixels": 993}],
-        "rule_counts": [{"where": w, "in": {"x": [0, 59], "y": [a, b]}, "cells": PIXELS[f][i]}
-                        for i, (a, b) in enumerate(HALVES) for f, w in
-                        (("near-black", "max<=2"), ("pale", "r>=18 & g>=18"))]
-        + [{"where": "0<=g-r<=1 & g>=3 & 2*b<3*g & r<=17", "cells": GREEN_LIKE_RED}],
-        "colour_counts": {hx(c): n for f in COMMON for c, n in COMMON[f].items()},
-        "overlap": [{"of": "draw_table3", "op": "same", "both": 3057, "only_here": 65, "only_there": 0}],
-        "cells": [{"at": list(q), "colour": "0x0400"} for q in extras]
-        + [{"at": list(q), "colour": hx(c)} for q, c in named().items() if q in cv.px],
-    }
 
 
 def repaint() -> None:

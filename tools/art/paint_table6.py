@@ -370,40 +370,6 @@ def row_runs(cv: Canvas) -> dict:
     return {str(y): [list(r) for r in rr] for y, rr in cv.row_runs().items()}
 
 
-def figures(cv: Canvas) -> dict:
-    hx = lambda c: f"0x{c:04x}"
-    grey = Canvas.load(paths.source("furniture", "table3.png"))
-    band_rules = {"brown": "r>=16 & 3*g<2*r+b", "gold and pale yellow": "r>=16 & 3*g>=2*r+b",
-                  "dark brown": "8<=r & r<=15", "near-black": "r<=7"}
-    rule_counts = []
-    for i, (a, b) in enumerate(BANDS):
-        for name, where in band_rules.items():
-            fams = ["gold", "pale yellow"] if name.startswith("gold") else [name]
-            rule_counts.append({"where": where, "in": {"x": [0, 59], "y": [a, b]},
-                                "cells": sum(TARGET[f][0][i] for f in fams),
-                                "colours": sum(TARGET[f][1][i] for f in fams)})
-    extras = sorted(set(cv.px) - set(grey.px))
-    return {
-        "stored": 3154, "columns": [0, 59], "rows": [0, 59], "colours": 391,
-        "commonest": [["0x25d3", 150], ["0x21d2", 114], ["0x2df5", 93], ["0x0001", 90], ["0x0022", 71],
-                      ["0x3216", 62], ["0x29f5", 59], ["0x25d4", 58], ["0x19b1", 57], ["0x114e", 54]],
-        "row_runs": row_runs(cv),
-        "families": [{"name": "pale yellow", "rule": "r >= 28 and b >= 12", "colours": 10, "pixels": 11},
-                     {"name": "near-black", "rule": "r <= 7", "colours": 35, "pixels": 443},
-                     {"name": "dark brown", "rule": "r <= 15", "colours": 88, "pixels": 679},
-                     {"name": "gold", "rule": "3*g >= 2*r + b", "colours": 138, "pixels": 698},
-                     {"name": "brown", "rule": "r >= 0", "colours": 120, "pixels": 1323}],
-        "rule_counts": rule_counts,
-        "colour_counts": {hx(c): n for f in ("gold", "dark brown", "near-black") for c, n in COMMON[f].items()
-                          if n >= 12},
-        "overlap": [{"of": "draw_table3", "op": "same", "both": 3057, "only_here": 97, "only_there": 0}],
-        "colour_in": [{"colour": hx(c), "areas": [[x0, x1, y0, y1]], "pixels": n}
-                      for (x0, x1), (y0, y1), want in DARK_AREAS for c, n in want.items()],
-        "cells": [{"at": list(q), "colour": hx(cv.px[q])} for q in extras]
-        + [{"at": list(q), "colour": hx(c)} for q, c in named().items() if q in cv.px],
-    }
-
-
 def repaint() -> None:
     cv = paint()
     cv.save(paths.target("furniture", "table6.png"))

@@ -15,7 +15,7 @@ from __future__ import annotations
 
 from .grain import nearest_stone, noise, smooth_noise
 from .paint_brick import spans
-from .pixart import brightness, Canvas, hexc, rect
+from .pixart import brightness, Canvas, hexc
 from .solve import LinkedFit
 from . import paths
 
@@ -81,7 +81,6 @@ OUTLINE_DARK = ([(x, 9) for x in range(11, 16)] + [(x, 9) for x in range(25, 29)
 # The right column's rows 27 to 30 take rows 17 to 20 but for these cells.
 RIGHT_OWN = [(36, 27), (38, 27), (35, 28), (37, 28), (34, 28), (35, 29), (38, 29), (39, 29), (36, 30), (39, 30)]
 
-LIT_ROWS = [y for y in range(12, 40) if (y - 12) % 5 < 3]
 SHADOW_ROWS = (15, 20, 25, 30, 35)
 JOINT_ROWS = (16, 21, 26, 31, 36)
 OUTER_LIT = (0x0443, 0x0444, 0x0464, 0x0465, 0x0865, 0x0866)
@@ -106,11 +105,6 @@ def fixed_cells() -> dict:
     out.update(STRIP_JOINT)
     out.update(ODD_CELLS)
     return out
-
-
-def outer_cells() -> set:
-    cells = stored_cells()
-    return {c for c in cells if outer(*c, cells)}
 
 
 def part_of(x: int, y: int) -> str:
@@ -301,72 +295,6 @@ def paint() -> Canvas:
         for cell in g:
             cv.set(*cell, fit.colour[i])
     return cv
-
-
-def figures(cv: Canvas) -> dict:
-    cells = stored_cells()
-    free = {1: range(32, 40), 3: (36, 37), 5: (36, 37), 8: (36, 37)}   # the open cell of these is free
-    grid = ["".join("?" if x in free.get(y, ()) else "#" if (x, y) in cells else "." for x in range(40))
-            for y in range(40)]
-    fixed = fixed_cells()
-    strips = []
-    for y in sorted(set(y for _, y in fixed) & set(range(12, 40))):
-        xs = sorted(x for x, yy in fixed if yy == y and 8 <= x <= 32)
-        if xs:
-            strips.append({"at": [xs[0], y], "dir": "right",
-                           "colours": [hexc(fixed[(x, y)]) if (x, y) in fixed else None
-                                       for x in range(xs[0], xs[-1] + 1)]})
-    for y, (x0, cols) in KEYSTONE.items():
-        strips.append({"at": [x0, y], "dir": "right", "colours": [hexc(c) for c in cols]})
-    sides = lambda ys: [rect(0, 7, y, y) for y in ys] + [rect(32, 39, y, y) for y in ys]
-    lit_rows = sides(LIT_ROWS)
-    tiers = {"near": "sum<=9", "dark": "10<=sum<=24", "mid": "25<=sum<=35", "light": "sum>=37"}
-    return {
-        "stored": 1127, "columns": [0, 39], "rows": [1, 39], "colours": 48,
-        "palette": [hexc(c) for c in COUNTS],
-        "counts": {hexc(c): n for c, n in COUNTS.items()},
-        "grid": {"origin": [0, 0], "rows": grid},
-        "count_in": [{"x": [32, 39], "y": [1, 1], "stored": 7}, {"x": [36, 37], "y": [3, 3], "stored": 1},
-                     {"x": [36, 37], "y": [5, 5], "stored": 1}, {"x": [36, 37], "y": [8, 8], "stored": 1},
-                     {"x": [0, 39], "y": [1, 11], "stored": 342}, {"x": [0, 39], "y": [12, 39], "stored": 785}],
-        "cells": [{"at": list(c), "colour": hexc(v)} for c, v in sorted(STRIP_JOINT.items())]
-        + [{"at": list(c), "colour": hexc(v)} for c, v in sorted(ODD_CELLS.items())]
-        + [{"at": [x, y], "transparent": True} for x, y in ((33, 38), (0, 39), (7, 39), (33, 39))],
-        "strips": strips,
-        # the steps are symmetric about column 20
-        "symmetry": [{"about": 20, "x": [9, 31], "y": [13, 39]}],
-        # the left column's stones recur ten rows lower, the right column's once
-        "copy": [{"of": "draw_tile4stairs", "x": [0, 7], "y": [27, 38], "map": [[1, 0, 0], [0, 1, -10]],
-                       "except": [[5, 38]]},
-                      {"of": "draw_tile4stairs", "x": [33, 39], "y": [31, 38], "map": [[1, 0, 0], [0, 1, -10]],
-                       "except": [[34, 38]]},
-                      {"of": "draw_tile4stairs", "x": [33, 39], "y": [27, 30], "map": [[1, 0, 0], [0, 1, -10]],
-                       "except": [list(c) for c in RIGHT_OWN]}],
-        "rule_counts": [
-            {"where": tiers[t], "in": rect(0, 39, 2, 11), "cells": n}
-            for t, n in (("near", 57), ("dark", 89), ("mid", 130), ("light", 36))] + [
-            {"where": "sum<=9", "in": rect(0, 39, 1, 1), "cells": 24},
-            {"where": "sum<=11", "in": rect(0, 39, 1, 1), "all": True},
-            {"where": tiers["mid"], "in": lit_rows, "cells": 119},
-            {"where": tiers["light"], "in": lit_rows, "cells": 43},
-            {"where": "sum<=24", "in": sides(SHADOW_ROWS), "all": True, "cells": 62},
-            {"where": "sum<=9", "in": sides(JOINT_ROWS), "all": True, "cells": 55},
-            {"where": "sum>=42", "in": [rect(8, 31, 12, 39)], "cells": 2},
-            # the outer cell of each lit row: one of the six colours of sums 6 to 11
-            {"where": "6<=sum<=11", "in": [rect(x, x, y, y) for x, y in sorted(outer_cells())], "all": True,
-             "cells": 36},
-            {"where": tiers["near"], "cells": 216}, {"where": tiers["dark"], "cells": 357},
-            {"where": tiers["mid"], "cells": 391}, {"where": tiers["light"], "cells": 163},
-        ],
-        "colour_in": [{"colour": "0x0865", "areas": [[0, 7, y, y] for y in SHADOW_ROWS]
-                       + [[32, 39, y, y] for y in SHADOW_ROWS], "pixels": 14},
-                      {"colour": "0x0886", "areas": [[0, 7, y, y] for y in SHADOW_ROWS]
-                       + [[32, 39, y, y] for y in SHADOW_ROWS], "pixels": 14},
-                      {"colour": "0x0443", "areas": [[0, 7, y, y] for y in JOINT_ROWS]
-                       + [[32, 39, y, y] for y in JOINT_ROWS], "pixels": 15},
-                      {"colour": "0x0022", "areas": [[0, 7, y, y] for y in JOINT_ROWS]
-                       + [[32, 39, y, y] for y in JOINT_ROWS], "pixels": 14}],
-    }
 
 
 def repaint() -> None:

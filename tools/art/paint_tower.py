@@ -551,7 +551,7 @@ def fill(cv: Canvas, roles: dict, pinned: dict, extra_browns: int) -> None:
     fit("browns", plan)
 
 
-CRESCENT = 119
+CRESCENT = next(f["pixels"] for f in paths.stated("tower", "draw_tower1")["connected"] if f["at"] == [145, 22])
 
 
 def crescent_cells(cv: Canvas) -> set:
@@ -693,41 +693,6 @@ def mirror_lower_half(cv: Canvas, pinned: dict, want: int = 2520) -> None:
         cv.set(*q, m)
         same += 1
     print("mirror", same)
-
-
-def strip(y: int, runs: list) -> dict:
-    cols = [None] * 218
-    for a, b, c in runs:
-        for x in range(a, b + 1):
-            cols[x] = hexc(c)
-    return {"at": [0, y], "dir": "right", "colours": cols}
-
-
-def figures() -> dict:
-    from .tower_shape import FLOOR_LEFT, FLOOR_RIGHT_TOP
-    f = {"stored": 19233, "columns": [16, 196], "rows": [1, 154], "colours": 312,
-         "commonest": [[hexc(c), n] for c, n in COMMONEST],
-         "count_in": [{"x": [0, 217], "y": [a, b], "stored": n} for a, b, n in GROUPS]
-         + [{"x": [16, 31], "y": [122, 154], "stored": 525}],
-         "strips": [strip(y, runs) for y, runs in sorted(TELLING.items())]
-         + [{"at": [31, 149], "dir": "down", "colours": ["0x0ca6", "0x0ca6", "0x0864", "0x0021"]}],
-         "colour_in": [{"colour": hexc(FLOOR), "x": [41, 157], "y": [22, 93], "pixels": 7912}],
-         "rule_counts": [{"where": "sum>55", "colours": 58, "cells": 756},
-                         {"where": "sum>55", "in": {"x": [0, 59], "y": [0, 159]}, "cells": 582}],
-         "overlap": [{"of": "draw_tile5updoor", "op": "shift", "by": [DOOR_X, 0], "both": 1157,
-                      "same": 487, "only_here": 19233 - 1157, "only_there": 328}]}
-    rects = []
-    for y in range(24, 94):
-        right = FLOOR_RIGHT_TOP[y - 24] if y < 32 else (156 if y in (37, 38, 80, 81, 82) else 157)
-        rects.append({"x": [FLOOR_LEFT[y - 24], right], "y": [y, y], "colour": hexc(FLOOR)})
-    rects += [{"x": [137, 158], "y": [136, 136], "transparent": True},
-              {"x": [136, 157], "y": [137, 137], "transparent": True},
-              {"x": [159, 159], "y": [136, 136], "stored": True},
-              {"x": [158, 158], "y": [137, 137], "stored": True},
-              {"x": [136, 136], "y": [136, 136], "stored": True},
-              {"x": [135, 135], "y": [137, 137], "stored": True}]
-    f["rects"] = rects
-    return f
 
 
 def repaint() -> None:

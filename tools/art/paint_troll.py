@@ -4,8 +4,8 @@ anew. Run: cd tools && /usr/bin/python3 -m art paint_troll"""
 from __future__ import annotations
 
 
-from .creature_kit import adjust_count, boundary, expect, histogram, preview, save, shade_cells
-from .pixart import Canvas, hexc
+from .creature_kit import adjust_count, boundary, histogram, preview, save, shade_cells
+from .pixart import Canvas
 
 # the troll's outline, row by row (first and last column); rows 37 on are legs
 TROLL = {2: (19, 24), 3: (16, 26), 4: (15, 27), 5: (14, 30), 6: (14, 30), 7: (13, 31), 8: (13, 31),
@@ -117,54 +117,15 @@ def paint_troll3(first: Canvas) -> Canvas:
                 738, LEG_GREYS)
 
 
-def troll_figures(n: int) -> dict:
-    zero = lambda x, y: {"x": x, "y": y, "stored": 0}                       # noqa: E731
-    # the snout alone reaches past column 28 above row 31, as the trail
-    # left outside the erase square expects
-    f = {"columns": [11 if n == 2 else 12, 33], "rows": [2, 46 if n == 1 else 49],
-         "colours": 18 if n == 1 else 41, "commonest": [["0x0260", 284]],
-         "cells": [{"at": list(p), "colour": hexc(c)} for p, c in EYE.items()],
-         "count_in": [zero([30, 49], [0, 4]), zero([30, 49], [18, 27]), zero([31, 49], [0, 6]),
-                      zero([31, 49], [17, 28]), zero([29, 49], [0, 3]), zero([29, 49], [19, 30]),
-                      zero([34, 49], [0, 49]), {"x": [33, 33], "y": [10, 14], "stored": 4 if n == 2 else 5}]}
-    if n == 1:
-        f["stored"] = 731
-        f["includes"] = ["0x0260", "0x0220", "0x0200", "0x01e0", "0x02a0", "0x01a0", "0x0180", "0x0160",
-                         "0x00e0", "0x00a0", "0x0040"]
-        f["cells"] += [{"at": list(p), "colour": "0x0040"} for p in WALK_GAPS]
-        f["count_in"] += [{"x": [0, 49], "y": [0, 36], "stored": 574}, {"x": [0, 49], "y": [37, 49], "stored": 157},
-                          zero([32, 49], [19, 49]), {"x": [31, 31], "y": [41, 46], "stored": 3}]
-    elif n == 2:
-        f["stored"] = 719
-        f["copy"] = {"of": "draw_troll1", "op": "same",
-                     "except": [{"x": [0, 49], "y": [37, 49]}] + [list(p) for p in WALK_GAPS] + [[14, 36], [15, 36]]}
-        f["cells"] += [{"at": list(p), "transparent": True} for p in WALK_GAPS] + \
-                      [{"at": [14, 36], "colour": "0x01e0"}, {"at": [15, 36], "colour": "0x01e0"}]
-        f["overlap"] = {"of": "draw_troll1", "y": [0, 36], "both": 567, "same": 565}
-        f["row_extents"] = {"49": [23, 27]}
-        f["includes"] = ["0x35ad", "0x1ce7", "0x4e73", "0x2d6b", "0x4310", "0x6bba"]
-        f["count_in"] += [{"x": [0, 49], "y": [0, 36], "stored": 567}, {"x": [0, 49], "y": [37, 49], "stored": 152},
-                          {"x": [11, 15], "y": [41, 45], "stored": 5}]
-    else:
-        f["stored"] = 738
-        f["copy"] = {"of": "draw_troll1", "op": "same", "except": [{"x": [0, 49], "y": [37, 49]}]}
-        f["row_extents"] = {"49": [14, 17]}
-        f["includes"] = ["0x4310", "0x52d4", "0x6bba", "0x63b8"]
-        f["count_in"] += [{"x": [0, 49], "y": [37, 49], "stored": 164}]
-    return f
-
-
 def repaint(preview_png: str | None = None) -> None:
     """`preview_png`: also lay the pictures out over the room colours there."""
     t1 = paint_troll1()
     t2 = paint_troll2(t1)
     t3 = paint_troll3(t1)
     for n, cv in ((1, t1), (2, t2), (3, t3)):
-        figures = troll_figures(n)
-        expect(f"draw_troll{n}", cv, **{k: figures[k] for k in ("stored", "columns", "rows", "colours")})
         # pixels the erase square leaves after a step north, east and south
         left = [sum(1 for (x, y) in cv.px if y >= r or x >= c) for r, c in ((28, 30), (29, 31), (31, 29))]
         assert all(288 <= k <= 337 for k in left), f"draw_troll{n}: {left} left outside the square"
-        save("troll", f"troll{n}.png", f"draw_troll{n}", cv, figures)
+        save("troll", f"troll{n}.png", f"draw_troll{n}", cv)
     if preview_png:
         preview([t1, t2, t3], preview_png, scale=5)

@@ -697,7 +697,7 @@ def spread_right(a: dict, mirror: dict, frozen, cap: int = 6, want: int = 155) -
     rule and family reads alike; the area means stay within their bounds and
     the cells the mirror compare counts stay as they are. The stated figures
     are read from the manifest, never written."""
-    fig = next(q for q in paths.manifest("walls")["pictures"] if q["name"] == "draw_housewallrightlowercorner")["figures"]
+    fig = paths.stated("walls", "draw_housewallrightlowercorner")
     rules = [(_boxes(r.get("in", {})), rule(r["where"])) for r in fig["rule_counts"]]
     fams = [rule(fm["rule"]) for fm in fig["families"]]
     areas = [_boxes(r["in"]) for r in fig["rule_counts"] if "colours" in r and "in" in r]

@@ -26,7 +26,7 @@ from .grain import noise, smooth_noise
 from .pixart import c555, channels
 from .wall_common import clamp, quantise
 from .wall_fit import Fit
-from .wall_kit import limit_counts, load, palette, save, tune_counts
+from .wall_kit import limit_counts, load, palette, save, share, tune_counts
 
 MEANS = {8: (11.5, 9.7, 7.2), 9: (21.2, 14.3, 7.0), 10: (17.6, 11.0, 5.8), 11: (16.8, 11.6, 6.4),
          12: (21.5, 15.4, 8.0), 13: (16.3, 9.7, 4.6), 14: (14.3, 8.4, 4.0), 15: (20.2, 14.7, 7.6),
@@ -285,31 +285,6 @@ def fix_totals(a: dict, cells, ok, fixed: set) -> None:
         print("totals", xs[0], i, goal[i] - sum(channels(a[q])[i] for q in cells))
 
 
-def share(a: dict, cells, other, n: int, ok, fixed: set) -> None:
-    """Gives whole colours of `cells` the nearest colour of `other` until
-    the two share `n` colours."""
-    theirs = {a[p] for p in other}
-    while True:
-        mine = {a[p] for p in cells}
-        if len(mine & theirs) >= n:
-            return
-        best = None
-        for c0 in mine - theirs:
-            where = [p for p in cells if a[p] == c0]
-            if c0 in KEEP or any(p in fixed for p in where) or any(a[p] == c0 for p in a if p not in cells):
-                continue
-            for c in theirs - mine:
-                if not all(ok(c, p) for p in where):
-                    continue
-                k = sum((u - v) ** 2 for u, v in zip(channels(c), channels(c0))) * len(where)
-                if best is None or k < best[0]:
-                    best = (k, c0, c)
-        assert best, "nothing left to share"
-        for p in cells:
-            if a[p] == best[1]:
-                a[p] = best[2]
-
-
 def repaint() -> None:
     a, target, frozen, pool = paint()
     fixed = set(frozen) | set(REPEAT) | set(WEIGHT) | set(NUDGE)
@@ -318,9 +293,9 @@ def repaint() -> None:
             fixed.add(p)
     target.update({p: channels(a[p]) for p in a if p not in target})
     ok = lambda c, p: OK[region_of(p)](c, p)
-    nudged = {a[p] for p in NUDGE}
-    share(a, RIM, GRAIN, 12, ok, fixed)
-    share(a, INNER, GRAIN, 13, ok, fixed)
+    kept = lambda: {p for p in a if a[p] in KEEP}                          # noqa: E731
+    share(a, RIM, GRAIN, 12, ok, fixed | kept())
+    share(a, INNER, GRAIN, 13, ok, fixed | kept())
     keep = KEEP
     swappable = set(fixed)
     fixed |= {p for p in CELLS if a[p] in keep}
@@ -332,8 +307,8 @@ def repaint() -> None:
     for name, cells, n, cap in (("rim", RIM, 30, 2), ("inner", INNER, 35, 2)):
         tune_counts(a, cells, n, None, lambda c, p: ok(c, p) and c not in grain_colours(), target, frozen=fixed,
                     cap=cap, radius=2)
-    share(a, RIM, GRAIN, 12, ok, fixed)
-    share(a, INNER, GRAIN, 13, ok, fixed)
+    share(a, RIM, GRAIN, 12, ok, fixed | kept())
+    share(a, INNER, GRAIN, 13, ok, fixed | kept())
     shared = lambda: {p for p in GRAIN if a[p] in {a[q] for q in RIM + INNER}}
     tune_counts(a, GRAIN, 192, None, ok, target, frozen=fixed | shared(), cap=6, radius=2)
     outside_grain = lambda: sum(1 for c, k in Counter(a.values()).items() if k == 1 and c not in grain_colours())

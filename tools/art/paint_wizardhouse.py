@@ -17,7 +17,7 @@ import math
 import os
 from collections import Counter
 
-from .pixart import Canvas, channels, fit_counts, hash01, hexc, luma, value_noise
+from .pixart import Canvas, channels, fit_counts, hash01, hexc, lerp_table, luma, value_noise
 from . import paths
 
 DOOR = 0x0842
@@ -41,28 +41,20 @@ for _y in range(50, 60):
     LAST_FIXED[_y] = 66
 
 
-def lerp(points):
-    out = {}
-    for (y0, v0), (y1, v1) in zip(points, points[1:]):
-        for y in range(y0, y1 + 1):
-            out[y] = round(v0 + (v1 - v0) * (y - y0) / max(1, y1 - y0))
-    return out
-
-
-FIRST = lerp([(7, 30), (8, 26), (12, 20), (19, 6), (23, 3), (24, 0), (25, -1), (27, -1), (28, 1),
+FIRST = lerp_table([(7, 30), (8, 26), (12, 20), (19, 6), (23, 3), (24, 0), (25, -1), (27, -1), (28, 1),
               (30, 2), (31, 6), (35, 15), (39, 20), (41, 26), (42, 28), (43, 30), (44, 40), (45, 44), (46, 46),
               (47, 46), (48, 40), (50, 36), (53, 34), (55, 34), (56, 37), (57, 33), (60, 29),
               (63, 27), (64, 27), (67, 29), (68, 28), (78, 27), (79, 25), (80, 22), (83, 19), (87, 15),
               (89, 15), (90, 14), (94, 14), (95, 13), (97, 13), (98, 12), (105, 12), (106, 13),
               (109, 13), (110, 14), (113, 14), (114, 15), (116, 15), (119, 17), (120, 19), (122, 21),
               (123, 25), (124, 27), (125, 30), (127, 28), (130, 28), (132, 31)])
-LAST = lerp([(6, 65), (7, 67), (8, 69), (9, 71), (10, 73), (12, 76), (14, 78), (19, 78), (20, 79),
+LAST = lerp_table([(6, 65), (7, 67), (8, 69), (9, 71), (10, 73), (12, 76), (14, 78), (19, 78), (20, 79),
              (23, 79), (24, 78), (27, 78), (28, 79), (29, 78), (33, 78), (36, 76), (39, 73), (41, 70),
              (43, 67), (44, 66), (59, 66), (60, 67), (79, 67), (80, 68), (87, 77), (88, 78),
              (110, 78), (111, 77), (112, 78), (113, 78), (114, 77), (119, 72), (120, 71), (122, 68), (123, 67), (159, 67)])
 for _y in range(133, 147):
     FIRST[_y] = FIRST[_y - 76]
-FIRST.update(lerp([(147, 29), (152, 31), (153, 38), (155, 46), (157, 44), (158, 43), (159, 43)]))
+FIRST.update(lerp_table([(147, 29), (152, 31), (153, 38), (155, 46), (157, 44), (158, 43), (159, 43)]))
 LAST.update(LAST_FIXED)
 FIRST.update(FIRST_FIXED)
 
@@ -677,37 +669,6 @@ def echo_lobe(cv: Canvas, pinned: set) -> None:
         cv.set(x, y, want)
         same += 1
     assert same == 279, same
-
-
-def strip(x0: int, y: int, runs: list, x1: int) -> dict:
-    want = dict(runs)
-    return {"at": [x0, y], "dir": "right",
-            "colours": [hexc(want[x]) if x in want else None for x in range(x0, x1 + 1)]}
-
-
-def figures() -> dict:
-    fams = [{"name": n, "rule": r, "colours": FAMILY_SIZE[n][0], "pixels": FAMILY_SIZE[n][1]}
-            for n, r in FAMILIES]
-    firsts = {y: v for y, v in FIRST_FIXED.items() if 79 <= y <= 124 or y in (19, 23, 31, 35, 39)}
-    return {
-        "stored": 7491, "columns": [-1, 79], "rows": [6, 159], "colours": 440,
-        "commonest": [[hexc(c), n] for c, n in COMMONEST],
-        "families": fams,
-        "count_in": [{"x": [-1, 79], "y": [a, b], "stored": n} for a, b, n in GROUPS]
-        + [{"x": [-1, 79], "y": [133, 146], "stored": 520}, {"x": [-1, 79], "y": [57, 70], "stored": 522}],
-        "row_runs": {"0-5": [], "24": [[0, 78]], "25-27": [[-1, 78]], "28": [[1, 79]]},
-        "row_ranges": {str(y): {"first": [v, v]} for y, v in sorted(firsts.items())},
-        "spans": {"columns": {"-1": [[25, 27]], "79": [[20, 23], [28, 28]]}},
-        "strips": [strip(-1, 26, ROW26, 21), strip(70, 26, ROW26, 78), strip(40, 93, ROW93, 78),
-                   strip(-1, 159, ROW159, 79)],
-        "cells": [{"at": [x, y], "colour": hexc(c)} for x, y, c in CELLS],
-        "colour_in": [{"colour": hexc(DOOR), "x": [51, 77], "y": [91, 111], "pixels": 455}],
-        "rule_counts": [{"where": "23<=r<=28 & g<=r & b+1<r", "in": {"x": [39, 79], "y": [0, 159]}, "none": True}],
-        "holes": 12,
-        "components": [7473, 6, 3, 3, 2, 1, 1, 1, 1],
-        "shares": {"of": "draw_wizardhouse1", "by": [0, 76], "x": [-1, 79], "y": [133, 146],
-                   "both": 520, "same": 279},
-    }
 
 
 # Pairs of places that trade colours after painting, every count kept: row

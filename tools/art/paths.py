@@ -34,6 +34,11 @@ def manifest(family: str):
         return json.load(f)
 
 
+def stated(family: str, name: str) -> dict:
+    """The figures the manifest of `family` states for the picture `name`."""
+    return next(e for e in manifest(family)["pictures"] if e["name"] == name).get("figures", {})
+
+
 def source(family: str, png: str) -> str:
     """The path to read a picture from: the output folder's copy when there
     is one, else the committed one."""

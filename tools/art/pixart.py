@@ -424,6 +424,15 @@ def hash01(x: int, y: int, seed: int = 0) -> float:
 
 # -- silhouettes ---------------------------------------------------------------
 
+def lerp_table(points):
+    """{row: value} interpolated between (row, value) anchor points."""
+    out = {}
+    for (y0, v0), (y1, v1) in zip(points, points[1:]):
+        for y in range(y0, y1 + 1):
+            out[y] = round(v0 + (v1 - v0) * (y - y0) / max(1, y1 - y0))
+    return out
+
+
 def parse_rows(layout: str) -> dict[int, list[tuple[int, int]]]:
     """Row runs written the way silhouettes are usually stated:
     "5: 12..14 and 17..19; 6: 11..20; 9-10: 7..25; 41: 12 and 15..37"

@@ -9,7 +9,7 @@ bottom left and the dark marks scattered outside the ring. The painter
 from __future__ import annotations
 
 
-from .pixart import hash01
+from .pixart import hash01, lerp_table
 
 # The floor's left edge, rows 24-93, and its right edge, rows 24-31.
 FLOOR_LEFT = ([59, 58, 57, 56, 55, 54, 52, 53, 53, 52, 52, 51, 51, 49, 48, 48, 47, 47, 46, 46, 46,
@@ -29,15 +29,6 @@ ROW_ENDS = [(1, 9, (48, 61), (157, 161)), (10, 18, (40, 49), (156, 167)), (19, 2
             (54, 69, (20, 21), (182, 185)), (70, 85, (20, 23), (173, 179)), (86, 93, (23, 24), (171, 174)),
             (94, 98, (24, 25), (169, 171)), (99, 121, (25, 29), (154, 168)), (122, 140, (16, 16), (128, 151)),
             (141, 154, (16, 17), (56, 127))]
-
-
-def lerp_table(points):
-    """{row: value} interpolated between (row, value) anchor points."""
-    out = {}
-    for (y0, v0), (y1, v1) in zip(points, points[1:]):
-        for y in range(y0, y1 + 1):
-            out[y] = round(v0 + (v1 - v0) * (y - y0) / max(1, y1 - y0))
-    return out
 
 
 LEFT = lerp_table([(1, 61), (9, 48), (10, 49), (18, 40), (19, 39), (21, 38), (22, 39), (24, 36),
