@@ -11,7 +11,7 @@ from __future__ import annotations
 
 
 from .grain import noise, smooth_noise
-from .swapfit import rank_assign
+from .solve import rank_assign
 
 from .pixart import span
 

@@ -14,7 +14,7 @@ from __future__ import annotations
 from .paint_brick import spans
 from .grain import nearest_stone, noise, smooth_noise
 from .pixart import Canvas, grey, level
-from .swapfit import SwapFit, rank_assign
+from .solve import SwapFit, rank_assign
 from . import paths
 
 

@@ -26,8 +26,8 @@ from collections import Counter
 
 from . import cliff_layout as C
 from .cliff_outline import shape_outlines
-from .pixart import (Canvas, ColourAnneal, fit_counts, hash01, luma, pick_colours,
-                    spread_counts, value_noise)
+from .pixart import Canvas, hash01, luma, pick_colours, spread_counts, value_noise
+from .solve import ColourAnneal, fit_counts
 from . import paths
 
 

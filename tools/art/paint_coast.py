@@ -14,8 +14,8 @@ patch of open water is annealed with the water.
 import math
 
 from . import coast_layout as L
-from .pixart import (Canvas, ColourAnneal, clump_tone, hash01, luma,
-                    pick_colours, value_noise)
+from .pixart import Canvas, clump_tone, hash01, luma, pick_colours, value_noise
+from .solve import ColourAnneal
 from . import paths
 
 

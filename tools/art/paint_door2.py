@@ -15,7 +15,7 @@ from __future__ import annotations
 
 from .grain import noise, smooth_noise
 from .pixart import c555, Canvas, channels, grey, level, span
-from .swapfit import SwapFit, rank_assign
+from .solve import SwapFit, rank_assign
 from . import paths
 
 N = 45

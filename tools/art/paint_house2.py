@@ -5,7 +5,7 @@ tone (light from above, textures of shingles, grain and stones); each
 position takes a colour class (near-black, greys, brown, tan, other)
 following the class map of house2_colours, balanced by a small local
 search to the stated class sizes; then a family of colours; and finally
-pixart.ColourAnneal picks every colour so that the stated counts of each
+solve.ColourAnneal picks every colour so that the stated counts of each
 part, band and family hold while each pixel stays near its tone. That
 first pass holds its counts but scatters its colours; the second pass
 settles them: house2_settle swaps the colours of nearby positions of a
@@ -32,7 +32,8 @@ import os
 import random
 from collections import Counter, defaultdict
 
-from .pixart import Canvas, ColourAnneal, channels, hash01, value_noise
+from .pixart import Canvas, channels, hash01, value_noise
+from .solve import ColourAnneal
 from . import house2_layout as lay
 from .house2_colours import CLASS_MAP, LISTED
 from . import paths

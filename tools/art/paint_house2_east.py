@@ -5,7 +5,7 @@ clockwise, its doorway on the left, and shaded anew, softer than the front:
 each position starts from the mean of the turned front's 2 x 2 block at
 columns x - 1..x, rows y..y + 1 (or the turned colour where that block is
 incomplete, or its nearest stored neighbour where the turned front stores
-nothing), and `countfit.Fit` then picks for every position a colour within
+nothing), and `solve.CountFit` then picks for every position a colour within
 a step of that start so that the colour counts, families, the counts of
 each area and the likeness to the turned front all hold. The outline of
 the side view, its doorway and its outline colours are laid down first.
@@ -37,7 +37,7 @@ import os
 from collections import Counter
 
 from .pixart import Canvas, c555, channels
-from .countfit import Fit
+from .solve import CountFit
 from . import paths
 
 SRC = os.environ.get("H2E_SRC") or paths.source("house", "house2.png")
@@ -285,7 +285,7 @@ def repaint():
         t = target[p]
         return 0.4 * sum(abs(a - b) for a, b in zip(channels(c), channels(t)))
 
-    fit = Fit(free, candidates, cost, groupings=[family])
+    fit = CountFit(free, candidates, cost, groupings=[family])
     fit.fix(fixed)
     everything = sorted(stored)
 

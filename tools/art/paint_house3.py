@@ -2,7 +2,7 @@
 
 The parts come from house3_layout; each pixel gets a target colour from
 its part and the light on it (light from the upper left: timbers lit along
-their top and left edges), and countfit picks the colours so that the
+their top and left edges), and solve.CountFit picks the colours so that the
 picture keeps its palette: 281 colours in eight families with their pixel
 counts, the twenty commonest colours, every neutral grey from level 4 to
 22, the thirteen near-blacks, the flat glass only in the panes, and the
@@ -27,7 +27,7 @@ import functools
 import math
 
 from . import house3_layout as lay
-from .countfit import Fit
+from .solve import CountFit
 from .grain import noise, smooth_noise
 from .pixart import Canvas, channels
 from . import paths
@@ -479,7 +479,7 @@ def build(seed: int = 1, start=None) -> Fit:
             return 500.0
         return 0.08 * ((r - t[0]) ** 2 + (g - t[1]) ** 2 + (b - t[2]) ** 2)
 
-    fit = Fit(free, cand, cost, groupings=[family, class5, group4], seed=seed)
+    fit = CountFit(free, cand, cost, groupings=[family, class5, group4], seed=seed)
     fit.fix(fixed)
     whole = fit.region(cells_all, "picture", weight=60)
     whole.exact(dict(COMMONEST)).exact(NEAR_BLACK_COUNTS).exact(NEXT_FOUR).exact({0x5ad6: 116})

@@ -14,8 +14,8 @@ from collections import Counter
 import numpy as np
 
 from .house6_layout import FIXED, H, W, layout
-from .pixart import (Canvas, channels, c555, fit_counts, hexc, luma, pick_colours,
-                    rule, spread_counts)
+from .pixart import Canvas, channels, c555, hexc, luma, pick_colours, rule, spread_counts
+from .solve import fit_counts
 from . import paths
 
 

@@ -250,7 +250,7 @@ def bag() -> Canvas:
             counts[i] += 1
             left -= 1
         k += 1
-    from .pixart import fit_counts
+    from .solve import fit_counts
     fit_counts(cv, tones, list(zip(colours, counts)), key=lambda c: sum(channels(c)))
     for i, p in enumerate(cord):
         cv.set(*p, CORD[2] if p[1] <= 6 else CORD[i % 2])

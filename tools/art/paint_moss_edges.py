@@ -15,7 +15,7 @@ from __future__ import annotations
 
 from .pixart import Canvas, c555, channels, grey, level
 from .grain import noise, smooth_noise
-from .swapfit import SwapFit, rank_assign
+from .solve import SwapFit, rank_assign
 from . import paths
 
 

@@ -11,7 +11,8 @@ from __future__ import annotations
 
 
 from .grain import noise, smooth_noise
-from .pixart import Canvas, fit_counts, span
+from .pixart import Canvas, span
+from .solve import fit_counts
 from . import paths
 
 

@@ -15,7 +15,8 @@ from __future__ import annotations
 from collections import Counter
 
 from .grain import noise, smooth_noise
-from .pixart import c555, Canvas, channels, fit_counts, luma, span, spread_counts
+from .pixart import c555, Canvas, channels, luma, span, spread_counts
+from .solve import fit_counts
 from .table_layout import ROWS, parts
 from . import paths
 

@@ -16,7 +16,7 @@ from __future__ import annotations
 
 from .grain import noise, smooth_noise
 from .pixart import brightness, Canvas, hexc, rect
-from .swapfit import SwapFit, rank_assign
+from .solve import SwapFit, rank_assign
 from . import paths
 
 N = 40

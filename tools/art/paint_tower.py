@@ -14,7 +14,8 @@ from __future__ import annotations
 
 from collections import Counter
 
-from .pixart import Canvas, channels, fit_counts, hash01, hexc, luma, value_noise
+from .pixart import Canvas, channels, hash01, hexc, luma, value_noise
+from .solve import fit_counts
 from .tower_shape import GROUPS, ROW_ENDS, add_marks, layout, touches
 from . import paths
 

@@ -22,7 +22,7 @@ from collections import Counter
 from .grain import noise, smooth_noise
 from .pixart import Canvas, channels, parse_rows, rect
 from .wall_common import clamp, quantise, rank_fill, red
-from .wall_fit import Fit
+from .solve import TermFit
 from .wall_palette import fix_sums, merge_slots
 from . import paths
 
@@ -395,7 +395,7 @@ def fit(colour: dict, fixed: dict) -> dict:
     for p in CELLS:
         if p not in fixed:
             groups.setdefault(region(p) + ("_tint" if p in tints else ""), []).append(p)
-    f = Fit(colour, list(groups.values()), seed=7)
+    f = TermFit(colour, list(groups.values()), seed=7)
     nb = lambda c: max(channels(c)) <= 3  # noqa: E731
     f.add_sum([(LAST[y], y) for y in NB_OUTLINE_ROWS if (LAST[y], y) not in fixed], lambda c: 1 if nb(c) else 0,
               15, 15, 20, "outline near-blacks")

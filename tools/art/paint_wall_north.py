@@ -23,7 +23,7 @@ from collections import Counter
 from .grain import noise, smooth_noise
 from .pixart import Canvas, channels, hexc, neutral, rect
 from .wall_common import allocate, clamp, dist2, grey, level, quantise, rank_fill, red, step
-from .wall_fit import Fit
+from .solve import TermFit
 from . import paths
 
 W = H = 45
@@ -268,7 +268,7 @@ def fit(colour, fixed, target) -> Canvas:
     bands = [[p for p in UNIQUE if lo <= p[1] <= hi and p not in fixed] for lo, hi in ((6, 17), (18, 19), (20, 44))]
     named = {c for c, _, _ in BEAM_DOMINANT + SHADOW_GREYS} | {c for c, _ in ROW5_SHARED} | \
         {grey(k) for k in PLASTER_GREYS} | {0x0ca8, 0x10a6} | set(SHADOW_SHARES_TINT)
-    f = Fit(colour, bands, alias=ALIAS, seed=5)
+    f = TermFit(colour, bands, alias=ALIAS, seed=5)
     # a named colour keeps its column group, so its counts in both pieces hold
     f.movable = lambda a, b: group(a[0]) == group(b[0]) or not ({f.col[a], f.col[b]} & named)
     # a free colour of the beam on at most four cells shows at most eight

@@ -11,7 +11,7 @@ again at 32 and 33. The grain breaks between rows 30 and 31.
 
 Every pixel first gets a target colour from the column's tone, the streaks,
 the knots and smooth noise; the regions are then cut into their colours
-(most of them taken from the other wall pieces' palette) and `wall_fit.Fit`
+(most of them taken from the other wall pieces' palette) and `solve.TermFit`
 trades colours between cells until the column means, the streak counts and
 the steps between rows hold. Fixed seeds: the PNG comes out the same on
 every run.
@@ -25,7 +25,7 @@ from collections import Counter
 from .grain import noise, smooth_noise
 from .pixart import c555, channels
 from .wall_common import clamp, quantise
-from .wall_fit import Fit
+from .solve import TermFit
 from .wall_kit import limit_counts, load, palette, save, share, tune_counts
 
 MEANS = {8: (11.5, 9.7, 7.2), 9: (21.2, 14.3, 7.0), 10: (17.6, 11.0, 5.8), 11: (16.8, 11.6, 6.4),
@@ -216,7 +216,7 @@ def region_of(p) -> str:
 
 def fit(a: dict, target: dict, fixed: set, iterations: int, seed: int) -> Fit:
     groups = [[p for p in cells if p not in fixed] for cells in (RIM, GRAIN, INNER)]
-    f = Fit(a, groups, seed=seed)
+    f = TermFit(a, groups, seed=seed)
     for x, m in MEANS.items():
         col = [(x, y) for y in range(45)]
         for i in range(3):

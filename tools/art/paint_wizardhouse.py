@@ -17,7 +17,8 @@ import math
 import os
 from collections import Counter
 
-from .pixart import Canvas, channels, fit_counts, hash01, hexc, lerp_table, luma, value_noise
+from .pixart import Canvas, channels, hash01, hexc, lerp_table, luma, value_noise
+from .solve import fit_counts
 from . import paths
 
 DOOR = 0x0842

@@ -491,15 +491,3 @@ def clump_tone(x: float, y: float, clumps: list[tuple[float, float, float]],
     tone = max(0.0, min(1.0, 0.5 + 0.5 * facing * min(1.0, d + 0.3) - 0.25 * max(0.0, d - 0.7)))
     crease = 0.0 if second is None else max(0.0, 1.0 - (second[0] - d) * 3)
     return tone, crease
-
-
-# The colour solvers live in solve.py; scripts that take them from here
-# still find them.
-_SOLVE_NAMES = {"ColourAnneal", "fit_counts"}
-
-
-def __getattr__(name):
-    if name in _SOLVE_NAMES:
-        from . import solve
-        return getattr(solve, name)
-    raise AttributeError(f"module {__name__!r} has no attribute {name!r}")

@@ -10,7 +10,8 @@ from __future__ import annotations
 
 from collections import Counter
 
-from .pixart import fit_counts, luma
+from .pixart import luma
+from .solve import fit_counts
 
 NEIGHBOURS = [((0, 1)), ((0, -1)), ((1, 0)), ((-1, 0))]
 

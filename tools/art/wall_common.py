@@ -7,7 +7,7 @@ colour (floats, the look: grain, light, shade). Then `quantise` turns the
 targets of a region into stored colours: named colours take the cells
 nearest to them until their counts are met, the other cells are cut, in
 order of lightness, into the stated number of colours, each the valid
-colour nearest the mean target of its cells. `wall_fit.Fit` then trades
+colour nearest the mean target of its cells. `solve.TermFit` then trades
 colours between cells until the sums and counts of the figures hold.
 """
 from __future__ import annotations
