@@ -1131,7 +1131,32 @@ def paint_walls(walls, layouts, fit_steps, log=None):
         done.append((name, png, px))
         other = px
     for name, png, px in done:
+        touch_up(name, px)
+    for name, png, px in done:
         save(px, paths.target("cliff", png))
+
+
+# The last few cells the fit leaves a count or a colour off by one: each
+# (x, y, colour before, colour after). Recolours and swaps within a stone's
+# own shades, checked against the colour the fit left there.
+TOUCH_UPS = {
+    "draw_cliff1": [
+        # one more of the darkest green, in stone 20's shadow band
+        (14, 63, 0x0CA3, 0x0441),
+        # stone 6 gives up its one 0x2128 for the grey beside it in shade;
+        # stone 8 takes it
+        (0, 12, 0x2128, 0x2108),
+        (13, 19, 0x2108, 0x2128),
+    ],
+    "draw_cliff2": [],
+}
+
+
+def touch_up(name, px):
+    for x, y, before, after in TOUCH_UPS[name]:
+        if px[y][x] != before:
+            raise SystemExit(f"{name}: ({x}, {y}) holds {px[y][x]:#06x}, not {before:#06x}: the touch-ups no longer fit")
+        px[y][x] = after
 
 
 WALLS = (("draw_cliff1", "cliff1.png", 17), ("draw_cliff2", "cliff2.png", 13))
