@@ -1147,6 +1147,11 @@ TOUCH_UPS = {
         # stone 8 takes it
         (0, 12, 0x2128, 0x2108),
         (13, 19, 0x2108, 0x2128),
+        # stone 11 trades its one 0x2148 for a shade it holds and takes
+        # the second wall's 0x18e5 in a cell two steps the other way, so
+        # its mean and tint stay where they were
+        (12, 23, 0x2148, 0x1D29),
+        (21, 32, 0x14C6, 0x18E5),
     ],
     "draw_cliff2": [],
 }
