@@ -1152,6 +1152,11 @@ TOUCH_UPS = {
         # its mean and tint stay where they were
         (12, 23, 0x2148, 0x1D29),
         (21, 32, 0x14C6, 0x18E5),
+        # 0x08a4 becomes the mossy tile's 0x04c4, one step greener
+        (37, 46, 0x08A4, 0x04C4),
+        (35, 50, 0x08A4, 0x04C4),
+        (6, 55, 0x08A4, 0x04C4),
+        (28, 60, 0x08A4, 0x04C4),
     ],
     "draw_cliff2": [],
 }
