@@ -1157,6 +1157,10 @@ TOUCH_UPS = {
         (35, 50, 0x08A4, 0x04C4),
         (6, 55, 0x08A4, 0x04C4),
         (28, 60, 0x08A4, 0x04C4),
+        # one more light cell in the top rows, stone 3's top lit band; a
+        # cell beside it a shade darker keeps the stone's mean
+        (36, 1, 0x35EE, 0x3A0F),
+        (33, 1, 0x35AD, 0x318C),
     ],
     "draw_cliff2": [],
 }
