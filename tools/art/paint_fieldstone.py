@@ -12,6 +12,8 @@ darkest shade and mean level are then met by moving pixels one shade along
 the ramp where the light changes least, and WallFit trades pixels within
 each stone until the wall's palette, each stone's brightness plane, the
 steps between neighbouring columns and rows and the stones' tints hold.
+Last, TOUCH_UPS recolours a few listed cells the fit leaves a count off by
+one, each checked against the colour the fit left there.
 Fixed seeds: the same PNGs each run.
 """
 import os
@@ -1162,7 +1164,14 @@ TOUCH_UPS = {
         (36, 1, 0x35EE, 0x3A0F),
         (33, 1, 0x35AD, 0x318C),
     ],
-    "draw_cliff2": [],
+    "draw_cliff2": [
+        # 0x14a5 in two more stones: each gives a 0x18c6 cell, one grey step
+        # lighter, for a 0x14a5 of a stone that holds several
+        (29, 8, 0x18C6, 0x14A5),
+        (16, 16, 0x14A5, 0x18C6),
+        (1, 14, 0x18C6, 0x14A5),
+        (26, 20, 0x14A5, 0x18C6),
+    ],
 }
 
 
