@@ -12,6 +12,8 @@ darkest shade and mean level are then met by moving pixels one shade along
 the ramp where the light changes least, and WallFit trades pixels within
 each stone until the wall's palette, each stone's brightness plane, the
 steps between neighbouring columns and rows and the stones' tints hold.
+Last, TOUCH_UPS recolours a few listed cells the fit leaves a count off by
+one, each checked against the colour the fit left there.
 Fixed seeds: the same PNGs each run.
 """
 import os
@@ -1131,7 +1133,53 @@ def paint_walls(walls, layouts, fit_steps, log=None):
         done.append((name, png, px))
         other = px
     for name, png, px in done:
+        touch_up(name, px)
+    for name, png, px in done:
         save(px, paths.target("cliff", png))
+
+
+# The last few cells the fit leaves a count or a colour off by one: each
+# (x, y, colour before, colour after). Recolours and swaps within a stone's
+# own shades, checked against the colour the fit left there.
+TOUCH_UPS = {
+    "draw_cliff1": [
+        # one more of the darkest green, in stone 20's shadow band
+        (14, 63, 0x0CA3, 0x0441),
+        # stone 6 gives up its one 0x2128 for the grey beside it in shade;
+        # stone 8 takes it
+        (0, 12, 0x2128, 0x2108),
+        (13, 19, 0x2108, 0x2128),
+        # stone 11 trades its one 0x2148 for a shade it holds and takes
+        # the second wall's 0x18e5 in a cell two steps the other way, so
+        # its mean and tint stay where they were
+        (12, 23, 0x2148, 0x1D29),
+        (21, 32, 0x14C6, 0x18E5),
+        # 0x08a4 becomes the mossy tile's 0x04c4, one step greener
+        (37, 46, 0x08A4, 0x04C4),
+        (35, 50, 0x08A4, 0x04C4),
+        (6, 55, 0x08A4, 0x04C4),
+        (28, 60, 0x08A4, 0x04C4),
+        # one more light cell in the top rows, stone 3's top lit band; a
+        # cell beside it a shade darker keeps the stone's mean
+        (36, 1, 0x35EE, 0x3A0F),
+        (33, 1, 0x35AD, 0x318C),
+    ],
+    "draw_cliff2": [
+        # 0x14a5 in two more stones: each gives a 0x18c6 cell, one grey step
+        # lighter, for a 0x14a5 of a stone that holds several
+        (29, 8, 0x18C6, 0x14A5),
+        (16, 16, 0x14A5, 0x18C6),
+        (1, 14, 0x18C6, 0x14A5),
+        (26, 20, 0x14A5, 0x18C6),
+    ],
+}
+
+
+def touch_up(name, px):
+    for x, y, before, after in TOUCH_UPS[name]:
+        if px[y][x] != before:
+            raise SystemExit(f"{name}: ({x}, {y}) holds {px[y][x]:#06x}, not {before:#06x}: the touch-ups no longer fit")
+        px[y][x] = after
 
 
 WALLS = (("draw_cliff1", "cliff1.png", 17), ("draw_cliff2", "cliff2.png", 13))
