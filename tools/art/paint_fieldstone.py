@@ -592,17 +592,17 @@ class WallFit:
     def _setup_planes(self):
         """For the stones whose planes are stated: the constant moments of
         their cells, and the running sums that tilt the plane."""
-        self.plane_specs = self.f.get("stone_planes", [])
-        if isinstance(self.plane_specs, dict):
-            self.plane_specs = [self.plane_specs]
+        self.plane_figures = self.f.get("stone_planes", [])
+        if isinstance(self.plane_figures, dict):
+            self.plane_figures = [self.plane_figures]
         self.pm = {}
         cells = {}
         for y in range(H):
             for x in range(W):
                 if self.L[y][x]:
                     cells.setdefault(self.L[y][x], []).append((x, y))
-        for spec in self.plane_specs:
-            for s in spec["stones"]:
+        for fig in self.plane_figures:
+            for s in fig["stones"]:
                 if s in self.pm:
                     continue
                 cs = cells[s]
@@ -631,25 +631,25 @@ class WallFit:
             return 0.0
         a, k = self.plane(s)
         out = 0.0
-        for spec in self.plane_specs:
-            if s not in spec["stones"]:
+        for fig in self.plane_figures:
+            if s not in fig["stones"]:
                 continue
-            if "angle" in spec:
-                lo, hi = spec["angle"]
+            if "angle" in fig:
+                lo, hi = fig["angle"]
                 # a little inside the stated range; exact where it is one value
                 lo, hi = (lo - 0.25, hi + 0.25) if lo == hi else (lo + 1.5, hi - 1.5)
-                out += (1000 if spec["angle"][0] == spec["angle"][1] else 40) * (max(0.0, lo - a) + max(0.0, a - hi))
-            if "slope" in spec:
-                lo, hi = spec["slope"]
+                out += (1000 if fig["angle"][0] == fig["angle"][1] else 40) * (max(0.0, lo - a) + max(0.0, a - hi))
+            if "slope" in fig:
+                lo, hi = fig["slope"]
                 out += 400 * (max(0.0, lo + 0.04 - k) + max(0.0, k - hi + 0.04))
         return out
 
     def mean_angle_cost(self, angles):
         out = 0.0
-        for spec in self.plane_specs:
-            if "mean_angle" in spec:
-                m = sum(angles[s] for s in spec["stones"]) / len(spec["stones"])
-                out += 60 * max(0.0, abs(m - spec["mean_angle"]) - 0.25)
+        for fig in self.plane_figures:
+            if "mean_angle" in fig:
+                m = sum(angles[s] for s in fig["stones"]) / len(fig["stones"])
+                out += 60 * max(0.0, abs(m - fig["mean_angle"]) - 0.25)
         return out
 
     # -- steps between neighbouring columns and rows ------------------------------
@@ -657,7 +657,7 @@ class WallFit:
         px = self.px
         self.csteps = [sum(step(px[y][x], px[y][(x + 1) % W]) for y in range(H)) for x in range(W)]
         self.rsteps = [sum(step(px[y][x], px[(y + 1) % H][x]) for x in range(W)) for y in range(H)]
-        self.step_specs = self.f.get("steps", [])
+        self.step_figures = self.f.get("steps", [])
 
     def _step_change(self, x, y, old, c):
         px = self.px
@@ -670,22 +670,22 @@ class WallFit:
 
     def steps_cost(self):
         out = 0.0
-        for spec in self.step_specs:
-            rows = spec["between"] == "rows"
+        for fig in self.step_figures:
+            rows = fig["between"] == "rows"
             arr, n = (self.rsteps, W) if rows else (self.csteps, H)
             limit = H if rows else W
             pairs = []
-            if "neighbours" in spec:
-                pairs += list(range(spec["neighbours"][0], spec["neighbours"][1]))
-            for a, b in spec.get("pairs", []):
+            if "neighbours" in fig:
+                pairs += list(range(fig["neighbours"][0], fig["neighbours"][1]))
+            for a, b in fig.get("pairs", []):
                 assert b == (a + 1) % limit
                 pairs.append(a)
             tot = sum(arr[k] for k in pairs)
-            if "mean" in spec:
+            if "mean" in fig:
                 mean = tot / (n * len(pairs))
-                out += 4000 * max(0.0, abs(mean - spec["mean"]) - 0.6 * spec.get("within", 0.005))
-            if "each_at_most" in spec:
-                lim = spec["each_at_most"] - 0.03
+                out += 4000 * max(0.0, abs(mean - fig["mean"]) - 0.6 * fig.get("within", 0.005))
+            if "each_at_most" in fig:
+                lim = fig["each_at_most"] - 0.03
                 out += 400 * sum(max(0.0, arr[k] / n - lim) for k in pairs)
         return out
 
