@@ -2,18 +2,10 @@
 // pictures.
 #include "figure_likeness.h"
 
+#include "figure_grid.h"
 #include <gtest/gtest.h>
 
 namespace {
-
-picture_pixels grid(int w, int h, std::vector<int> v)
-{
-    picture_pixels px;
-    px.max_x = w - 1;
-    px.max_y = h - 1;
-    px.value = std::move(v);
-    return px;
-}
 
 // 4 x 3: row 0 two greys and a gap, row 1 browns, row 2 a repeat of row 1
 // but for its last cell.

@@ -4,6 +4,7 @@
 #include "figure_relations.h"
 #include "figures.h"
 
+#include "figure_grid.h"
 #include <deque>
 #include <gtest/gtest.h>
 #include <map>
@@ -11,15 +12,6 @@
 using nlohmann::json;
 
 namespace {
-
-picture_pixels grid(int w, int h, std::vector<int> v)
-{
-    picture_pixels px;
-    px.max_x = w - 1;
-    px.max_y = h - 1;
-    px.value = std::move(v);
-    return px;
-}
 
 // A picture from rows of characters through a colour table; '.' and any
 // character the table lacks are transparent.

@@ -3,20 +3,12 @@
 // joint runs and blocks recurring under turns and recolouring.
 #include "figure_stones.h"
 
+#include "figure_grid.h"
 #include <gtest/gtest.h>
 
 namespace {
 
 const int J = 0x0842;
-
-picture_pixels grid(int w, int h, std::vector<int> v)
-{
-    picture_pixels px;
-    px.max_x = w - 1;
-    px.max_y = h - 1;
-    px.value = std::move(v);
-    return px;
-}
 
 // 6 x 4: stone 1 on the left (grey, lighter at the top), a joint column,
 // stone 2 (olive) on the right, and stone 3 a single pixel at the bottom
