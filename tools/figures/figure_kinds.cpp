@@ -2,6 +2,7 @@
 #include "figure_kinds.h"
 #include "figure_text.h"
 #include "colour_rule.h"
+#include "colour_select.h"
 
 #include <algorithm>
 #include <array>
@@ -67,46 +68,11 @@ struct kinds {
         return h;
     }
 
-    // The families of this picture's "families" figure, in order.
-    std::vector<std::pair<std::string, colour_rule>> families() const
-    {
-        std::vector<std::pair<std::string, colour_rule>> out;
-        if (e.figures.contains("families"))
-            for (const auto& f : e.figures["families"])
-                out.emplace_back(f["name"].get<std::string>(), colour_rule(f["rule"].get<std::string>()));
-        return out;
-    }
-
-    // The first family whose rule the colour meets, or "".
-    static std::string family_of(const std::vector<std::pair<std::string, colour_rule>>& fams, int c)
-    {
-        for (const auto& [name, rule] : fams)
-            if (rule(c))
-                return name;
-        return "";
-    }
+    colour_families families() const { return colour_families::of(e.figures); }
 
     // Which stored pixels an object selects: "colour", "family", "rule", or
     // every stored pixel.
-    std::function<bool(int)> selector(const json& o) const
-    {
-        if (o.contains("colour")) {
-            int want = colour_of(o["colour"]);
-            return [want](int c) { return c == want; };
-        }
-        if (o.contains("family")) {
-            auto fams = families();
-            std::string want = o["family"].get<std::string>();
-            if (std::none_of(fams.begin(), fams.end(), [&](auto& f) { return f.first == want; }))
-                throw asset_error("no family named " + want);
-            return [fams, want](int c) { return family_of(fams, c) == want; };
-        }
-        if (o.contains("rule")) {
-            colour_rule r(o["rule"].get<std::string>());
-            return [r](int c) { return r(c); };
-        }
-        return [](int) { return true; };
-    }
+    std::function<bool(int)> selector(const json& o) const { return colour_selector(o, families()); }
 
     // The runs of selected pixels along row y (or column x).
     std::vector<std::pair<int, int>> runs_along(int line, bool rows, const std::function<bool(int)>& sel) const
@@ -246,7 +212,7 @@ struct kinds {
         auto fams = families();
         std::map<std::string, std::pair<int, int>> got;   // colours, pixels
         for (auto [c, n] : histogram()) {
-            std::string f = family_of(fams, c);
+            std::string f = fams.of_colour(c);
             if (f.empty()) {
                 fail("families: " + hex(c) + " (" + num(n) + " pixels) is in no family");
                 continue;
@@ -264,7 +230,7 @@ struct kinds {
             if (f.contains("fewer_than")) {
                 int below = f["fewer_than"]["pixels"].get<int>(), n = 0;
                 for (auto [c, k] : histogram())
-                    n += family_of(fams, c) == name && k < below;
+                    n += fams.of_colour(c) == name && k < below;
                 if (n != f["fewer_than"]["colours"].get<int>())
                     fail("families: " + name + " has " + num(n) + " colours of fewer than " + num(below) +
                          " pixels, want " + num(f["fewer_than"]["colours"].get<int>()));

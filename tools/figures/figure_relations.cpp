@@ -1,6 +1,7 @@
 // The relation figures of figure_relations.h.
 #include "figure_relations.h"
 #include "colour_rule.h"
+#include "colour_select.h"
 #include "figure_text.h"
 
 #include <algorithm>
@@ -245,33 +246,10 @@ struct relations {
         }
     }
 
-    // The families of this picture's "families" figure, first match.
-    std::string family_of(int c) const
-    {
-        for (const auto& f : e.figures.value("families", json::array()))
-            if (colour_rule(f["rule"].get<std::string>())(c))
-                return f["name"].get<std::string>();
-        return "";
-    }
-
     // Which colours a copy compares: "colour", "family", "rule" or all.
     std::function<bool(int)> selector(const json& o) const
     {
-        if (o.contains("colour")) {
-            int want = colour_of(o["colour"]);
-            return [want](int c) { return c == want; };
-        }
-        if (o.contains("family")) {
-            std::string want = o["family"].get<std::string>();
-            bool known = false;
-            for (const auto& f : e.figures.value("families", json::array()))
-                known = known || f["name"] == want;
-            if (!known)
-                throw asset_error("no family named " + want);
-            return [this, want](int c) { return family_of(c) == want; };
-        }
-        colour_rule r(o["rule"].get<std::string>());
-        return [r](int c) { return r(c); };
+        return colour_selector(o, colour_families::of(e.figures));
     }
 
     // Every position of a rectangle (this frame by default) but the left
