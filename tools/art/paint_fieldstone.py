@@ -12,8 +12,10 @@ darkest shade and mean level are then met by moving pixels one shade along
 the ramp where the light changes least, and WallFit trades pixels within
 each stone until the wall's palette, each stone's brightness plane, the
 steps between neighbouring columns and rows and the stones' tints hold.
-Last, TOUCH_UPS recolours a few listed cells the fit leaves a count off by
-one, each checked against the colour the fit left there.
+Then TOUCH_UPS recolours a few listed cells the fit leaves a count off by
+one, each checked against the colour the fit left there. Last,
+fieldstone_polish moves a few joint cells so the joint widths hold, and
+fits both palettes to a plan that meets every figure counting colours.
 Fixed seeds: the same PNGs each run.
 """
 import os
@@ -950,6 +952,22 @@ class WallFit:
             return None
         return [(q, b) for q in same]
 
+    def free_by_stone(self):
+        """({stone: its free cells}, the stones, their free cell counts)."""
+        by_stone = {}
+        for p in self.free:
+            by_stone.setdefault(self.L[p[1]][p[0]], []).append(p)
+        stones = sorted(by_stone)
+        return by_stone, stones, [len(by_stone[s]) for s in stones]
+
+    def propose(self, s, cells, val, k):
+        """A move within stone s, its kind drawn by k in [0, 1)."""
+        if k < 0.06:
+            return self.propose_named(s, cells)
+        if k < 0.12:
+            return self.propose_recolour(s, cells)
+        return propose_pair(self.rng, cells, val, self.bysum[s], self.cand[s])
+
     def run(self, steps, log=None):
         rng = self.rng
         L, px = self.L, self.px
@@ -964,21 +982,11 @@ class WallFit:
             return k
 
         g = whole(angles, tot_within)
-        by_stone = {}
-        for p in self.free:
-            by_stone.setdefault(L[p[1]][p[0]], []).append(p)
-        stones = sorted(by_stone)
-        weights = [len(by_stone[st]) for st in stones]
+        by_stone, stones, weights = self.free_by_stone()
         val = _Grid(px)
         for i in range(steps):
             s = rng.choices(stones, weights)[0]
-            k = rng.random()
-            if k < 0.06:
-                moves = self.propose_named(s, by_stone[s])
-            elif k < 0.12:
-                moves = self.propose_recolour(s, by_stone[s])
-            else:
-                moves = propose_pair(rng, by_stone[s], val, self.bysum[s], self.cand[s])
+            moves = self.propose(s, by_stone[s], val, rng.random())
             if not moves:
                 continue
             olds = [(p, px[p[1]][p[0]]) for p, c in moves]
@@ -1112,7 +1120,9 @@ def layouts(steps):
     return out
 
 
-def paint_walls(walls, layouts, fit_steps, log=None):
+def painted_walls(walls, layouts, fit_steps, log=None):
+    """[(name, pixel rows)] of the walls painted on their layouts, fitted,
+    their blocks broken and touched up: all but the last pass."""
     import random
     other = None
     done = []
@@ -1130,12 +1140,11 @@ def paint_walls(walls, layouts, fit_steps, log=None):
                         others.add(key)
         wf.repair()
         break_blocks(px, L, fixed, wf, others, random.Random(seed))
-        done.append((name, png, px))
+        done.append((name, px))
         other = px
-    for name, png, px in done:
+    for name, px in done:
         touch_up(name, px)
-    for name, png, px in done:
-        save(px, paths.target("cliff", png))
+    return done
 
 
 # The last few cells the fit leaves a count or a colour off by one: each
@@ -1186,4 +1195,8 @@ WALLS = (("draw_cliff1", "cliff1.png", 17), ("draw_cliff2", "cliff2.png", 13))
 
 
 def repaint(steps: int = 3000000, fit_steps: int = 800000) -> None:
-    paint_walls(WALLS, layouts(steps), fit_steps)
+    from .fieldstone_polish import polish
+    walls = painted_walls(WALLS, layouts(steps), fit_steps)
+    polish(walls)
+    for (name, png, _), (_, px) in zip(WALLS, walls):
+        save(px, paths.target("cliff", png))
