@@ -18,6 +18,9 @@
    open corner keeps 117 positions below row 66; two more open the hole
    near x 66..67 of rows 59 to 65, and MEND4 closes a one-pixel gap in the
    second face's row 72.
+6. BOULDER trades ten 0x3def pixels of the second face's pale boulder for
+   ten 0x4a52 pixels of its lit rock elsewhere, so 0x4a52 is the boulder's
+   commonest grey; every colour keeps its count.
 
     cd tools && /usr/bin/python3 -m art paint_cliffs
 """
@@ -336,6 +339,20 @@ MEND = [((25, 58), (79, 58)), ((41, 83), (43, 85)), ((66, 83), (33, 72)),
 MEND4 = [((0, 72), (6, 72)), ((4, 69), (2, 69))]
 
 
+# (boulder, elsewhere) in the second face: the two positions trade colours.
+# The boulder pixels lie beside other light greys; the others are lone light
+# pixels among darker rock, three levels darker after the trade. None of the
+# twenty positions changes a stated agreement of the two faces or the row.
+BOULDER = [((10, 21), (25, 15)), ((0, 15), (29, 7)), ((1, 20), (26, 17)), ((1, 24), (38, 8)),
+           ((3, 19), (45, 0)), ((3, 24), (32, 19)), ((12, 18), (25, 21)), ((3, 18), (29, 11)),
+           ((3, 22), (30, 8)), ((2, 13), (33, 17))]
+
+
+def trade_colours(cv: Canvas, pairs) -> None:
+    for a, b in pairs:
+        cv.px[a], cv.px[b] = cv.px[b], cv.px[a]
+
+
 def move_pixels(cv: Canvas, moves) -> None:
     for a, b in moves:
         c = cv.px.pop(a)
@@ -360,6 +377,7 @@ def repaint(steps: int = 1500000) -> None:
     faces = agree(faces, steps // 4)
     mend(faces["cliff3"])
     move_pixels(faces["cliff4"], MEND4)
+    trade_colours(faces["cliff4"], BOULDER)
     for name, cv in faces.items():
         cv.save(paths.target("cliff", f"{name}.png"))
         print(name, cv.stats())
