@@ -9,6 +9,8 @@ same orders as `commonest_in` figures.
 """
 from __future__ import annotations
 
+from .house6_layout import board_left
+
 NEUTRAL = "max - min <= 1"
 WOOD = "r - b >= 3 and max >= 5"
 TAN = "r - b >= 3 and r >= 17"
@@ -24,10 +26,22 @@ PALE = "max - min <= 1 and max >= 12"
 KEEP = [(0, 0, 33, 70), (18, 18, 102, 143), (37, 38, 138, 145), (37, 57, 146, 146), (12, 12, 84, 141),
         (81, 81, 84, 141)]
 
+def _boards():
+    """The edge boards from under the sill down to the jetty beam, row by
+    row, the right one the left one mirrored."""
+    out = []
+    for y in range(56, 69):
+        b0, b1 = board_left(y)
+        out += [(b0, b1, y, y), (93 - b1, 93 - b0, y, y)]
+    return out
+
+
+BOARDS = _boards()
+
 # Features whose main colours are painted by name in a few dozen pixels
 # each: they take as few of them as will lead, so every feature gets its
 # share. The others keep what they hold and trade only what is in the way.
-SCARCE = {"right corner post, lit face", "window head beam", "upper beam band", "bosses", "mullion", "transom",
+SCARCE = {"edge boards", "right corner post, lit face", "window head beam", "upper beam band", "bosses", "mullion", "transom",
           "transom's shadow", "sill", "jetty beam", "carved head", "lower beam band", "horseshoe frames",
           "threshold", "lowest wall course", "base course's bottom edge", "blocks under the frames"}
 
@@ -38,6 +52,7 @@ FEATURES = [
     ("upper beam band", [(18, 75, 88, 99)], WOOD, [0x3214, 0x2df3, 0x31f3, 0x194e, 0x152d]),
     ("bosses", [(19, 36, 117, 126), (57, 74, 117, 126)], STONE, [0x2108, 0x14a5, 0x1ce7]),
     ("blocks under the frames", [(19, 38, 129, 135), (55, 75, 129, 135)], ANY, [0x1ce7, 0x1084, 0x0c63, 0x0421]),
+    ("edge boards", BOARDS, WOOD, [0x192c, 0x1d4f, 0x2190, 0x14ea]),
     ("mullion", [(44, 49, 8, 47)], WOOD, [0x3635, 0x3a56, 0x3214]),
     ("transom", [(27, 43, 29, 33), (50, 66, 29, 33)], WOOD, [0x3e76, 0x3a56, 0x3635]),
     ("transom's shadow", [(27, 43, 34, 34), (50, 66, 34, 34)], LIGHT_GREY, [0x4a52, 0x4e73]),
