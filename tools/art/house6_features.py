@@ -18,7 +18,7 @@ PANE = "max - min <= 1 and max >= 20"
 LIGHT_GREY = "max - min <= 1 and 12 <= max <= 19"
 STONE = "max - min <= 1 and max <= 11"
 ANY = "b <= r"
-PALE = "max - min <= 1 and max >= 12"
+HEAD = "max - min <= 1 and 12 <= max <= 19 or c == 0x5294 or c == 0x56b5"
 
 # Cells no trade touches: the blue-tinged greys (column 0 of rows 33 to 70,
 # column 18 of rows 102 to 143, the doorstep's left edge and bottom row) and
@@ -45,6 +45,11 @@ SCARCE = {"edge boards", "right corner post, lit face", "window head beam", "upp
           "transom's shadow", "sill", "jetty beam", "carved head", "lower beam band", "horseshoe frames",
           "threshold", "lowest wall course", "base course's bottom edge", "blocks under the frames"}
 
+# The four panes and the transom's shadow: only the features counted in
+# their greys trade colours with them.
+PANES = [(27, 43, 15, 47), (50, 66, 15, 47)]
+GLASS_RULES = (PANE, LIGHT_GREY, HEAD)
+
 # name, areas, rule, main colours
 FEATURES = [
     ("right corner post, lit face", [(67, 68, 6, 52)], TAN, [0x4297, 0x4277]),
@@ -59,7 +64,7 @@ FEATURES = [
     ("sill", [(27, 66, 48, 52), (23, 72, 53, 55)], WOOD, [0x4297, 0x3a56, 0x194f, 0x150c]),
     ("jetty beam", [(6, 87, 69, 72)], WOOD, [0x10eb, 0x110c, 0x0cca, 0x192d]),
     ("carved head", [(38, 56, 98, 103), (39, 54, 104, 104), (40, 53, 105, 105), (41, 52, 106, 106),
-                     (42, 51, 107, 107)], PALE, [0x3def, 0x4631, 0x4a52, 0x5294, 0x56b5]),
+                     (42, 51, 107, 107)], HEAD, [0x3def, 0x4631, 0x4a52, 0x5294, 0x56b5]),
     ("lower beam band", [(18, 75, 104, 113), (44, 49, 114, 116)], WOOD, [0x110c, 0x150c, 0x10eb, 0x192d]),
     ("horseshoe frames", [(19, 36, 114, 128), (57, 74, 114, 128)], WOOD, [0x10eb, 0x0cc9, 0x0886]),
     ("threshold", [(39, 54, 136, 137)], ANY, [0x0421, 0x0842]),

@@ -13,7 +13,7 @@ from collections import Counter
 
 import numpy as np
 
-from .house6_features import EXAMPLES, FEATURES, KEEP, SCARCE
+from .house6_features import EXAMPLES, FEATURES, GLASS_RULES, KEEP, PANES, SCARCE
 from .house6_layout import FIXED, H, W, layout
 from .pixart import Canvas, channels, c555, hash01, hexc, luma, pick_colours, rule, spread_counts
 from .region_order import lead_targets, leads, trade_to_counts
@@ -251,6 +251,7 @@ def lead_features(cv: Canvas) -> None:
             if not any(cv.px[p] == c for p in area):
                 trade_to_counts(cv.px, region, pool, {c: 1}, len(region), allows=allows, fit=fit)
             frozen.add(next(p for p in area if cv.px[p] == c))
+    panes = set(box_cells(PANES))
     settled = set()
     done = []
     for k, (name, areas, text, order) in enumerate(FEATURES):
@@ -259,7 +260,9 @@ def lead_features(cv: Canvas) -> None:
         reserved = frozenset(c for f in FEATURES[k + 1:] for c in f[3]) - set(order)
         region = [p for p in box_cells(areas) if p in cv.px]
         inside = set(region)
-        pool = [p for p in sorted(cv.px) if p not in settled and p not in inside and p not in frozen]
+        glass = set() if text in GLASS_RULES else panes
+        pool = [p for p in sorted(cv.px) if p not in settled and p not in inside and p not in frozen
+                and p not in glass]
         targets = lead_targets(cv.px, region, pool, order, where, least=name in SCARCE, reserved=reserved)
         assert targets, name
         trade_to_counts(cv.px, region, pool, targets[0], targets[1], where, allows=allows, reserved=reserved,
