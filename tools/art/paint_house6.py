@@ -13,8 +13,10 @@ from collections import Counter
 
 import numpy as np
 
+from .house6_features import EXAMPLES, FEATURES, GLASS_RULES, KEEP, PANES, SCARCE
 from .house6_layout import FIXED, H, W, layout
-from .pixart import Canvas, channels, c555, hexc, luma, pick_colours, rule, spread_counts
+from .pixart import Canvas, channels, c555, hash01, hexc, luma, pick_colours, rule, spread_counts
+from .region_order import lead_targets, leads, trade_to_counts
 from .solve import fit_counts
 from . import paths
 
@@ -207,7 +209,117 @@ def paint():
     return cv, pal
 
 
+def box_cells(boxes) -> list:
+    return [(x, y) for x0, x1, y0, y1 in boxes for y in range(y0, y1 + 1) for x in range(x0, x1 + 1)]
+
+
+def lead_features(cv: Canvas) -> None:
+    """Each feature in turn takes its main colours, commonest first, by
+    trading colours with cells outside the features settled so far, after the
+    doorway and the doorstep have taken the colours named for them. Every
+    colour keeps its count."""
+    frozen = set(FIXED) | set(box_cells(KEEP))
+    allows = lambda p, c: p not in frozen
+    # a colour fits a cell as near as it comes to the cell's neighbours as
+    # first painted, in lightness and in family
+    first = dict(cv.px)
+    around = {}
+    for (x, y) in first:
+        near = [first[q] for q in ((x - 1, y), (x + 1, y), (x, y - 1), (x, y + 1),
+                                   (x - 1, y - 1), (x + 1, y - 1), (x - 1, y + 1), (x + 1, y + 1)) if q in first]
+        around[(x, y)] = (sum(luma(c) for c in near) / len(near), Counter(family_of(c) for c in near), len(near))
+
+    def fit(p, c):
+        mean, fams, n = around[p]
+        return abs(luma(c) - mean) + 40.0 * (1 - fams[family_of(c)] / n) + 0.5 * hash01(p[0], p[1], 61)
+
+    def kin(a, b):
+        """Alike enough to stand in for each other: both wood (tan or brown)
+        or of one family, and near in lightness."""
+        wood = ("tan", "brown")
+        fa, fb = family_of(a), family_of(b)
+        return (fa == fb or fa in wood and fb in wood) and abs(luma(a) - luma(b)) <= 6
+
+    # the doorway's and the doorstep's named colours first, each placed once
+    # outside the features and kept there
+    features = {p for f in FEATURES for p in box_cells(f[1])}
+    for areas, colours in EXAMPLES:
+        region = [p for p in box_cells(areas) if p in cv.px and p not in features and p not in frozen]
+        pool = [p for p in sorted(cv.px) if p not in set(region) and p not in frozen]
+        area = [p for p in box_cells(areas) if p in cv.px]
+        for c in colours:
+            if not any(cv.px[p] == c for p in area):
+                trade_to_counts(cv.px, region, pool, {c: 1}, len(region), allows=allows, fit=fit)
+            frozen.add(next(p for p in area if cv.px[p] == c))
+    panes = set(box_cells(PANES))
+    settled = set()
+    done = []
+    for k, (name, areas, text, order) in enumerate(FEATURES):
+        where = rule(text)
+        # colours later features lead with are not spent as filling here
+        reserved = frozenset(c for f in FEATURES[k + 1:] for c in f[3]) - set(order)
+        region = [p for p in box_cells(areas) if p in cv.px]
+        inside = set(region)
+        glass = set() if text in GLASS_RULES else panes
+        pool = [p for p in sorted(cv.px) if p not in settled and p not in inside and p not in frozen
+                and p not in glass]
+        targets = lead_targets(cv.px, region, pool, order, where, least=name in SCARCE, reserved=reserved)
+        assert targets, name
+        trade_to_counts(cv.px, region, pool, targets[0], targets[1], where, allows=allows, reserved=reserved,
+                        fit=fit)
+        settled |= inside
+        done.append((name, region, order, where))
+    for name, region, order, where in done:
+        assert leads(cv.px, region, order, where), name
+
+
+# The right horseshoe frame and the right half of the lower beam band are
+# painted as the left ones moved 38 columns: more than four in five of their
+# pixels stay within one step of the pixel 38 to the left.
+ECHOES = [(57, 74, 114, 128), (56, 75, 104, 116)]
+
+
+def echo_right(cv: Canvas) -> None:
+    """After the features have traded colours, the right halves swap colours
+    among their own cells (cells of the same features only, so no feature's
+    counts move) until enough of them are near their left partners again."""
+    frozen = set(FIXED) | set(box_cells(KEEP))
+    member = {}
+    for name, areas, _, _ in FEATURES:
+        for p in box_cells(areas):
+            member.setdefault(p, []).append(name)
+
+    def near(a, b):
+        return a is not None and b is not None and all(abs(u - v) <= 1 for u, v in zip(channels(a), channels(b)))
+
+    def ok(p):
+        return near(cv.get(*p), cv.get(p[0] - 38, p[1]))
+
+    for box in ECHOES:
+        cells = [p for p in box_cells([box]) if p in cv.px and p not in frozen]
+        want = len([p for p in box_cells([box]) if p in cv.px]) * 4 // 5 + 1
+        have = sum(ok(p) for p in box_cells([box]) if p in cv.px)
+        for p in cells:
+            if have >= want:
+                break
+            if ok(p):
+                continue
+            left = cv.get(p[0] - 38, p[1])
+            for q in cells:
+                if q == p or member.get(q) != member.get(p) or not near(cv.get(*q), left):
+                    continue
+                before = ok(q)
+                cv.px[p], cv.px[q] = cv.px[q], cv.px[p]
+                if ok(q) or not before:
+                    have += 1 + ok(q) - before
+                    break
+                cv.px[p], cv.px[q] = cv.px[q], cv.px[p]
+        assert have >= want, (box, have, want)
+
+
 def repaint():
     cv, pal = paint()
+    lead_features(cv)
+    echo_right(cv)
     cv.save(paths.target("house", "house6.png"))
     print(cv.stats())

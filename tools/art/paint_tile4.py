@@ -16,6 +16,7 @@ from __future__ import annotations
 
 from .grain import noise, smooth_noise
 from .pixart import brightness, Canvas, hexc, rect
+from .region_order import trade_to_counts
 from .solve import SwapFit, rank_assign
 from . import paths
 
@@ -260,7 +261,37 @@ def paint_tile4() -> Canvas:
     fit.run(600000, t0=6.0, t1=0.03)
     bad = fit.violations()
     assert not bad, bad[:10]
-    return fit.canvas(N, N)
+    cv = fit.canvas(N, N)
+    lead_colours(cv)
+    return cv
+
+
+def of_band(*names) -> list:
+    return [(x, y) for y in range(N) for x in range(N) if (x, y) != OPEN and band_of(x, y) in names]
+
+
+def in_tier(name):
+    return lambda c: tier(c) == name
+
+
+# The leading colours of the parts of the tile, commonest first, as counts
+# within the part: the dark top rims, the light rows, the mottled faces and
+# the one-column joints. Each part trades colours with cells of the same
+# tier elsewhere in the bricks (the joints with the cut corners), so every
+# colour keeps its count; every other colour of the part stays under the cap.
+LEADS = [
+    (("rim",), "dark", {0x190a: 24, 0x18ea: 18, 0x14e9: 12}, 11, ("face", "low7", "low8")),
+    (("light_row",), "light", {0x25d5: 24, 0x25d6: 22, 0x25b2: 18, 0x25b3: 15, 0x25d4: 12}, 11, ("top", "face")),
+    (("face",), "mid", {0x2591: 88, 0x214d: 68, 0x1d2c: 65, 0x216f: 62}, 61, ("top", "low7", "low8", "light_row")),
+]
+JOINT_LEADS = {0x0422: 39, 0x0443: 13, 0x0864: 12}
+
+
+def lead_colours(cv: Canvas) -> None:
+    tone = lambda p: target(*p)
+    for bands, name, counts, cap, pool in LEADS:
+        trade_to_counts(cv.px, of_band(*bands), of_band(*pool), counts, cap, in_tier(name), tone, allows)
+    trade_to_counts(cv.px, narrow_joints(), sorted(CORNERS), JOINT_LEADS, 11, tone=tone, allows=allows)
 
 
 def rows(ys):

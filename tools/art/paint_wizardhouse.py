@@ -676,7 +676,15 @@ def echo_lobe(cv: Canvas, pinned: set) -> None:
 # 26's run of 0x1d6d at columns 33 to 36 and of 0x08a7 at 56 to 58 each take
 # a neighbouring shade from the row below, so columns 22 to 69 of the row
 # pass in their stated 40 runs.
-TRADES = [((34, 26), (32, 27)), ((57, 26), (60, 27))]
+#
+# The second groove of the spire (column 62 at row 23 down to column 64 at
+# row 29) takes the groove colours 0x0864, 0x0885 and 0x0ca6 from the dark
+# outer rim of the spire's right end, which takes the groove's 0x0444; the
+# trunk's shaded right side (columns 64 to 67) takes 0x0ca7 and 0x10e9 from
+# the shade beside it.
+TRADES = [((34, 26), (32, 27)), ((57, 26), (60, 27)),
+          ((62, 24), (78, 31)), ((63, 27), (77, 35)), ((64, 29), (78, 32)),
+          ((64, 45), (57, 43)), ((64, 50), (59, 47))]
 
 
 def trade(cv: Canvas) -> None:
