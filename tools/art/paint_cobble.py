@@ -440,6 +440,10 @@ class Fixer:
                 self.set(cell, options[0])
 
 
+# (joint cell, row 17 cell): 0x1085 for 0x0469 and 0x0489, 0x0c86 for 0x0867
+JOINT_TRADES = [((1, 13), (8, 17)), ((2, 6), (3, 17)), ((6, 13), (4, 17))]
+
+
 def paint() -> Canvas:
     px = assemble()
     fix = Fixer(px)
@@ -472,6 +476,11 @@ def paint() -> Canvas:
             fix.split_in("brown", lambda c: not is_joint(c))
     fix.nudge([(x, y) for y in (17, 18, 19) for x in range(N)], 952, 955)
     fix.nudge([(x, y) for y in range(17) for x in range(N)], 8896, 8918)
+    # the joints' commonest colours are 0x0c85, then 0x0ca6 and 0x0cca: two
+    # 0x1085 cells and one 0x0c86 cell trade places with dark cells of row 17
+    # that the joints already use (the channel sums moved in and out balance)
+    for a, b in JOINT_TRADES:
+        px[a], px[b] = px[b], px[a]
     cv = Canvas(N, N)
     for cell, c in px.items():
         cv.set(*cell, c)

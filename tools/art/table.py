@@ -47,7 +47,9 @@ ROWS = [
     row("paint_cliffs", ["draw_cliff3", "draw_cliff4"], ["plant/plant1.png", "grass/grass2.png"], minutes=2),
     row("paint_coast", ["draw_coast1", "draw_coastright1"], state=RECORD, minutes=17,
         note="a fresh run paints other PNGs and misses two water tile counts; the water was annealed "
-             "again from the PNGs (repaint(again=True)) after a change"),
+             "again from the PNGs (repaint(again=True)) after a change; two rock tile cells were then "
+             "traded by hand (0x0423 at tile (63,7), 0x0843 at tile (37,0)) so the bank's foot holds "
+             "more 0x0843 than 0x0423"),
     # floor and wall tiles
     row("paint_moss_edges", ["draw_tile2right"]),
     row("paint_moss_tile", ["draw_tile2"]),
