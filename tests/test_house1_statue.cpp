@@ -16,8 +16,6 @@
 
 namespace {
 
-uint16_t at(int x, int y) { return host.framebuffer[x + 240 * y]; }
-
 const picture_info* present(const char* name)
 {
     const picture_info* info = find_picture(name);
@@ -155,7 +153,7 @@ TEST(House1Statue, CrossingTheRightEdgeContinuesOneRowLower)
     for (const auto& c : cases) {
         reset_host(sentinel);
         draw_picture(*c.pic, c.anchor);
-        EXPECT_EQ(at(c.x, c.y), c.want) << c.x << "," << c.y << " with anchor " << c.anchor;
+        EXPECT_EQ(screen_at(c.x, c.y), c.want) << c.x << "," << c.y << " with anchor " << c.anchor;
     }
 }
 
@@ -172,7 +170,7 @@ TEST(House1Statue, StatedPixelsOnTheScreen)
         {48, 32, 0x19f9}, {48, 33, 0x08a7}, {0, 69, 0x19f8}, {99, 69, 0x19f8}, {42, 69, 0x0421},
     };
     for (auto c : house_cells)
-        EXPECT_EQ(at(140 + c.x, 90 + c.y), c.want) << "house frame " << c.x << "," << c.y;
+        EXPECT_EQ(screen_at(140 + c.x, 90 + c.y), c.want) << "house frame " << c.x << "," << c.y;
 
     reset_host(sentinel);
     draw_picture(*statue->pic, 0);
@@ -185,7 +183,7 @@ TEST(House1Statue, StatedPixelsOnTheScreen)
         {10, 4, sentinel}, {68, 67, sentinel}, {1, 40, sentinel}, {34, 3, sentinel}, {34, 68, sentinel},
     };
     for (auto c : statue_cells)
-        EXPECT_EQ(at(c.x, c.y), c.want) << "statue frame " << c.x << "," << c.y;
+        EXPECT_EQ(screen_at(c.x, c.y), c.want) << "statue frame " << c.x << "," << c.y;
 }
 
 TEST(House1Statue, OverAnyScreenTheSamePictureAndDrawingTwiceChangesNothing)

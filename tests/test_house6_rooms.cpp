@@ -11,8 +11,6 @@
 
 namespace {
 
-uint16_t at(int x, int y) { return host.framebuffer[x + 240 * y]; }
-
 const picture_info* house6()
 {
     const picture_info* info = find_picture("draw_house6");
@@ -68,17 +66,17 @@ TEST(House6Rooms, DoorwayShowsTheGroundOfRoom24)
     };
     for (const row_case& r : open) {
         for (int x = r.x0; x <= r.x1; ++x)
-            EXPECT_EQ(at(x, r.y), 0x050c) << x << "," << r.y;
-        EXPECT_NE(at(r.x0 - 1, r.y), 0x050c) << "left of the opening on row " << r.y;
-        EXPECT_NE(at(r.x1 + 1, r.y), 0x050c) << "right of the opening on row " << r.y;
+            EXPECT_EQ(screen_at(x, r.y), 0x050c) << x << "," << r.y;
+        EXPECT_NE(screen_at(r.x0 - 1, r.y), 0x050c) << "left of the opening on row " << r.y;
+        EXPECT_NE(screen_at(r.x1 + 1, r.y), 0x050c) << "right of the opening on row " << r.y;
     }
     // The bottom row of the opening holds one stone, on the threshold.
     for (int x = 180; x <= 194; ++x)
-        EXPECT_EQ(at(x, 95), x == 183 ? 0x0421 : 0x050c) << x;
+        EXPECT_EQ(screen_at(x, 95), x == 183 ? 0x0421 : 0x050c) << x;
     // Above the arch and on the threshold the house is solid.
     for (int x = 180; x <= 194; ++x) {
-        EXPECT_NE(at(x, 79), 0x050c) << x;
-        EXPECT_NE(at(x, 96), 0x050c) << x;
+        EXPECT_NE(screen_at(x, 79), 0x050c) << x;
+        EXPECT_NE(screen_at(x, 96), 0x050c) << x;
     }
 }
 
