@@ -76,11 +76,14 @@ TEST_P(Figures, PngMeetsItsFigures)
     }
 }
 
+// From the picture index built into the tools, not from the manifests: every
+// test process lists the tests, and most of them need no manifest read.
+// (Manifests.ListEveryPictureOnce holds the index to the manifests.)
 std::vector<std::string> picture_names()
 {
     std::vector<std::string> names;
-    for (const picture_entry& e : entries())
-        names.push_back(e.name);
+    for (int i = 0; i < picture_index_count; ++i)
+        names.push_back(picture_index[i].name);
     return names;
 }
 
@@ -95,6 +98,13 @@ TEST(Manifests, ListEveryPictureOnce)
     for (const picture_entry& e : entries())
         subtract += e.subtract;
     EXPECT_EQ(subtract, 1);
+    std::vector<std::string> listed;
+    for (const picture_entry& e : entries())
+        listed.push_back(e.name);
+    std::vector<std::string> indexed = picture_names();
+    std::sort(listed.begin(), listed.end());
+    std::sort(indexed.begin(), indexed.end());
+    EXPECT_EQ(listed, indexed);
 }
 
 } // namespace
