@@ -82,8 +82,7 @@ bool has_art(const picture& p) { return p.run_count > 0; }
 
 TEST(Creatures, StandingGhostDrawnTwiceRestoresTheScreen)
 {
-    if (!has_art(pic_ghost1))
-        GTEST_SKIP() << "no ghost art yet";
+    ASSERT_TRUE(has_art(pic_ghost1)) << "no art";
     for (uint16_t fill : {0x0000, 0x7fff, 0x050c, 0x001f}) {
         reset_host(fill);
         host.framebuffer[offset_of(110, 70)] = 0x7c00;
@@ -102,8 +101,7 @@ TEST(Creatures, StandingGhostDrawnTwiceRestoresTheScreen)
 // in the old frame's columns and rows.
 TEST(Creatures, TrollTrailByDirection)
 {
-    if (!has_art(pic_troll1) || !has_art(pic_troll2) || !has_art(pic_troll3))
-        GTEST_SKIP() << "no troll art yet";
+    ASSERT_TRUE(has_art(pic_troll1) && has_art(pic_troll2) && has_art(pic_troll3)) << "no art";
     struct region { int x0, x1, y0, y1; };
     struct {
         int direction;

@@ -24,7 +24,7 @@ const picture_pixels& pixels_of(const std::string& name)
     for (const picture_entry& e : entries())
         if (e.name == name) {
             if (!png_present(e))
-                throw asset_error(name + " has no art yet");
+                throw asset_error(name + " has no art");
             return cache[name] = load_pixels(e);
         }
     throw asset_error("no picture named " + name);
@@ -37,8 +37,7 @@ TEST_P(Figures, PngMeetsItsFigures)
     for (const picture_entry& e : entries()) {
         if (e.name != GetParam())
             continue;
-        if (!png_present(e))
-            GTEST_SKIP() << "no art yet";
+        ASSERT_TRUE(png_present(e)) << "no art";
         // A figure listed as unmet must still fail (else it is met now and
         // leaves the list); every other figure must hold. "key[i]" names
         // one item of a figure that is a list, "key[i,j]" items that are

@@ -53,8 +53,7 @@ void plain_layer_over_sentinel(int room)
 TEST(FurnitureRooms, EachPieceShowsAsLaidOutInItsRoom)
 {
     for (const char* n : furniture)
-        if (!painted(n))
-            GTEST_SKIP() << n << " not painted yet";
+        ASSERT_TRUE(painted(n)) << n << " has no art";
     struct placement {
         int room;
         const char* name;
@@ -88,8 +87,7 @@ TEST(FurnitureRooms, EachPieceShowsAsLaidOutInItsRoom)
 
 TEST(FurnitureRooms, ChairsCoverTheTableFeetBehindThem)
 {
-    if (!painted("draw_table1") || !painted("draw_chairup1"))
-        GTEST_SKIP() << "table or chair not painted yet";
+    ASSERT_TRUE(painted("draw_table1") && painted("draw_chairup1")) << "no art";
     const auto chair = pixels_of("draw_chairup1");
     // table cell -> the chair (offset from the table's anchor) and its cell there
     struct cover {
@@ -111,8 +109,7 @@ TEST(FurnitureRooms, ChairsCoverTheTableFeetBehindThem)
 
 TEST(FurnitureRooms, RightChairOfAPairCoversTheLeftChairsBackrest)
 {
-    if (!painted("draw_table1") || !painted("draw_chairup1"))
-        GTEST_SKIP() << "table or chair not painted yet";
+    ASSERT_TRUE(painted("draw_table1") && painted("draw_chairup1")) << "no art";
     const auto chair = pixels_of("draw_chairup1");
     struct left_at {
         int room, x, y;
@@ -146,8 +143,7 @@ TEST(FurnitureRooms, RightChairOfAPairCoversTheLeftChairsBackrest)
 TEST(FurnitureRooms, Room27WritesOnlyWhatIsOnTheScreen)
 {
     for (const char* n : {"draw_table1", "draw_chairup1", "draw_bar"})
-        if (!painted(n))
-            GTEST_SKIP() << n << " not painted yet";
+        ASSERT_TRUE(painted(n)) << n << " has no art";
     reset_host(sentinel);
     int colour = 0;
     // two tables, four chairs of which rows 20 to 23 fall below the screen, the counter
@@ -188,8 +184,7 @@ TEST(FurnitureRooms, OpenCellsKeepTheScreenAndASecondDrawChangesNothing)
 
 TEST(FurnitureRooms, CounterFrameCellsItNeverWritesShowTheFloor)
 {
-    if (!painted("draw_bar"))
-        GTEST_SKIP() << "counter not painted yet";
+    ASSERT_TRUE(painted("draw_bar")) << "no art";
     reset_host(sentinel);
     int colour = 0;
     room_full_draw(27, &colour);

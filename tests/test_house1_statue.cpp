@@ -50,8 +50,7 @@ TEST(House1Statue, BuiltPicturesHoldExactlyTheirPngs)
 {
     for (const char* name : {"draw_house1", "draw_fairystatue"}) {
         const picture_info* info = present(name);
-        if (!info)
-            GTEST_SKIP() << "no art yet";
+        ASSERT_TRUE(info) << "no art";
         picture_pixels png = load_pixels(entry_of(name));
         std::vector<stored_pixel> pixels = stored_pixels(*info->pic);
         int stored = 0;
@@ -97,8 +96,7 @@ TEST(House1Statue, DrawsLandWhereThePictureModelPutsThem)
     };
     for (const Case& c : cases) {
         const picture_info* info = present(c.name);
-        if (!info)
-            GTEST_SKIP() << "no art yet";
+        ASSERT_TRUE(info) << "no art";
         const int anchor = c.x + 240 * c.y;
         std::map<int, uint16_t> want = expected_screen(load_pixels(entry_of(c.name)), anchor);
         ASSERT_EQ((int)want.size(), c.writes) << c.name << " at " << c.x << "," << c.y;
@@ -129,8 +127,7 @@ TEST(House1Statue, CrossingTheRightEdgeContinuesOneRowLower)
 {
     const picture_info* house = present("draw_house1");
     const picture_info* statue = present("draw_fairystatue");
-    if (!house || !statue)
-        GTEST_SKIP() << "no art yet";
+    ASSERT_TRUE(house && statue) << "no art";
     struct { const picture* pic; int anchor, x, y; uint16_t want; } cases[] = {
         // house at (200,20): frame (40,0) is the first column past the edge
         {house->pic, 200 + 240 * 20, 200, 20, 0x14ac},   // frame (0,0)
@@ -161,8 +158,7 @@ TEST(House1Statue, StatedPixelsOnTheScreen)
 {
     const picture_info* house = present("draw_house1");
     const picture_info* statue = present("draw_fairystatue");
-    if (!house || !statue)
-        GTEST_SKIP() << "no art yet";
+    ASSERT_TRUE(house && statue) << "no art";
     reset_host(sentinel);
     draw_picture(*house->pic, 140 + 240 * 90);
     struct { int x, y; uint16_t want; } house_cells[] = {
@@ -191,8 +187,7 @@ TEST(House1Statue, OverAnyScreenTheSamePictureAndDrawingTwiceChangesNothing)
     struct { const char* name; int x, y; } cases[] = {{"draw_house1", 140, 90}, {"draw_fairystatue", 60, 40}};
     for (auto c : cases) {
         const picture_info* info = present(c.name);
-        if (!info)
-            GTEST_SKIP() << "no art yet";
+        ASSERT_TRUE(info) << "no art";
         std::vector<uint16_t> screens[2];
         const uint16_t backgrounds[2] = {0x0000, 0x7fff};
         for (int i = 0; i < 2; ++i) {

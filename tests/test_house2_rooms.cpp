@@ -24,8 +24,7 @@ constexpr int house_x = 20, house_y = 0;   // room 12's anchor of the house
 TEST(House2Rooms, WritesItsStoredPixelsAndNothingElse)
 {
     const picture* house = present_art("draw_house2");
-    if (!house)
-        GTEST_SKIP() << "no art yet";
+    ASSERT_TRUE(house) << "no art";
     reset_host(sentinel);
     draw_picture(*house, house_x + 240 * house_y);
     std::vector<uint16_t> once(host.framebuffer, host.framebuffer + 240 * 160);
@@ -53,8 +52,7 @@ TEST(House2Rooms, TopRowsUnderTheTilesAtEntryAndBackAfterTheFirstStep)
 {
     const picture* house = present_art("draw_house2");
     const picture* tile = present_art("draw_tile2");
-    if (!house || !tile)
-        GTEST_SKIP() << "no art yet";
+    ASSERT_TRUE(house && tile) << "no art";
     std::map<std::pair<int, int>, uint16_t> tile_stores;
     for (const stored_pixel& p : stored_pixels(*tile))
         tile_stores[{p.x, p.y}] = p.value;
@@ -144,8 +142,7 @@ constexpr int east_x = 146, east_y = 30;   // room 14's anchor of the side view
 TEST(House2Rooms, SideViewRowsBelowTheScreenAreNeverDrawn)
 {
     const picture* east = present_art("draw_house2_east");
-    if (!east)
-        GTEST_SKIP() << "no art yet";
+    ASSERT_TRUE(east) << "no art";
     std::vector<int> per_row(150, 0);
     for (const stored_pixel& p : stored_pixels(*east))
         ++per_row[p.y];
@@ -184,8 +181,7 @@ TEST(House2Rooms, SideViewUnderTheTileColumnAtEntryAndOverItAfterTheFirstStep)
 {
     const picture* east = present_art("draw_house2_east");
     const picture* tile = present_art("draw_tile2right");
-    if (!east || !tile)
-        GTEST_SKIP() << "no art yet";
+    ASSERT_TRUE(east && tile) << "no art";
     std::map<std::pair<int, int>, uint16_t> tiles;   // screen position -> tile colour
     for (int k = 0; k < 8; ++k)
         for (const stored_pixel& p : stored_pixels(*tile))

@@ -22,8 +22,7 @@ constexpr int room24_anchor = 140 - 40 * 240;   // (140, -40)
 TEST(House6Rooms, TopRowsAboveTheScreenAreDroppedAndTheRestLandsInPlace)
 {
     const picture_info* info = house6();
-    if (!info)
-        GTEST_SKIP() << "no art yet";
+    ASSERT_TRUE(info) << "no art";
     std::map<int, uint16_t> want;   // screen offset -> colour
     int above = 0;
     for (const stored_pixel& p : stored_pixels(*info->pic)) {
@@ -51,8 +50,7 @@ TEST(House6Rooms, TopRowsAboveTheScreenAreDroppedAndTheRestLandsInPlace)
 
 TEST(House6Rooms, DoorwayShowsTheGroundOfRoom24)
 {
-    if (!house6())
-        GTEST_SKIP() << "no art yet";
+    ASSERT_TRUE(house6()) << "no art";
     reset_host(0x0000);
     int colour = 0;
     room_full_draw(24, &colour);

@@ -85,18 +85,3 @@ TEST(PicturesTool, RoomNumbersAreDecimal)
     fs::remove_all(dir);
 }
 
-TEST(PicturesTool, APictureWithoutArtIsNotDrawn)
-{
-    const picture_info* missing = nullptr;
-    for (int i = 0; i < picture_index_count; ++i)
-        if (!picture_index[i].present)
-            missing = &picture_index[i];
-    if (!missing)
-        GTEST_SKIP() << "every picture has art";
-    fs::path dir = tool_scratch();
-    tool_run run = run_tool(tool(std::string("--draw ") + missing->name + " 0 0 " + (dir / "x.png").string()));
-    EXPECT_EQ(run.status, 2);
-    EXPECT_EQ(run.err, std::string("elfshore-pictures: ") + missing->name + " has no art yet: nothing to draw\n");
-    EXPECT_FALSE(fs::exists(dir / "x.png"));
-    fs::remove_all(dir);
-}

@@ -26,8 +26,7 @@ TEST_P(StairsTablePlacement, WritesOnlyItsBoxAndItsStoredPixels)
 {
     const placement& c = GetParam();
     const picture* pic = present_art(c.name);
-    if (!pic)
-        GTEST_SKIP() << "no art yet";
+    ASSERT_TRUE(pic) << "no art";
     reset_host(sentinel);
     draw_picture(*pic, c.x + 240 * c.y);
     int changed = 0, left = 240, right = -1, top = 160, bottom = -1, last0 = 240, last1 = -1;
@@ -72,8 +71,7 @@ TEST_P(StairsTableCover, OverHidesUnderButForItsGaps)
     const cover& c = GetParam();
     const picture* over = present_art(c.over);
     const picture* under = present_art(c.under);
-    if (!over || !under)
-        GTEST_SKIP() << "no art yet";
+    ASSERT_TRUE(over && under) << "no art";
     const int anchor = 60 + 240 * 50;
     reset_host(sentinel);
     draw_picture(*under, anchor);

@@ -33,8 +33,7 @@ int changed_pixels()
 
 TEST(TownFrontRooms, Room20FrontKeepsTheGroundRightOfItsOutlineAndInItsGaps)
 {
-    if (!have("draw_house4"))
-        GTEST_SKIP() << "no art yet";
+    ASSERT_TRUE(have("draw_house4")) << "no art";
     plain_over_ground(20);
     EXPECT_EQ(changed_pixels(), 6402);
     for (int y = 0; y < 70; ++y)
@@ -60,8 +59,7 @@ TEST(TownFrontRooms, Room20FrontKeepsTheGroundRightOfItsOutlineAndInItsGaps)
 
 TEST(TownFrontRooms, Room20FullDrawLeavesTheFrontUncovered)
 {
-    if (!have("draw_house4"))
-        GTEST_SKIP() << "no art yet";
+    ASSERT_TRUE(have("draw_house4")) << "no art";
     plain_over_ground(20);
     std::vector<uint16_t> front(host.framebuffer, host.framebuffer + 240 * 70);
     reset_host(0x0000);
@@ -74,8 +72,7 @@ TEST(TownFrontRooms, Room20FullDrawLeavesTheFrontUncovered)
 
 TEST(TownFrontRooms, Room24TurnedHouseLiesLeftOfColumn113AndKeepsItsEnclosedGaps)
 {
-    if (!have("draw_house5"))
-        GTEST_SKIP() << "no art yet";
+    ASSERT_TRUE(have("draw_house5")) << "no art";
     reset_host(ground);
     const picture_info* info = find_picture("draw_house5");
     draw_picture(*info->pic, 2400);

@@ -95,8 +95,7 @@ TEST_P(WallPostsShow, WholeOverTheirRows)
 {
     const post_case& c = GetParam();
     const char* name = c.west_side ? west : east;
-    if (!have_all({west, east, lower_left, lower_right}))
-        GTEST_SKIP() << "no art yet";
+    ASSERT_TRUE(have_all({west, east, lower_left, lower_right})) << "no art";
     cells post = drawn(name, c.west_side ? 0 : 177, c.y);
     EXPECT_EQ(rows_in(post, c.y0, c.y1), c.pixels);
     full_draw(c.room);
@@ -128,8 +127,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(WallRooms, StackedPostsShareTheirColumnsWithoutAGap)
 {
-    if (!have_all({west, east, lower_left, lower_right}))
-        GTEST_SKIP() << "no art yet";
+    ASSERT_TRUE(have_all({west, east, lower_left, lower_right})) << "no art";
     full_draw(18);
     // screen rows 45..134 of the post columns are all post, on both sides
     for (bool west_side : {true, false}) {
@@ -153,8 +151,7 @@ TEST(WallRooms, StackedPostsShareTheirColumnsWithoutAGap)
 
 TEST(WallRooms, PostsAtRow45CoverTheUpperCornersLowestRows)
 {
-    if (!have_all({west, east}) || !present_art("draw_housewallleftcorner1") || !present_art("draw_housewallrightcorner1"))
-        GTEST_SKIP() << "no art yet";
+    ASSERT_TRUE(have_all({west, east}) && present_art("draw_housewallleftcorner1") && present_art("draw_housewallrightcorner1")) << "no art";
     struct side {
         const char* corner;
         int corner_x;
@@ -181,8 +178,7 @@ TEST(WallRooms, PostsAtRow45CoverTheUpperCornersLowestRows)
 
 TEST(WallRooms, LowerLeftCornerBesideTheWestPostAndUnderTheBottomWall)
 {
-    if (!have_all({west, lower_left}))
-        GTEST_SKIP() << "no art yet";
+    ASSERT_TRUE(have_all({west, lower_left})) << "no art";
     cells corner = drawn(lower_left, 0, 112), post = drawn(west, 0, 90), wall = drawn("draw_housewallnorth1", 20, 112);
     int under_wall = 0;
     for (auto [p, c] : corner)
@@ -213,8 +209,7 @@ TEST(WallRooms, LowerLeftCornerBesideTheWestPostAndUnderTheBottomWall)
 
 TEST(WallRooms, LowerRightCornerOpenPositionsShowWhatLayBeneath)
 {
-    if (!have_all({east, lower_right}))
-        GTEST_SKIP() << "no art yet";
+    ASSERT_TRUE(have_all({east, lower_right})) << "no art";
     cells corner = drawn(lower_right, 170, 112), post = drawn(east, 177, 90), wall = drawn("draw_housewallnorth1", 175, 112);
     std::vector<std::pair<int, int>> open;
     for (int y = 112; y <= 156; ++y)
@@ -255,8 +250,7 @@ TEST(WallRooms, LowerRightCornerOpenPositionsShowWhatLayBeneath)
 
 TEST(WallRooms, PlainLayerRedrawPutsTheStaircaseBackOverPostAndCorner)
 {
-    if (!have_all({east, lower_right}))
-        GTEST_SKIP() << "no art yet";
+    ASSERT_TRUE(have_all({east, lower_right})) << "no art";
     cells post = drawn(east, 177, 45), corner = drawn(lower_right, 170, 112);
     std::set<std::pair<int, int>> shared;
     for (int y = 74; y <= 81; ++y)
@@ -297,8 +291,7 @@ TEST(WallRooms, PlainLayerRedrawPutsTheStaircaseBackOverPostAndCorner)
 // the screen, where the clipping rule cuts it.
 TEST(WallRooms, LoneBeamClippedAtTheFootOfTheScreen)
 {
-    if (!present_art("draw_housewallsouth1"))
-        GTEST_SKIP() << "no art yet";
+    ASSERT_TRUE(present_art("draw_housewallsouth1")) << "no art";
     struct anchor_case {
         int y;
         int changed;
@@ -329,8 +322,7 @@ TEST(WallRooms, CornerJointClippedAtRow135AndItsTwinChangesNothing)
 {
     const char* const joint = "draw_housewallleftcorner2";
     const char* const twin = "draw_housewallrightcorner2";
-    if (!have_all({joint, twin}))
-        GTEST_SKIP() << "no art yet";
+    ASSERT_TRUE(have_all({joint, twin})) << "no art";
     cells whole = drawn(joint, 0, 0);
     ASSERT_EQ(whole.size(), size_t(849));
     cells clipped = drawn(joint, 0, 135);
