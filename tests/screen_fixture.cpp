@@ -2,6 +2,7 @@
 #include "key_script.h"
 
 #include <algorithm>
+#include <iterator>
 
 void reset_host(uint16_t colour)
 {
@@ -81,4 +82,12 @@ bool area_is(int x0, int x1, int y0, int y1, uint16_t colour)
             if (host.framebuffer[x + 240 * y] != colour)
                 return false;
     return true;
+}
+
+std::vector<uint16_t> screen_copy() { return {std::begin(host.framebuffer), std::end(host.framebuffer)}; }
+
+const picture* present_art(const char* name)
+{
+    const picture_info* info = find_picture(name);
+    return info && info->present ? info->pic : nullptr;
 }

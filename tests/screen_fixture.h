@@ -4,6 +4,8 @@
 
 #include "assets.h"
 #include "game_state.h"
+#include "picture_index.h"
+#include "records.h"
 #include "picture.h"
 #include "runs.h"
 #include "screen.h"
@@ -28,6 +30,22 @@ test_picture make_picture(const std::vector<std::string>& rows, uint16_t value,
 
 /// A W x H picture storing every position of its frame in `value`.
 test_picture solid_picture(int w, int h, uint16_t value);
+
+/// The framebuffer offset of screen position (x, y): where a picture's
+/// anchor or a box's corner goes.
+inline int offset_of(int x, int y) { return x + screen_width * y; }
+
+/// The colour the framebuffer holds at screen position (x, y).
+inline uint16_t screen_at(int x, int y) { return host.framebuffer[offset_of(x, y)]; }
+
+/// The whole framebuffer, copied.
+std::vector<uint16_t> screen_copy();
+
+/// The art of the picture named `name`, or null while it has none.
+const picture* present_art(const char* name);
+
+/// An obstacle list that holds nothing.
+constexpr obstacle no_obstacles = {0, 0, 0, 0, 0, nullptr};
 
 /// Number of framebuffer pixels equal to `colour`.
 int count_colour(uint16_t colour);

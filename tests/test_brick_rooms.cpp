@@ -12,8 +12,6 @@
 
 namespace {
 
-uint16_t at(int x, int y) { return host.framebuffer[x + 240 * y]; }
-
 // Frame position -> colour of a picture's stored pixels.
 std::map<std::pair<int, int>, uint16_t> pixels_of(const char* name)
 {
@@ -41,7 +39,7 @@ int stairwell_mismatches(int y0, int y1, uint16_t open)
     for (int y = y0; y <= y1; ++y)
         for (int x = 0; x < 40; ++x) {
             auto it = art.find({x, y});
-            bad += at(80 + x, y) != (it == art.end() ? open : it->second);
+            bad += screen_at(80 + x, y) != (it == art.end() ? open : it->second);
         }
     return bad;
 }
@@ -75,7 +73,7 @@ TEST(BrickRooms, Room30BorderShowsThePieceDrawnLastAtEachAnchor)
         ASSERT_EQ(art.size(), 400u) << c.shown;
         int bad = 0;
         for (const auto& [pos, colour] : art)
-            bad += at(c.x + pos.first, c.y + pos.second) != colour;
+            bad += screen_at(c.x + pos.first, c.y + pos.second) != colour;
         EXPECT_EQ(bad, 0) << c.shown << " at (" << c.x << ", " << c.y << ")";
     }
 }

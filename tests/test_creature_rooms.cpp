@@ -191,8 +191,7 @@ TEST(CreatureRooms, HeadlessStateAndScreenFollowTheRule)
         // pictures in their colours, the ghost subtracted from the room
         // colour its square had just painted.
         auto picture = drawn_over(t.pictures[want.drawn_phase], want.x + 240 * want.y, bg);
-        if (picture.empty())
-            continue;   // no art yet
+        ASSERT_FALSE(picture.empty()) << name << ": phase " << want.drawn_phase << " has no art";
         int covered = 0, wrong = 0;
         for (auto [o, v] : picture) {
             int sx = o % 240 - want.square_x, sy = o / 240 - want.square_y;

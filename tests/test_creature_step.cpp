@@ -28,19 +28,15 @@ constexpr frame_schedule three_phases = {
 constexpr frame_schedule two_phases = {
     record<stand>, {record<south1>, record<south2>, nullptr}, {record<other1>, record<other2>}};
 
-struct creature {
+struct stepper {
     int x, y, direction, ai_counter = 0, anim_counter = 0;
 };
 
-constexpr obstacle no_obstacles = {0, 0, 0, 0, 0, nullptr};
-
-void step(creature& c, const frame_schedule& s = three_phases, const obstacle& obstacles = no_obstacles,
+void step(stepper& c, const frame_schedule& s = three_phases, const obstacle& obstacles = no_obstacles,
           int bg = 0x0421, int room = 0)
 {
     creature_step(s, turn_by_seed, &c.ai_counter, &c.x, &c.y, &c.direction, &c.anim_counter, bg, obstacles, room);
 }
-
-int at(int x, int y) { return x + 240 * y; }
 
 // The screen as it must be after `fill` everywhere and a 30 x 30 square of
 // `bg` at (sx, sy), by plain offset arithmetic.
@@ -55,8 +51,6 @@ std::vector<uint16_t> screen_with_square(uint16_t fill, int sx, int sy, uint16_t
         }
     return s;
 }
-
-std::vector<uint16_t> screen() { return {std::begin(host.framebuffer), std::end(host.framebuffer)}; }
 
 // ---- the turn rule ------------------------------------------------------
 
@@ -96,7 +90,7 @@ TEST(CreatureStep, TurnRuleDivisorsAndSignedSeeds)
     for (const auto& t : cases) {
         reset_host();
         drawings.clear();
-        creature c{t.x, t.facing == dir_north ? 21 : 139, t.facing, t.ai_counter};
+        stepper c{t.x, t.facing == dir_north ? 21 : 139, t.facing, t.ai_counter};
         step(c);
         EXPECT_EQ(c.direction, t.want) << t.what;
         EXPECT_EQ(c.x, t.x) << t.what;
@@ -147,7 +141,7 @@ TEST(CreatureStep, MoveEraseSquareBoundsAndObstacles)
         reset_host(0x7fff);
         drawings.clear();
         // seed = 1 * x: none of these columns meets a divisor.
-        creature c{t.x, t.y, t.direction};
+        stepper c{t.x, t.y, t.direction};
         step(c, three_phases, t.obstacles ? first : no_obstacles, 0x0421);
         EXPECT_EQ(c.x, t.want_x) << t.what;
         EXPECT_EQ(c.y, t.want_y) << t.what;
@@ -155,25 +149,25 @@ TEST(CreatureStep, MoveEraseSquareBoundsAndObstacles)
         EXPECT_EQ(c.ai_counter, 1) << t.what;
         std::vector<uint16_t> want = t.square_x == INT_MIN ? std::vector<uint16_t>(240 * 160, 0x7fff)
                                                            : screen_with_square(0x7fff, t.square_x, t.square_y, 0x0421);
-        EXPECT_TRUE(screen() == want) << t.what;
+        EXPECT_TRUE(screen_copy() == want) << t.what;
         bool draws = t.direction >= dir_north && t.direction <= dir_stand;
         ASSERT_EQ(drawings.size(), draws ? 1u : 0u) << t.what;
         if (draws)
-            EXPECT_EQ(drawings[0].anchor, at(t.want_x, t.want_y)) << t.what;
+            EXPECT_EQ(drawings[0].anchor, offset_of(t.want_x, t.want_y)) << t.what;
     }
 }
 
 TEST(CreatureStep, SquareAtTheRightBoundPaintsTheLeftEdgeOfTheNextRow)
 {
     reset_host(0x7fff);
-    creature c{219, 60, dir_east};
+    stepper c{219, 60, dir_east};
     step(c, three_phases, no_obstacles, 0x0421);
     for (int y = 59; y <= 88; ++y)
         for (int x = 220; x <= 239; ++x)
-            ASSERT_EQ(host.framebuffer[at(x, y)], 0x0421) << x << "," << y;
+            ASSERT_EQ(host.framebuffer[offset_of(x, y)], 0x0421) << x << "," << y;
     for (int y = 60; y <= 89; ++y)
         for (int x = 0; x <= 9; ++x)
-            ASSERT_EQ(host.framebuffer[at(x, y)], 0x0421) << x << "," << y;
+            ASSERT_EQ(host.framebuffer[offset_of(x, y)], 0x0421) << x << "," << y;
     EXPECT_EQ(count_colour(0x0421), 900);
 }
 
@@ -181,13 +175,13 @@ TEST(CreatureStep, PressingAgainstABoundRepaintsTheSameSquare)
 {
     reset_host(0x7fff);
     drawings.clear();
-    creature c{101, 21, dir_north};
+    stepper c{101, 21, dir_north};
     for (int i = 0; i < 5; ++i)
         step(c);
     EXPECT_EQ(c.y, 21);
     EXPECT_EQ(c.direction, dir_north);   // seeds 101, 202, ..., 505 meet no divisor
     EXPECT_EQ(c.anim_counter, 5);
-    EXPECT_TRUE(screen() == screen_with_square(0x7fff, 101, 19, 0x0421));
+    EXPECT_TRUE(screen_copy() == screen_with_square(0x7fff, 101, 19, 0x0421));
     EXPECT_EQ(drawings.size(), 5u);
 }
 
@@ -224,13 +218,13 @@ TEST(CreatureStep, FrameForEachCounter)
     };
     for (const auto& t : cases) {
         drawings.clear();
-        creature c{100, 60, t.direction, 0, t.counter};
+        stepper c{100, 60, t.direction, 0, t.counter};
         step(c, *t.schedule);
         EXPECT_EQ(c.anim_counter, t.want_counter) << t.direction << " at " << t.counter;
         if (t.want_picture == 0)
             EXPECT_TRUE(drawings.empty()) << t.direction << " at " << t.counter;
         else
-            EXPECT_EQ(drawings, (std::vector<drawn>{{t.want_picture, at(c.x, c.y)}}))
+            EXPECT_EQ(drawings, (std::vector<drawn>{{t.want_picture, offset_of(c.x, c.y)}}))
                 << t.direction << " at " << t.counter;
     }
 }
@@ -253,7 +247,7 @@ TEST(CreatureStep, CycleLengths)
         {&two_phases, dir_east, 21, {other1, other2}, 80},
     };
     for (const auto& t : cases) {
-        creature c{120, t.y, t.direction};
+        stepper c{120, t.y, t.direction};
         for (int i = 0; i < 2 * t.cycle; ++i) {
             drawings.clear();
             step(c, *t.schedule);
@@ -288,14 +282,14 @@ TEST(CreatureStep, TurnChangesTheScheduleAtOnce)
     };
     for (const auto& t : cases) {
         drawings.clear();
-        creature c{t.x, t.y, t.direction, t.ai_counter, t.anim_counter};
+        stepper c{t.x, t.y, t.direction, t.ai_counter, t.anim_counter};
         step(c);
         EXPECT_EQ(c.direction, t.want_direction) << t.what;
         EXPECT_EQ(c.anim_counter, t.want_counter) << t.what;
         if (t.want_picture == 0)
             EXPECT_TRUE(drawings.empty()) << t.what;
         else
-            EXPECT_EQ(drawings, (std::vector<drawn>{{t.want_picture, at(t.x, t.y)}})) << t.what;
+            EXPECT_EQ(drawings, (std::vector<drawn>{{t.want_picture, offset_of(t.x, t.y)}})) << t.what;
     }
 }
 
@@ -303,7 +297,7 @@ TEST(CreatureStep, StandingNeverMovesTurnsOrErases)
 {
     reset_host(0x7fff);
     drawings.clear();
-    creature c{0, 21, dir_stand, -1, 7};   // seed 0 would turn a blocked creature south
+    stepper c{0, 21, dir_stand, -1, 7};   // seed 0 would turn a blocked creature south
     for (int i = 0; i < 3; ++i)
         step(c);
     EXPECT_EQ(c.direction, dir_stand);
@@ -312,7 +306,7 @@ TEST(CreatureStep, StandingNeverMovesTurnsOrErases)
     EXPECT_EQ(c.ai_counter, 2);
     EXPECT_EQ(c.anim_counter, 7);
     EXPECT_EQ(count_colour(0x7fff), 240 * 160);
-    EXPECT_EQ(drawings, (std::vector<drawn>(3, {stand, at(0, 21)})));
+    EXPECT_EQ(drawings, (std::vector<drawn>(3, {stand, offset_of(0, 21)})));
 }
 
 // ---- the subtract picture of a standing creature -------------------------
@@ -330,13 +324,13 @@ TEST(CreatureStep, SubtractPictureDrawnTwiceRestoresTheScreen)
     reset_host();
     for (int i = 0; i < 240 * 160; ++i)
         host.framebuffer[i] = (uint16_t)(i % 3 == 0 ? 0x7fff : i % 3 == 1 ? 0x001f : 0x1234);
-    std::vector<uint16_t> before = screen();
-    creature c{100, 60, dir_stand};
+    std::vector<uint16_t> before = screen_copy();
+    stepper c{100, 60, dir_stand};
     step(c, ghost_like);
-    EXPECT_FALSE(screen() == before);
-    EXPECT_EQ(host.framebuffer[at(102, 60)], 0x8843);   // 0x0842 - 0x7fff borrows into bit 15
+    EXPECT_FALSE(screen_copy() == before);
+    EXPECT_EQ(host.framebuffer[offset_of(102, 60)], 0x8843);   // 0x0842 - 0x7fff borrows into bit 15
     step(c, ghost_like);
-    EXPECT_TRUE(screen() == before);
+    EXPECT_TRUE(screen_copy() == before);
 }
 
 } // namespace

@@ -38,12 +38,6 @@ const member members[] = {
     {"troll", do_troll1_ai, draw_troll1, {draw_troll1, draw_troll2, draw_troll3}, {draw_troll2, draw_troll3}},
 };
 
-constexpr obstacle no_obstacles = {0, 0, 0, 0, 0, nullptr};
-
-std::vector<uint16_t> screen() { return {std::begin(host.framebuffer), std::end(host.framebuffer)}; }
-
-int at(int x, int y) { return x + 240 * y; }
-
 // On a black screen with a black room colour the square leaves no mark, so
 // the screen after one step is the picture alone.
 TEST(Creatures, PictureForDirectionAndCounter)
@@ -75,11 +69,11 @@ TEST(Creatures, PictureForDirectionAndCounter)
             int x = 100, y = 60, dir = t.direction, ai = 0, anim = t.counter;
             reset_host();
             m.step(&ai, &x, &y, &dir, &anim, 0x0000, no_obstacles, 5);
-            std::vector<uint16_t> got = screen();
+            std::vector<uint16_t> got = screen_copy();
             reset_host();
             if (want)
-                want(at(x, y));
-            EXPECT_TRUE(got == screen()) << m.name << " direction " << t.direction << " counter " << t.counter;
+                want(offset_of(x, y));
+            EXPECT_TRUE(got == screen_copy()) << m.name << " direction " << t.direction << " counter " << t.counter;
             EXPECT_EQ(anim, want_counter) << m.name << " direction " << t.direction << " counter " << t.counter;
         }
 }
@@ -88,17 +82,16 @@ bool has_art(const picture& p) { return p.run_count > 0; }
 
 TEST(Creatures, StandingGhostDrawnTwiceRestoresTheScreen)
 {
-    if (!has_art(pic_ghost1))
-        GTEST_SKIP() << "no ghost art yet";
+    ASSERT_TRUE(has_art(pic_ghost1)) << "no art";
     for (uint16_t fill : {0x0000, 0x7fff, 0x050c, 0x001f}) {
         reset_host(fill);
-        host.framebuffer[at(110, 70)] = 0x7c00;
-        std::vector<uint16_t> before = screen();
+        host.framebuffer[offset_of(110, 70)] = 0x7c00;
+        std::vector<uint16_t> before = screen_copy();
         int x = 100, y = 60, dir = dir_stand, ai = 0, anim = 0;
         do_ghost_ai(&ai, &x, &y, &dir, &anim, 0x0421, no_obstacles, 13);
-        EXPECT_FALSE(screen() == before) << fill;
+        EXPECT_FALSE(screen_copy() == before) << fill;
         do_ghost_ai(&ai, &x, &y, &dir, &anim, 0x0421, no_obstacles, 13);
-        EXPECT_TRUE(screen() == before) << fill;
+        EXPECT_TRUE(screen_copy() == before) << fill;
     }
 }
 
@@ -108,8 +101,7 @@ TEST(Creatures, StandingGhostDrawnTwiceRestoresTheScreen)
 // in the old frame's columns and rows.
 TEST(Creatures, TrollTrailByDirection)
 {
-    if (!has_art(pic_troll1) || !has_art(pic_troll2) || !has_art(pic_troll3))
-        GTEST_SKIP() << "no troll art yet";
+    ASSERT_TRUE(has_art(pic_troll1) && has_art(pic_troll2) && has_art(pic_troll3)) << "no art";
     struct region { int x0, x1, y0, y1; };
     struct {
         int direction;
@@ -127,17 +119,17 @@ TEST(Creatures, TrollTrailByDirection)
         // draw_troll3 going east, north or west, draw_troll2 going south.
         int x = 100, y = 60, dir = t.direction, ai = 0, anim = 12;
         reset_host(bg);
-        (t.direction == dir_south ? draw_troll2 : draw_troll3)(at(x, y));
-        std::vector<uint16_t> old_frame = screen();
+        (t.direction == dir_south ? draw_troll2 : draw_troll3)(offset_of(x, y));
+        std::vector<uint16_t> old_frame = screen_copy();
         do_troll1_ai(&ai, &x, &y, &dir, &anim, bg, no_obstacles, 5);
         ASSERT_EQ(x, 100 + t.dx);
         ASSERT_EQ(y, 60 + t.dy);
-        std::vector<uint16_t> after = screen();
+        std::vector<uint16_t> after = screen_copy();
 
         // What the new frame covers.
         reset_host(bg);
-        (t.direction == dir_south ? draw_troll2 : draw_troll3)(at(x, y));
-        std::vector<uint16_t> new_frame = screen();
+        (t.direction == dir_south ? draw_troll2 : draw_troll3)(offset_of(x, y));
+        std::vector<uint16_t> new_frame = screen_copy();
 
         int trail = 0;
         for (int o = 0; o < 240 * 160; ++o) {
@@ -158,7 +150,7 @@ TEST(Creatures, TrollTrailByDirection)
         EXPECT_GT(trail, 0) << "direction " << t.direction;
         if (t.direction == dir_north)
             for (int fx = 0; fx < 50; ++fx)   // the old bottom row stays whole, below the new frame
-                EXPECT_EQ(after[at(100 + fx, 60 + 49)], old_frame[at(100 + fx, 60 + 49)]) << fx;
+                EXPECT_EQ(after[offset_of(100 + fx, 60 + 49)], old_frame[offset_of(100 + fx, 60 + 49)]) << fx;
     }
 }
 

@@ -9,14 +9,12 @@ namespace {
 
 const uint16_t background = 0x1a2b;
 
-uint16_t px(int x, int y) { return host.framebuffer[x + 240 * y]; }
-
 std::string show_cell(int anchor_x, int anchor_y)
 {
     std::string s;
     for (int y = 0; y < 10; ++y, s += '\n')
         for (int x = 0; x < 10; ++x) {
-            uint16_t v = px(anchor_x + x, anchor_y + y);
+            uint16_t v = screen_at(anchor_x + x, anchor_y + y);
             s += v == 0x7fff ? 'F' : v == 0x7d08 ? 'S' : v == 0x6318 ? 'G' : v == background ? '.' : '#';
         }
     return s;
@@ -37,7 +35,7 @@ TEST(Font, EveryGlyphWritesExactlyItsGridPixels)
                 int want = inside ? reference_colour(g.at(x, y)) : -1;
                 if (want >= 0)
                     ++stored;
-                ASSERT_EQ(px(ax + x, ay + y), want >= 0 ? want : background)
+                ASSERT_EQ(screen_at(ax + x, ay + y), want >= 0 ? want : background)
                     << g.name << " at column " << x << ", row " << y << "\n"
                     << show_cell(ax, ay);
             }
@@ -75,7 +73,7 @@ TEST(Font, GlyphCountsAndExtents)
         counts got{c.ch, 0, 0, 0, 99, -1, 99, -1};
         for (int y = 0; y < 160; ++y)
             for (int x = 0; x < 240; ++x) {
-                uint16_t v = px(x, y);
+                uint16_t v = screen_at(x, y);
                 if (v == 0)
                     continue;
                 got.face += v == 0x7fff;
@@ -100,9 +98,9 @@ TEST(Font, GlyphCountsAndExtents)
     // The grey pixel of g sits between its shadow and its strokes.
     reset_host(0x0000);
     draw_g(0);
-    EXPECT_EQ(px(5, 6), 0x6318);
-    EXPECT_EQ(px(4, 6), 0x7d08);
-    EXPECT_EQ(px(6, 6), 0x7fff);
+    EXPECT_EQ(screen_at(5, 6), 0x6318);
+    EXPECT_EQ(screen_at(4, 6), 0x7d08);
+    EXPECT_EQ(screen_at(6, 6), 0x7fff);
 }
 
 TEST(Font, LaterGlyphReplacesOnlyWhereItWrites)
@@ -118,7 +116,7 @@ TEST(Font, LaterGlyphReplacesOnlyWhereItWrites)
             int want = reference_colour(c.at(x, y));
             if (want < 0)
                 want = reference_colour(o.at(x, y));
-            EXPECT_EQ(px(120 + x, 70 + y), want < 0 ? background : want) << x << "," << y;
+            EXPECT_EQ(screen_at(120 + x, 70 + y), want < 0 ? background : want) << x << "," << y;
         }
 
     // The same glyph twice at one anchor: as once.

@@ -38,7 +38,7 @@ const message_case messages[] = {
     {"draw_elf_afterwarptext1", draw_elf_afterwarptext1, "waar ben ik ?", ""},
 };
 
-const uint16_t background = 0x2d4a;
+const uint16_t message_background = 0x2d4a;
 
 // A room-like screen: every pixel different from its neighbours, none of
 // them a glyph colour.
@@ -58,7 +58,7 @@ void fill_pattern()
 TEST(Messages, CellsAtAnchorZero)
 {
     for (const message_case& m : messages) {
-        reset_host(background);
+        reset_host(message_background);
         m.draw(0);
         int glyph_pixels = 0;
         const char* lines[2] = {m.line1, m.line2};
@@ -74,14 +74,14 @@ TEST(Messages, CellsAtAnchorZero)
                         int want = g ? reference_colour(g->at(x, y)) : -1;
                         glyph_pixels += want >= 0;
                         ASSERT_EQ(host.framebuffer[10 * cell + x + 240 * (10 * line + y)],
-                                  want >= 0 ? want : background)
+                                  want >= 0 ? want : message_background)
                             << m.name << ": line " << line << ", cell " << cell << " ('" << ch << "'), column "
                             << x << ", row " << y;
                     }
             }
         // Nothing below the two lines.
         for (int o = 240 * 20; o < 240 * 160; ++o)
-            ASSERT_EQ(host.framebuffer[o], background) << m.name << " at offset " << o;
+            ASSERT_EQ(host.framebuffer[o], message_background) << m.name << " at offset " << o;
         EXPECT_EQ(host.pixel_writes, (uint64_t)glyph_pixels) << m.name << ": each glyph drawn once";
     }
 }

@@ -33,18 +33,16 @@ const dispatch_row dispatch[] = {
     {kind_chest2, draw_chesttext2, draw_chesttext2, draw_chesttext2, false},
 };
 
-const uint16_t background = 0x0d2a;
+const uint16_t talk_background = 0x0d2a;
 
-std::vector<uint16_t> screen() { return {std::begin(host.framebuffer), std::end(host.framebuffer)}; }
-
-// The screen after `op` at anchor 0 over the background, or the background
+// The screen after `op` at anchor 0 over the talk_background, or the talk_background
 // alone for no message.
 std::vector<uint16_t> screen_with(message_op op)
 {
-    reset_host(background);
+    reset_host(talk_background);
     if (op)
         op(0);
-    return screen();
+    return screen_copy();
 }
 
 const int counters[] = {0, 1, 2, 3, 7, -1, -3, INT_MIN, INT_MAX};
@@ -63,10 +61,10 @@ TEST(Talk, EveryKindAndCounter)
             message_op want = !row ? nullptr : counter == 0 ? row->at_0 : counter == 1 ? row->at_1 : row->at_other;
             std::vector<uint16_t> expected = screen_with(want);
 
-            reset_host(background);
+            reset_host(talk_background);
             int k = kind, c = counter;
             talk(&k, &c);
-            EXPECT_TRUE(screen() == expected) << "kind " << kind << ", counter " << counter;
+            EXPECT_TRUE(screen_copy() == expected) << "kind " << kind << ", counter " << counter;
             EXPECT_EQ(k, row && row->taken ? kind_none : kind) << "kind " << kind << ", counter " << counter;
             EXPECT_EQ(c, counter) << "kind " << kind << ": the counter is never written";
         }
@@ -84,13 +82,13 @@ TEST(Talk, TakenItemsSayNothingTheSecondTime)
     for (auto t : cases) {
         std::vector<uint16_t> said = screen_with(t.first);
         int kind = t.kind, counter = 0;
-        reset_host(background);
+        reset_host(talk_background);
         talk(&kind, &counter);
-        EXPECT_TRUE(screen() == said) << t.kind;
+        EXPECT_TRUE(screen_copy() == said) << t.kind;
         EXPECT_EQ(kind, t.kind_after);
-        reset_host(background);
+        reset_host(talk_background);
         talk(&kind, &counter);
-        EXPECT_TRUE(screen() == screen_with(t.kind == kind_chest2 ? draw_chesttext2 : nullptr)) << t.kind;
+        EXPECT_TRUE(screen_copy() == screen_with(t.kind == kind_chest2 ? draw_chesttext2 : nullptr)) << t.kind;
         EXPECT_EQ(kind, t.kind_after);
     }
 }
@@ -114,7 +112,7 @@ TEST(Talk, CounterCyclesThroughTheConversationInTheGame)
     auto room_with = [](message_op op) {
         clearscreen_full(27, g.bg_colour);
         op(0);
-        return screen();
+        return screen_copy();
     };
     struct { const char* keys; message_op shown; int counter_after; } steps[] = {
         {"A", draw_bartendergnometext1, 1},
@@ -125,7 +123,7 @@ TEST(Talk, CounterCyclesThroughTheConversationInTheGame)
     };
     for (auto s : steps) {
         run_passes(g, s.keys, 1);
-        std::vector<uint16_t> shown = screen();
+        std::vector<uint16_t> shown = screen_copy();
         EXPECT_TRUE(shown == room_with(s.shown)) << "counter " << s.counter_after;
         EXPECT_EQ(g.entities.talk_counter, s.counter_after);
         EXPECT_EQ(g.entities.kind, kind_bartendergnome);
@@ -134,13 +132,13 @@ TEST(Talk, CounterCyclesThroughTheConversationInTheGame)
     // Far from him (the hit window ends at row 75 + 20), A finds nobody:
     // the screen stays, the counter still moves on (2 -> 0).
     run_passes(g, "D", 40);
-    std::vector<uint16_t> before = screen();
+    std::vector<uint16_t> before = screen_copy();
     run_passes(g, "A", 1);
-    EXPECT_TRUE(screen() == before);
+    EXPECT_TRUE(screen_copy() == before);
     EXPECT_EQ(g.entities.talk_counter, 0);
     run_passes(g, "U", 40);
     run_passes(g, "A", 1);
-    EXPECT_TRUE(screen() == room_with(draw_bartendergnometext1));
+    EXPECT_TRUE(screen_copy() == room_with(draw_bartendergnometext1));
     EXPECT_EQ(g.entities.talk_counter, 1);
 }
 

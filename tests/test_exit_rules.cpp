@@ -11,8 +11,6 @@
 
 namespace {
 
-int at(int x, int y) { return x + 240 * y; }
-
 struct exit_case {
     int room, x, y;
     int target;   // 0: no rule matches
@@ -77,11 +75,11 @@ TEST(ExitRules, FirstMatchAndBounds)
     for (const exit_case& c : cases) {
         int room = -7;
         uint16_t base = 4321;
-        int matched = do_exit(c.room, at(c.x, c.y), &room, &base);
+        int matched = do_exit(c.room, offset_of(c.x, c.y), &room, &base);
         EXPECT_EQ(matched, c.target != 0) << "room " << c.room << " at " << c.x << "," << c.y;
         if (c.target) {
             EXPECT_EQ(room, c.target) << "room " << c.room << " at " << c.x << "," << c.y;
-            EXPECT_EQ(base, at(c.base_x, c.base_y)) << "room " << c.room << " at " << c.x << "," << c.y;
+            EXPECT_EQ(base, offset_of(c.base_x, c.base_y)) << "room " << c.room << " at " << c.x << "," << c.y;
         } else {
             EXPECT_EQ(room, -7) << "a miss stores nothing";
             EXPECT_EQ(base, 4321) << "a miss stores nothing";
@@ -92,7 +90,7 @@ TEST(ExitRules, FirstMatchAndBounds)
 TEST(ExitRules, EveryAnchorBelowRow140LeavesTheseRooms)
 {
     for (int room : {3, 4, 8, 14, 23, 26, 27})
-        for (int pos = at(0, 141); pos <= 65535; ++pos) {
+        for (int pos = offset_of(0, 141); pos <= 65535; ++pos) {
             int target = 0;
             uint16_t base = 0;
             ASSERT_EQ(do_exit(room, pos, &target, &base), 1) << room << " " << pos;
@@ -120,7 +118,7 @@ std::vector<arrival> all_arrivals()
                 continue;
             }
             for (int y = 90; y <= 110; ++y)
-                out.push_back({room, r.target, at(221, y) + r.base});
+                out.push_back({room, r.target, offset_of(221, y) + r.base});
         }
     return out;
 }

@@ -37,8 +37,7 @@ TEST_P(FieldstoneWall, DrawsEveryPixelWhereItsOffsetFalls)
     const picture_info* info = find_picture(c.name);
     const picture_pixels* art = art_of(c.name);
     ASSERT_NE(info, nullptr);
-    if (!info->present || !art)
-        GTEST_SKIP() << "no art yet";
+    ASSERT_TRUE(info->present && art) << "no art";
     ASSERT_EQ(art->max_x - art->min_x + 1, 40);
     ASSERT_EQ(art->max_y - art->min_y + 1, 70);
 
@@ -102,8 +101,7 @@ TEST(FieldstoneWall, CornerPixelsLandOnTheScreenCorners)
     for (auto c : cases) {
         const picture_info* info = find_picture(c.name);
         ASSERT_NE(info, nullptr);
-        if (!info->present)
-            GTEST_SKIP() << "no art yet";
+        ASSERT_TRUE(info->present) << "no art";
         reset_host(sentinel);
         draw_picture(*info->pic, c.anchor_x + 240 * c.anchor_y);
         EXPECT_EQ(host.framebuffer[c.anchor_x + c.fx + 240 * (c.anchor_y + c.fy)], c.colour) << c.name;

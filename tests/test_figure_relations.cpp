@@ -69,7 +69,7 @@ const picture_pixels greens = grid(4, 3, {0x0421, 0x0842, 0x0842, 0x0421,
                                           0x2108, 0x00a0, 0x2108, 0x7fff});
 
 // A 2 x 4 picture that is the 4 x 2 "draw_wide" turned a quarter clockwise.
-const picture_pixels tall = posts({"tk", "bb", ".g", "GG"});
+const picture_pixels tall_posts = posts({"tk", "bb", ".g", "GG"});
 
 // 3 x 4: rows 2 and 3 repeat rows 1 and 0 turned over, one column to the
 // left, but for (0, 3), and (2, 3) has nothing to repeat; a gap at (2, 2).
@@ -208,9 +208,9 @@ INSTANTIATE_TEST_SUITE_P(
         relation_case{"a shift without its amount", &halves, R"({"overlap": {"op": "shift"}})", 1},
         relation_case{"a share without a denominator", &halves, R"({"overlap": {"op": "mirror", "axis": 1, "same": {"more_than": [1, 0]}}})", 1},
         relation_case{"turned a quarter",
-                      &tall, R"({"overlap": {"of": "draw_wide", "op": "turn_cw", "both": 7, "same": 7, "only_here": 0, "only_there": 0, "near": 7, "block_complete": 1, "block_within_one": 0, "their_colours": 5}})", 0},
-        relation_case{"turned the other way round", &tall, R"({"overlap": {"of": "draw_wide", "op": "turn_ccw", "same": 6}})", -1},
-        relation_case{"turned by an unknown op", &tall, R"({"overlap": {"of": "draw_wide", "op": "flip"}})", -1},
+                      &tall_posts, R"({"overlap": {"of": "draw_wide", "op": "turn_cw", "both": 7, "same": 7, "only_here": 0, "only_there": 0, "near": 7, "block_complete": 1, "block_within_one": 0, "their_colours": 5}})", 0},
+        relation_case{"turned the other way round", &tall_posts, R"({"overlap": {"of": "draw_wide", "op": "turn_ccw", "same": 6}})", -1},
+        relation_case{"turned by an unknown op", &tall_posts, R"({"overlap": {"of": "draw_wide", "op": "flip"}})", -1},
         // turned over about row 1.5 and one column left, (x, y) meets (x + 1, 3 - y)
         relation_case{"turned rows met", &turned_rows, R"({"overlap": {"map": [[1, 0, 1], [0, -1, 3]], "y": [2, 3], "stored": 5, "same": 3}})", 0},
         relation_case{"a rule narrows the cells", &turned_rows,

@@ -8,7 +8,7 @@ namespace {
 
 // 4 x 4: row 2 repeats row 0 but for one cell a step away; row 3 repeats
 // row 1 in two cells, one of them far off.
-picture_pixels sample()
+picture_pixels rows_sample()
 {
     picture_pixels px;
     px.max_x = 3;
@@ -20,10 +20,10 @@ picture_pixels sample()
     return px;
 }
 
-std::vector<std::string> check(const char* value)
+std::vector<std::string> check_rows(const char* value)
 {
     std::vector<std::string> fails;
-    EXPECT_TRUE(check_rows_figure("row_matches", nlohmann::json::parse(value), sample(), fails));
+    EXPECT_TRUE(check_rows_figure("row_matches", nlohmann::json::parse(value), rows_sample(), fails));
     return fails;
 }
 
@@ -44,13 +44,13 @@ TEST(FigureRows, ListedPairsAndTheRest)
         {R"({"y": [1, 3], "others_at_most": 2})", 0},
     };
     for (const row_case& c : cases)
-        EXPECT_EQ(check(c.value).size(), c.fails) << c.value;
+        EXPECT_EQ(check_rows(c.value).size(), c.fails) << c.value;
 }
 
 TEST(FigureRows, OtherKeysAreNotTaken)
 {
     std::vector<std::string> fails;
-    EXPECT_FALSE(check_rows_figure("row_pairs", nlohmann::json::object(), sample(), fails));
+    EXPECT_FALSE(check_rows_figure("row_pairs", nlohmann::json::object(), rows_sample(), fails));
 }
 
 } // namespace

@@ -8,7 +8,7 @@
 namespace {
 
 // A 4 x 3 picture: row 0 greys, row 1 greens around a gap, row 2 mixed.
-picture_pixels sample()
+picture_pixels rules_sample()
 {
     picture_pixels px;
     px.max_x = 3;
@@ -19,9 +19,9 @@ picture_pixels sample()
     return px;
 }
 
-std::vector<std::string> check(const char* key, const char* value, const picture_pixels& px = sample())
+std::vector<std::string> check_rules(const char* key, const char* value, const picture_pixels& px = rules_sample())
 {
-    picture_pixels other = sample();
+    picture_pixels other = rules_sample();
     other.value[5] = 0x0421;   // fills the gap
     other.value[11] = 0x0001;
     pixels_lookup lookup = [&](const std::string& name) -> const picture_pixels& {
@@ -90,14 +90,14 @@ TEST(FigureRules, KindsPassAndFail)
         {"row_pairs", R"({"x": [3, 3], "y": [0, 1], "equal": []})", 0},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(check(c.key, c.value).size(), c.fails) << c.key << " " << c.value;
+        EXPECT_EQ(check_rules(c.key, c.value).size(), c.fails) << c.key << " " << c.value;
 }
 
 TEST(FigureRules, OtherKeysAreLeftToTheCaller)
 {
     std::vector<std::string> fails;
     pixels_lookup none = [](const std::string& n) -> const picture_pixels& { throw asset_error(n); };
-    EXPECT_FALSE(check_rule_figure("stored", 12, sample(), none, fails));
+    EXPECT_FALSE(check_rule_figure("stored", 12, rules_sample(), none, fails));
     EXPECT_TRUE(fails.empty());
 }
 

@@ -6,7 +6,7 @@
 namespace {
 
 // 0x0421 three times, 0x0842 twice, 0x00a0 and 0x7fff once, one gap.
-picture_pixels sample()
+picture_pixels sizes_sample()
 {
     picture_pixels px;
     px.max_x = 3;
@@ -20,7 +20,7 @@ size_t fails_of(const char* value)
 {
     std::vector<std::string> fails;
     try {
-        EXPECT_TRUE(check_size_figure("colour_sizes", nlohmann::json::parse(value), sample(), fails));
+        EXPECT_TRUE(check_size_figure("colour_sizes", nlohmann::json::parse(value), sizes_sample(), fails));
     } catch (const asset_error& e) {
         fails.push_back(e.what());
     }
@@ -40,7 +40,7 @@ TEST(FigureSizes, CountsColoursByTheirPixels)
     for (const auto& c : cases)
         EXPECT_EQ(fails_of(c.value), c.fails) << c.value;
     std::vector<std::string> fails;
-    EXPECT_FALSE(check_size_figure("colour_count", nlohmann::json::object(), sample(), fails));
+    EXPECT_FALSE(check_size_figure("colour_count", nlohmann::json::object(), sizes_sample(), fails));
 }
 
 } // namespace

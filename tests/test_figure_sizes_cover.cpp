@@ -9,7 +9,7 @@ namespace {
 
 // Eight stored pixels and one gap: 0x0421 four times, 0x0842 twice,
 // 0x0c63 and 0x1084 once each.
-picture_pixels sample()
+picture_pixels cover_sample()
 {
     picture_pixels px;
     px.max_x = 2;
@@ -22,7 +22,7 @@ size_t fails_of(const char* key, const char* value)
 {
     std::vector<std::string> fails;
     try {
-        EXPECT_TRUE(check_size_figure(key, nlohmann::json::parse(value), sample(), fails));
+        EXPECT_TRUE(check_size_figure(key, nlohmann::json::parse(value), cover_sample(), fails));
     } catch (const std::exception& e) {
         fails.push_back(e.what());
     }
@@ -61,7 +61,7 @@ TEST(FigureSizesCover, MalformedValuesAndOtherKeys)
                             R"({"colours": 1})"})
         EXPECT_EQ(fails_of("cover", bad), 1u) << bad;
     std::vector<std::string> fails;
-    EXPECT_FALSE(check_size_figure("tally", nlohmann::json::object(), sample(), fails));
+    EXPECT_FALSE(check_size_figure("tally", nlohmann::json::object(), cover_sample(), fails));
     EXPECT_TRUE(fails.empty());
 }
 

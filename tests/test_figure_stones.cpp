@@ -23,12 +23,12 @@ picture_pixels wall()
                        J, J, b, J, J, J});
 }
 
-struct checked {
+struct stones_checked {
     std::vector<std::string> fails;
     bool ok() const { return fails.empty(); }
 };
 
-checked check(const char* key, const char* value, const picture_pixels& px,
+stones_checked check_stones(const char* key, const char* value, const picture_pixels& px,
               const picture_pixels* other = nullptr)
 {
     pixels_lookup lookup = [&](const std::string& name) -> const picture_pixels& {
@@ -37,7 +37,7 @@ checked check(const char* key, const char* value, const picture_pixels& px,
         return *other;
     };
     nlohmann::json all = {{"stones", {{"joint", "0x0842"}}}};
-    checked c;
+    stones_checked c;
     EXPECT_TRUE(check_stone_figure(key, nlohmann::json::parse(value), all, px, lookup, c.fails)) << key;
     return c;
 }
@@ -87,7 +87,7 @@ TEST(FigureStones, TableRows)
         {R"({"joint": "0x0842", "table": [{"n": 9}]})", false},
     };
     for (auto c : cases)
-        EXPECT_EQ(check("stones", c.value, px).ok(), c.ok) << c.value;
+        EXPECT_EQ(check_stones("stones", c.value, px).ok(), c.ok) << c.value;
 }
 
 TEST(FigureStones, JointWidthsContactsAndTints)
@@ -97,29 +97,29 @@ TEST(FigureStones, JointWidthsContactsAndTints)
     // no column holds one. (2, 3) touches stone 1 at a corner across the
     // joint pixels (1, 3) and (2, 2).
     picture_pixels px = wall();
-    EXPECT_TRUE(check("stones", R"({"joint": "0x0842", "row_widths": [2, 1, 0, 0]})", px).ok());
-    EXPECT_FALSE(check("stones", R"({"joint": "0x0842", "row_widths": [3, 0, 0, 0]})", px).ok());
-    EXPECT_TRUE(check("stones", R"({"joint": "0x0842", "column_widths": [0, 0, 0, 0]})", px).ok());
+    EXPECT_TRUE(check_stones("stones", R"({"joint": "0x0842", "row_widths": [2, 1, 0, 0]})", px).ok());
+    EXPECT_FALSE(check_stones("stones", R"({"joint": "0x0842", "row_widths": [3, 0, 0, 0]})", px).ok());
+    EXPECT_TRUE(check_stones("stones", R"({"joint": "0x0842", "column_widths": [0, 0, 0, 0]})", px).ok());
     // the same as figures of their own, the joint read from the stones figure
-    EXPECT_TRUE(check("joint_widths", R"({"rows": [2, 1, 0, 0], "columns": [0, 0, 0, 0]})", px).ok());
-    EXPECT_FALSE(check("joint_widths", R"({"rows": [2, 0, 0, 0]})", px).ok());
-    EXPECT_TRUE(check("corner_contacts", R"({"contacts": 1, "pairs": 1})", px).ok());
-    EXPECT_FALSE(check("stone_tints", R"({"within_one": 11})", px).ok());
-    EXPECT_TRUE(check("stone_row_means", R"({"0": 7.8})", px).ok());
-    EXPECT_FALSE(check("stone_shades", R"({"grey_only": [2]})", px).ok());
-    EXPECT_TRUE(check("stone_colours", R"([{"colour": "0x1ce7", "in_stones": 2}])", px).ok());
-    EXPECT_TRUE(check("stones", R"({"joint": "0x0842", "corner_contacts": {"contacts": 1, "pairs": 1}})", px).ok());
-    EXPECT_FALSE(check("stones", R"({"joint": "0x0842", "corner_contacts": {"contacts": 2, "pairs": 1}})", px).ok());
-    EXPECT_TRUE(check("stones", R"({"joint": "0x0842", "tint_within_one": 12})", px).ok());
-    EXPECT_TRUE(check("stones", R"({"joint": "0x0842", "row_means": {"0": 7.8, "0-1": 7.5}})", px).ok());
-    EXPECT_FALSE(check("stones", R"({"joint": "0x0842", "row_means": {"0": 7.6}})", px).ok());
-    EXPECT_TRUE(check("stones", R"({"joint": "0x0842", "only_in": [{"where": "g>r", "stones": [2]}], "grey_only": [1]})", px).ok());
-    EXPECT_FALSE(check("stones", R"({"joint": "0x0842", "only_in": [{"where": "g>r", "stones": [1]}]})", px).ok());
+    EXPECT_TRUE(check_stones("joint_widths", R"({"rows": [2, 1, 0, 0], "columns": [0, 0, 0, 0]})", px).ok());
+    EXPECT_FALSE(check_stones("joint_widths", R"({"rows": [2, 0, 0, 0]})", px).ok());
+    EXPECT_TRUE(check_stones("corner_contacts", R"({"contacts": 1, "pairs": 1})", px).ok());
+    EXPECT_FALSE(check_stones("stone_tints", R"({"within_one": 11})", px).ok());
+    EXPECT_TRUE(check_stones("stone_row_means", R"({"0": 7.8})", px).ok());
+    EXPECT_FALSE(check_stones("stone_shades", R"({"grey_only": [2]})", px).ok());
+    EXPECT_TRUE(check_stones("stone_colours", R"([{"colour": "0x1ce7", "in_stones": 2}])", px).ok());
+    EXPECT_TRUE(check_stones("stones", R"({"joint": "0x0842", "corner_contacts": {"contacts": 1, "pairs": 1}})", px).ok());
+    EXPECT_FALSE(check_stones("stones", R"({"joint": "0x0842", "corner_contacts": {"contacts": 2, "pairs": 1}})", px).ok());
+    EXPECT_TRUE(check_stones("stones", R"({"joint": "0x0842", "tint_within_one": 12})", px).ok());
+    EXPECT_TRUE(check_stones("stones", R"({"joint": "0x0842", "row_means": {"0": 7.8, "0-1": 7.5}})", px).ok());
+    EXPECT_FALSE(check_stones("stones", R"({"joint": "0x0842", "row_means": {"0": 7.6}})", px).ok());
+    EXPECT_TRUE(check_stones("stones", R"({"joint": "0x0842", "only_in": [{"where": "g>r", "stones": [2]}], "grey_only": [1]})", px).ok());
+    EXPECT_FALSE(check_stones("stones", R"({"joint": "0x0842", "only_in": [{"where": "g>r", "stones": [1]}]})", px).ok());
     // 0x1ce7 lies in stones 1 (two pixels) and 3 (one)
-    EXPECT_TRUE(check("stones", R"({"joint": "0x0842", "colour_stones": [{"colour": "0x1ce7", "stones": {"1": 2, "2": 0}, "in_stones": 2, "group": {"stones": [1, 3], "pixels": 3}}]})", px).ok());
-    EXPECT_FALSE(check("stones", R"({"joint": "0x0842", "colour_stones": [{"colour": "0x1ce7", "stones": {"3": 2}}]})", px).ok());
-    EXPECT_FALSE(check("stones", R"({"joint": "0x0842", "colour_stones": [{"colour": "0x1ce7", "in_stones": 1}]})", px).ok());
-    EXPECT_FALSE(check("stones", R"({"joint": "0x0842", "colour_stones": [{"colour": "0x1ce7", "group": {"stones": [1], "pixels": 3}}]})", px).ok());
+    EXPECT_TRUE(check_stones("stones", R"({"joint": "0x0842", "colour_stones": [{"colour": "0x1ce7", "stones": {"1": 2, "2": 0}, "in_stones": 2, "group": {"stones": [1, 3], "pixels": 3}}]})", px).ok());
+    EXPECT_FALSE(check_stones("stones", R"({"joint": "0x0842", "colour_stones": [{"colour": "0x1ce7", "stones": {"3": 2}}]})", px).ok());
+    EXPECT_FALSE(check_stones("stones", R"({"joint": "0x0842", "colour_stones": [{"colour": "0x1ce7", "in_stones": 1}]})", px).ok());
+    EXPECT_FALSE(check_stones("stones", R"({"joint": "0x0842", "colour_stones": [{"colour": "0x1ce7", "group": {"stones": [1], "pixels": 3}}]})", px).ok());
 }
 
 TEST(FigureStones, PlanesRiseTowardsTheLight)
@@ -135,11 +135,11 @@ TEST(FigureStones, PlanesRiseTowardsTheLight)
             above.push_back(u | (u << 5) | (u << 10));
         }
     picture_pixels px = grid(5, 5, v);
-    EXPECT_TRUE(check("stone_planes", R"({"stones": [1], "angle": [40, 50], "slope": [4.0, 4.5], "mean_angle": 45})", px).ok());
-    EXPECT_FALSE(check("stone_planes", R"({"stones": [1], "angle": [60, 90]})", px).ok());
-    EXPECT_FALSE(check("stone_planes", R"([{"stones": [1], "slope": [1.0, 2.0]}])", px).ok());
-    EXPECT_FALSE(check("stone_planes", R"({"stones": [2]})", px).ok());
-    EXPECT_TRUE(check("stone_planes", R"({"stones": [1], "angle": [90, 90], "slope": [3.0, 3.0]})", grid(5, 5, above)).ok());
+    EXPECT_TRUE(check_stones("stone_planes", R"({"stones": [1], "angle": [40, 50], "slope": [4.0, 4.5], "mean_angle": 45})", px).ok());
+    EXPECT_FALSE(check_stones("stone_planes", R"({"stones": [1], "angle": [60, 90]})", px).ok());
+    EXPECT_FALSE(check_stones("stone_planes", R"([{"stones": [1], "slope": [1.0, 2.0]}])", px).ok());
+    EXPECT_FALSE(check_stones("stone_planes", R"({"stones": [2]})", px).ok());
+    EXPECT_TRUE(check_stones("stone_planes", R"({"stones": [1], "angle": [90, 90], "slope": [3.0, 3.0]})", grid(5, 5, above)).ok());
 }
 
 TEST(FigureStones, JointRunsAndRareColours)
@@ -147,12 +147,12 @@ TEST(FigureStones, JointRunsAndRareColours)
     picture_pixels px = wall();
     // three runs of three: column 2 rows 0..2, column 5 rows 1..3 and row 3
     // columns 3..5; all others are shorter
-    EXPECT_TRUE(check("joint_runs", R"({"joint": "0x0842", "longest": [{"x": [2, 2], "y": [0, 2]}, {"x": [5, 5], "y": [1, 3]}, {"x": [3, 5], "y": [3, 3]}], "others_below": 3})", px).ok());
-    EXPECT_FALSE(check("joint_runs", R"({"joint": "0x0842", "longest": [{"x": [2, 2], "y": [0, 2]}], "others_below": 3})", px).ok());
-    EXPECT_FALSE(check("joint_runs", R"({"joint": "0x0842", "longest": [{"x": [2, 2], "y": [0, 1]}, {"x": [3, 5], "y": [3, 3]}], "others_below": 3})", px).ok());
+    EXPECT_TRUE(check_stones("joint_runs", R"({"joint": "0x0842", "longest": [{"x": [2, 2], "y": [0, 2]}, {"x": [5, 5], "y": [1, 3]}, {"x": [3, 5], "y": [3, 3]}], "others_below": 3})", px).ok());
+    EXPECT_FALSE(check_stones("joint_runs", R"({"joint": "0x0842", "longest": [{"x": [2, 2], "y": [0, 2]}], "others_below": 3})", px).ok());
+    EXPECT_FALSE(check_stones("joint_runs", R"({"joint": "0x0842", "longest": [{"x": [2, 2], "y": [0, 1]}, {"x": [3, 5], "y": [3, 3]}], "others_below": 3})", px).ok());
     // a 3, b 3, olive 4 and 2, joint 12
-    EXPECT_TRUE(check("rare_colours", R"({"at_most": 3, "colours": 3, "once": 0})", px).ok());
-    EXPECT_FALSE(check("rare_colours", R"({"at_most": 2, "colours": 2})", px).ok());
+    EXPECT_TRUE(check_stones("rare_colours", R"({"at_most": 3, "colours": 3, "once": 0})", px).ok());
+    EXPECT_FALSE(check_stones("rare_colours", R"({"at_most": 2, "colours": 2})", px).ok());
 }
 
 TEST(FigureStones, WallsApart)
@@ -160,11 +160,11 @@ TEST(FigureStones, WallsApart)
     picture_pixels a = wall();
     picture_pixels b = wall();
     // the same wall: all 12 joint cells shared, and the joints coincide
-    checked same = check("walls_apart", R"({"with": "draw_other", "joint": "0x0842", "same_joint": 12})", a, &b);
+    stones_checked same = check_stones("walls_apart", R"({"with": "draw_other", "joint": "0x0842", "same_joint": 12})", a, &b);
     ASSERT_EQ(same.fails.size(), 1u);
     EXPECT_NE(same.fails[0].find("coincide"), std::string::npos);
     b.value[0] = J;   // one more joint there: nothing maps onto it exactly
-    EXPECT_TRUE(check("walls_apart", R"({"with": "draw_other", "joint": "0x0842", "same_joint": 12})", a, &b).ok());
+    EXPECT_TRUE(check_stones("walls_apart", R"({"with": "draw_other", "joint": "0x0842", "same_joint": 12})", a, &b).ok());
 }
 
 } // namespace

@@ -9,7 +9,7 @@ namespace {
 
 // 3 x 4: rows 2 and 3 repeat rows 1 and 0 turned over, one column to the
 // left, but for (0, 3), and (2, 3) has nothing to repeat; a gap at (2, 2).
-picture_pixels sample()
+picture_pixels tallies_sample()
 {
     picture_pixels px;
     px.max_x = 2;
@@ -33,7 +33,7 @@ class Tallies : public testing::TestWithParam<tally_case> {};
 TEST_P(Tallies, Check)
 {
     const tally_case& t = GetParam();
-    picture_pixels px = sample();
+    picture_pixels px = tallies_sample();
     pixels_lookup lookup = [&](const std::string&) -> const picture_pixels& { return px; };
     std::vector<std::string> fails;
     ASSERT_TRUE(check_tally_figure(t.key, nlohmann::json::parse(t.value), px, lookup, fails));

@@ -24,7 +24,7 @@ const picture_pixels& pixels_of(const std::string& name)
     for (const picture_entry& e : entries())
         if (e.name == name) {
             if (!png_present(e))
-                throw asset_error(name + " has no art yet");
+                throw asset_error(name + " has no art");
             return cache[name] = load_pixels(e);
         }
     throw asset_error("no picture named " + name);
@@ -37,8 +37,7 @@ TEST_P(Figures, PngMeetsItsFigures)
     for (const picture_entry& e : entries()) {
         if (e.name != GetParam())
             continue;
-        if (!png_present(e))
-            GTEST_SKIP() << "no art yet";
+        ASSERT_TRUE(png_present(e)) << "no art";
         // A figure listed as unmet must still fail (else it is met now and
         // leaves the list); every other figure must hold. "key[i]" names
         // one item of a figure that is a list, "key[i,j]" items that are
@@ -76,11 +75,14 @@ TEST_P(Figures, PngMeetsItsFigures)
     }
 }
 
+// From the picture index built into the tools, not from the manifests: every
+// test process lists the tests, and most of them need no manifest read.
+// (Manifests.ListEveryPictureOnce holds the index to the manifests.)
 std::vector<std::string> picture_names()
 {
     std::vector<std::string> names;
-    for (const picture_entry& e : entries())
-        names.push_back(e.name);
+    for (int i = 0; i < picture_index_count; ++i)
+        names.push_back(picture_index[i].name);
     return names;
 }
 
@@ -95,6 +97,13 @@ TEST(Manifests, ListEveryPictureOnce)
     for (const picture_entry& e : entries())
         subtract += e.subtract;
     EXPECT_EQ(subtract, 1);
+    std::vector<std::string> listed;
+    for (const picture_entry& e : entries())
+        listed.push_back(e.name);
+    std::vector<std::string> indexed = picture_names();
+    std::sort(listed.begin(), listed.end());
+    std::sort(indexed.begin(), indexed.end());
+    EXPECT_EQ(listed, indexed);
 }
 
 } // namespace

@@ -12,7 +12,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-fs::path scratch()
+fs::path replace_scratch()
 {
     fs::path dir = fs::temp_directory_path() / ("elfshore_replace_" + std::to_string(::getpid()));
     fs::remove_all(dir);
@@ -40,7 +40,7 @@ std::set<std::string> names_in(const fs::path& dir)
 
 TEST(FileReplace, RefusedTargetsKeepEveryFileAsItWas)
 {
-    fs::path dir = scratch();
+    fs::path dir = replace_scratch();
     std::ofstream(dir / "old.txt") << "old";
     fs::create_directory(dir / "folder");
     ::mkfifo((dir / "fifo").c_str(), 0600);
@@ -69,7 +69,7 @@ TEST(FileReplace, RefusedTargetsKeepEveryFileAsItWas)
 
 TEST(FileReplace, ALinkIsFollowedAndKept)
 {
-    fs::path dir = scratch();
+    fs::path dir = replace_scratch();
     std::ofstream(dir / "real.txt") << "old";
     ::chmod((dir / "real.txt").c_str(), 0640);
     fs::create_symlink("real.txt", dir / "link.txt");
@@ -87,7 +87,7 @@ TEST(FileReplace, ALinkIsFollowedAndKept)
 // kill, and the earlier screenshot at that path is still whole.
 TEST(FileReplace, AWriteOverTheSizeLimitFailsCleanly)
 {
-    fs::path dir = scratch();
+    fs::path dir = replace_scratch();
     fs::path png = dir / "shot.png";
     std::ofstream(png) << "an earlier screenshot";
     tool_run run = run_tool("ulimit -f 1; " + std::string(HEADLESS_PATH) + " --passes 1 --png " + png.string());
@@ -102,7 +102,7 @@ TEST(FileReplace, AWriteOverTheSizeLimitFailsCleanly)
 // replace keeps the others as they were.
 TEST(FileReplace, TheConverterWritesAllOutputsOrNone)
 {
-    fs::path dir = scratch();
+    fs::path dir = replace_scratch();
     fs::create_directories(dir / "assets" / "things");
     std::ofstream(dir / "assets" / "things" / "manifest.json")
         << R"({"pictures": [{"name": "draw_thing", "frame": [4, 3]}]})";
@@ -120,7 +120,7 @@ TEST(FileReplace, TheConverterWritesAllOutputsOrNone)
 // build to compile twice.
 TEST(FileReplace, TheConverterRemovesTablesOfFamiliesThatAreGone)
 {
-    fs::path dir = scratch();
+    fs::path dir = replace_scratch();
     fs::create_directories(dir / "assets" / "things");
     std::ofstream(dir / "assets" / "things" / "manifest.json")
         << R"({"pictures": [{"name": "draw_thing", "frame": [4, 3]}]})";
@@ -138,7 +138,7 @@ TEST(FileReplace, TheConverterRemovesTablesOfFamiliesThatAreGone)
 // without a sound device still runs the game.
 TEST(Play, StartsTheEmulatorWithoutWaitingOnAudio)
 {
-    fs::path dir = scratch();
+    fs::path dir = replace_scratch();
     fs::path fake = dir / "mgba";
     std::ofstream(fake) << "#!/bin/sh\necho \"audio=$SDL_AUDIODRIVER rom=$1\"\n";
     fs::permissions(fake, fs::perms::owner_all);

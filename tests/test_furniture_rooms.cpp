@@ -13,8 +13,6 @@
 
 namespace {
 
-uint16_t at(int x, int y) { return host.framebuffer[x + 240 * y]; }
-
 const char* const furniture[] = {"draw_table1", "draw_chair1", "draw_chair2", "draw_chairup1",
                                  "draw_fireplacebig", "draw_bar", "draw_bed1", "draw_bed2",
                                  "draw_table2", "draw_fireplace"};
@@ -40,7 +38,7 @@ int shown(const char* name, int ax, int ay)
     for (const auto& [pos, value] : pixels_of(name)) {
         int x = ax + pos.first, y = ay + pos.second;
         if (x >= 0 && x < 240 && y >= 0 && y < 160)
-            n += at(x, y) == value;
+            n += screen_at(x, y) == value;
     }
     return n;
 }
@@ -55,8 +53,7 @@ void plain_layer_over_sentinel(int room)
 TEST(FurnitureRooms, EachPieceShowsAsLaidOutInItsRoom)
 {
     for (const char* n : furniture)
-        if (!painted(n))
-            GTEST_SKIP() << n << " not painted yet";
+        ASSERT_TRUE(painted(n)) << n << " has no art";
     struct placement {
         int room;
         const char* name;
@@ -90,8 +87,7 @@ TEST(FurnitureRooms, EachPieceShowsAsLaidOutInItsRoom)
 
 TEST(FurnitureRooms, ChairsCoverTheTableFeetBehindThem)
 {
-    if (!painted("draw_table1") || !painted("draw_chairup1"))
-        GTEST_SKIP() << "table or chair not painted yet";
+    ASSERT_TRUE(painted("draw_table1") && painted("draw_chairup1")) << "no art";
     const auto chair = pixels_of("draw_chairup1");
     // table cell -> the chair (offset from the table's anchor) and its cell there
     struct cover {
@@ -106,15 +102,14 @@ TEST(FurnitureRooms, ChairsCoverTheTableFeetBehindThem)
     for (const table_at& t : tables) {
         plain_layer_over_sentinel(t.room);
         for (const cover& c : cases)
-            EXPECT_EQ(at(t.x + c.tx, t.y + c.ty), chair.at({c.cx, c.cy}))
+            EXPECT_EQ(screen_at(t.x + c.tx, t.y + c.ty), chair.at({c.cx, c.cy}))
                 << "room " << t.room << " table (" << t.x << "," << t.y << ") cell (" << c.tx << "," << c.ty << ")";
     }
 }
 
 TEST(FurnitureRooms, RightChairOfAPairCoversTheLeftChairsBackrest)
 {
-    if (!painted("draw_table1") || !painted("draw_chairup1"))
-        GTEST_SKIP() << "table or chair not painted yet";
+    ASSERT_TRUE(painted("draw_table1") && painted("draw_chairup1")) << "no art";
     const auto chair = pixels_of("draw_chairup1");
     struct left_at {
         int room, x, y;
@@ -134,10 +129,10 @@ TEST(FurnitureRooms, RightChairOfAPairCoversTheLeftChairsBackrest)
             if (y >= 160)
                 continue;
             if (under)
-                EXPECT_EQ(at(x, y), chair.at({pos.first - 20, pos.second})) << "room " << l.room;
+                EXPECT_EQ(screen_at(x, y), chair.at({pos.first - 20, pos.second})) << "room " << l.room;
             else {
                 ++total;
-                kept += at(x, y) == value;
+                kept += screen_at(x, y) == value;
             }
         }
         EXPECT_EQ(kept, total) << "room " << l.room;
@@ -148,8 +143,7 @@ TEST(FurnitureRooms, RightChairOfAPairCoversTheLeftChairsBackrest)
 TEST(FurnitureRooms, Room27WritesOnlyWhatIsOnTheScreen)
 {
     for (const char* n : {"draw_table1", "draw_chairup1", "draw_bar"})
-        if (!painted(n))
-            GTEST_SKIP() << n << " not painted yet";
+        ASSERT_TRUE(painted(n)) << n << " has no art";
     reset_host(sentinel);
     int colour = 0;
     // two tables, four chairs of which rows 20 to 23 fall below the screen, the counter
@@ -182,7 +176,7 @@ TEST(FurnitureRooms, OpenCellsKeepTheScreenAndASecondDrawChangesNothing)
             for (int x = 0; x < 240; ++x)
                 if (!px.count({x - ax, y - ay})) {
                     ++open;
-                    open_kept += at(x, y) == sentinel;
+                    open_kept += screen_at(x, y) == sentinel;
                 }
         EXPECT_EQ(open_kept, open) << p.name;
     }
@@ -190,8 +184,7 @@ TEST(FurnitureRooms, OpenCellsKeepTheScreenAndASecondDrawChangesNothing)
 
 TEST(FurnitureRooms, CounterFrameCellsItNeverWritesShowTheFloor)
 {
-    if (!painted("draw_bar"))
-        GTEST_SKIP() << "counter not painted yet";
+    ASSERT_TRUE(painted("draw_bar")) << "no art";
     reset_host(sentinel);
     int colour = 0;
     room_full_draw(27, &colour);

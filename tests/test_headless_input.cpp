@@ -17,7 +17,7 @@ struct bad_script {
     const char* reason;   // what stderr says after "file:"
 };
 
-fs::path scratch()
+fs::path keys_scratch()
 {
     fs::path dir = fs::temp_directory_path() / ("elfshore_bad_keys_" + std::to_string(::getpid()));
     fs::create_directories(dir);
@@ -46,7 +46,7 @@ TEST(HeadlessInput, MalformedScriptsStopWithFileLineAndReason)
         {"extra_word", "D 5 6\n", ":1: unexpected \"6\" after the pass count"},
         {"after_comments", "# a comment\n\n   # another\nB 3 # fine\nA\n", ":5: missing pass count after \"A\""},
     };
-    fs::path dir = scratch();
+    fs::path dir = keys_scratch();
     for (const bad_script& c : cases) {
         fs::path keys = dir / (std::string(c.name) + ".keys");
         fs::path png = dir / (std::string(c.name) + ".png");
@@ -64,7 +64,7 @@ TEST(HeadlessInput, MalformedScriptsStopWithFileLineAndReason)
 
 TEST(HeadlessInput, UnreadableScriptsStopWithTheirName)
 {
-    fs::path dir = scratch();
+    fs::path dir = keys_scratch();
     fs::path png = dir / "shot.png";
     std::ofstream(dir / "good.keys") << "R 5\n";
     struct { std::string path, reason; } cases[] = {
@@ -85,7 +85,7 @@ TEST(HeadlessInput, UnreadableScriptsStopWithTheirName)
 
 TEST(HeadlessInput, BadOptionsStopBeforeRunning)
 {
-    fs::path dir = scratch();
+    fs::path dir = keys_scratch();
     fs::path png = dir / "shot.png";
     std::ofstream(dir / "long.keys") << "R 9223372036854775807\n";
     const std::string passes = "--passes must be a whole number from 0 to 9223372036854775807, not ";
@@ -118,7 +118,7 @@ TEST(HeadlessInput, BadOptionsStopBeforeRunning)
 
 TEST(HeadlessInput, NumbersAreDecimalAndAByteOrderMarkIsNoKey)
 {
-    fs::path dir = scratch();
+    fs::path dir = keys_scratch();
     std::ofstream(dir / "bom.keys") << "\xef\xbb\xbf- 7\n";
     tool_run run = run_tool(std::string(HEADLESS_PATH) + " --state --start-room 010 --passes 010 --keys " +
                             (dir / "bom.keys").string());
@@ -130,7 +130,7 @@ TEST(HeadlessInput, NumbersAreDecimalAndAByteOrderMarkIsNoKey)
 
 TEST(HeadlessInput, AGoodScriptRunsAndWritesItsPicture)
 {
-    fs::path dir = scratch();
+    fs::path dir = keys_scratch();
     fs::path png = dir / "shot.png";
     std::ofstream(dir / "good.keys") << "-   52  # the opening hold\n\nRB 3\n";
     tool_run run = run_tool(std::string(HEADLESS_PATH) + " --keys " + (dir / "good.keys").string() +

@@ -1,11 +1,10 @@
 // The sword and talk hit windows, and the obstacle test that refuses moves.
+#include "screen_fixture.h"
 #include "screen_ops.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-int at(int x, int y) { return x + 240 * y; }
 
 entity box(int x, int y, int w, int h, const entity* next = nullptr)
 {
@@ -39,10 +38,10 @@ TEST(HitTests, WindowsAreWidenedByTheMarginAndInclusive)
     };
     for (auto c : cases) {
         const entity* want = c.nes ? &e : nullptr;
-        EXPECT_EQ(collision_north_sword(at(c.x, c.y), &e), want) << c.x << "," << c.y;
-        EXPECT_EQ(collision_east_sword(at(c.x, c.y), &e), want) << c.x << "," << c.y;
-        EXPECT_EQ(collision_south_sword(at(c.x, c.y), &e), want) << c.x << "," << c.y;
-        EXPECT_EQ(collision_west_sword(at(c.x, c.y), &e), c.west ? &e : nullptr) << c.x << "," << c.y;
+        EXPECT_EQ(collision_north_sword(offset_of(c.x, c.y), &e), want) << c.x << "," << c.y;
+        EXPECT_EQ(collision_east_sword(offset_of(c.x, c.y), &e), want) << c.x << "," << c.y;
+        EXPECT_EQ(collision_south_sword(offset_of(c.x, c.y), &e), want) << c.x << "," << c.y;
+        EXPECT_EQ(collision_west_sword(offset_of(c.x, c.y), &e), c.west ? &e : nullptr) << c.x << "," << c.y;
     }
 }
 
@@ -50,12 +49,12 @@ TEST(HitTests, FirstRecordOfTheListWins)
 {
     const entity second = box(30, 30, 20, 20);
     const entity first = box(100, 100, 20, 20, &second);
-    EXPECT_EQ(collision_north_sword(at(35, 35), &first), &second);   // only the second holds it
-    EXPECT_EQ(collision_west_sword(at(35, 35), &first), &second);
+    EXPECT_EQ(collision_north_sword(offset_of(35, 35), &first), &second);   // only the second holds it
+    EXPECT_EQ(collision_west_sword(offset_of(35, 35), &first), &second);
     const entity overlapping = box(90, 90, 20, 20, &first);
-    EXPECT_EQ(collision_south_sword(at(100, 100), &overlapping), &overlapping);
-    EXPECT_EQ(collision_east_sword(at(200, 10), &first), nullptr);
-    EXPECT_EQ(collision_north_sword(at(100, 100), nullptr), nullptr);
+    EXPECT_EQ(collision_south_sword(offset_of(100, 100), &overlapping), &overlapping);
+    EXPECT_EQ(collision_east_sword(offset_of(200, 10), &first), nullptr);
+    EXPECT_EQ(collision_north_sword(offset_of(100, 100), nullptr), nullptr);
 }
 
 TEST(Collision, OnlyPointsStrictlyInsideBlock)
@@ -70,7 +69,7 @@ TEST(Collision, OnlyPointsStrictlyInsideBlock)
         {9, 30, 0}, {25, 61, 0},
     };
     for (auto c : cases)
-        EXPECT_EQ(collision(at(c.x, c.y), &r), c.inside) << c.x << "," << c.y;
+        EXPECT_EQ(collision(offset_of(c.x, c.y), &r), c.inside) << c.x << "," << c.y;
 }
 
 TEST(Collision, DegenerateRectanglesAndListsHoldNothing)
@@ -78,14 +77,14 @@ TEST(Collision, DegenerateRectanglesAndListsHoldNothing)
     const obstacle empty = rect(0, 0, 0, 0);
     const obstacle one_wide = rect(50, 50, 1, 10);
     const obstacle two_by_two = rect(50, 50, 2, 2);
-    for (int o : {0, 1, 241, at(0, 1), at(1, 0), at(239, 159)})
+    for (int o : {0, 1, 241, offset_of(0, 1), offset_of(1, 0), offset_of(239, 159)})
         EXPECT_EQ(collision(o, &empty), 0) << o;
     for (int y = 49; y <= 61; ++y)
         for (int x = 49; x <= 52; ++x) {
-            EXPECT_EQ(collision(at(x, y), &one_wide), 0) << x << "," << y;
-            EXPECT_EQ(collision(at(x, y), &two_by_two), x == 51 && y == 51) << x << "," << y;
+            EXPECT_EQ(collision(offset_of(x, y), &one_wide), 0) << x << "," << y;
+            EXPECT_EQ(collision(offset_of(x, y), &two_by_two), x == 51 && y == 51) << x << "," << y;
         }
-    EXPECT_EQ(collision(at(51, 51), nullptr), 0);
+    EXPECT_EQ(collision(offset_of(51, 51), nullptr), 0);
 }
 
 TEST(Collision, WalksTheWholeList)
@@ -94,21 +93,21 @@ TEST(Collision, WalksTheWholeList)
     const obstacle last = rect(110, 0, 50, 94);
     const obstacle mid = rect(0, 0, 240, 20, &last);
     const obstacle head = rect(0, 0, 0, 0, &mid);
-    EXPECT_EQ(collision(at(120, 50), &head), 1);
-    EXPECT_EQ(collision(at(5, 10), &head), 1);
-    EXPECT_EQ(collision(at(90, 50), &head), 0);
+    EXPECT_EQ(collision(offset_of(120, 50), &head), 1);
+    EXPECT_EQ(collision(offset_of(5, 10), &head), 1);
+    EXPECT_EQ(collision(offset_of(90, 50), &head), 0);
 }
 
 TEST(Collision, RectanglesBeyondTheScreenEdges)
 {
     const obstacle off_left = rect(-20, -20, 50, 60);   // room 1's fourth
     const obstacle too_wide = rect(0, 0, 250, 20);      // room 29's third
-    EXPECT_EQ(collision(at(0, 0), &off_left), 1);
-    EXPECT_EQ(collision(at(29, 39), &off_left), 1);
-    EXPECT_EQ(collision(at(30, 10), &off_left), 0);
+    EXPECT_EQ(collision(offset_of(0, 0), &off_left), 1);
+    EXPECT_EQ(collision(offset_of(29, 39), &off_left), 1);
+    EXPECT_EQ(collision(offset_of(30, 10), &off_left), 0);
     EXPECT_EQ(collision(-1, &off_left), 1);   // column -1 of row 0: truncating division
-    EXPECT_EQ(collision(at(239, 1), &too_wide), 1);
-    EXPECT_EQ(collision(at(239, 19), &too_wide), 1);
-    EXPECT_EQ(collision(at(0, 10), &too_wide), 0);
-    EXPECT_EQ(collision(at(120, 20), &too_wide), 0);
+    EXPECT_EQ(collision(offset_of(239, 1), &too_wide), 1);
+    EXPECT_EQ(collision(offset_of(239, 19), &too_wide), 1);
+    EXPECT_EQ(collision(offset_of(0, 10), &too_wide), 0);
+    EXPECT_EQ(collision(offset_of(120, 20), &too_wide), 0);
 }

@@ -16,8 +16,6 @@
 
 namespace {
 
-uint16_t at(int x, int y) { return host.framebuffer[x + 240 * y]; }
-
 const picture_info* present(const char* name)
 {
     const picture_info* info = find_picture(name);
@@ -52,8 +50,7 @@ TEST(House1Statue, BuiltPicturesHoldExactlyTheirPngs)
 {
     for (const char* name : {"draw_house1", "draw_fairystatue"}) {
         const picture_info* info = present(name);
-        if (!info)
-            GTEST_SKIP() << "no art yet";
+        ASSERT_TRUE(info) << "no art";
         picture_pixels png = load_pixels(entry_of(name));
         std::vector<stored_pixel> pixels = stored_pixels(*info->pic);
         int stored = 0;
@@ -99,8 +96,7 @@ TEST(House1Statue, DrawsLandWhereThePictureModelPutsThem)
     };
     for (const Case& c : cases) {
         const picture_info* info = present(c.name);
-        if (!info)
-            GTEST_SKIP() << "no art yet";
+        ASSERT_TRUE(info) << "no art";
         const int anchor = c.x + 240 * c.y;
         std::map<int, uint16_t> want = expected_screen(load_pixels(entry_of(c.name)), anchor);
         ASSERT_EQ((int)want.size(), c.writes) << c.name << " at " << c.x << "," << c.y;
@@ -131,8 +127,7 @@ TEST(House1Statue, CrossingTheRightEdgeContinuesOneRowLower)
 {
     const picture_info* house = present("draw_house1");
     const picture_info* statue = present("draw_fairystatue");
-    if (!house || !statue)
-        GTEST_SKIP() << "no art yet";
+    ASSERT_TRUE(house && statue) << "no art";
     struct { const picture* pic; int anchor, x, y; uint16_t want; } cases[] = {
         // house at (200,20): frame (40,0) is the first column past the edge
         {house->pic, 200 + 240 * 20, 200, 20, 0x14ac},   // frame (0,0)
@@ -155,7 +150,7 @@ TEST(House1Statue, CrossingTheRightEdgeContinuesOneRowLower)
     for (const auto& c : cases) {
         reset_host(sentinel);
         draw_picture(*c.pic, c.anchor);
-        EXPECT_EQ(at(c.x, c.y), c.want) << c.x << "," << c.y << " with anchor " << c.anchor;
+        EXPECT_EQ(screen_at(c.x, c.y), c.want) << c.x << "," << c.y << " with anchor " << c.anchor;
     }
 }
 
@@ -163,8 +158,7 @@ TEST(House1Statue, StatedPixelsOnTheScreen)
 {
     const picture_info* house = present("draw_house1");
     const picture_info* statue = present("draw_fairystatue");
-    if (!house || !statue)
-        GTEST_SKIP() << "no art yet";
+    ASSERT_TRUE(house && statue) << "no art";
     reset_host(sentinel);
     draw_picture(*house->pic, 140 + 240 * 90);
     struct { int x, y; uint16_t want; } house_cells[] = {
@@ -172,7 +166,7 @@ TEST(House1Statue, StatedPixelsOnTheScreen)
         {48, 32, 0x19f9}, {48, 33, 0x08a7}, {0, 69, 0x19f8}, {99, 69, 0x19f8}, {42, 69, 0x0421},
     };
     for (auto c : house_cells)
-        EXPECT_EQ(at(140 + c.x, 90 + c.y), c.want) << "house frame " << c.x << "," << c.y;
+        EXPECT_EQ(screen_at(140 + c.x, 90 + c.y), c.want) << "house frame " << c.x << "," << c.y;
 
     reset_host(sentinel);
     draw_picture(*statue->pic, 0);
@@ -185,7 +179,7 @@ TEST(House1Statue, StatedPixelsOnTheScreen)
         {10, 4, sentinel}, {68, 67, sentinel}, {1, 40, sentinel}, {34, 3, sentinel}, {34, 68, sentinel},
     };
     for (auto c : statue_cells)
-        EXPECT_EQ(at(c.x, c.y), c.want) << "statue frame " << c.x << "," << c.y;
+        EXPECT_EQ(screen_at(c.x, c.y), c.want) << "statue frame " << c.x << "," << c.y;
 }
 
 TEST(House1Statue, OverAnyScreenTheSamePictureAndDrawingTwiceChangesNothing)
@@ -193,8 +187,7 @@ TEST(House1Statue, OverAnyScreenTheSamePictureAndDrawingTwiceChangesNothing)
     struct { const char* name; int x, y; } cases[] = {{"draw_house1", 140, 90}, {"draw_fairystatue", 60, 40}};
     for (auto c : cases) {
         const picture_info* info = present(c.name);
-        if (!info)
-            GTEST_SKIP() << "no art yet";
+        ASSERT_TRUE(info) << "no art";
         std::vector<uint16_t> screens[2];
         const uint16_t backgrounds[2] = {0x0000, 0x7fff};
         for (int i = 0; i < 2; ++i) {

@@ -19,21 +19,12 @@
 
 namespace {
 
-uint16_t at(int x, int y) { return host.framebuffer[x + 240 * y]; }
-
-const picture* art(const char* name)
-{
-    const picture_info* info = find_picture(name);
-    return info && info->present ? info->pic : nullptr;
-}
-
 constexpr int house_x = 20, house_y = 0;   // room 12's anchor of the house
 
 TEST(House2Rooms, WritesItsStoredPixelsAndNothingElse)
 {
-    const picture* house = art("draw_house2");
-    if (!house)
-        GTEST_SKIP() << "no art yet";
+    const picture* house = present_art("draw_house2");
+    ASSERT_TRUE(house) << "no art";
     reset_host(sentinel);
     draw_picture(*house, house_x + 240 * house_y);
     std::vector<uint16_t> once(host.framebuffer, host.framebuffer + 240 * 160);
@@ -45,10 +36,10 @@ TEST(House2Rooms, WritesItsStoredPixelsAndNothingElse)
         }
     EXPECT_EQ(changed, 10833);
     for (const stored_pixel& p : stored_pixels(*house))
-        ASSERT_EQ(at(house_x + p.x, house_y + p.y), p.value) << p.x << "," << p.y;
+        ASSERT_EQ(screen_at(house_x + p.x, house_y + p.y), p.value) << p.x << "," << p.y;
     // the hole in the shadow line under the cross beam
-    EXPECT_EQ(at(87, 42), sentinel);
-    EXPECT_EQ(at(88, 42), sentinel);
+    EXPECT_EQ(screen_at(87, 42), sentinel);
+    EXPECT_EQ(screen_at(88, 42), sentinel);
     // a second drawing leaves the screen as one drawing does
     draw_picture(*house, house_x + 240 * house_y);
     EXPECT_TRUE(std::equal(once.begin(), once.end(), host.framebuffer));
@@ -59,10 +50,9 @@ TEST(House2Rooms, WritesItsStoredPixelsAndNothingElse)
 // house's gaps below row 20 show the floor colour, never black.
 TEST(House2Rooms, TopRowsUnderTheTilesAtEntryAndBackAfterTheFirstStep)
 {
-    const picture* house = art("draw_house2");
-    const picture* tile = art("draw_tile2");
-    if (!house || !tile)
-        GTEST_SKIP() << "no art yet";
+    const picture* house = present_art("draw_house2");
+    const picture* tile = present_art("draw_tile2");
+    ASSERT_TRUE(house && tile) << "no art";
     std::map<std::pair<int, int>, uint16_t> tile_stores;
     for (const stored_pixel& p : stored_pixels(*tile))
         tile_stores[{p.x, p.y}] = p.value;
@@ -79,9 +69,9 @@ TEST(House2Rooms, TopRowsUnderTheTilesAtEntryAndBackAfterTheFirstStep)
         auto under = tile_stores.find({(sx - 20) % 20, sy});
         if (under != tile_stores.end()) {
             ++hidden;
-            EXPECT_EQ(at(sx, sy), under->second) << sx << "," << sy;
+            EXPECT_EQ(screen_at(sx, sy), under->second) << sx << "," << sy;
         } else {
-            EXPECT_EQ(at(sx, sy), p.value) << sx << "," << sy;
+            EXPECT_EQ(screen_at(sx, sy), p.value) << sx << "," << sy;
         }
     }
     EXPECT_EQ(top, 2555);
@@ -94,7 +84,7 @@ TEST(House2Rooms, TopRowsUnderTheTilesAtEntryAndBackAfterTheFirstStep)
         int sx = house_x + p.x, sy = house_y + p.y;
         if (sx >= hero_x && sx < hero_x + 30 && sy >= hero_y && sy < hero_y + 30)
             continue;
-        ASSERT_EQ(at(sx, sy), p.value) << sx << "," << sy;
+        ASSERT_EQ(screen_at(sx, sy), p.value) << sx << "," << sy;
     }
     std::set<std::pair<int, int>> stored;
     for (const stored_pixel& p : stored_pixels(*house))
@@ -102,7 +92,7 @@ TEST(House2Rooms, TopRowsUnderTheTilesAtEntryAndBackAfterTheFirstStep)
     for (int y = 20; y <= 93; ++y)
         for (int x = 0; x < 150; ++x)
             if (!stored.count({x, y}))
-                ASSERT_EQ(at(house_x + x, house_y + y), 0x050c) << x << "," << y;
+                ASSERT_EQ(screen_at(house_x + x, house_y + y), 0x050c) << x << "," << y;
 }
 
 // Walking up in front of the houses: the obstacles beside room 12's door
@@ -151,9 +141,8 @@ constexpr int east_x = 146, east_y = 30;   // room 14's anchor of the side view
 // and nothing is written outside the frame.
 TEST(House2Rooms, SideViewRowsBelowTheScreenAreNeverDrawn)
 {
-    const picture* east = art("draw_house2_east");
-    if (!east)
-        GTEST_SKIP() << "no art yet";
+    const picture* east = present_art("draw_house2_east");
+    ASSERT_TRUE(east) << "no art";
     std::vector<int> per_row(150, 0);
     for (const stored_pixel& p : stored_pixels(*east))
         ++per_row[p.y];
@@ -174,8 +163,8 @@ TEST(House2Rooms, SideViewRowsBelowTheScreenAreNeverDrawn)
     EXPECT_EQ(changed, 11058 - 728);
     for (const stored_pixel& p : stored_pixels(*east))
         if (east_y + p.y < 160)
-            ASSERT_EQ(at(east_x + p.x, east_y + p.y), p.value) << p.x << "," << p.y;
-    EXPECT_EQ(at(239, 100), sentinel);   // frame column 93 stores nothing
+            ASSERT_EQ(screen_at(east_x + p.x, east_y + p.y), p.value) << p.x << "," << p.y;
+    EXPECT_EQ(screen_at(239, 100), sentinel);   // frame column 93 stores nothing
 }
 
 // At entry the column of rock tiles at x = 220 hides the side view's pixels
@@ -190,10 +179,9 @@ TEST(House2Rooms, SideViewRowsBelowTheScreenAreNeverDrawn)
 // column further left would make these 2491 and 103.
 TEST(House2Rooms, SideViewUnderTheTileColumnAtEntryAndOverItAfterTheFirstStep)
 {
-    const picture* east = art("draw_house2_east");
-    const picture* tile = art("draw_tile2right");
-    if (!east || !tile)
-        GTEST_SKIP() << "no art yet";
+    const picture* east = present_art("draw_house2_east");
+    const picture* tile = present_art("draw_tile2right");
+    ASSERT_TRUE(east && tile) << "no art";
     std::map<std::pair<int, int>, uint16_t> tiles;   // screen position -> tile colour
     for (int k = 0; k < 8; ++k)
         for (const stored_pixel& p : stored_pixels(*tile))
@@ -211,14 +199,14 @@ TEST(House2Rooms, SideViewUnderTheTileColumnAtEntryAndOverItAfterTheFirstStep)
         auto under = tiles.find(pos);
         if (under != tiles.end()) {
             ++hidden;
-            ASSERT_EQ(at(pos.first, pos.second), under->second) << pos.first << "," << pos.second;
+            ASSERT_EQ(screen_at(pos.first, pos.second), under->second) << pos.first << "," << pos.second;
         } else {
-            ASSERT_EQ(at(pos.first, pos.second), colour) << pos.first << "," << pos.second;
+            ASSERT_EQ(screen_at(pos.first, pos.second), colour) << pos.first << "," << pos.second;
         }
     }
     // the house's transparent positions left of the tiles show the room colour
-    EXPECT_EQ(at(east_x + 0, east_y + 60), 0x050c);
-    EXPECT_EQ(at(east_x + 15, east_y + 97), 0x050c);
+    EXPECT_EQ(screen_at(east_x + 0, east_y + 60), 0x050c);
+    EXPECT_EQ(screen_at(east_x + 15, east_y + 97), 0x050c);
 
     run_passes(g, "L", 1);
     ASSERT_EQ(g.room, 14);
@@ -229,11 +217,11 @@ TEST(House2Rooms, SideViewUnderTheTileColumnAtEntryAndOverItAfterTheFirstStep)
         auto over = house.find(pos);
         if (over == house.end()) {
             ++shown;
-            ASSERT_EQ(at(pos.first, pos.second), colour) << pos.first << "," << pos.second;
+            ASSERT_EQ(screen_at(pos.first, pos.second), colour) << pos.first << "," << pos.second;
         }
     }
     for (const auto& [pos, colour] : house)
-        ASSERT_EQ(at(pos.first, pos.second), colour) << pos.first << "," << pos.second;
+        ASSERT_EQ(screen_at(pos.first, pos.second), colour) << pos.first << "," << pos.second;
     EXPECT_FALSE(std::any_of(tiles.begin(), tiles.end(), [](const auto& t) { return t.first.first < 220; }));
     EXPECT_EQ(hidden, 2409);
     EXPECT_EQ(shown, 185);

@@ -11,8 +11,6 @@
 
 namespace {
 
-uint16_t at(int x, int y) { return host.framebuffer[x + 240 * y]; }
-
 const picture_info* house6()
 {
     const picture_info* info = find_picture("draw_house6");
@@ -24,8 +22,7 @@ constexpr int room24_anchor = 140 - 40 * 240;   // (140, -40)
 TEST(House6Rooms, TopRowsAboveTheScreenAreDroppedAndTheRestLandsInPlace)
 {
     const picture_info* info = house6();
-    if (!info)
-        GTEST_SKIP() << "no art yet";
+    ASSERT_TRUE(info) << "no art";
     std::map<int, uint16_t> want;   // screen offset -> colour
     int above = 0;
     for (const stored_pixel& p : stored_pixels(*info->pic)) {
@@ -53,8 +50,7 @@ TEST(House6Rooms, TopRowsAboveTheScreenAreDroppedAndTheRestLandsInPlace)
 
 TEST(House6Rooms, DoorwayShowsTheGroundOfRoom24)
 {
-    if (!house6())
-        GTEST_SKIP() << "no art yet";
+    ASSERT_TRUE(house6()) << "no art";
     reset_host(0x0000);
     int colour = 0;
     room_full_draw(24, &colour);
@@ -68,17 +64,17 @@ TEST(House6Rooms, DoorwayShowsTheGroundOfRoom24)
     };
     for (const row_case& r : open) {
         for (int x = r.x0; x <= r.x1; ++x)
-            EXPECT_EQ(at(x, r.y), 0x050c) << x << "," << r.y;
-        EXPECT_NE(at(r.x0 - 1, r.y), 0x050c) << "left of the opening on row " << r.y;
-        EXPECT_NE(at(r.x1 + 1, r.y), 0x050c) << "right of the opening on row " << r.y;
+            EXPECT_EQ(screen_at(x, r.y), 0x050c) << x << "," << r.y;
+        EXPECT_NE(screen_at(r.x0 - 1, r.y), 0x050c) << "left of the opening on row " << r.y;
+        EXPECT_NE(screen_at(r.x1 + 1, r.y), 0x050c) << "right of the opening on row " << r.y;
     }
     // The bottom row of the opening holds one stone, on the threshold.
     for (int x = 180; x <= 194; ++x)
-        EXPECT_EQ(at(x, 95), x == 183 ? 0x0421 : 0x050c) << x;
+        EXPECT_EQ(screen_at(x, 95), x == 183 ? 0x0421 : 0x050c) << x;
     // Above the arch and on the threshold the house is solid.
     for (int x = 180; x <= 194; ++x) {
-        EXPECT_NE(at(x, 79), 0x050c) << x;
-        EXPECT_NE(at(x, 96), 0x050c) << x;
+        EXPECT_NE(screen_at(x, 79), 0x050c) << x;
+        EXPECT_NE(screen_at(x, 96), 0x050c) << x;
     }
 }
 

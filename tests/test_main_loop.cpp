@@ -10,8 +10,6 @@
 
 namespace {
 
-std::vector<uint16_t> screen() { return {std::begin(host.framebuffer), std::end(host.framebuffer)}; }
-
 } // namespace
 
 TEST(StartUp, InitialState)
@@ -42,7 +40,7 @@ TEST(StartUp, TheOpeningHoldIgnoresEveryKey)
     reset_host();
     game_start(&quiet);
     run_passes(quiet, "-", 52);
-    const std::vector<uint16_t> expected = screen();
+    const std::vector<uint16_t> expected = screen_copy();
 
     for (const char* keys : {"R", "L", "U", "D", "B", "A", "RLUDAB"}) {
         game_state g;
@@ -53,7 +51,7 @@ TEST(StartUp, TheOpeningHoldIgnoresEveryKey)
         EXPECT_EQ(g.elf_direction, dir_south) << keys;
         EXPECT_EQ(g.sword_active, 0) << keys;
         EXPECT_EQ(g.entities.talk_counter, 0) << keys;
-        EXPECT_TRUE(screen() == expected) << keys;
+        EXPECT_TRUE(screen_copy() == expected) << keys;
     }
 
     // The 53rd pass reads the keys.
@@ -73,11 +71,11 @@ TEST(StartUp, TheLastHoldPassPaintsTheSouthSwordBox)
     reset_host(0x0001);
     draw_plain_layer(5, &colour);
     draw_elf_south(26530);
-    const std::vector<uint16_t> over_one = screen();
+    const std::vector<uint16_t> over_one = screen_copy();
     reset_host(0x0002);
     draw_plain_layer(5, &colour);
     draw_elf_south(26530);
-    const std::vector<uint16_t> over_two = screen();
+    const std::vector<uint16_t> over_two = screen_copy();
 
     game_state g;
     reset_host();
@@ -212,13 +210,13 @@ TEST(MainLoop, ARoomChangeDrawsTheSouthPoseAtTheNewBase)
     run_passes(g, "L", 1);
     ASSERT_EQ(g.room, 5);
     EXPECT_EQ(g.elf_direction, dir_west);
-    std::vector<uint16_t> arrived = screen();
+    std::vector<uint16_t> arrived = screen_copy();
 
     game_state h;
     reset_host();
     game_start(&h, 5);
     draw_elf_south(215 + 240 * 110);
-    EXPECT_TRUE(arrived == screen());
+    EXPECT_TRUE(arrived == screen_copy());
 }
 
 TEST(MainLoop, InertEntitiesLeaveThePacingCounterAlone)

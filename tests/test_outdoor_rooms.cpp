@@ -13,8 +13,6 @@
 
 namespace {
 
-uint16_t at(int x, int y) { return host.framebuffer[x + 240 * y]; }
-
 struct art {
     std::map<std::pair<int, int>, uint16_t> px;   // frame position -> colour
     std::vector<stored_pixel> list;
@@ -104,20 +102,20 @@ TEST(OutdoorRooms, CoastStripTakesTheBottomRowsAndWrapsItsLastColumns)
         int right = room == 7 ? 199 : 239;   // room 7's shore covers the rest
         for (int y = 140; y < 160; ++y)
             for (int x = 10; x <= right; ++x)
-                ASSERT_EQ(at(x, y), strip(x - 10, y - 140)) << "room " << room << " at " << x << "," << y;
+                ASSERT_EQ(screen_at(x, y), strip(x - 10, y - 140)) << "room " << room << " at " << x << "," << y;
         // Frame columns 230..239 land at x 0..9 one row lower; row 140
         // keeps the ground, and the last frame row's ten fall off the end.
         for (int x = 0; x < 10; ++x) {
-            EXPECT_EQ(at(x, 140), ground) << "room " << room << " column " << x;
+            EXPECT_EQ(screen_at(x, 140), ground) << "room " << room << " column " << x;
             for (int y = 141; y < 160; ++y)
-                ASSERT_EQ(at(x, y), strip(230 + x, y - 141)) << "room " << room << " at " << x << "," << y;
+                ASSERT_EQ(screen_at(x, y), strip(230 + x, y - 141)) << "room " << room << " at " << x << "," << y;
         }
     }
     // In room 2 the strip's own ground colour stands out from the room's.
     enter(2);
     for (int x = 10; x <= 17; ++x)
-        EXPECT_EQ(at(x, 140), 0x06b5) << x;
-    EXPECT_EQ(at(18, 140), 0x01ad);
+        EXPECT_EQ(screen_at(x, 140), 0x06b5) << x;
+    EXPECT_EQ(screen_at(18, 140), 0x01ad);
 }
 
 TEST(OutdoorRooms, ShoreClosesRoom7AndTheBushBeneathComesBackOverIt)
@@ -126,19 +124,19 @@ TEST(OutdoorRooms, ShoreClosesRoom7AndTheBushBeneathComesBackOverIt)
     uint16_t ground = enter(7);
     for (int y = 70; y < 160; ++y)
         for (int x = 200; x < 240; ++x)
-            ASSERT_EQ(at(x, y), shore(x - 200, y - 70)) << x << "," << y;
+            ASSERT_EQ(screen_at(x, y), shore(x - 200, y - 70)) << x << "," << y;
     for (int y = 90; y < 140; ++y)
-        EXPECT_EQ(at(199, y), ground) << y;
+        EXPECT_EQ(screen_at(199, y), ground) << y;
     // The bush at (200, 51) reaches row 70 with 13 dark pixels; the shore,
     // drawn later, hides them until the plain layer is drawn again.
     int colour = ground;
     draw_plain_layer(7, &colour);
     for (int x = 200; x < 240; ++x) {
         bool bush = x >= 203 && x <= 215;
-        EXPECT_EQ(at(x, 70), bush ? 0x00c0 : shore(x - 200, 0)) << x;
+        EXPECT_EQ(screen_at(x, 70), bush ? 0x00c0 : shore(x - 200, 0)) << x;
     }
     for (int x = 200; x < 240; ++x)
-        EXPECT_EQ(at(x, 71), shore(x - 200, 1)) << x;
+        EXPECT_EQ(screen_at(x, 71), shore(x - 200, 1)) << x;
 }
 
 TEST(OutdoorRooms, CliffRowLaysItsPlacementsInOrderAndWrapsTheRightHandOnes)
@@ -155,7 +153,7 @@ TEST(OutdoorRooms, CliffRowLaysItsPlacementsInOrderAndWrapsTheRightHandOnes)
         }
         for (int y = 0; y <= 34; ++y)
             for (int x = 0; x < 240; ++x)
-                ASSERT_NE(at(x, y), ground) << "room " << room << ": gap in the wall at " << x << "," << y;
+                ASSERT_NE(screen_at(x, y), ground) << "room " << room << ": gap in the wall at " << x << "," << y;
     }
     // The last cliff's columns past the right edge show at the left, one
     // row lower, over the start of the row.
@@ -163,18 +161,18 @@ TEST(OutdoorRooms, CliffRowLaysItsPlacementsInOrderAndWrapsTheRightHandOnes)
     int wrapped = 0;
     for (const stored_pixel& p : pixels_of("draw_cliff3").list)
         if (220 + p.x >= 240) {
-            ASSERT_EQ(at(220 + p.x - 240, p.y + 1), p.value) << p.x << "," << p.y;
+            ASSERT_EQ(screen_at(220 + p.x - 240, p.y + 1), p.value) << p.x << "," << p.y;
             ++wrapped;
         }
     EXPECT_GT(wrapped, 0);
     // Only those wrapped pixels reach row 90, and nothing of the row lies below.
     int row90 = 0;
     for (int x = 0; x < 240; ++x)
-        row90 += at(x, 90) != 0x06b5;
+        row90 += screen_at(x, 90) != 0x06b5;
     EXPECT_EQ(row90, 18);
     for (int y = 91; y < 140; ++y)
         for (int x = 0; x < 240; ++x)
-            ASSERT_EQ(at(x, y), 0x06b5) << x << "," << y;
+            ASSERT_EQ(screen_at(x, y), 0x06b5) << x << "," << y;
 }
 
 TEST(OutdoorRooms, CliffRowPlacementsShareTheBandAsDrawn)
@@ -267,7 +265,7 @@ TEST(OutdoorRooms, CliffRowHidesThePlantsBeneathUntilThePlainLayerComesBack)
         auto showing = [&] {
             int n = 0;
             for (const stored_pixel& p : a.list)
-                n += at(c.x + p.x, c.y + p.y) == p.value;
+                n += screen_at(c.x + p.x, c.y + p.y) == p.value;
             return n;
         };
         EXPECT_EQ((int)a.list.size() - showing(), c.hidden) << c.pic << " at " << c.x << "," << c.y;
@@ -283,7 +281,7 @@ TEST(OutdoorRooms, TwoTuftsSideBySideReadAsOnePatch)
     int patch = 0;
     for (int y = 100; y < 106; ++y)
         for (int x = 100; x < 124; ++x)
-            patch += at(x, y) == 0x1561;
+            patch += screen_at(x, y) == 0x1561;
     EXPECT_EQ(patch, 56);
 }
 
@@ -294,13 +292,13 @@ TEST(OutdoorRooms, TreesPartlyOffTheScreen)
     // Room 1: the tree at (0, 0) has two pixels left of its frame; they
     // land in the last column of the row above.
     uint16_t ground = enter(1);
-    EXPECT_EQ(at(239, 22), tree(-1, 23));
-    EXPECT_EQ(at(239, 23), tree(-1, 24));
+    EXPECT_EQ(screen_at(239, 22), tree(-1, 23));
+    EXPECT_EQ(screen_at(239, 23), tree(-1, 24));
     // The tree at (130, 140) shows frame rows 5 to 19 only.
     int shown = 0;
     for (int y = 140; y < 160; ++y)
         for (int x = 129; x <= 159; ++x)
-            shown += at(x, y) != ground;
+            shown += screen_at(x, y) != ground;
     EXPECT_EQ(shown, 314);
 
     // Room 3: the tree at (0, 150) shows its rows 3..9, the one at
@@ -309,13 +307,13 @@ TEST(OutdoorRooms, TreesPartlyOffTheScreen)
     auto showing = [&](int ax, int ay) {
         int n = 0;
         for (const stored_pixel& p : tree2.list)
-            n += ay + p.y < 160 && at(ax + p.x, ay + p.y) == p.value;
+            n += ay + p.y < 160 && screen_at(ax + p.x, ay + p.y) == p.value;
         return n;
     };
     EXPECT_EQ(showing(0, 150), 105);
     EXPECT_EQ(showing(210, 140), 344);
     for (int y = 0; y < 160; ++y)
-        ASSERT_EQ(at(239, y), ground) << y;
+        ASSERT_EQ(screen_at(239, y), ground) << y;
 }
 
 TEST(OutdoorRooms, LowerTreesCoverTheShadowsOfTheTreesAbove)
@@ -337,9 +335,9 @@ TEST(OutdoorRooms, LowerTreesCoverTheShadowsOfTheTreesAbove)
             int ly = y - p.lower;
             if (t.stores(q.x, ly)) {
                 ++shared;
-                EXPECT_EQ(at(p.x + q.x, y), t(q.x, ly)) << p.x << "," << y;
+                EXPECT_EQ(screen_at(p.x + q.x, y), t(q.x, ly)) << p.x << "," << y;
             } else if (q.y >= 33 && q.y <= 37 && p.lower - p.upper == 30) {
-                upper_visible += at(p.x + q.x, y) == q.value;
+                upper_visible += screen_at(p.x + q.x, y) == q.value;
             }
         }
         EXPECT_EQ(shared, p.shared) << p.x << ": " << p.upper << " and " << p.lower;

@@ -13,7 +13,7 @@ namespace {
 
 std::string tool(const std::string& args) { return std::string(PICTURES_PATH) + " " + args; }
 
-fs::path scratch()
+fs::path tool_scratch()
 {
     fs::path dir = fs::temp_directory_path() / ("elfshore_pictures_tool_" + std::to_string(::getpid()));
     fs::create_directories(dir);
@@ -49,7 +49,7 @@ TEST(PicturesTool, ListsEveryPictureAsTextAndAsJson)
 
 TEST(PicturesTool, BadArgumentsAreRefusedWithAReason)
 {
-    fs::path dir = scratch();
+    fs::path dir = tool_scratch();
     fs::path png = dir / "out.png";
     const struct { std::string args, message; } cases[] = {
         {"--room 0 " + png.string(), "the room must be a whole number from 1 to 31, not \"0\""},
@@ -78,25 +78,10 @@ TEST(PicturesTool, BadArgumentsAreRefusedWithAReason)
 
 TEST(PicturesTool, RoomNumbersAreDecimal)
 {
-    fs::path dir = scratch();
+    fs::path dir = tool_scratch();
     ASSERT_EQ(run_tool(tool("--room 010 " + (dir / "a.png").string())).status, 0);
     ASSERT_EQ(run_tool(tool("--room 10 " + (dir / "b.png").string())).status, 0);
     EXPECT_EQ(bytes_of(dir / "a.png"), bytes_of(dir / "b.png"));
     fs::remove_all(dir);
 }
 
-TEST(PicturesTool, APictureWithoutArtIsNotDrawn)
-{
-    const picture_info* missing = nullptr;
-    for (int i = 0; i < picture_index_count; ++i)
-        if (!picture_index[i].present)
-            missing = &picture_index[i];
-    if (!missing)
-        GTEST_SKIP() << "every picture has art";
-    fs::path dir = scratch();
-    tool_run run = run_tool(tool(std::string("--draw ") + missing->name + " 0 0 " + (dir / "x.png").string()));
-    EXPECT_EQ(run.status, 2);
-    EXPECT_EQ(run.err, std::string("elfshore-pictures: ") + missing->name + " has no art yet: nothing to draw\n");
-    EXPECT_FALSE(fs::exists(dir / "x.png"));
-    fs::remove_all(dir);
-}

@@ -13,10 +13,6 @@
 
 namespace {
 
-uint16_t at(int x, int y) { return host.framebuffer[x + 240 * y]; }
-
-int anchor(int x, int y) { return x + 240 * y; }
-
 using cells = std::set<std::pair<int, int>>;
 
 // The screen positions that differ from the sentinel.
@@ -65,10 +61,10 @@ TEST(RockPieces, NeighboursAbutWithoutOverlap)
     };
     for (const auto& c : cases) {
         reset_host(sentinel);
-        draw_picture(*c.pic, anchor(60, 40));
+        draw_picture(*c.pic, offset_of(60, 40));
         cells first = painted();
         reset_host(sentinel);
-        draw_picture(*c.pic, anchor(60 + c.dx, 40 + c.dy));
+        draw_picture(*c.pic, offset_of(60 + c.dx, 40 + c.dy));
         cells second = painted();
         size_t stored = stored_pixels(*c.pic).size();
         ASSERT_EQ(first.size(), stored) << c.name;
@@ -87,8 +83,8 @@ TEST(RockPieces, NeighboursAbutWithoutOverlap)
     }
     // the cobble tile stores every cell: two of them cover 40 x 20 whole
     reset_host(sentinel);
-    draw_tile1(anchor(60, 40));
-    draw_tile1(anchor(80, 40));
+    draw_tile1(offset_of(60, 40));
+    draw_tile1(offset_of(80, 40));
     EXPECT_EQ(painted().size(), 800u);
 }
 
@@ -110,15 +106,15 @@ TEST(RockPieces, APieceOverAnotherShowsItOnlyThroughItsGaps)
     };
     for (const auto& c : cases) {
         reset_host(sentinel);
-        draw_picture(*c.under, anchor(c.x, c.y));
-        draw_picture(*c.over, anchor(c.x, c.y));
+        draw_picture(*c.under, offset_of(c.x, c.y));
+        draw_picture(*c.over, offset_of(c.x, c.y));
         std::vector<int> under = frame(*c.under), over = frame(*c.over);
         int shows_under = 0;
         for (int y = 0; y < c.over->height; ++y)
             for (int x = 0; x < c.over->width; ++x) {
                 int i = x + c.over->width * y;
                 int want = over[i] >= 0 ? over[i] : under[i] >= 0 ? under[i] : sentinel;
-                ASSERT_EQ(at(c.x + x, c.y + y), want) << c.room << " at frame " << x << "," << y;
+                ASSERT_EQ(screen_at(c.x + x, c.y + y), want) << c.room << " at frame " << x << "," << y;
                 shows_under += over[i] < 0 && under[i] >= 0;
             }
         EXPECT_EQ(shows_under, (int)open_cells(*c.over).size()) << c.room;
@@ -127,26 +123,26 @@ TEST(RockPieces, APieceOverAnotherShowsItOnlyThroughItsGaps)
     reset_host();
     draw_tile2left(0);
     draw_tile2right(0);
-    EXPECT_EQ(at(0, 8), 0x4210);
-    draw_tile2left(anchor(0, 140));
-    draw_tile2down(anchor(0, 140));
-    EXPECT_EQ(at(11, 140), 0x1ce7);
-    draw_tile2right(anchor(180, 140));
-    draw_tile2down(anchor(180, 140));
-    EXPECT_EQ(at(191, 140), 0x294a);
+    EXPECT_EQ(screen_at(0, 8), 0x4210);
+    draw_tile2left(offset_of(0, 140));
+    draw_tile2down(offset_of(0, 140));
+    EXPECT_EQ(screen_at(11, 140), 0x1ce7);
+    draw_tile2right(offset_of(180, 140));
+    draw_tile2down(offset_of(180, 140));
+    EXPECT_EQ(screen_at(191, 140), 0x294a);
 }
 
 TEST(RockPieces, TheGnomeDoorOverTheCaveChangesOnlyTheDoor)
 {
     reset_host(sentinel);
-    draw_cave2(anchor(80, 20));
+    draw_cave2(offset_of(80, 20));
     std::vector<uint16_t> cave(host.framebuffer, host.framebuffer + 240 * 160);
-    draw_gnome_door(anchor(80, 20));
+    draw_gnome_door(offset_of(80, 20));
     int changed = 0;
     for (int o = 0; o < 240 * 160; ++o)
         changed += host.framebuffer[o] != cave[o];
     EXPECT_EQ(changed, 1492);
-    EXPECT_EQ(at(123, 41), 0x0421);   // the slot keeps the cave's black
+    EXPECT_EQ(screen_at(123, 41), 0x0421);   // the slot keeps the cave's black
 }
 
 struct edge_case {
@@ -168,7 +164,7 @@ TEST(RockPieces, PlacementsPastTheScreensEdges)
     };
     for (const auto& c : cases) {
         reset_host(sentinel);
-        uint64_t n = writes_of([&] { draw_picture(*c.pic, anchor(c.x, c.y)); });
+        uint64_t n = writes_of([&] { draw_picture(*c.pic, offset_of(c.x, c.y)); });
         uint64_t want = c.writes;
         if (c.pic == &pic_tile3) {   // count the stored cells of frame rows 0 to 29
             want = 0;
@@ -184,12 +180,12 @@ TEST(RockPieces, PlacementsPastTheScreensEdges)
     // lower: the small cave mouth at (200, 10) puts its columns 40-44 at
     // x 0-4 of rows 11-33.
     reset_host(sentinel);
-    draw_cave1(anchor(200, 10));
+    draw_cave1(offset_of(200, 10));
     std::vector<int> f = frame(pic_cave1);
     for (int y = 0; y < 23; ++y)
         for (int x = 40; x < 45; ++x) {
             int want = f[x + 45 * y];
-            EXPECT_EQ(at(x - 40, 10 + y + 1), want < 0 ? sentinel : want) << x << "," << y;
+            EXPECT_EQ(screen_at(x - 40, 10 + y + 1), want < 0 ? sentinel : want) << x << "," << y;
         }
     EXPECT_TRUE(area_is(0, 4, 0, 10, sentinel));
 }
@@ -204,27 +200,27 @@ TEST(RockRooms, GapsShowTheFillOrBlack)
     reset_host();
     room_full_draw(10, &colour);
     for (auto [x, y] : slit)
-        EXPECT_EQ(at(60 + x, 40 + y), 0x050c) << "room 10 slit " << x << "," << y;
+        EXPECT_EQ(screen_at(60 + x, 40 + y), 0x050c) << "room 10 slit " << x << "," << y;
     for (int x = 71; x <= 191; x += 20)
-        EXPECT_EQ(at(x, 140), 0x050c) << "room 10 down piece at " << x - 11;
+        EXPECT_EQ(screen_at(x, 140), 0x050c) << "room 10 down piece at " << x - 11;
     for (auto [x, y] : open_cells(pic_stairs1))
-        EXPECT_EQ(at(70 + x, 70 + y), 0x050c) << "room 10 stairwell " << x << "," << y;
+        EXPECT_EQ(screen_at(70 + x, 70 + y), 0x050c) << "room 10 stairwell " << x << "," << y;
 
     reset_host();
     room_full_draw(11, &colour);
     for (auto [x, y] : slit)
-        EXPECT_EQ(at(20 + x, y), 0x0000) << "room 11 slit " << x << "," << y;
+        EXPECT_EQ(screen_at(20 + x, y), 0x0000) << "room 11 slit " << x << "," << y;
 
     reset_host();
     room_full_draw(12, &colour);
     for (int x = 11; x <= 231; x += 20)
-        EXPECT_EQ(at(x, 140), 0x0000) << "room 12 down piece at " << x - 11;
+        EXPECT_EQ(screen_at(x, 140), 0x0000) << "room 12 down piece at " << x - 11;
 
     reset_host();
     room_full_draw(8, &colour);
     for (int y = 8; y < 160; y += 20) {
-        EXPECT_EQ(at(119, y), 0x0000) << "room 8 left piece row " << y;
-        EXPECT_EQ(at(150, y), 0x0000) << "room 8 right piece row " << y;
+        EXPECT_EQ(screen_at(119, y), 0x0000) << "room 8 left piece row " << y;
+        EXPECT_EQ(screen_at(150, y), 0x0000) << "room 8 right piece row " << y;
     }
 }
 
@@ -237,13 +233,13 @@ TEST(RockRooms, TheGnomeDoorInRoomNine)
     for (int y = 0; y < 20; ++y)
         for (int x = 0; x < 80; ++x)
             if (door[x + 80 * y] < 0)
-                EXPECT_EQ(at(80 + x, 20 + y), 0x0000) << "door gap " << x << "," << y;
+                EXPECT_EQ(screen_at(80 + x, 20 + y), 0x0000) << "door gap " << x << "," << y;
     for (int x = 121; x <= 125; ++x)
-        EXPECT_EQ(at(x, 41), 0x050c) << "slot " << x;
+        EXPECT_EQ(screen_at(x, 41), 0x050c) << "slot " << x;
     for (int y = 42; y <= 47; ++y)
-        EXPECT_EQ(at(123, y), 0x050c) << "slot row " << y;
+        EXPECT_EQ(screen_at(123, y), 0x050c) << "slot row " << y;
     EXPECT_TRUE(area_is(120, 139, 140, 159, 0x0000));   // no piece under the way to room 8
-    EXPECT_EQ(at(0, 8), 0x4210);                        // the left piece under the right one
+    EXPECT_EQ(screen_at(0, 8), 0x4210);                        // the left piece under the right one
 }
 
 } // namespace

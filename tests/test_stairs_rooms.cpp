@@ -13,14 +13,6 @@
 
 namespace {
 
-uint16_t at(int x, int y) { return host.framebuffer[x + 240 * y]; }
-
-const picture* art(const char* name)
-{
-    const picture_info* info = find_picture(name);
-    return info && info->present ? info->pic : nullptr;
-}
-
 struct placement {
     const char* name;
     int x, y;                    // the room's anchor
@@ -33,15 +25,14 @@ class StairsTablePlacement : public ::testing::TestWithParam<placement> {};
 TEST_P(StairsTablePlacement, WritesOnlyItsBoxAndItsStoredPixels)
 {
     const placement& c = GetParam();
-    const picture* pic = art(c.name);
-    if (!pic)
-        GTEST_SKIP() << "no art yet";
+    const picture* pic = present_art(c.name);
+    ASSERT_TRUE(pic) << "no art";
     reset_host(sentinel);
     draw_picture(*pic, c.x + 240 * c.y);
     int changed = 0, left = 240, right = -1, top = 160, bottom = -1, last0 = 240, last1 = -1;
     for (int y = 0; y < 160; ++y)
         for (int x = 0; x < 240; ++x) {
-            if (at(x, y) == sentinel)
+            if (screen_at(x, y) == sentinel)
                 continue;
             ++changed;
             left = std::min(left, x), right = std::max(right, x);
@@ -78,10 +69,9 @@ class StairsTableCover : public ::testing::TestWithParam<cover> {};
 TEST_P(StairsTableCover, OverHidesUnderButForItsGaps)
 {
     const cover& c = GetParam();
-    const picture* over = art(c.over);
-    const picture* under = art(c.under);
-    if (!over || !under)
-        GTEST_SKIP() << "no art yet";
+    const picture* over = present_art(c.over);
+    const picture* under = present_art(c.under);
+    ASSERT_TRUE(over && under) << "no art";
     const int anchor = 60 + 240 * 50;
     reset_host(sentinel);
     draw_picture(*under, anchor);
@@ -118,7 +108,7 @@ TEST(StairsRooms, PlainLayerRedrawRestoresTheStaircase)
         {19, "draw_stairsdown2", 25, 70},
     };
     for (const auto& c : cases) {
-        const picture* pic = art(c.name);
+        const picture* pic = present_art(c.name);
         if (!pic)
             continue;
         reset_host(0x0000);
@@ -127,7 +117,7 @@ TEST(StairsRooms, PlainLayerRedrawRestoresTheStaircase)
         paint_area(c.x + 10, c.x + 39, c.y + 10, c.y + 39, 0x050c);   // an erase square on it
         draw_plain_layer(c.room, &colour);
         for (const stored_pixel& p : stored_pixels(*pic))
-            ASSERT_EQ(at(c.x + p.x, c.y + p.y), p.value) << "room " << c.room << " " << p.x << "," << p.y;
+            ASSERT_EQ(screen_at(c.x + p.x, c.y + p.y), p.value) << "room " << c.room << " " << p.x << "," << p.y;
     }
 }
 

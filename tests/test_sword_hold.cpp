@@ -15,8 +15,6 @@ namespace {
 constexpr int ax = 100, ay = 60;   // the hero's anchor
 constexpr int anchor = ax + 240 * ay;
 
-std::vector<uint16_t> screen() { return {std::begin(host.framebuffer), std::end(host.framebuffer)}; }
-
 struct region {
     int count = 0, x0 = 99, x1 = -1, y0 = 99, y1 = -1;
     int white = 0, gold = 0;
@@ -64,16 +62,16 @@ TEST(SwordHold, WhatStaysOnTheScreen)
     for (const auto& t : cases) {
         reset_host();
         t.walk(anchor);
-        std::vector<uint16_t> walk_only = screen();
+        std::vector<uint16_t> walk_only = screen_copy();
 
         reset_host();
         t.sword(anchor);
         t.walk(anchor);   // the hold passes
-        region during = difference(screen(), walk_only);
+        region during = difference(screen_copy(), walk_only);
 
         t.erase(anchor, &black);
         t.walk(anchor);   // the closing pass
-        region after = difference(screen(), walk_only);
+        region after = difference(screen_copy(), walk_only);
 
         for (auto [got, want, when] : {std::tuple{during, t.during, "during"}, std::tuple{after, t.after, "after"}}) {
             EXPECT_EQ(got.count, want.count) << t.facing << " " << when;
@@ -94,7 +92,7 @@ TEST(SwordHold, SouthLeavesBladeHiltAndThreePixels)
     const int black = 0;
     reset_host();
     draw_elf_south(anchor);
-    std::vector<uint16_t> walk_only = screen();
+    std::vector<uint16_t> walk_only = screen_copy();
     reset_host();
     draw_elf_south_sword(anchor);
     draw_elf_south(anchor);

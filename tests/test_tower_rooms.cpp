@@ -14,17 +14,13 @@
 
 namespace {
 
-uint16_t at(int x, int y) { return host.framebuffer[x + 240 * y]; }
-
-int anchor(int x, int y) { return x + 240 * y; }
-
 // Pixels of columns x0..x1, rows y0..y1 that differ from `colour`.
 int differing(int x0, int x1, int y0, int y1, uint16_t colour)
 {
     int n = 0;
     for (int y = y0; y <= y1; ++y)
         for (int x = x0; x <= x1; ++x)
-            n += at(x, y) != colour;
+            n += screen_at(x, y) != colour;
     return n;
 }
 
@@ -42,8 +38,8 @@ TEST(TowerRoom, TheRoomPaintsOnlyTheTowersArea)
     for (const auto& a : black)
         EXPECT_EQ(differing(a.x0, a.x1, a.y0, a.y1, 0x0000), 0) << a.name;
     // the floor is near-black, so the key chest and the hero stand on it
-    EXPECT_EQ(at(110, 80), 0x0421);
-    EXPECT_EQ(at(100, 70), 0x0421);
+    EXPECT_EQ(screen_at(110, 80), 0x0421);
+    EXPECT_EQ(screen_at(100, 70), 0x0421);
 }
 
 TEST(TowerRoom, TheTowerShowsOnlyThroughTheDoorwaysGaps)
@@ -62,7 +58,7 @@ TEST(TowerRoom, TheTowerShowsOnlyThroughTheDoorwaysGaps)
         for (int x = 0; x < 40; ++x) {
             uint16_t under = tower[80 + x + 240 * y];
             int want = tile[x + 40 * y] >= 0 ? tile[x + 40 * y] : under;
-            ASSERT_EQ(at(80 + x, y), want) << "at " << 80 + x << "," << y;
+            ASSERT_EQ(screen_at(80 + x, y), want) << "at " << 80 + x << "," << y;
             if (under != sentinel)
                 (tile[x + 40 * y] >= 0 ? covered : shows) += 1;
         }
@@ -75,7 +71,7 @@ TEST(TowerRoom, TheTowerShowsOnlyThroughTheDoorwaysGaps)
     };
     for (const auto& c : cases) {
         uint16_t want = c.tower ? tower[c.x + 240 * c.y] : (uint16_t)sentinel;
-        EXPECT_EQ(at(c.x, c.y), want) << c.x << "," << c.y;
+        EXPECT_EQ(screen_at(c.x, c.y), want) << c.x << "," << c.y;
         EXPECT_EQ(tower[c.x + 240 * c.y] != sentinel, c.tower) << c.x << "," << c.y;
     }
 }
@@ -94,7 +90,7 @@ TEST(TowerRoom, DoorwayTilesStayInsideTheirBoxes)
     };
     for (const auto& c : cases) {
         reset_host(0x0000);
-        uint64_t n = writes_of([&] { draw_picture(*c.pic, anchor(c.x, c.y)); });
+        uint64_t n = writes_of([&] { draw_picture(*c.pic, offset_of(c.x, c.y)); });
         EXPECT_EQ(n, 1485u) << c.name;
         EXPECT_EQ(differing(c.x0, c.x1, c.y0, c.y1, 0x0000), 1485) << c.name;
         EXPECT_EQ(count_colour(0x0421), 826) << c.name;
@@ -103,9 +99,9 @@ TEST(TowerRoom, DoorwayTilesStayInsideTheirBoxes)
     reset_host(0x0000);
     draw_tile5updoor(80);
     for (int y = 0; y < 40; ++y) {
-        EXPECT_EQ(at(80, y) != 0, y >= 1 && y <= 10) << "column 80 row " << y;
+        EXPECT_EQ(screen_at(80, y) != 0, y >= 1 && y <= 10) << "column 80 row " << y;
         bool joint = y == 0 || y == 11 || y == 16 || y == 26 || y == 36;
-        EXPECT_EQ(at(119, y) != 0, !joint) << "column 119 row " << y;
+        EXPECT_EQ(screen_at(119, y) != 0, !joint) << "column 119 row " << y;
     }
 }
 
@@ -116,9 +112,9 @@ TEST(TowerRoom, AJointAsLongAsTheRowStepStaysInItsRow)
     struct joint { int y, first, last; };
     const joint cases[] = {{136, 137, 158}, {137, 136, 157}};
     for (const auto& j : cases) {
-        EXPECT_NE(at(j.first - 1, j.y), sentinel) << j.y;
+        EXPECT_NE(screen_at(j.first - 1, j.y), sentinel) << j.y;
         EXPECT_EQ(differing(j.first, j.last, j.y, j.y, sentinel), 0) << j.y;
-        EXPECT_NE(at(j.last + 1, j.y), sentinel) << j.y;
+        EXPECT_NE(screen_at(j.last + 1, j.y), sentinel) << j.y;
     }
     // drawing again changes nothing
     std::vector<uint16_t> once(host.framebuffer, host.framebuffer + 240 * 160);
@@ -190,7 +186,7 @@ TEST(TowerRoom, ARedrawCoversTheKeyChestButItsFoot)
     draw_tower1(0);
     std::vector<uint16_t> tower(host.framebuffer, host.framebuffer + 240 * 160);
     reset_host(sentinel);
-    draw_chest1(anchor(100, 70));
+    draw_chest1(offset_of(100, 70));
     std::vector<uint16_t> chest(host.framebuffer, host.framebuffer + 240 * 160);
     draw_tower1(0);
     int stored = 0, covered = 0, outside_foot = 0;
@@ -215,13 +211,13 @@ TEST(TowerRoom, ARedrawCoversTheKeyChestButItsFoot)
 TEST(WizardHouse, ItsEdgeColumnsLandWhereTheRoomPutsThem)
 {
     reset_host(sentinel);
-    draw_wizardhouse1(anchor(20, 0));
+    draw_wizardhouse1(offset_of(20, 0));
     struct column { int x; std::vector<int> rows; };
     const column cases[] = {{19, {25, 26, 27}}, {99, {20, 21, 22, 23, 28}}};
     for (const auto& c : cases)
         for (int y = 0; y < 160; ++y) {
             bool want = std::find(c.rows.begin(), c.rows.end(), y) != c.rows.end();
-            EXPECT_EQ(at(c.x, y) != sentinel, want) << "column " << c.x << " row " << y;
+            EXPECT_EQ(screen_at(c.x, y) != sentinel, want) << "column " << c.x << " row " << y;
         }
     EXPECT_EQ(differing(0, 239, 0, 5, sentinel), 0);
     EXPECT_EQ(differing(0, 239, 159, 159, sentinel), 27);
@@ -233,7 +229,7 @@ TEST(WizardHouse, EveryPixelLandsAtTheAnchorsThatKeepItOnScreen)
     const int anchors[][2] = {{1, 0}, {160, 0}, {20, -6}, {1, -6}, {160, -6}};
     for (const auto& a : anchors) {
         reset_host(sentinel);
-        draw_wizardhouse1(anchor(a[0], a[1]));
+        draw_wizardhouse1(offset_of(a[0], a[1]));
         EXPECT_EQ(240 * 160 - count_colour(sentinel), 7491) << a[0] << "," << a[1];
     }
 }

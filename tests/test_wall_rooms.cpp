@@ -16,18 +16,10 @@ namespace {
 
 constexpr uint16_t room_colour = 0x050c;
 
-uint16_t at(int x, int y) { return host.framebuffer[x + 240 * y]; }
-
-const picture* art(const char* name)
-{
-    const picture_info* info = find_picture(name);
-    return info && info->present ? info->pic : nullptr;
-}
-
 bool have_all(std::initializer_list<const char*> names)
 {
     for (const char* n : names)
-        if (!art(n))
+        if (!present_art(n))
             return false;
     return true;
 }
@@ -39,12 +31,12 @@ using cells = std::map<std::pair<int, int>, uint16_t>;
 cells drawn(const char* name, int x, int y)
 {
     reset_host(sentinel);
-    draw_picture(*art(name), x + 240 * y);
+    draw_picture(*present_art(name), x + 240 * y);
     cells out;
     for (int sy = 0; sy < 160; ++sy)
         for (int sx = 0; sx < 240; ++sx)
-            if (at(sx, sy) != sentinel)
-                out[{sx, sy}] = at(sx, sy);
+            if (screen_at(sx, sy) != sentinel)
+                out[{sx, sy}] = screen_at(sx, sy);
     return out;
 }
 
@@ -61,7 +53,7 @@ int showing(const cells& pic, int y0 = 0, int y1 = 159)
 {
     int n = 0;
     for (auto [p, c] : pic)
-        n += p.second >= y0 && p.second <= y1 && at(p.first, p.second) == c;
+        n += p.second >= y0 && p.second <= y1 && screen_at(p.first, p.second) == c;
     return n;
 }
 
@@ -71,7 +63,7 @@ int showing_beside(const cells& under, const cells& over)
 {
     int n = 0;
     for (auto [p, c] : under)
-        n += !over.count(p) && at(p.first, p.second) == c;
+        n += !over.count(p) && screen_at(p.first, p.second) == c;
     return n;
 }
 
@@ -103,8 +95,7 @@ TEST_P(WallPostsShow, WholeOverTheirRows)
 {
     const post_case& c = GetParam();
     const char* name = c.west_side ? west : east;
-    if (!have_all({west, east, lower_left, lower_right}))
-        GTEST_SKIP() << "no art yet";
+    ASSERT_TRUE(have_all({west, east, lower_left, lower_right})) << "no art";
     cells post = drawn(name, c.west_side ? 0 : 177, c.y);
     EXPECT_EQ(rows_in(post, c.y0, c.y1), c.pixels);
     full_draw(c.room);
@@ -136,8 +127,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(WallRooms, StackedPostsShareTheirColumnsWithoutAGap)
 {
-    if (!have_all({west, east, lower_left, lower_right}))
-        GTEST_SKIP() << "no art yet";
+    ASSERT_TRUE(have_all({west, east, lower_left, lower_right})) << "no art";
     full_draw(18);
     // screen rows 45..134 of the post columns are all post, on both sides
     for (bool west_side : {true, false}) {
@@ -147,7 +137,7 @@ TEST(WallRooms, StackedPostsShareTheirColumnsWithoutAGap)
         for (int y = 45; y <= 111; ++y)
             for (int x = west_side ? 8 : 202; x <= (west_side ? 19 : 213); ++x) {
                 const cells& p = y < 90 ? upper : lower;
-                ASSERT_EQ(at(x, y), p.at({x, y})) << x << "," << y;
+                ASSERT_EQ(screen_at(x, y), p.at({x, y})) << x << "," << y;
             }
         // the extra shadow column is filled only in the posts' last six rows
         int extra = west_side ? 20 : 201;
@@ -161,8 +151,7 @@ TEST(WallRooms, StackedPostsShareTheirColumnsWithoutAGap)
 
 TEST(WallRooms, PostsAtRow45CoverTheUpperCornersLowestRows)
 {
-    if (!have_all({west, east}) || !art("draw_housewallleftcorner1") || !art("draw_housewallrightcorner1"))
-        GTEST_SKIP() << "no art yet";
+    ASSERT_TRUE(have_all({west, east}) && present_art("draw_housewallleftcorner1") && present_art("draw_housewallrightcorner1")) << "no art";
     struct side {
         const char* corner;
         int corner_x;
@@ -179,18 +168,17 @@ TEST(WallRooms, PostsAtRow45CoverTheUpperCornersLowestRows)
             covered += post.count(p) > 0;
         EXPECT_EQ(covered, s.covered) << s.corner;
         reset_host(sentinel);
-        draw_picture(*art(s.corner), s.corner_x);
-        draw_picture(*art(s.post), s.post_x + 240 * 45);
+        draw_picture(*present_art(s.corner), s.corner_x);
+        draw_picture(*present_art(s.post), s.post_x + 240 * 45);
         for (int y = 45; y <= 50; ++y)
             for (int x = s.keep0; x <= s.keep1; ++x)
-                EXPECT_EQ(at(x, y), corner.count({x, y}) ? corner.at({x, y}) : uint16_t(sentinel)) << x << "," << y;
+                EXPECT_EQ(screen_at(x, y), corner.count({x, y}) ? corner.at({x, y}) : uint16_t(sentinel)) << x << "," << y;
     }
 }
 
 TEST(WallRooms, LowerLeftCornerBesideTheWestPostAndUnderTheBottomWall)
 {
-    if (!have_all({west, lower_left}))
-        GTEST_SKIP() << "no art yet";
+    ASSERT_TRUE(have_all({west, lower_left})) << "no art";
     cells corner = drawn(lower_left, 0, 112), post = drawn(west, 0, 90), wall = drawn("draw_housewallnorth1", 20, 112);
     int under_wall = 0;
     for (auto [p, c] : corner)
@@ -205,10 +193,10 @@ TEST(WallRooms, LowerLeftCornerBesideTheWestPostAndUnderTheBottomWall)
         full_draw(r.room);
         int visible = 0;
         for (auto [p, c] : corner)
-            visible += at(p.first, p.second) == c && (r.room == 26 || !wall.count(p));
+            visible += screen_at(p.first, p.second) == c && (r.room == 26 || !wall.count(p));
         EXPECT_EQ(visible, r.corner_visible) << "room " << r.room;
         for (int y = 112; y <= 118; ++y)
-            EXPECT_EQ(at(19, y), r.post_beside ? post.at({19, y}) : room_colour) << "room " << r.room << " row " << y;
+            EXPECT_EQ(screen_at(19, y), r.post_beside ? post.at({19, y}) : room_colour) << "room " << r.room << " row " << y;
         EXPECT_TRUE(area_is(26, 26, 112, 156, room_colour) || r.room != 26);
     }
     // room 28: of the west post at (0, 135) the corner leaves screen rows 157..159 and its two holes
@@ -216,13 +204,12 @@ TEST(WallRooms, LowerLeftCornerBesideTheWestPostAndUnderTheBottomWall)
     full_draw(28);
     EXPECT_EQ(showing_beside(low, corner), 40);
     for (auto p : {std::pair{13, 152}, {14, 152}, {17, 154}, {18, 154}})
-        EXPECT_EQ(at(p.first, p.second), low.at(p)) << p.first << "," << p.second;
+        EXPECT_EQ(screen_at(p.first, p.second), low.at(p)) << p.first << "," << p.second;
 }
 
 TEST(WallRooms, LowerRightCornerOpenPositionsShowWhatLayBeneath)
 {
-    if (!have_all({east, lower_right}))
-        GTEST_SKIP() << "no art yet";
+    ASSERT_TRUE(have_all({east, lower_right})) << "no art";
     cells corner = drawn(lower_right, 170, 112), post = drawn(east, 177, 90), wall = drawn("draw_housewallnorth1", 175, 112);
     std::vector<std::pair<int, int>> open;
     for (int y = 112; y <= 156; ++y)
@@ -238,7 +225,7 @@ TEST(WallRooms, LowerRightCornerOpenPositionsShowWhatLayBeneath)
         full_draw(r.room);
         int n_post = 0, n_wall = 0, n_bg = 0;
         for (auto p : open) {
-            uint16_t c = at(p.first, p.second);
+            uint16_t c = screen_at(p.first, p.second);
             if (r.wall && wall.count(p) && c == wall.at(p))
                 ++n_wall;
             else if (post.count(p) && c == post.at(p))
@@ -256,15 +243,14 @@ TEST(WallRooms, LowerRightCornerOpenPositionsShowWhatLayBeneath)
     EXPECT_EQ(showing_beside(low, corner), 36);
     // room 15: its upper-left corner piece at (197, 112) leaves the east post only row 112 of column 213
     full_draw(15);
-    EXPECT_EQ(at(213, 112), post.at({213, 112}));
+    EXPECT_EQ(screen_at(213, 112), post.at({213, 112}));
     for (int y = 113; y <= 116; ++y)
-        EXPECT_NE(at(213, y), post.at({213, y})) << y;
+        EXPECT_NE(screen_at(213, y), post.at({213, y})) << y;
 }
 
 TEST(WallRooms, PlainLayerRedrawPutsTheStaircaseBackOverPostAndCorner)
 {
-    if (!have_all({east, lower_right}))
-        GTEST_SKIP() << "no art yet";
+    ASSERT_TRUE(have_all({east, lower_right})) << "no art";
     cells post = drawn(east, 177, 45), corner = drawn(lower_right, 170, 112);
     std::set<std::pair<int, int>> shared;
     for (int y = 74; y <= 81; ++y)
@@ -279,8 +265,8 @@ TEST(WallRooms, PlainLayerRedrawPutsTheStaircaseBackOverPostAndCorner)
         cells plain;
         for (int y = 0; y < 160; ++y)
             for (int x = 0; x < 240; ++x)
-                if (at(x, y) != sentinel)
-                    plain[{x, y}] = at(x, y);
+                if (screen_at(x, y) != sentinel)
+                    plain[{x, y}] = screen_at(x, y);
         std::set<std::pair<int, int>> on_post, on_corner;
         for (auto [p, c] : post)
             if (plain.count(p))
@@ -292,12 +278,12 @@ TEST(WallRooms, PlainLayerRedrawPutsTheStaircaseBackOverPostAndCorner)
         EXPECT_EQ(on_corner.size(), 92u) << "room " << room;
         full_draw(room);
         for (auto p : shared)
-            EXPECT_EQ(at(p.first, p.second), post.at(p)) << "room " << room;
+            EXPECT_EQ(screen_at(p.first, p.second), post.at(p)) << "room " << room;
         draw_plain_layer(room, &colour);
         for (auto p : on_post)
-            EXPECT_EQ(at(p.first, p.second), plain.at(p)) << "room " << room;
+            EXPECT_EQ(screen_at(p.first, p.second), plain.at(p)) << "room " << room;
         for (auto p : on_corner)
-            EXPECT_EQ(at(p.first, p.second), plain.at(p)) << "room " << room;
+            EXPECT_EQ(screen_at(p.first, p.second), plain.at(p)) << "room " << room;
     }
 }
 
@@ -305,8 +291,7 @@ TEST(WallRooms, PlainLayerRedrawPutsTheStaircaseBackOverPostAndCorner)
 // the screen, where the clipping rule cuts it.
 TEST(WallRooms, LoneBeamClippedAtTheFootOfTheScreen)
 {
-    if (!art("draw_housewallsouth1"))
-        GTEST_SKIP() << "no art yet";
+    ASSERT_TRUE(present_art("draw_housewallsouth1")) << "no art";
     struct anchor_case {
         int y;
         int changed;
@@ -323,11 +308,11 @@ TEST(WallRooms, LoneBeamClippedAtTheFootOfTheScreen)
     }
     // two copies 45 columns apart make one beam 90 columns long
     reset_host(sentinel);
-    draw_picture(*art("draw_housewallsouth1"), 0);
-    draw_picture(*art("draw_housewallsouth1"), 45);
+    draw_picture(*present_art("draw_housewallsouth1"), 0);
+    draw_picture(*present_art("draw_housewallsouth1"), 45);
     for (int y = 24; y <= 40; ++y)
         for (int x = 0; x < 90; ++x)
-            ASSERT_NE(at(x, y), sentinel) << x << "," << y;
+            ASSERT_NE(screen_at(x, y), sentinel) << x << "," << y;
 }
 
 // The corner joint no room draws: anchored at screen row 135 the foot of the
@@ -337,8 +322,7 @@ TEST(WallRooms, CornerJointClippedAtRow135AndItsTwinChangesNothing)
 {
     const char* const joint = "draw_housewallleftcorner2";
     const char* const twin = "draw_housewallrightcorner2";
-    if (!have_all({joint, twin}))
-        GTEST_SKIP() << "no art yet";
+    ASSERT_TRUE(have_all({joint, twin})) << "no art";
     cells whole = drawn(joint, 0, 0);
     ASSERT_EQ(whole.size(), size_t(849));
     cells clipped = drawn(joint, 0, 135);
@@ -360,11 +344,11 @@ TEST(WallRooms, CornerJointClippedAtRow135AndItsTwinChangesNothing)
     for (auto [first, second] : {std::pair{joint, twin}, std::pair{twin, joint}})
         for (auto [x, y] : {std::pair{0, 0}, std::pair{150, 135}, std::pair{60, 40}}) {
             cells once = drawn(first, x, y);
-            draw_picture(*art(second), x + 240 * y);
+            draw_picture(*present_art(second), x + 240 * y);
             for (int sy = 0; sy < 160; ++sy)
                 for (int sx = 0; sx < 240; ++sx) {
                     auto it = once.find({sx, sy});
-                    ASSERT_EQ(at(sx, sy), it == once.end() ? sentinel : it->second)
+                    ASSERT_EQ(screen_at(sx, sy), it == once.end() ? sentinel : it->second)
                         << second << " over " << first << " at " << sx << "," << sy;
                 }
         }

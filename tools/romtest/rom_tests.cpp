@@ -204,9 +204,9 @@ void run_checked(game_rom& rom, int frames, int& frame)
 
 TEST(Console, LongRandomRunNeitherCrashesNorHangs)
 {
+    for (const char* hero : {"draw_elf_south", "draw_elf_east", "draw_elf_west", "draw_elf_north"})
+        ASSERT_TRUE(picture_has_art(hero)) << hero << " has no art";
     game_rom rom;
-    const bool hero_drawn = picture_has_art("draw_elf_south") && picture_has_art("draw_elf_east") &&
-                            picture_has_art("draw_elf_west") && picture_has_art("draw_elf_north");
     const uint32_t keys[] = {0, gba_key_right, gba_key_left, gba_key_up, gba_key_down, gba_key_right,
                              gba_key_left, gba_key_up, gba_key_down, gba_key_a, gba_key_b,
                              gba_key_right | gba_key_up, gba_key_left | gba_key_b};
@@ -260,13 +260,11 @@ TEST(Console, LongRandomRunNeitherCrashesNorHangs)
         rooms_seen += rom.field(room) != room_before;
         // The hero's picture stands wholly on the screen before and after.
         bool on_screen = anchor_before / screen_width <= 130 && rom.hero_anchor() / screen_width <= 130;
-        if (hero_drawn && on_screen && hash(rom.gba.framebuffer()) == screen_before)
+        if (on_screen && hash(rom.gba.framebuffer()) == screen_before)
             ADD_FAILURE() << "the hero moved from " << anchor_before << " to " << rom.hero_anchor() << " in room "
                           << rom.field(room) << " and the screen stayed the same (frame " << frame << ")", ++unchanged;
     }
     EXPECT_GE(moves * 2, probes) << "the hero moved in only " << moves << " of " << probes << " probes";
-    if (!hero_drawn)
-        std::printf("the hero has no art yet: its moves were not required to show\n");
     std::printf("%d emulated seconds; the hero moved in %d of %d probes (%d into another room); stack down to "
                 "0x%08x\n",
                 frame / 60, moves, probes, rooms_seen, rom.gba.stack_low_water());

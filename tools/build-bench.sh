@@ -1,0 +1,92 @@
+#!/usr/bin/env bash
+# Times what `make test` does on a fresh clone: configure, build and test
+# the plain build, then the sanitizer build, each step on its own, and
+# prints the figures as Markdown (`make build-bench` keeps them in
+# docs/build-speed.md).
+#
+#   tools/build-bench.sh [--cpus LIST] [--jobs N] [--keep]
+#
+#   --cpus LIST  run every step under `taskset -c LIST` (default 0,1: the
+#                two cores of a small laptop)
+#   --jobs N     parallel compile and test jobs (default: as many as CPUs)
+#   --keep       keep the scratch clone (its path is printed)
+#
+# The clone is of the committed HEAD, so uncommitted changes are not timed.
+# The Debian packages must be installed (tools/install-deps.sh).
+set -euo pipefail
+
+cpus=0,1
+jobs=
+keep=0
+while [ $# -gt 0 ]; do
+    case "$1" in
+        --cpus) cpus=${2:?--cpus needs a list such as 0,1}; shift 2 ;;
+        --jobs) jobs=${2:?--jobs needs a number}; shift 2 ;;
+        --keep) keep=1; shift ;;
+        -h|--help) sed -n '2,14p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+        *) echo "build-bench: unknown option $1 (see --help)" >&2; exit 2 ;;
+    esac
+done
+case "$jobs" in
+    '') jobs=$(taskset -c "$cpus" nproc) ;;
+    *[!0-9]*|0) echo "build-bench: --jobs takes a positive number, not $jobs" >&2; exit 2 ;;
+esac
+taskset -c "$cpus" true 2>/dev/null || { echo "build-bench: no such CPUs: $cpus" >&2; exit 2; }
+
+root=$(cd "$(dirname "$0")/.." && pwd)
+scratch=$(mktemp -d "${TMPDIR:-/tmp}/elfshore-build-bench.XXXXXX")
+if [ "$keep" = 0 ]; then
+    trap 'rm -rf "$scratch"' EXIT
+fi
+commit=$(git -C "$root" rev-parse --short HEAD)
+git clone -q "$root" "$scratch/src"
+cd "$scratch/src"
+
+# Each step's wall-clock seconds; its output goes to a log in the scratch
+# folder and is shown only when the step fails.
+declare -A secs
+step() {
+    local name=$1; shift
+    local log="$scratch/$name.log" start end
+    echo "build-bench: $name..." >&2
+    start=$(date +%s.%N)
+    if ! taskset -c "$cpus" "$@" >"$log" 2>&1; then
+        tail -n 40 "$log" >&2
+        echo "build-bench: $name failed (log: $log)" >&2
+        keep=1
+        exit 1
+    fi
+    end=$(date +%s.%N)
+    secs[$name]=$(awk -v a="$start" -v b="$end" 'BEGIN { print b - a }')
+}
+
+step host-configure cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+step host-build cmake --build build -j "$jobs"
+step host-test ctest --test-dir build -j "$jobs"
+step sanitize-configure cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DELFSHORE_SANITIZE=ON
+step sanitize-build cmake --build build-sanitize -j "$jobs"
+step sanitize-test ctest --test-dir build-sanitize -j "$jobs"
+
+total=0
+for s in "${secs[@]}"; do total=$(awk -v a="$total" -v b="$s" 'BEGIN { print a + b }'); done
+fmt() { printf '%.0f' "$1"; }
+cat <<EOF
+# Build speed
+
+Measured by \`make build-bench\` (tools/build-bench.sh, which also rewrites
+this file) on $(date +%Y-%m-%d) at commit $commit: a fresh clone configured,
+built and tested as \`make test\` does, on CPUs $cpus with $jobs jobs.
+
+| step | seconds |
+|---|---:|
+| plain build: configure | $(fmt "${secs[host-configure]}") |
+| plain build: compile and link (with the ROM) | $(fmt "${secs[host-build]}") |
+| plain build: tests | $(fmt "${secs[host-test]}") |
+| sanitizer build: configure | $(fmt "${secs[sanitize-configure]}") |
+| sanitizer build: compile and link | $(fmt "${secs[sanitize-build]}") |
+| sanitizer build: tests | $(fmt "${secs[sanitize-test]}") |
+| **all of \`make test\`** | **$(fmt "$total")** |
+EOF
+if [ "$keep" = 1 ]; then
+    echo "build-bench: the clone is kept in $scratch" >&2
+fi
