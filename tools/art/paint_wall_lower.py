@@ -301,6 +301,7 @@ def left_corner() -> None:
     grey_means(a)
     feed_joint(a)
     spread_block(a, of("block"), ok, target_of, frozen | set(JOINT_FEED))
+    plaster_tints(a)
     print("regions", {reg: len({a[p] for p in of(reg)}) for reg in COUNTS})
     save("housewallleftlowercorner", a)
     cnt = Counter(a.values())
@@ -375,6 +376,35 @@ def feed_joint(a: dict) -> None:
         assert p not in FIXED and held[a[p]] >= 3 and held[c] >= 2, (p, hex(a[p]), hex(c))
         held[a[p]] -= 1
         held[c] += 1
+        a[p] = c
+
+
+# The tints the plaster strip is known by. The dark band under the stub holds
+# 0x04a5, 0x10e9, 0x112c and 0x1d6c, each on a tinted cell of its lightness;
+# the green-tinted greys beside the post hold 0x0d28, 0x0d27 and 0x0441 (0x0ce5
+# is there already). 0x10e9 leaves the stub's underside for a brown of the
+# post below the block, so plaster and stub still share no colour. 0x0441 has
+# red = blue, so the red = blue tint at (22, 24) turns warm; the two top cells
+# take colours of their own, so the corner keeps its colours, its colours held
+# once and what it shares with the other wall pictures.
+PLASTER_TINTS = {
+    (20, 20): 0x04a5,   # 0x10a5
+    (23, 20): 0x10e9,   # 0x18e7
+    (25, 20): 0x1d6c,   # 0x252a
+    (22, 21): 0x112c,   # 0x14e7
+    (20, 40): 0x0441,   # 0x0883
+    (22, 39): 0x0d27,   # 0x10e5
+    (21, 37): 0x0d28,   # 0x14e6
+    (24, 19): 0x0ce8,   # 0x10e9, the stub's underside
+    (22, 24): 0x1ce8,   # 0x1cc7
+    (6, 1): 0x10eb,     # 0x08eb, post top
+    (13, 2): 0x10ab,    # 0x08ab, post top
+}
+
+
+def plaster_tints(a: dict) -> None:
+    for p, c in PLASTER_TINTS.items():
+        assert p not in FIXED, p
         a[p] = c
 
 
