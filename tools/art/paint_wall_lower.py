@@ -800,6 +800,27 @@ def spread_right(a: dict, mirror: dict, frozen, cap: int = 6, want: int = 155) -
 R_MEANS = {"top": (17.0, None, None), "block": (17.7, 12.9, 8.0), "below": (10.8, 6.8, 3.5)}
 
 
+# The right corner block's commonest colours are 0x1d71 and 0x29f4 (6 cells
+# each), then 0x152d, 0x25d3, 0x25b1 and 0x2e15 (5 each). The other colours
+# that reached 5 or 6 cells hand cells to near block colours held at most 3
+# times there and twice or more in all, and a few cells more move to keep the
+# block's mean channels; cells where the left corner's mirror holds the old
+# or the new colour stay, so the mirror compare counts the same cells.
+BLOCK_THINNING = {
+    (30, 6): 0x21b5, (40, 10): 0x21f6,    # 0x2a15
+    (37, 8): 0x1db2, (38, 6): 0x1db2,     # 0x1db1
+    (31, 11): 0x1d6d, (42, 7): 0x1d50,    # 0x1d70
+    (36, 12): 0x2193, (37, 15): 0x1d91,   # 0x25f1
+    (36, 9): 0x21d5, (43, 15): 0x2193,    # 0x29f2
+    (29, 14): 0x2194, (41, 14): 0x2194,   # 0x25d4
+    (40, 14): 0x21f6,                     # 0x2615
+    (25, 8): 0x212c,                      # 0x18ee
+    (30, 12): 0x212c,                     # 0x190c
+    (26, 14): 0x1d50,                     # 0x1970
+    (38, 10): 0x214b,                     # 0x1d50
+}
+
+
 def right_corner() -> None:
     pool = palette(*(load(n) for n in ("housewallnorth1",)))
     tgt = {p: r_target(p) for p in R_CELLS}
@@ -875,6 +896,7 @@ def right_corner() -> None:
         join_palette(a, north, 146, okp, frozen)
     match_mirror(a, mirror_of_left(), 9, frozen)
     spread_right(a, mirror_of_left(), frozen)
+    a.update(BLOCK_THINNING)
     print("right regions", {reg: len({a[p] for p in of(reg)}) for reg in R_COUNTS}, total())
     save("housewallrightlowercorner", a)
 
