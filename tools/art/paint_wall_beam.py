@@ -295,6 +295,23 @@ def fold(a: dict, rows, want: int) -> None:
                 a[p] = best[2]
 
 
+# Browns of the face that reached as many cells as its commonest colours hand a
+# cell or two (a cell and its repeat 30 columns on) to a near brown of the same
+# row, so the face's commonest colours stand alone at the top of its counts.
+# Every row keeps its colours and the repeat of columns 0 to 14 holds.
+THIN_FACE = {
+    (1, 25): 0x1d92, (31, 25): 0x1d92,   # 0x1db2
+    (21, 26): 0x1d92,                    # 0x1db2
+    (3, 25): 0x1db0, (33, 25): 0x1db0,   # 0x1db1
+    (27, 24): 0x1d71,                    # 0x1d91
+    (18, 31): 0x19d3,                    # 0x1dd3
+}
+
+
+def thin_face(a: dict) -> None:
+    a.update(THIN_FACE)
+
+
 def repaint() -> None:
     tgt = {(x, y): target(x, y) for y in PROFILE for x in list(range(31)) + [31, 44]}
     for _round in range(4):
@@ -317,6 +334,7 @@ def repaint() -> None:
     fold(a, range(34, 37), 48)
     fold(a, range(37, 41), 15)
     leave_north(a, 92)
+    thin_face(a)
     save("housewallsouth1", a)
     under = {a[p] for p in a if 34 <= p[1] <= 36}
     edge = {a[p] for p in a if 37 <= p[1] <= 40}

@@ -481,6 +481,12 @@ def derive_left(cv: Canvas) -> Canvas:
     return out
 
 
+# The tinted greys under the beam include 0x212a and 0x2149: each trades
+# places with a tinted grey of its lightness from the top rows of the plaster,
+# so every count stays and the upper-left corner follows by its mirror.
+UNDER_BEAM_TINTS = [((2, 39), (1, 19)), ((4, 39), (2, 19))]
+
+
 def paint() -> tuple[Canvas, Canvas]:
     global MIRROR_SAME
     MIRROR_SAME = mirror_same_target()
@@ -488,6 +494,8 @@ def paint() -> tuple[Canvas, Canvas]:
     colour = palette_start(fixed)
     colour = tune(colour, fixed)
     colour = fit(colour, fixed)
+    for a, b in UNDER_BEAM_TINTS:
+        colour[a], colour[b] = colour[b], colour[a]
     cv = Canvas(W, H)
     for p in CELLS:
         cv.set(p[0], p[1], colour.get(p, fixed.get(p)))

@@ -301,6 +301,7 @@ def left_corner() -> None:
     grey_means(a)
     feed_joint(a)
     spread_block(a, of("block"), ok, target_of, frozen | set(JOINT_FEED))
+    plaster_tints(a)
     print("regions", {reg: len({a[p] for p in of(reg)}) for reg in COUNTS})
     save("housewallleftlowercorner", a)
     cnt = Counter(a.values())
@@ -375,6 +376,35 @@ def feed_joint(a: dict) -> None:
         assert p not in FIXED and held[a[p]] >= 3 and held[c] >= 2, (p, hex(a[p]), hex(c))
         held[a[p]] -= 1
         held[c] += 1
+        a[p] = c
+
+
+# The tints the plaster strip is known by. The dark band under the stub holds
+# 0x04a5, 0x10e9, 0x112c and 0x1d6c, each on a tinted cell of its lightness;
+# the green-tinted greys beside the post hold 0x0d28, 0x0d27 and 0x0441 (0x0ce5
+# is there already). 0x10e9 leaves the stub's underside for a brown of the
+# post below the block, so plaster and stub still share no colour. 0x0441 has
+# red = blue, so the red = blue tint at (22, 24) turns warm; the two top cells
+# take colours of their own, so the corner keeps its colours, its colours held
+# once and what it shares with the other wall pictures.
+PLASTER_TINTS = {
+    (20, 20): 0x04a5,   # 0x10a5
+    (23, 20): 0x10e9,   # 0x18e7
+    (25, 20): 0x1d6c,   # 0x252a
+    (22, 21): 0x112c,   # 0x14e7
+    (20, 40): 0x0441,   # 0x0883
+    (22, 39): 0x0d27,   # 0x10e5
+    (21, 37): 0x0d28,   # 0x14e6
+    (24, 19): 0x0ce8,   # 0x10e9, the stub's underside
+    (22, 24): 0x1ce8,   # 0x1cc7
+    (6, 1): 0x10eb,     # 0x08eb, post top
+    (13, 2): 0x10ab,    # 0x08ab, post top
+}
+
+
+def plaster_tints(a: dict) -> None:
+    for p, c in PLASTER_TINTS.items():
+        assert p not in FIXED, p
         a[p] = c
 
 
@@ -770,6 +800,27 @@ def spread_right(a: dict, mirror: dict, frozen, cap: int = 6, want: int = 155) -
 R_MEANS = {"top": (17.0, None, None), "block": (17.7, 12.9, 8.0), "below": (10.8, 6.8, 3.5)}
 
 
+# The right corner block's commonest colours are 0x1d71 and 0x29f4 (6 cells
+# each), then 0x152d, 0x25d3, 0x25b1 and 0x2e15 (5 each). The other colours
+# that reached 5 or 6 cells hand cells to near block colours held at most 3
+# times there and twice or more in all, and a few cells more move to keep the
+# block's mean channels; cells where the left corner's mirror holds the old
+# or the new colour stay, so the mirror compare counts the same cells.
+BLOCK_THINNING = {
+    (30, 6): 0x21b5, (40, 10): 0x21f6,    # 0x2a15
+    (37, 8): 0x1db2, (38, 6): 0x1db2,     # 0x1db1
+    (31, 11): 0x1d6d, (42, 7): 0x1d50,    # 0x1d70
+    (36, 12): 0x2193, (37, 15): 0x1d91,   # 0x25f1
+    (36, 9): 0x21d5, (43, 15): 0x2193,    # 0x29f2
+    (29, 14): 0x2194, (41, 14): 0x2194,   # 0x25d4
+    (40, 14): 0x21f6,                     # 0x2615
+    (25, 8): 0x212c,                      # 0x18ee
+    (30, 12): 0x212c,                     # 0x190c
+    (26, 14): 0x1d50,                     # 0x1970
+    (38, 10): 0x214b,                     # 0x1d50
+}
+
+
 def right_corner() -> None:
     pool = palette(*(load(n) for n in ("housewallnorth1",)))
     tgt = {p: r_target(p) for p in R_CELLS}
@@ -845,6 +896,7 @@ def right_corner() -> None:
         join_palette(a, north, 146, okp, frozen)
     match_mirror(a, mirror_of_left(), 9, frozen)
     spread_right(a, mirror_of_left(), frozen)
+    a.update(BLOCK_THINNING)
     print("right regions", {reg: len({a[p] for p in of(reg)}) for reg in R_COUNTS}, total())
     save("housewallrightlowercorner", a)
 
