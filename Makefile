@@ -8,7 +8,7 @@ SANITIZE_BUILD ?= build-sanitize
 JOBS ?= $(shell nproc)
 ROM = $(BUILD)/elfshore.gba
 
-.PHONY: play test deps build build-sanitize test-host test-sanitize bench rom-bench sheet art-deps art art-check clean
+.PHONY: play test deps build build-sanitize test-host test-sanitize bench rom-bench build-bench sheet art-deps art art-check clean
 
 deps:
 	tools/install-deps.sh
@@ -41,6 +41,14 @@ rom-bench: build
 	$(BUILD)/elfshore-rom-bench --commit "$$(git rev-parse --short HEAD 2>/dev/null || echo unknown)" > $(BUILD)/console-speed.md
 	cp $(BUILD)/console-speed.md docs/console-speed.md
 	cat docs/console-speed.md
+
+# What a fresh clone's `make test` costs, step by step, on two cores
+# (BENCH_ARGS="--cpus 0-3" for others); kept in docs/build-speed.md.
+build-bench: deps
+	mkdir -p $(BUILD)
+	tools/build-bench.sh $(BENCH_ARGS) > $(BUILD)/build-speed.md
+	cp $(BUILD)/build-speed.md docs/build-speed.md
+	cat docs/build-speed.md
 
 sheet: build
 	$(BUILD)/elfshore-pictures --sheet $(BUILD)/sheet.png
