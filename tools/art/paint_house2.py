@@ -819,6 +819,21 @@ def polish(an):
 STEPS = int(os.environ.get("HOUSE2_STEPS", "10000000"))
 
 
+# The wall posts' commonest woods are 0x0cc9, 0x0cca and 0x10ea in that
+# order, the sills' 0x08a8, 0x08a7 and 0x0486: dark woods traded between the
+# posts, the arch frame's arms and the sills of rows 58..69, so the band keeps
+# every count.
+POST_TRADES = [((39, 61), (46, 60)), ((109, 61), (99, 59)), ((37, 59), (46, 61)), ((37, 67), (47, 61)),
+               ((36, 64), (100, 59)), ((113, 60), (113, 69))]
+
+
+def trade_post_colours(cv):
+    for a, b in POST_TRADES:
+        ca, cb = cv.get(*a), cv.get(*b)
+        cv.set(*a, cb)
+        cv.set(*b, ca)
+
+
 def repaint():
     rng = random.Random(2)
     lab = lay.labels()
@@ -907,6 +922,7 @@ def repaint():
     cv = Canvas(W, H)
     for (x, y), c in colours.items():
         cv.set(x, y, c)
+    trade_post_colours(cv)
     cv.save(OUT)
     print("wrote", OUT)
 
