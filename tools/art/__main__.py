@@ -263,6 +263,9 @@ def main(argv: list) -> int:
         except check_folder.FolderError as e:
             print(e, file=sys.stderr)
             return 2
+        if os.path.lexists(out) and not os.path.isdir(out):
+            print(f"{out}: --out exists and is not a folder", file=sys.stderr)
+            return 2
     records = [r for r in rows if r.state == RECORD]
     if out == paths.ASSETS and records and not args.overwrite_records:
         for r in records:

@@ -158,6 +158,8 @@ class BadRuns(unittest.TestCase):
             ("a record by its script", ["paint_house2_east"], {},
              "draw_house2_east: paint_house2_east is a record"),
             ("a record into assets/ named", ["draw_coast1", "--out", self.assets], {}, "--overwrite-records"),
+            ("a picture into a file", ["draw_tree2", "--out", os.path.join(s, "plain")], {"plain": "keep"},
+             "--out exists and is not a folder"),
             ("a picture into a folder inside assets/", ["draw_tree2", "--out", os.path.join(self.assets, "tree")],
              {}, "--out must not be"),
         ]
