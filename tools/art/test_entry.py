@@ -94,6 +94,43 @@ class Folders(unittest.TestCase):
                          [f"tree/{p} (paint_trees): the script failed" for p in ("tree.png", "tree2.png", "tree3.png")])
 
 
+class Writes(unittest.TestCase):
+    """A PNG a script writes replaces the earlier one whole or not at all."""
+
+    def test_a_failed_write_keeps_the_earlier_png(self):
+        import resource
+        from .pixart import Canvas
+        folder = tempfile.mkdtemp()
+        self.addCleanup(shutil.rmtree, folder)
+        png = os.path.join(folder, "tree2.png")
+        cv = Canvas(30, 40)
+        for y in range(40):
+            for x in range(30):
+                cv.set(x, y, (x * 977 + y * 331) & 0x7fff or 1)
+        cases = [("no limit", None, True), ("a file-size limit below the PNG", 512, False)]
+        for what, limit, written in cases:
+            with self.subTest(what):
+                with open(png, "wb") as f:
+                    f.write(b"the artist's earlier PNG")
+                os.chmod(png, 0o640)
+                soft, hard = resource.getrlimit(resource.RLIMIT_FSIZE)
+                if limit:
+                    resource.setrlimit(resource.RLIMIT_FSIZE, (limit, hard))
+                try:
+                    cv.save(png)
+                    saved = True
+                except OSError:
+                    saved = False
+                finally:
+                    resource.setrlimit(resource.RLIMIT_FSIZE, (soft, hard))
+                self.assertEqual(saved, written)
+                with open(png, "rb") as f:
+                    head = f.read(8)
+                self.assertEqual(head == b"\x89PNG\r\n\x1a\n", written)
+                self.assertEqual(os.listdir(folder), ["tree2.png"])
+                self.assertEqual(os.stat(png).st_mode & 0o777, 0o640)
+
+
 def files_under(folder: str) -> dict:
     """Every file under `folder` (links as where they point) -> its bytes."""
     out = {}
