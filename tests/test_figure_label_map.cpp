@@ -10,7 +10,7 @@ namespace {
 
 // 4 x 6: row 0 empty, then a post (p) beside stones (s), a hole, and a
 // corner (c) that the map may merge into the post.
-picture_pixels picture()
+picture_pixels label_picture()
 {
     const char* rows[] = {"....",
                           "ppss",
@@ -42,7 +42,7 @@ class LabelMap : public testing::TestWithParam<label_map_case> {};
 
 TEST_P(LabelMap, MetOrMissed)
 {
-    picture_pixels px = picture();
+    picture_pixels px = label_picture();
     picture_entry e;
     e.name = "draw_test";
     e.width = 4;
@@ -79,7 +79,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(LabelMap, NeedsLabels)
 {
-    picture_pixels px = picture();
+    picture_pixels px = label_picture();
     picture_entry e;
     e.name = "draw_test";
     e.width = 4;

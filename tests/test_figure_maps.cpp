@@ -88,7 +88,7 @@ TEST_P(FigureMaps, MetOrMissed)
     EXPECT_EQ(fails.empty(), GetParam().met) << GetParam().what << "\n" << all;
 }
 
-const std::string labels = R"("labels": {"legend": {"p": "post", "s": "stone", "c": "corner"},
+const std::string house_labels = R"("labels": {"legend": {"p": "post", "s": "stone", "c": "corner"},
                                           "rows": ["cpss", "ppss", "pp.s", "ppss"]})";
 
 INSTANTIATE_TEST_SUITE_P(Cases, FigureMaps, testing::Values(
@@ -100,25 +100,25 @@ INSTANTIATE_TEST_SUITE_P(Cases, FigureMaps, testing::Values(
                                       R"(, "order": "kGgbt.", "rows": ["bg", "bG"]})", false},
     map_case{"class map, a cell with a transparent position", &wide, std::string(R"("block_map": {"origin": [2, 0], "cell": [1, 2], )") + marks +
                                       R"(, "order": "kgGbt.", "rows": ["gG"]})", true},
-    map_case{"labels", &house, labels, true},
+    map_case{"labels", &house, house_labels, true},
     map_case{"labels, a letter on the hole", &house, R"("labels": {"legend": {"p": "post", "s": "stone", "c": "corner"},
                                           "rows": ["cpss", "ppss", "ppps", "ppss"]})", false},
     map_case{"labels from column -1", &house_left, R"("labels": {"origin": [-1, 0], "legend": {"p": "post", "s": "stone", "c": "corner"},
                                           "rows": ["cpss", "ppss", "pp.s", "ppss"]}, "label_parts": [{"labels": "c", "x": [-1, -1], "y": [0, 0], "pixels": 1}])", true},
-    map_case{"labels from column -1, origin left out", &house_left, labels, false},
-    map_case{"part counts", &house, labels + R"(, "label_parts": [{"labels": "p", "pixels": 7, "colours": 3,
+    map_case{"labels from column -1, origin left out", &house_left, house_labels, false},
+    map_case{"part counts", &house, house_labels + R"(, "label_parts": [{"labels": "p", "pixels": 7, "colours": 3,
                                       "commonest": [["0x110c", 5]]}, {"labels": "s", "y": [0, 1], "pixels": 4}])", true},
-    map_case{"part counts of a colour rule", &house, labels + R"(, "label_parts": [{"labels": "ps", "where": "r > b", "pixels": 7}])", true},
-    map_case{"part counts, a colour as common as the last listed", &house, labels + R"(, "label_parts": [{"labels": "s",
+    map_case{"part counts of a colour rule", &house, house_labels + R"(, "label_parts": [{"labels": "ps", "where": "r > b", "pixels": 7}])", true},
+    map_case{"part counts, a colour as common as the last listed", &house, house_labels + R"(, "label_parts": [{"labels": "s",
                                       "commonest": [["0x18c6", 3]]}])", false},
-    map_case{"part counts, others may tie when asked", &house, labels + R"(, "label_parts": [{"labels": "s",
+    map_case{"part counts, others may tie when asked", &house, house_labels + R"(, "label_parts": [{"labels": "s",
                                       "commonest": [["0x18c6", 3]], "fewer": false}])", true},
     // the post holds tan and dark brown once each after its five browns
-    map_case{"part counts, a tie after the last listed", &house, labels + R"(, "label_parts": [{"labels": "p",
+    map_case{"part counts, a tie after the last listed", &house, house_labels + R"(, "label_parts": [{"labels": "p",
                                       "commonest": [["0x110c", 5], ["0x31d1", 1]]}])", false},
-    map_case{"part counts, a tie allowed", &house, labels + R"(, "label_parts": [{"labels": "p",
+    map_case{"part counts, a tie allowed", &house, house_labels + R"(, "label_parts": [{"labels": "p",
                                       "commonest": [["0x110c", 5], ["0x31d1", 1]], "ties": true}])", true},
-    map_case{"part counts, ties allowed, a commoner colour", &house, labels + R"(, "label_parts": [{"labels": "s",
+    map_case{"part counts, ties allowed, a commoner colour", &house, house_labels + R"(, "label_parts": [{"labels": "s",
                                       "commonest": [["0x18c6", 3]], "ties": true}])", false},
     map_case{"family ranges and commonest", &house, R"("families": [{"name": "grey", "rule": "r == g and g == b"},
                                       {"name": "wood", "rule": "r > b"}], "family_detail": [{"family": "wood", "r": [9, 17],

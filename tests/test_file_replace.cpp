@@ -83,6 +83,34 @@ TEST(FileReplace, ALinkIsFollowedAndKept)
     fs::remove_all(dir);
 }
 
+// The temporary name stays within the folder's limit on a name: a target
+// whose own name is as long as allowed is written, by the library and by
+// the runner's --png, and the one too long is refused with its name.
+TEST(FileReplace, NamesUpToTheLimitAreWritten)
+{
+    fs::path dir = replace_scratch();
+    const struct { size_t length; bool fits; } cases[] = {{1, true}, {250, true}, {255, true}, {256, false}};
+    for (const auto& c : cases) {
+        fs::path target = dir / std::string(c.length, 'n');
+        try {
+            replace_files({{target.string(), "data"}});
+            EXPECT_TRUE(c.fits) << c.length << ": accepted";
+            EXPECT_EQ(text_of(target), "data") << c.length;
+        } catch (const std::runtime_error& e) {
+            EXPECT_FALSE(c.fits) << c.length << ": " << e.what();
+            EXPECT_EQ(std::string(e.what()), target.string() + ": cannot write: File name too long");
+        }
+        std::error_code too_long;
+        fs::remove(target, too_long);
+        EXPECT_EQ(names_in(dir), std::set<std::string>{}) << c.length;
+    }
+    fs::path png = dir / (std::string(246, 's') + ".png");
+    tool_run run = run_tool(std::string(HEADLESS_PATH) + " --passes 1 --png " + png.string());
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(names_in(dir), std::set<std::string>{png.filename().string()});
+    fs::remove_all(dir);
+}
+
 // A screenshot over the file-size limit: an error naming the file, not a
 // kill, and the earlier screenshot at that path is still whole.
 TEST(FileReplace, AWriteOverTheSizeLimitFailsCleanly)

@@ -24,6 +24,15 @@ fs::path keys_scratch()
     return dir;
 }
 
+// `lines` lines of 1024 bytes each, every one a good step.
+std::string long_script(int lines)
+{
+    std::string line = "- 1 #" + std::string(1024 - 6, '.') + "\n", text;
+    for (int i = 0; i < lines; ++i)
+        text += line;
+    return text;
+}
+
 } // namespace
 
 TEST(HeadlessInput, MalformedScriptsStopWithFileLineAndReason)
@@ -45,6 +54,10 @@ TEST(HeadlessInput, MalformedScriptsStopWithFileLineAndReason)
          ":1: unknown key in \"\\x01\\xffQQQQQQQQQQQQQQQQQQQQQQ...\" (use - or R L U D A B)"},
         {"extra_word", "D 5 6\n", ":1: unexpected \"6\" after the pass count"},
         {"after_comments", "# a comment\n\n   # another\nB 3 # fine\nA\n", ":5: missing pass count after \"A\""},
+        {"line_past_the_limit", "R 5\n" + std::string((1 << 20) + 1, 'R') + " 5\n",
+         ":2: the line is longer than 1048576 bytes"},
+        {"script_past_the_limit", long_script(16385), ":16385: the script is longer than 16777216 bytes"},
+        {"fault_before_the_limit", "Q 1\n" + long_script(16385), ":1: unknown key in \"Q\" (use - or R L U D A B)"},
     };
     fs::path dir = keys_scratch();
     for (const bad_script& c : cases) {
@@ -68,8 +81,9 @@ TEST(HeadlessInput, UnreadableScriptsStopWithTheirName)
     fs::path png = dir / "shot.png";
     std::ofstream(dir / "good.keys") << "R 5\n";
     struct { std::string path, reason; } cases[] = {
-        {(dir / "missing.keys").string(), ": cannot read the key script"},
+        {(dir / "missing.keys").string(), ": cannot read the key script: No such file or directory"},
         {dir.string(), ": cannot read the key script: it is a directory"},
+        {"/dev/zero", ":1: the line is longer than 1048576 bytes"},
     };
     for (auto& c : cases) {
         // A good script before the bad one does not run either.

@@ -6,9 +6,13 @@
     -m art --list         picture, script, PNGs read, reproducible or record
     -m art --check        repaint every reproducible picture into the scratch
                           folder (--out, default build/art-check) and compare
-                          each PNG with assets/ byte for byte
+                          each PNG with assets/ byte for byte; the folder must
+                          be new, empty or one an earlier check made
     --out DIR             write PNGs into DIR instead of assets/; a picture a
                           script reads comes from DIR when there, else assets/
+    --overwrite-records   let a record script paint over its committed PNG in
+                          assets/ (a record's PNG is the source: without this
+                          a record is only painted into an --out folder)
     -j N                  run up to N processes at once (independent scripts
                           in parallel)
 
@@ -21,12 +25,11 @@ import argparse
 import filecmp
 import importlib
 import os
-import shutil
 import subprocess
 import sys
 import time
 
-from . import paths
+from . import check_folder, paths
 from .table import EVERY, RECORD, ROWS, Row
 
 ROOT = paths.ROOT
@@ -203,6 +206,8 @@ def main(argv: list) -> int:
     ap.add_argument("--list", action="store_true", help="the table: picture, script, state, PNGs read")
     ap.add_argument("--check", action="store_true", help="repaint into a scratch folder and compare")
     ap.add_argument("--out", help="write PNGs here instead of assets/")
+    ap.add_argument("--overwrite-records", action="store_true",
+                    help="let record scripts paint over their committed PNGs in assets/")
     ap.add_argument("-j", "--jobs", type=int, default=1, help="processes at once")
     ap.add_argument("--run-one", help=argparse.SUPPRESS)
     args = ap.parse_args(argv)
@@ -219,11 +224,18 @@ def main(argv: list) -> int:
     if args.list:
         list_table(pngs)
         return 0
+    if args.out == "":
+        print("--out needs a folder name", file=sys.stderr)
+        return 2
 
     if args.check:
         rows = select(args.names, pngs) if args.names else [r for r in ROWS if r.state != RECORD]
         out = os.path.abspath(args.out or DEFAULT_CHECK_OUT)
-        shutil.rmtree(out, ignore_errors=True)
+        try:
+            check_folder.prepare(out, paths.ASSETS, pngs, [r.script for r in ROWS])
+        except (check_folder.FolderError, OSError) as e:
+            print(f"art-check: {e}", file=sys.stderr)
+            return 2
         log_dir = os.path.join(out, "logs")
         os.makedirs(log_dir)
         start = time.time()
@@ -243,7 +255,26 @@ def main(argv: list) -> int:
     else:
         ap.print_usage()
         return 2
-    out = os.path.abspath(args.out) if args.out else paths.ASSETS
+    out = paths.ASSETS
+    if args.out and os.path.realpath(args.out) != os.path.realpath(paths.ASSETS):
+        out = os.path.abspath(args.out)
+        try:
+            check_folder.refuse_assets(out, paths.ASSETS, "--out")
+        except check_folder.FolderError as e:
+            print(e, file=sys.stderr)
+            return 2
+        if os.path.lexists(out) and not os.path.isdir(out):
+            print(f"{out}: --out exists and is not a folder", file=sys.stderr)
+            return 2
+    records = [r for r in rows if r.state == RECORD]
+    if out == paths.ASSETS and records and not args.overwrite_records:
+        for r in records:
+            why = f" ({r.note})" if r.note else ""
+            print(f"{', '.join(r.pictures)}: {r.script} is a record: the committed PNG is the source and the "
+                  f"script no longer paints it{why}", file=sys.stderr)
+        print("not painted into assets/: paint a record with --out DIR, or replace its committed PNG with "
+              "--overwrite-records", file=sys.stderr)
+        return 2
     results = run_rows(rows, out, args.jobs, None)
     failed = [s for s, (code, _) in results.items() if code != 0]
     return 1 if failed else 0

@@ -111,6 +111,35 @@ def shade(c: int, d: int) -> int:
     return c555(r, g, b) or c555(1, 1, 1)
 
 
+def write_whole(path: str, write) -> None:
+    """Writes a file through `write(file)` into a new temporary file beside
+    it (created exclusively, never through a link) and renames that over
+    `path` only once written in full, with the permissions `path` had: a
+    failed write leaves the earlier file as it was, and no temporary file.
+    A `path` that is a link has the file it names replaced."""
+    import tempfile
+    target = os.path.realpath(path)
+    folder, name = os.path.split(target)
+    fd, tmp = tempfile.mkstemp(prefix="." + name[:200] + ".", dir=folder)
+    try:
+        try:
+            mode = os.stat(target).st_mode & 0o7777
+        except FileNotFoundError:
+            mask = os.umask(0)
+            os.umask(mask)
+            mode = 0o666 & ~mask
+        os.fchmod(fd, mode)
+        with os.fdopen(fd, "wb") as f:
+            fd = -1
+            write(f)
+        os.replace(tmp, target)
+    except BaseException:
+        if fd >= 0:
+            os.close(fd)
+        os.unlink(tmp)
+        raise
+
+
 class Canvas:
     """A W x H frame; with left_column the frame also has column x = -1."""
 
@@ -315,7 +344,7 @@ class Canvas:
         for (x, y), c in self.px.items():
             img.putpixel((x + ox, y), to_rgb(c) + (255,))
         os.makedirs(os.path.dirname(path) or ".", exist_ok=True)
-        img.save(path)
+        write_whole(path, lambda f: img.save(f, format="PNG"))
 
     @staticmethod
     def load(path: str, left_column: bool = False) -> "Canvas":

@@ -2,11 +2,13 @@
 the byte-for-byte comparison of art-check."""
 import os
 import shutil
+import subprocess
+import sys
 import tempfile
 import unittest
 
 from . import __main__ as entry
-from . import paths
+from . import check_folder, paths
 from .table import EVERY, RECORD, ROWS, row
 
 
@@ -90,6 +92,156 @@ class Folders(unittest.TestCase):
                                "tree/tree3.png (paint_trees): not written"])
         self.assertEqual(entry.compare([trees], self.out, {"paint_trees": (1, 1.0)}),
                          [f"tree/{p} (paint_trees): the script failed" for p in ("tree.png", "tree2.png", "tree3.png")])
+
+
+class Writes(unittest.TestCase):
+    """A PNG a script writes replaces the earlier one whole or not at all."""
+
+    def test_a_failed_write_keeps_the_earlier_png(self):
+        import resource
+        from .pixart import Canvas
+        folder = tempfile.mkdtemp()
+        self.addCleanup(shutil.rmtree, folder)
+        png = os.path.join(folder, "tree2.png")
+        cv = Canvas(30, 40)
+        for y in range(40):
+            for x in range(30):
+                cv.set(x, y, (x * 977 + y * 331) & 0x7fff or 1)
+        cases = [("no limit", None, True), ("a file-size limit below the PNG", 512, False)]
+        for what, limit, written in cases:
+            with self.subTest(what):
+                with open(png, "wb") as f:
+                    f.write(b"the artist's earlier PNG")
+                os.chmod(png, 0o640)
+                soft, hard = resource.getrlimit(resource.RLIMIT_FSIZE)
+                if limit:
+                    resource.setrlimit(resource.RLIMIT_FSIZE, (limit, hard))
+                try:
+                    cv.save(png)
+                    saved = True
+                except OSError:
+                    saved = False
+                finally:
+                    resource.setrlimit(resource.RLIMIT_FSIZE, (soft, hard))
+                self.assertEqual(saved, written)
+                with open(png, "rb") as f:
+                    head = f.read(8)
+                self.assertEqual(head == b"\x89PNG\r\n\x1a\n", written)
+                self.assertEqual(os.listdir(folder), ["tree2.png"])
+                self.assertEqual(os.stat(png).st_mode & 0o777, 0o640)
+
+
+def files_under(folder: str) -> dict:
+    """Every file under `folder` (links as where they point) -> its bytes."""
+    out = {}
+    for top, dirs, files in os.walk(folder):
+        for name in dirs + files:
+            full = os.path.join(top, name)
+            rel = os.path.relpath(full, folder)
+            if os.path.islink(full):
+                out[rel] = "-> " + os.readlink(full)
+            elif os.path.isfile(full):
+                with open(full, "rb") as f:
+                    out[rel] = f.read()
+    return out
+
+
+class BadRuns(unittest.TestCase):
+    """The entry run as a program on a copy of the package and of assets/,
+    so that a fault can only destroy the copy."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.root = tempfile.mkdtemp()
+        here = os.path.dirname(os.path.abspath(__file__))
+        shutil.copytree(here, os.path.join(cls.root, "tools", "art"),
+                        ignore=shutil.ignore_patterns("__pycache__"))
+        shutil.copytree(paths.ASSETS, os.path.join(cls.root, "assets"))
+        cls.assets = os.path.join(cls.root, "assets")
+        cls.scratch = os.path.join(cls.root, "scratch")
+
+    @classmethod
+    def tearDownClass(cls):
+        shutil.rmtree(cls.root)
+
+    def run_entry(self, *args):
+        return subprocess.run([sys.executable, "-m", "art", *args], cwd=os.path.join(self.root, "tools"),
+                              capture_output=True, text=True, timeout=300)
+
+    def test_refused_runs_keep_every_file(self):
+        s = self.scratch
+        notes, marked, linked = os.path.join(s, "notes"), os.path.join(s, "marked"), os.path.join(s, "linked")
+        cases = [
+            # what, arguments, files to lay out first (path -> text, or a link), what stderr says
+            ("a folder of notes", ["--check", "draw_tree2", "--out", notes], {"notes/todo.txt": "keep"},
+             "holds files the check did not write (todo.txt"),
+            ("assets/ itself", ["--check", "--out", self.assets], {}, "must not be"),
+            ("assets/ given relative", ["--check", "--out", "../assets"], {}, "must not be"),
+            ("a folder inside assets/", ["--check", "--out", os.path.join(self.assets, "tree")], {}, "must not be"),
+            ("the checkout around assets/", ["--check", "--out", self.root], {}, "must not be"),
+            ("a file", ["--check", "--out", os.path.join(s, "plain")], {"plain": "keep"},
+             "exists and is not a folder"),
+            ("a check's folder with a note added",
+             ["--check", "draw_tree2", "--out", marked],
+             {"marked/.art-check": "", "marked/tree/tree2.png": "old", "marked/tree/note.txt": "keep"},
+             "tree/note.txt is nothing the check wrote"),
+            ("a check's folder with a link where a PNG goes",
+             ["--check", "draw_tree2", "--out", linked],
+             {"linked/.art-check": "", "linked/tree/tree2.png": ("link", "../../plain"), "plain": "keep"},
+             "tree/tree2.png is nothing the check wrote"),
+            ("an empty check folder name", ["--check", "--out", ""], {}, "--out needs a folder name"),
+            ("an empty folder name", ["draw_tree2", "--out", ""], {}, "--out needs a folder name"),
+            ("a record", ["draw_coast1"], {}, "paint_coast is a record: the committed PNG is the source"),
+            ("a record by its script", ["paint_house2_east"], {},
+             "draw_house2_east: paint_house2_east is a record"),
+            ("a record into assets/ named", ["draw_coast1", "--out", self.assets], {}, "--overwrite-records"),
+            ("a picture into a file", ["draw_tree2", "--out", os.path.join(s, "plain")], {"plain": "keep"},
+             "--out exists and is not a folder"),
+            ("a picture into a folder inside assets/", ["draw_tree2", "--out", os.path.join(self.assets, "tree")],
+             {}, "--out must not be"),
+        ]
+        for what, args, layout, says in cases:
+            with self.subTest(what):
+                shutil.rmtree(s, ignore_errors=True)
+                for rel, text in layout.items():
+                    path = os.path.join(s, rel)
+                    os.makedirs(os.path.dirname(path), exist_ok=True)
+                    if isinstance(text, tuple):
+                        os.symlink(text[1], path)
+                    else:
+                        with open(path, "w") as f:
+                            f.write(text)
+                before, assets = files_under(s), files_under(self.assets)
+                run = self.run_entry(*args)
+                self.assertEqual(run.returncode, 2, run.stdout + run.stderr)
+                self.assertIn(says, run.stderr)
+                self.assertNotIn("Traceback", run.stderr)
+                self.assertNotIn("started", run.stdout)
+                self.assertEqual(files_under(s), before)
+                self.assertEqual(files_under(self.assets), assets)
+
+    def test_a_check_folder_is_made_and_cleared_by_the_check(self):
+        out = os.path.join(self.scratch, "fresh")
+        shutil.rmtree(self.scratch, ignore_errors=True)
+        for turn in ("new folder", "its own folder again"):
+            with self.subTest(turn):
+                run = self.run_entry("--check", "draw_tree2", "--out", out)
+                self.assertEqual(run.returncode, 0, run.stdout + run.stderr)
+                self.assertEqual(sorted(files_under(out)),
+                                 [".art-check", "logs/paint_trees.log", "tree/tree.png",
+                                  "tree/tree2.png", "tree/tree3.png"])
+
+    def test_a_marked_folder_loses_only_what_a_check_writes(self):
+        out = os.path.join(self.scratch, "stale")
+        shutil.rmtree(self.scratch, ignore_errors=True)
+        for rel in (".art-check", "tree/tree2.png", "logs/paint_trees.log"):
+            os.makedirs(os.path.dirname(os.path.join(out, rel)), exist_ok=True)
+            open(os.path.join(out, rel), "w").close()
+        check_folder.prepare(out, self.assets, {"draw_tree2": "tree/tree2.png"}, ["paint_trees"])
+        self.assertEqual(list(files_under(out)), [".art-check"])
+        os.remove(os.path.join(out, ".art-check"))
+        check_folder.prepare(out, self.assets, {}, [])   # an empty folder is taken
+        self.assertEqual(list(files_under(out)), [".art-check"])
 
 
 if __name__ == "__main__":

@@ -100,29 +100,96 @@ static void resolve_copies(std::vector<picture_entry>& entries)
     }
 }
 
+// A family's folder name becomes part of a file name and of a C++ string
+// in the generated source: letters, digits, '_' and '-'.
+static bool good_family(const std::string& name)
+{
+    for (char c : name)
+        if (!(std::isalnum((unsigned char)c) || c == '_' || c == '-'))
+            return false;
+    return !name.empty();
+}
+
+// Parses a manifest, refusing a key given twice in one object (the parser
+// would keep the last one without a word). Where is "pictures[3]".
+static nlohmann::json parse_manifest(std::istream& in, const std::string& path)
+{
+    struct frame {
+        bool array;
+        long count = 0;      // elements seen, in an array
+        std::string key;     // the current key, in an object
+        std::set<std::string> keys;
+    };
+    std::vector<frame> stack;
+    auto where = [&]() {
+        std::string at;
+        for (size_t i = 0; i + 1 < stack.size(); ++i)
+            at += stack[i].array ? "[" + std::to_string(stack[i].count - 1) + "]"
+                                 : (at.empty() ? "" : ".") + stack[i].key;
+        return at.empty() ? std::string("the top level") : at;
+    };
+    auto element = [&]() {
+        if (!stack.empty() && stack.back().array)
+            ++stack.back().count;
+    };
+    using event = nlohmann::json::parse_event_t;
+    auto callback = [&](int, event e, nlohmann::json& parsed) {
+        switch (e) {
+        case event::object_start: element(); stack.push_back({false}); break;
+        case event::array_start: element(); stack.push_back({true}); break;
+        case event::object_end:
+        case event::array_end: stack.pop_back(); break;
+        case event::key: {
+            std::string key = parsed.get<std::string>();
+            if (!stack.back().keys.insert(key).second)
+                throw asset_error(path + ": " + where() + ": \"" + excerpt(key) + "\" given twice");
+            stack.back().key = key;
+            break;
+        }
+        case event::value: element(); break;
+        }
+        return true;
+    };
+    try {
+        return nlohmann::json::parse(in, callback);
+    } catch (const nlohmann::json::exception& e) {
+        throw asset_error(path + ": " + e.what());
+    }
+}
+
 std::vector<picture_entry> load_manifests(const std::string& assets_dir)
 {
     std::vector<fs::path> dirs;
-    for (const auto& d : fs::directory_iterator(assets_dir))
-        if (d.is_directory() && fs::exists(d.path() / "manifest.json"))
-            dirs.push_back(d.path());
+    std::error_code ec;
+    fs::directory_iterator it(assets_dir, ec), end;
+    for (; !ec && it != end; it.increment(ec)) {
+        // A manifest that is a link to nothing still counts: it is refused
+        // below rather than its family left out.
+        fs::path manifest = it->path() / "manifest.json";
+        if (it->is_directory() && fs::exists(fs::symlink_status(manifest)))
+            dirs.push_back(it->path());
+    }
+    if (ec)
+        throw asset_error(assets_dir + ": cannot list the picture families: " + ec.message());
+    if (dirs.empty())
+        throw asset_error(assets_dir + ": no folder in it holds a manifest.json");
     std::sort(dirs.begin(), dirs.end());
 
     std::vector<picture_entry> out;
     std::set<std::string> names;
     for (const auto& dir : dirs) {
         std::string path = (dir / "manifest.json").string();
+        if (!good_family(dir.filename().string()))
+            throw asset_error(path + ": the family folder \"" + excerpt(dir.filename().string()) +
+                              "\" is named with other than letters, digits, '_' and '-'");
+        if (fs::is_symlink(path) && !fs::exists(path))
+            throw asset_error(path + ": cannot read the manifest: it is a symbolic link to nothing that exists");
         if (!fs::is_regular_file(path))
             throw asset_error(path + ": cannot read the manifest: it is not a regular file");
         std::ifstream in(path);
         if (!in)
             throw asset_error(path + ": cannot read the manifest: " + std::strerror(errno));
-        nlohmann::json doc;
-        try {
-            doc = nlohmann::json::parse(in);
-        } catch (const nlohmann::json::exception& e) {
-            throw asset_error(path + ": " + e.what());
-        }
+        nlohmann::json doc = parse_manifest(in, path);
         if (!doc.contains("pictures") || !doc["pictures"].is_array())
             throw asset_error(path + ": missing \"pictures\" array");
         int index = 0;
@@ -153,12 +220,15 @@ std::vector<picture_entry> load_manifests(const std::string& assets_dir)
                     !copy_source_of(e.derived.op, 0, 0, 0, 0, 1, 1, 1, 1, sx, sy))
                     throw asset_error(where + ": unknown copy op \"" + e.derived.op + "\"");
                 get_pair(p, "by", where, e.derived.by_x, e.derived.by_y, e.derived.op == "shift");
+                if (e.derived.by_x < -240 || e.derived.by_x > 240 || e.derived.by_y < -160 || e.derived.by_y > 160)
+                    throw asset_error(where + ": \"by\" must be within -240..240 and -160..160");
             } else if (p.contains("png")) {
                 // A picture without art yet has no "png"; one that names a
                 // file must have it, so a mistyped name is no silent gap.
                 const auto& png = p["png"];
                 std::string file = png.is_string() ? png.get<std::string>() : "";
-                if (file.empty() || file.find('/') != std::string::npos || file == "." || file == "..")
+                if (file.empty() || file.find_first_of(std::string("/\0", 2)) != std::string::npos ||
+                    file == "." || file == "..")
                     throw asset_error(where + ": \"png\" must be a file name in " + dir.string());
                 e.png_path = (dir / file).string();
                 if (!fs::is_regular_file(e.png_path))
@@ -247,17 +317,22 @@ picture_pixels load_pixels(const picture_entry& e)
 
 static picture_pixels load_own_pixels(const picture_entry& e)
 {
+    // The size is checked against the frame before any pixel is read, so
+    // a header claiming a huge picture takes no memory.
+    int want_w = e.width + e.anchor_x, want_h = e.height + e.anchor_y;
+    auto check_size = [&](int width, int height) {
+        if (width != want_w || height != want_h)
+            throw asset_error(e.png_path + ": PNG is " + std::to_string(width) + " x " + std::to_string(height) +
+                              ", the frame needs " + std::to_string(want_w) + " x " + std::to_string(want_h));
+    };
     rgba_image img;
     try {
-        img = read_png(e.png_path);
+        img = read_png(e.png_path, check_size);
+    } catch (const asset_error&) {
+        throw;
     } catch (const std::runtime_error& err) {
         throw asset_error(err.what());
     }
-    int want_w = e.width + e.anchor_x, want_h = e.height + e.anchor_y;
-    if (img.width != want_w || img.height != want_h)
-        throw asset_error(e.png_path + ": PNG is " + std::to_string(img.width) + " x " +
-                          std::to_string(img.height) + ", the frame needs " + std::to_string(want_w) +
-                          " x " + std::to_string(want_h));
     picture_pixels px;
     px.min_x = -e.anchor_x;
     px.min_y = -e.anchor_y;

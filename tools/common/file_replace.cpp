@@ -1,6 +1,8 @@
 #include "file_replace.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
@@ -46,7 +48,16 @@ temp_file write_temp(const std::string& target, const std::string& text)
 {
     fs::path t = target;
     fs::path dir = t.has_parent_path() ? t.parent_path() : fs::path(".");
-    std::string pattern = (dir / ("." + t.filename().string() + ".XXXXXX")).string();
+    // ".NAME.XXXXXX", NAME shortened so that the temporary name is no
+    // longer than the folder allows a name to be (a name the target may
+    // well have). mkstemp creates it exclusively: never through a link,
+    // never over an existing file.
+    long name_max = ::pathconf(dir.c_str(), _PC_NAME_MAX);
+    if (name_max <= 0)
+        name_max = NAME_MAX;
+    std::string name = t.filename().string();
+    name = name.substr(0, std::min(name.size(), (size_t)std::max(1L, name_max - 8)));
+    std::string pattern = (dir / ("." + name + ".XXXXXX")).string();
     int fd = ::mkstemp(pattern.data());
     if (fd < 0)
         fail(target, std::strerror(errno));

@@ -1,10 +1,10 @@
 #include "key_script.h"
 #include "decimal.h"
+#include "file_read.h"
 #include "screen.h"
 
+#include <algorithm>
 #include <climits>
-#include <filesystem>
-#include <fstream>
 #include <sstream>
 
 int keys_to_register(const std::string& keys)
@@ -39,6 +39,8 @@ std::vector<key_step> parse_key_script(const std::string& text, const std::strin
         auto fail = [&](const std::string& why) {
             throw key_script_error(name + ":" + std::to_string(number) + ": " + why);
         };
+        if (line.size() > key_script_line_limit)
+            fail("the line is longer than " + std::to_string(key_script_line_limit) + " bytes");
         line = line.substr(0, line.find('#'));
         std::istringstream words(line);
         std::string keys, count, extra;
@@ -62,17 +64,25 @@ std::vector<key_step> parse_key_script(const std::string& text, const std::strin
 
 std::vector<key_step> read_key_script(const std::string& path)
 {
-    // A directory opens like a file and reads as nothing: refuse it rather
-    // than run it as an empty script.
-    std::error_code ec;
-    if (std::filesystem::is_directory(path, ec))
-        throw key_script_error(path + ": cannot read the key script: it is a directory");
-    std::ifstream in(path);
-    if (!in)
-        throw key_script_error(path + ": cannot read the key script");
-    std::stringstream text;
-    text << in.rdbuf();
-    if (in.bad())
-        throw key_script_error(path + ": cannot read the key script");
-    return parse_key_script(text.str(), path);
+    std::string text;
+    try {
+        // A directory opens like a file and reads as nothing: it is refused
+        // rather than run as an empty script. A pipe is read, up to the limit.
+        text = read_bounded(path, key_script_limit, false);
+    } catch (const file_read_error& e) {
+        throw key_script_error(path + ": cannot read the key script: " + e.why);
+    }
+    if (text.size() <= key_script_limit)
+        return parse_key_script(text, path);
+    // Too long: the whole lines before the limit are parsed first, so that
+    // a fault in them, or a line over its own limit, is what is reported.
+    size_t whole = text.rfind('\n', key_script_limit - 1);
+    whole = whole == std::string::npos ? 0 : whole + 1;
+    parse_key_script(text.substr(0, whole), path);
+    size_t line = 1 + std::count(text.begin(), text.begin() + whole, '\n');
+    if (text.size() - whole > key_script_line_limit)
+        throw key_script_error(path + ":" + std::to_string(line) + ": the line is longer than " +
+                               std::to_string(key_script_line_limit) + " bytes");
+    throw key_script_error(path + ":" + std::to_string(line) + ": the script is longer than " +
+                           std::to_string(key_script_limit) + " bytes");
 }

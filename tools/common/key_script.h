@@ -5,6 +5,7 @@
 // and text after '#' are ignored.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <stdexcept>
 #include <string>
@@ -23,8 +24,14 @@ struct key_script_error : std::runtime_error {
 /// The key register value for a KEYS word ("-", "R", "RB", ...), or -1.
 int keys_to_register(const std::string& keys);
 
-/// Parses script text; `name` is used in error messages.
+/// The longest line and script read: far beyond any real script.
+constexpr std::size_t key_script_line_limit = 1 << 20;
+constexpr std::size_t key_script_limit = 16 << 20;
+
+/// Parses script text; `name` is used in error messages. A line longer
+/// than key_script_line_limit is refused.
 std::vector<key_step> parse_key_script(const std::string& text, const std::string& name);
 
-/// Reads and parses a script file.
+/// Reads and parses a script file (or pipe) of at most key_script_limit
+/// bytes.
 std::vector<key_step> read_key_script(const std::string& path);

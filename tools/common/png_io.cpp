@@ -1,43 +1,167 @@
-// PNG reading and writing through libpng's simplified API.
+// PNG reading through libpng's low-level reader, writing through its
+// simplified API.
 #include "png_io.h"
 #include "file_replace.h"
 
 #include <cerrno>
+#include <fcntl.h>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <memory>
 #include <png.h>
 #include <stdexcept>
+#include <sys/stat.h>
+#include <unistd.h>
 
-rgba_image read_png(const std::string& path)
+namespace {
+
+// libpng's low-level reader, which applies no transformation unless asked:
+// the simplified API would convert 16-bit samples and gamma-tagged files
+// to other values. Only plain data lives in the functions that call
+// setjmp, so that a longjmp out of libpng skips no destructor.
+struct png_reader {
+    FILE* file = nullptr;
+    png_structp png = nullptr;
+    png_infop info = nullptr;
+    char message[200] = "";
+
+    ~png_reader()
+    {
+        if (png)
+            png_destroy_read_struct(&png, info ? &info : nullptr, nullptr);
+        if (file)
+            std::fclose(file);
+    }
+};
+
+void on_error(png_structp png, png_const_charp message)
 {
-    std::error_code ec;
-    if (std::filesystem::is_directory(path, ec))
-        throw std::runtime_error(path + ": cannot read PNG: it is a directory");
-    std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "rb"), std::fclose);
-    if (!file)
-        throw std::runtime_error(path + ": cannot read PNG: " + std::strerror(errno));
+    auto* r = static_cast<png_reader*>(png_get_error_ptr(png));
+    std::snprintf(r->message, sizeof r->message, "%s", message);
+    png_longjmp(png, 1);
+}
+
+void on_warning(png_structp, png_const_charp) {}
+
+// The largest picture any tool reads (screens, contact sheets).
+constexpr png_uint_32 largest_side = 4096;
+
+// Reads the header and sets up RGBA at the file's bit depth (8 or 16).
+// `check` (which may throw) sees the size before anything of that size is
+// allocated; without it, no side may pass largest_side.
+bool read_header(png_reader& r, const png_size_check& check, png_uint_32& width, png_uint_32& height, int& depth)
+{
+    if (setjmp(png_jmpbuf(r.png)))
+        return false;
+    if (!check)
+        png_set_user_limits(r.png, largest_side, largest_side);
+    png_init_io(r.png, r.file);
+    png_read_info(r.png, r.info);
+    if (check)
+        check((int)png_get_image_width(r.png, r.info), (int)png_get_image_height(r.png, r.info));
+    int colour = png_get_color_type(r.png, r.info);
+    depth = png_get_bit_depth(r.png, r.info);
+    if (colour == PNG_COLOR_TYPE_PALETTE)
+        png_set_palette_to_rgb(r.png);
+    if (colour == PNG_COLOR_TYPE_GRAY && depth < 8)
+        png_set_expand_gray_1_2_4_to_8(r.png);
+    bool alpha = colour & PNG_COLOR_MASK_ALPHA;
+    if (png_get_valid(r.png, r.info, PNG_INFO_tRNS)) {
+        png_set_tRNS_to_alpha(r.png);
+        alpha = true;
+    }
+    if (!(colour & PNG_COLOR_MASK_COLOR))
+        png_set_gray_to_rgb(r.png);
+    if (depth < 8)
+        depth = 8;
+    if (!alpha)
+        png_set_add_alpha(r.png, depth == 16 ? 0xffff : 0xff, PNG_FILLER_AFTER);
+    png_set_interlace_handling(r.png);
+    png_read_update_info(r.png, r.info);
+    width = png_get_image_width(r.png, r.info);
+    height = png_get_image_height(r.png, r.info);
+    if (png_get_rowbytes(r.png, r.info) != (size_t)width * 4 * (depth / 8))
+        png_error(r.png, "unexpected row layout");
+    return true;
+}
+
+bool read_rows(png_reader& r, png_bytep* rows)
+{
+    if (setjmp(png_jmpbuf(r.png)))
+        return false;
+    png_read_image(r.png, rows);
+    png_read_end(r.png, nullptr);
+    return true;
+}
+
+} // namespace
+
+rgba_image read_png(const std::string& path, const png_size_check& check)
+{
+    auto fail = [&](const std::string& what, const std::string& why) {
+        throw std::runtime_error(path + ": " + what + ": " + why);
+    };
+    // Opened without waiting, so that a pipe with no writer cannot hold
+    // the reader; only a regular file is read.
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        fail("cannot read PNG", std::strerror(errno));
+    png_reader r;
+    r.file = ::fdopen(fd, "rb");
+    if (!r.file) {
+        ::close(fd);
+        fail("cannot read PNG", std::strerror(errno));
+    }
+    struct stat st;
+    if (::fstat(fd, &st) != 0)
+        fail("cannot read PNG", std::strerror(errno));
+    if (S_ISDIR(st.st_mode))
+        fail("cannot read PNG", "it is a directory");
+    if (!S_ISREG(st.st_mode))
+        fail("cannot read PNG", "it is not a regular file");
     // libpng says only "Read Error" when the file itself fails: add why.
-    auto reason = [&](const char* message) {
-        std::string why = message;
-        if (std::ferror(file.get()))
+    auto reason = [&]() {
+        std::string why = r.message;
+        if (std::ferror(r.file))
             why += std::string(" (") + std::strerror(errno) + ")";
         return why;
     };
-    png_image png{};
-    png.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_stdio(&png, file.get()))
-        throw std::runtime_error(path + ": cannot read PNG: " + reason(png.message));
-    png.format = PNG_FORMAT_RGBA;
+    r.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &r, on_error, on_warning);
+    if (r.png)
+        r.info = png_create_info_struct(r.png);
+    if (!r.png || !r.info)
+        fail("cannot read PNG", "out of memory");
+    png_uint_32 width = 0, height = 0;
+    int depth = 8;
+    if (!read_header(r, check, width, height, depth))
+        fail("cannot read PNG", reason());
+    size_t sample_bytes = depth / 8, row_bytes = (size_t)width * 4 * sample_bytes;
+    std::vector<uint8_t> raw(row_bytes * height);
+    std::vector<png_bytep> rows(height);
+    for (png_uint_32 y = 0; y < height; ++y)
+        rows[y] = raw.data() + y * row_bytes;
+    if (!read_rows(r, rows.data()))
+        fail("cannot decode PNG", reason());
+
     rgba_image image;
-    image.width = (int)png.width;
-    image.height = (int)png.height;
-    image.pixels.resize(PNG_IMAGE_SIZE(png));
-    if (!png_image_finish_read(&png, nullptr, image.pixels.data(), 0, nullptr)) {
-        std::string message = reason(png.message);
-        png_image_free(&png);
-        throw std::runtime_error(path + ": cannot decode PNG: " + message);
+    image.width = (int)width;
+    image.height = (int)height;
+    if (depth == 8) {
+        image.pixels = std::move(raw);
+        return image;
+    }
+    image.pixels.resize((size_t)width * height * 4);
+    for (size_t i = 0; i < image.pixels.size(); ++i) {
+        unsigned v = (unsigned)raw[2 * i] << 8 | raw[2 * i + 1];   // stored big-endian
+        if (v % 257 != 0) {
+            size_t pixel = i / 4;
+            char sample[8];
+            std::snprintf(sample, sizeof sample, "0x%04x", v);
+            throw std::runtime_error(path + ":" + std::to_string(pixel % width) + "," +
+                                     std::to_string(pixel / width) + ": 16-bit sample " + sample + " of " +
+                                     "RGBA"[i % 4] + " is no 8-bit value widened, so it maps onto no 5-bit channel");
+        }
+        image.pixels[i] = (uint8_t)(v / 257);
     }
     return image;
 }

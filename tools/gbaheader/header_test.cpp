@@ -9,7 +9,9 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -98,18 +100,31 @@ struct tool_run {
     std::string errors;
 };
 
-tool_run run_tool(const std::string& args)
+// `shell` runs before the tool in the same shell (a ulimit).
+tool_run run_tool(const std::string& args, const std::string& shell = "")
 {
-    auto err = scratch_dir() / "errors.txt";
-    int status = std::system((std::string(GBAHEADER_PATH) + " " + args + " 2>" + err.string()).c_str());
-    std::ifstream in(err);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1,
-            {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()}};
+    auto err = scratch_dir().parent_path() / (scratch_dir().filename().string() + "_errors.txt");
+    int status = std::system((shell + std::string(GBAHEADER_PATH) + " " + args + " 2>" + err.string()).c_str());
+    std::string errors;
+    {
+        std::ifstream in(err);
+        errors.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    std::filesystem::remove(err);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, errors};
 }
 
 void write_bytes(const std::filesystem::path& p, const std::vector<uint8_t>& bytes)
 {
     std::ofstream(p, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), (std::streamsize)bytes.size());
+}
+
+std::set<std::string> names_in(const std::filesystem::path& dir)
+{
+    std::set<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(dir))
+        names.insert(e.path().filename().string());
+    return names;
 }
 
 std::vector<uint8_t> read_bytes(const std::filesystem::path& p)
@@ -125,6 +140,11 @@ TEST(HeaderTool, CompletesInPlaceOrExplainsAndLeavesTheFile)
     auto rom = dir / "game.gba", logo = dir / "logo.bin", short_logo = dir / "short.bin";
     write_bytes(logo, std::vector<uint8_t>(gbaheader::logo_size, 0x24));
     write_bytes(short_logo, std::vector<uint8_t>(100, 0x24));
+    auto long_logo = dir / "long.bin", fifo = dir / "fifo", huge = dir / "huge.gba";
+    write_bytes(long_logo, std::vector<uint8_t>(gbaheader::logo_size + 1, 0x24));
+    ::mkfifo(fifo.c_str(), 0600);
+    write_bytes(huge, {});
+    std::filesystem::resize_file(huge, (32u << 20) + 1);
 
     write_bytes(rom, blank_header());
     tool_run ok = run_tool(rom.string());
@@ -145,8 +165,14 @@ TEST(HeaderTool, CompletesInPlaceOrExplainsAndLeavesTheFile)
         {"", 2, "usage"},
         {"--logo", 2, "usage"},
         {"--bogus " + rom.string(), 2, "usage"},
-        {(dir / "missing.gba").string(), 1, "missing.gba: cannot open"},
+        {(dir / "missing.gba").string(), 1, "missing.gba: cannot read: No such file or directory"},
         {"--logo " + short_logo.string() + " " + rom.string(), 1, "short.bin: 100 bytes"},
+        {"--logo " + long_logo.string() + " " + rom.string(), 1, "long.bin: more than 156 bytes"},
+        {dir.string(), 1, dir.string() + ": cannot read: it is a directory"},
+        {"--logo " + dir.string() + " " + rom.string(), 1, dir.string() + ": cannot read: it is a directory"},
+        {"--logo /dev/zero " + rom.string(), 1, "/dev/zero: cannot read: it is not a regular file"},
+        {"--logo " + fifo.string() + " " + rom.string(), 1, "fifo: cannot read: it is not a regular file"},
+        {huge.string(), 1, "huge.gba: more than 33554432 bytes"},
     };
     for (const case_& c : cases) {
         tool_run r = run_tool(c.args);
@@ -154,7 +180,62 @@ TEST(HeaderTool, CompletesInPlaceOrExplainsAndLeavesTheFile)
         EXPECT_NE(r.errors.find(c.names), std::string::npos) << c.args << ": " << r.errors;
         EXPECT_EQ(read_bytes(rom), before) << c.args;
     }
+    // A write past the file-size limit is an error naming the image, which
+    // keeps what it held, and leaves no temporary file.
+    std::vector<uint8_t> big = blank_header();
+    big.resize(0x4000);
+    write_bytes(rom, big);
+    tool_run limited = run_tool(rom.string(), "ulimit -f 2; ");
+    EXPECT_EQ(limited.status, 1);
+    EXPECT_EQ(limited.errors, "gbaheader: " + rom.string() + ": cannot write: File too large\n");
+    EXPECT_EQ(read_bytes(rom), big);
+    EXPECT_EQ(names_in(dir), (std::set<std::string>{"fifo", "game.gba", "huge.gba", "logo.bin", "long.bin",
+                                                   "short.bin"}));
     std::filesystem::remove_all(dir);
+}
+
+// The image is rewritten without writing through any link it did not
+// mean to: a link at a temporary-looking name is left alone, an image that
+// is a link has the file it names completed (the link stays), and the
+// image keeps its permissions.
+TEST(HeaderTool, WritesNoFileButTheImage)
+{
+    namespace fs = std::filesystem;
+    struct case_ {
+        const char* what;
+        bool rom_is_link;
+        bool trap;        // a link at ROM.gba.tmp to a file of someone else's
+        unsigned mode;
+    };
+    const case_ cases[] = {
+        {"a link at the old temporary name", false, true, 0644},
+        {"an image that is a link", true, false, 0644},
+        {"an executable image", false, false, 0755},
+        {"a read-only image", false, false, 0444},
+    };
+    for (const case_& c : cases) {
+        fs::path dir = scratch_dir();
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        fs::path rom = dir / "game.gba", real = dir / "real.gba", victim = dir / "victim.txt";
+        write_bytes(c.rom_is_link ? real : rom, blank_header());
+        if (c.rom_is_link)
+            fs::create_symlink("real.gba", rom);
+        write_bytes(victim, {'k', 'e', 'e', 'p'});
+        if (c.trap)
+            fs::create_symlink(victim, dir / "game.gba.tmp");
+        fs::permissions(c.rom_is_link ? real : rom, (fs::perms)c.mode);
+        auto before = names_in(dir);
+
+        tool_run r = run_tool(rom.string());
+        EXPECT_EQ(r.status, 0) << c.what << ": " << r.errors;
+        EXPECT_EQ(read_bytes(rom)[gbaheader::complement_offset], 0x51) << c.what;
+        EXPECT_EQ(read_bytes(victim), (std::vector<uint8_t>{'k', 'e', 'e', 'p'})) << c.what;
+        EXPECT_EQ(fs::is_symlink(rom), c.rom_is_link) << c.what;
+        EXPECT_EQ((unsigned)fs::status(rom).permissions() & 0777, c.mode) << c.what;
+        EXPECT_EQ(names_in(dir), before) << c.what;
+        fs::remove_all(dir);
+    }
 }
 
 }

@@ -5,44 +5,42 @@
 // Stores the complement byte at 0xBD. With --logo, first copies the 156
 // bytes of FILE into the logo area, which the build leaves zeroed: a real
 // console only starts a cartridge that carries its maker's logo there, and
-// we do not ship those bytes. Emulators start the image as it is. On any
-// error the image is left untouched.
+// we do not ship those bytes. Emulators start the image as it is.
+//
+// The image and the logo must be regular files. The image is rewritten
+// through a new temporary file beside it, created exclusively, and renamed
+// over it with its permissions kept; an image that is a symbolic link has
+// the file the link names rewritten, and the link stays. On any error the
+// image is left untouched and no temporary file is left.
+#include "file_read.h"
+#include "file_replace.h"
 #include "header.h"
 
-#include <cstdio>
-#include <fstream>
 #include <iostream>
-#include <iterator>
 #include <string>
 
-static std::vector<uint8_t> read_file(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        throw gbaheader::header_error(path + ": cannot open");
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+namespace {
 
-static void write_file(const std::string& path, const std::vector<uint8_t>& bytes)
+// The most a cartridge address space holds.
+constexpr std::size_t largest_image = 32u << 20;
+
+std::vector<uint8_t> read_file(const std::string& path, std::size_t limit)
 {
-    std::string tmp = path + ".tmp";
-    {
-        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(bytes.data()), (std::streamsize)bytes.size());
-        if (!out)
-            throw gbaheader::header_error(tmp + ": cannot write");
-    }
-    if (std::rename(tmp.c_str(), path.c_str()) != 0) {
-        std::remove(tmp.c_str());
-        throw gbaheader::header_error(path + ": cannot replace");
+    try {
+        std::string bytes = read_bounded(path, limit, true);
+        return {bytes.begin(), bytes.end()};
+    } catch (const file_read_error& e) {
+        throw gbaheader::header_error(e.what());
     }
 }
 
-static int usage()
+int usage()
 {
     std::cerr << "usage: gbaheader [--logo FILE] ROM.gba\n";
     return 2;
 }
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -59,11 +57,17 @@ int main(int argc, char** argv)
     if (rom_path.empty())
         return usage();
     try {
-        std::vector<uint8_t> rom = read_file(rom_path), logo;
+        std::vector<uint8_t> rom = read_file(rom_path, largest_image), logo;
+        if (rom.size() > largest_image)
+            throw gbaheader::header_error(rom_path + ": more than " + std::to_string(largest_image) +
+                                          " bytes, more than a cartridge holds");
         if (!logo_path.empty()) {
-            logo = read_file(logo_path);
+            logo = read_file(logo_path, gbaheader::logo_size);
             if (logo.size() != gbaheader::logo_size)
-                throw gbaheader::header_error(logo_path + ": " + std::to_string(logo.size()) +
+                throw gbaheader::header_error(logo_path + ": " +
+                                              (logo.size() > gbaheader::logo_size
+                                                   ? "more than " + std::to_string(gbaheader::logo_size)
+                                                   : std::to_string(logo.size())) +
                                               " bytes; the logo area takes exactly " +
                                               std::to_string(gbaheader::logo_size));
         }
@@ -72,8 +76,8 @@ int main(int argc, char** argv)
         } catch (const gbaheader::header_error& e) {
             throw gbaheader::header_error(rom_path + ": " + e.what());
         }
-        write_file(rom_path, rom);
-    } catch (const gbaheader::header_error& e) {
+        replace_files({{rom_path, std::string(rom.begin(), rom.end())}});
+    } catch (const std::runtime_error& e) {
         std::cerr << "gbaheader: " << e.what() << "\n";
         return 1;
     }

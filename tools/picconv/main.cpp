@@ -26,6 +26,13 @@ namespace fs = std::filesystem;
 static void add_if_changed(std::vector<std::pair<std::string, std::string>>& out, const fs::path& path,
                            const std::string& text)
 {
+    // Only a regular file is read back (a pipe in its place would hold the
+    // converter); anything else counts as changed, and its write refuses it.
+    std::error_code ec;
+    if (!fs::is_regular_file(path, ec)) {
+        out.push_back({path.string(), text});
+        return;
+    }
     std::ifstream in(path, std::ios::binary);
     std::stringstream old;
     old << in.rdbuf();

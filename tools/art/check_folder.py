@@ -1,0 +1,81 @@
+"""The scratch folder art-check paints into.
+
+The folder belongs to the check only when a check made it: a new folder,
+or an empty one, gets a mark file, and a later check clears from a marked
+folder only what a check writes there (the pictures' PNGs, the scripts'
+logs). Anything else in it, a folder without the mark that holds anything,
+and any folder inside `assets/` (or holding it) are refused untouched.
+"""
+from __future__ import annotations
+
+import os
+import stat
+
+MARK = ".art-check"
+MARK_TEXT = "A scratch folder of python3 -m art --check: a check clears what it wrote here.\n"
+
+
+class FolderError(Exception):
+    """A folder the check must not paint into; the message says why."""
+
+
+def _within(path: str, folder: str) -> bool:
+    return path == folder or path.startswith(folder.rstrip(os.sep) + os.sep)
+
+
+def refuse_assets(out: str, assets: str, what: str) -> None:
+    """Refuses `out` when it is `assets/`, lies inside it or holds it."""
+    real, real_assets = os.path.realpath(out), os.path.realpath(assets)
+    if _within(real, real_assets) or _within(real_assets, real):
+        raise FolderError(f"{out}: {what} must not be {assets} nor a folder inside or around it")
+
+
+def check_writes(pngs: dict, scripts: list) -> tuple:
+    """The files a check writes (relative paths) and the folders they lie in."""
+    files = {MARK} | set(pngs.values()) | {os.path.join("logs", s + ".log") for s in scripts}
+    folders = {os.path.dirname(f) for f in files} - {""}
+    return files, folders
+
+
+def _entries(out: str):
+    """Every entry under `out` as (relative path, lstat), links not followed."""
+    for top, dirs, files in os.walk(out):
+        for name in sorted(dirs) + sorted(files):
+            full = os.path.join(top, name)
+            yield os.path.relpath(full, out), os.lstat(full)
+
+
+def prepare(out: str, assets: str, pngs: dict, scripts: list) -> None:
+    """Makes `out` an empty folder of the check's own, or raises FolderError
+    and leaves it as it was."""
+    refuse_assets(out, assets, "the check's folder")
+    if not os.path.lexists(out):
+        os.makedirs(out)
+        _mark(out)
+        return
+    if not os.path.isdir(out):
+        raise FolderError(f"{out}: the check's folder exists and is not a folder")
+    entries = list(_entries(out))
+    if not entries:
+        _mark(out)
+        return
+    mark = os.path.join(out, MARK)
+    if not (os.path.lexists(mark) and stat.S_ISREG(os.lstat(mark).st_mode)):
+        raise FolderError(f"{out}: the folder holds files the check did not write ({entries[0][0]}, ...); "
+                          "give a new or empty folder")
+    files, folders = check_writes(pngs, scripts)
+    for rel, st in entries:
+        ours = stat.S_ISREG(st.st_mode) and rel in files or stat.S_ISDIR(st.st_mode) and rel in folders
+        if not ours:
+            raise FolderError(f"{out}: {rel} is nothing the check wrote; move it away or give another folder")
+    for rel, st in reversed(entries):   # files before the folders they lie in
+        full = os.path.join(out, rel)
+        if stat.S_ISDIR(st.st_mode):
+            os.rmdir(full)
+        elif rel != MARK:
+            os.remove(full)
+
+
+def _mark(out: str) -> None:
+    with open(os.path.join(out, MARK), "x") as f:
+        f.write(MARK_TEXT)

@@ -1,0 +1,43 @@
+#include "file_read.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+std::string read_bounded(const std::string& path, std::size_t limit, bool regular_only)
+{
+    auto fail = [&](const std::string& why) { throw file_read_error(path, why); };
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        fail(std::strerror(errno));
+    struct closer {
+        int fd;
+        ~closer() { ::close(fd); }
+    } close_fd{fd};
+    struct stat st;
+    if (::fstat(fd, &st) != 0)
+        fail(std::strerror(errno));
+    if (S_ISDIR(st.st_mode))
+        fail("it is a directory");
+    if (regular_only && !S_ISREG(st.st_mode))
+        fail("it is not a regular file");
+    // Opened without waiting; read as usual from here on.
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    std::string text;
+    char buf[65536];
+    while (text.size() <= limit) {
+        size_t want = std::min(sizeof buf, limit + 1 - text.size());
+        ssize_t n = ::read(fd, buf, want);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            fail(std::strerror(errno));
+        if (n == 0)
+            break;
+        text.append(buf, (size_t)n);
+    }
+    return text;
+}
