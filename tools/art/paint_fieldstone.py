@@ -15,7 +15,9 @@ steps between neighbouring columns and rows and the stones' tints hold.
 Then TOUCH_UPS recolours a few listed cells the fit leaves a count off by
 one, each checked against the colour the fit left there. Last,
 fieldstone_polish moves a few joint cells so the joint widths hold, and
-fits both palettes to a plan that meets every figure counting colours.
+fits both palettes to a plan that meets every figure counting colours;
+FINAL_TOUCHES then recolours the few listed cells that give the second
+wall's stone 27 the rim and inner shades its description names.
 Fixed seeds: the same PNGs each run.
 """
 import os
@@ -1184,19 +1186,52 @@ TOUCH_UPS = {
 }
 
 
-def touch_up(name, px):
-    for x, y, before, after in TOUCH_UPS[name]:
+WALLS = (("draw_cliff1", "cliff1.png", 17), ("draw_cliff2", "cliff2.png", 13))
+
+
+# After the polish: stone 27 of the second wall takes a dark rim on its
+# upper-left edge (0x14a4 in its corner, 0x18a4 on the step below) and its
+# light shades just inside it (0x316a, and 0x3148 for four of its 0x2d27
+# cells, which keeps the stone's mean); the wall's two 0x316b cells, in
+# stone 7, go one red step down to 0x316a, so the palette keeps its size.
+# The other cells keep the palette's counts: two olive cells and one green
+# cell trade a shade with one step of spread for one with three, a 0x14a4
+# of stone 21 becomes that stone's 0x18a4, and stone 19 gives up a 0x1908
+# for the 0x18e7 beside it in shade, so the stones' tints hold. Each
+# (x, y, colour before, colour after), checked like the touch-ups.
+FINAL_TOUCHES = {
+    "draw_cliff1": [],
+    "draw_cliff2": [
+        (20, 3, 0x14E6, 0x1507),
+        (18, 7, 0x316B, 0x316A),
+        (36, 7, 0x14C5, 0x10C5),
+        (21, 15, 0x316B, 0x316A),
+        (37, 22, 0x14E6, 0x1507),
+        (39, 45, 0x1908, 0x18E7),
+        (2, 53, 0x14A4, 0x18A4),
+        (14, 64, 0x2928, 0x14A4),
+        (15, 65, 0x2D27, 0x316A),
+        (20, 65, 0x2D27, 0x3148),
+        (12, 66, 0x2D27, 0x18A4),
+        (14, 66, 0x2D27, 0x3148),
+        (15, 66, 0x2D27, 0x3148),
+        (14, 67, 0x2D27, 0x3148),
+    ],
+}
+
+
+def touch_up(name, px, table=None):
+    for x, y, before, after in (TOUCH_UPS if table is None else table)[name]:
         if px[y][x] != before:
             raise SystemExit(f"{name}: ({x}, {y}) holds {px[y][x]:#06x}, not {before:#06x}: the touch-ups no longer fit")
         px[y][x] = after
-
-
-WALLS = (("draw_cliff1", "cliff1.png", 17), ("draw_cliff2", "cliff2.png", 13))
 
 
 def repaint(steps: int = 3000000, fit_steps: int = 800000) -> None:
     from .fieldstone_polish import polish
     walls = painted_walls(WALLS, layouts(steps), fit_steps)
     polish(walls)
+    for name, px in walls:
+        touch_up(name, px, FINAL_TOUCHES)
     for (name, png, _), (_, px) in zip(WALLS, walls):
         save(px, paths.target("cliff", png))
