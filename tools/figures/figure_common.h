@@ -33,12 +33,22 @@ inline std::string hex(int c)
     return b;
 }
 
-/// A colour: "0x0421" (hexadecimal text) or a number.
+/// A colour: "0x0421" (hexadecimal text) or a number. Throws asset_error
+/// for text that is not wholly a hexadecimal number.
 inline int colour_of(const nlohmann::json& j)
 {
     if (j.is_number_integer())
         return j.get<int>();
-    return (int)std::stoul(j.get<std::string>(), nullptr, 16);
+    const std::string& s = j.get_ref<const std::string&>();
+    size_t used = 0;
+    unsigned long c = 0;
+    try {
+        c = std::stoul(s, &used, 16);
+    } catch (const std::logic_error&) {
+    }
+    if (used == 0 || used != s.size() || c > 0xffff)
+        throw asset_error("\"" + s + "\" is not a colour");
+    return (int)c;
 }
 
 inline std::string at(int x, int y) { return "(" + std::to_string(x) + ", " + std::to_string(y) + ")"; }
@@ -78,6 +88,25 @@ inline bool within(int a, int b, int steps)
         if (std::abs(channel(a, i) - channel(b, i)) > steps)
             return false;
     return true;
+}
+
+/// "7" or "9-10" or "-1": the inclusive range of rows or columns a key
+/// names; throws asset_error for any other text.
+inline std::pair<int, int> key_range(const std::string& k)
+{
+    try {
+        size_t dash = k.find('-', 1), used = 0;
+        int a = std::stoi(k, &used);
+        if (dash == std::string::npos && used == k.size())
+            return {a, a};
+        if (used == dash) {
+            int b = std::stoi(k.substr(dash + 1), &used);
+            if (dash + 1 + used == k.size())
+                return {a, b};
+        }
+    } catch (const std::logic_error&) {
+    }
+    throw asset_error("\"" + k + "\" is not a row or column, nor a range a-b");
 }
 
 /// An inclusive rectangle of positions.

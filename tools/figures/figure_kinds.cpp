@@ -18,24 +18,6 @@ namespace {
 
 using namespace figure;
 
-// "7" or "9-10" or "-1": the inclusive range of rows or columns a key names.
-std::pair<int, int> key_range(const std::string& k)
-{
-    try {
-        size_t dash = k.find('-', 1), used = 0;
-        int a = std::stoi(k, &used);
-        if (dash == std::string::npos && used == k.size())
-            return {a, a};
-        if (used == dash) {
-            int b = std::stoi(k.substr(dash + 1), &used);
-            if (dash + 1 + used == k.size())
-                return {a, b};
-        }
-    } catch (const std::logic_error&) {
-    }
-    throw asset_error("\"" + k + "\" is not a row or column, nor a range a-b");
-}
-
 struct kinds {
     const picture_entry& e;
     const picture_pixels& px;

@@ -238,7 +238,7 @@ struct relations {
         std::map<int, int> colours;
         const json pairs = v.value("recolour", json::object());
         for (const auto& [from, to] : pairs.items())
-            colours[(int)std::stoul(from, nullptr, 16)] = colour_of(to);
+            colours[colour_of(json(from))] = colour_of(to);
         long bad = 0;
         std::string first;
         for (int y = r.y0; y <= r.y1; ++y)

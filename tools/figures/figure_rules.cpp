@@ -50,7 +50,7 @@ struct rule_checker {
         std::map<int, int> h;
         each_stored(rect_of(json(), px), [&](int, int, int c) { ++h[c]; });
         for (const auto& [c, n] : v.items()) {
-            int have = h[(int)std::stoul(c, nullptr, 16)];
+            int have = h[colour_of(json(c))];
             if (have != n.get<int>())
                 fail("counts: " + c + " has " + std::to_string(have) + " pixels, want " + std::to_string(n.get<int>()));
         }

@@ -245,8 +245,7 @@ struct stone_check {
         }
         const json means = v.value("row_means", json::object());
         for (const auto& [rows, want] : means.items()) {
-            size_t dash = rows.find('-');
-            int y0 = std::stoi(rows.substr(0, dash)), y1 = dash == std::string::npos ? y0 : std::stoi(rows.substr(dash + 1));
+            auto [y0, y1] = key_range(rows);
             double total = 0;
             int n = 0;
             for (int y = y0; y <= y1; ++y)

@@ -19,8 +19,7 @@ using namespace figure;
 void row_end_sums(const json& v, const picture_pixels& px, std::vector<std::string>& fails)
 {
     for (const auto& [key, range] : v.items()) {
-        auto dash = key.find('-', 1);
-        int y0 = std::stoi(key.substr(0, dash)), y1 = dash == std::string::npos ? y0 : std::stoi(key.substr(dash + 1));
+        auto [y0, y1] = key_range(key);
         int lo = range[0], hi = range[1];
         for (int y = y0; y <= y1; ++y) {
             int first = px.max_x + 1, last = px.min_x - 1;
@@ -67,8 +66,7 @@ void body_rows(const json& v, const picture_pixels& px, std::vector<std::string>
         }
     }
     for (const auto& [key, want] : v["rows"].items()) {
-        auto dash = key.find('-', 1);
-        int y0 = std::stoi(key.substr(0, dash)), y1 = dash == std::string::npos ? y0 : std::stoi(key.substr(dash + 1));
+        auto [y0, y1] = key_range(key);
         for (int y = y0; y <= y1; ++y) {
             int first = px.max_x + 1, last = px.min_x - 1;
             for (int x = px.min_x; x <= px.max_x && y >= px.min_y && y <= px.max_y; ++x)
