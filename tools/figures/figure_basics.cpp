@@ -151,21 +151,6 @@ struct basics {
         }
     }
 
-    void greys(const json& v)
-    {
-        std::set<int> want, have;
-        for (const auto& c : v)
-            want.insert(colour_of(c));
-        for (auto [c, n] : histogram())
-            have.insert(c);
-        if (want != have) {
-            std::string s;
-            for (int c : have)
-                s += " " + hex(c);
-            fail("greys: stored" + s);
-        }
-    }
-
     void grid(const json& v)
     {
         int ox = v["origin"][0].get<int>(), oy = v["origin"][1].get<int>(), row = 0;
@@ -201,5 +186,4 @@ void check_cells(const json& v, const figure_context& c) { basic_figure<&basics:
 void check_rects(const json& v, const figure_context& c) { basic_figure<&basics::rects>(v, c); }
 void check_row_extents(const json& v, const figure_context& c) { basic_figure<&basics::row_extents>(v, c); }
 void check_count_in(const json& v, const figure_context& c) { basic_figure<&basics::count_in>(v, c); }
-void check_greys(const json& v, const figure_context& c) { basic_figure<&basics::greys>(v, c); }
 void check_grid(const json& v, const figure_context& c) { basic_figure<&basics::grid>(v, c); }

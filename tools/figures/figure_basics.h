@@ -16,5 +16,4 @@ void check_cells(const nlohmann::json& v, const figure_context& c);
 void check_rects(const nlohmann::json& v, const figure_context& c);
 void check_row_extents(const nlohmann::json& v, const figure_context& c);
 void check_count_in(const nlohmann::json& v, const figure_context& c);
-void check_greys(const nlohmann::json& v, const figure_context& c);
 void check_grid(const nlohmann::json& v, const figure_context& c);

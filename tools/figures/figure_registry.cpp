@@ -33,7 +33,6 @@ const std::vector<figure_kind> table = {
     {"rects", f::basics, check_rects, "every cell of an inclusive rectangle: a colour, transparent or stored"},
     {"row_extents", f::basics, check_row_extents, "first and last stored column of a row"},
     {"count_in", f::basics, check_count_in, "stored pixels inside a rectangle"},
-    {"greys", f::basics, check_greys, "(subtract) the set of greys used, exactly"},
     {"grid", f::basics, check_grid, "silhouette: stored and transparent cells of an area"},
 
     {"overlap", f::relations, check_overlap, "counts of what the positions paired with another picture hold"},
