@@ -1,5 +1,6 @@
 // Every picture PNG that exists meets the figures of its manifest entry,
 // and the manifests list every picture the game draws.
+#include "figure_registry.h"
 #include "figures.h"
 #include "picture_index.h"
 
@@ -47,6 +48,9 @@ TEST_P(Figures, PngMeetsItsFigures)
         for (const auto& [name, why] : e.unmet.items()) {
             std::string key = name;
             size_t bracket = name.find('[');
+            // an unknown key always fails: it is no figure a repaint can reach
+            EXPECT_TRUE(find_figure_kind(name.substr(0, bracket))) << e.name << ": \"unmet\" names \"" << name
+                                                                     << "\", which is no figure kind";
             picture_entry one = e;
             if (bracket == std::string::npos) {
                 met.figures.erase(key);

@@ -2,7 +2,7 @@
 #include "colour_select.h"
 
 #include "assets.h"
-#include "figure_text.h"
+#include "figure_common.h"
 
 #include <algorithm>
 

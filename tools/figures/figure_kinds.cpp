@@ -1,6 +1,6 @@
 // The figure kinds of figure_kinds.h, one small function each.
 #include "figure_kinds.h"
-#include "figure_text.h"
+#include "figure_common.h"
 #include "colour_rule.h"
 #include "colour_select.h"
 
@@ -16,34 +16,7 @@ using nlohmann::json;
 
 namespace {
 
-using figure::at;
-using figure::colour_of;
-using figure::hex;
-
-
-
-
-std::string num(int n) { return std::to_string(n); }
-
-// "7" or "9-10" or "-1": the inclusive range of rows or columns a key names.
-std::pair<int, int> key_range(const std::string& k)
-{
-    try {
-        size_t dash = k.find('-', 1), used = 0;
-        int a = std::stoi(k, &used);
-        if (dash == std::string::npos && used == k.size())
-            return {a, a};
-        if (used == dash) {
-            int b = std::stoi(k.substr(dash + 1), &used);
-            if (dash + 1 + used == k.size())
-                return {a, b};
-        }
-    } catch (const std::logic_error&) {
-    }
-    throw asset_error("\"" + k + "\" is not a row or column, nor a range a-b");
-}
-
-std::pair<int, int> pair_of(const json& v) { return {v[0].get<int>(), v[1].get<int>()}; }
+using namespace figure;
 
 struct kinds {
     const picture_entry& e;
@@ -459,40 +432,27 @@ struct kinds {
     }
 };
 
-bool dispatch(const std::string& key, const json& v, kinds& k)
-{
-    // Kinds that may be given once or as a list of several.
-    auto each = [&](void (kinds::*f)(const json&)) {
-        if (v.is_array())
-            for (const auto& one : v)
-                (k.*f)(one);
-        else
-            (k.*f)(v);
-    };
-    if (key == "row_runs") k.row_runs(v);
-    else if (key == "spans") each(&kinds::spans);
-    else if (key == "row_ranges") k.row_ranges(v);
-    else if (key == "pixels") k.pixels(v);
-    else if (key == "row_colours") k.row_colours(v);
-    else if (key == "families") k.families_figure(v);
-    else if (key == "colour_in") k.colour_in(v);
-    else if (key == "sketch") each(&kinds::sketch);
-    else if (key == "components") k.components(v);
-    else if (key == "holes") k.holes(v);
-    else return false;
-    return true;
-}
+kinds kinds_of(const figure_context& c) { return kinds{c.e, c.px, c.lookup, c.fails}; }
 
 } // namespace
 
-bool check_figure_kind(const std::string& key, const json& v, const picture_entry& e, const picture_pixels& px,
-                       const pixels_lookup& lookup, std::vector<std::string>& fails)
+void check_row_runs(const json& v, const figure_context& c) { kinds_of(c).row_runs(v); }
+void check_spans(const json& v, const figure_context& c)
 {
-    kinds k{e, px, lookup, fails};
-    try {
-        return dispatch(key, v, k);
-    } catch (const std::logic_error& err) {   // a number or colour that does not parse
-        fails.push_back("figure \"" + key + "\" is malformed: " + err.what());
-        return true;
-    }
+    kinds k = kinds_of(c);
+    for (const json& one : items(v))
+        k.spans(one);
 }
+void check_row_ranges(const json& v, const figure_context& c) { kinds_of(c).row_ranges(v); }
+void check_pixels(const json& v, const figure_context& c) { kinds_of(c).pixels(v); }
+void check_row_colours(const json& v, const figure_context& c) { kinds_of(c).row_colours(v); }
+void check_families(const json& v, const figure_context& c) { kinds_of(c).families_figure(v); }
+void check_colour_in(const json& v, const figure_context& c) { kinds_of(c).colour_in(v); }
+void check_sketch(const json& v, const figure_context& c)
+{
+    kinds k = kinds_of(c);
+    for (const json& one : items(v))
+        k.sketch(one);
+}
+void check_components(const json& v, const figure_context& c) { kinds_of(c).components(v); }
+void check_holes(const json& v, const figure_context& c) { kinds_of(c).holes(v); }

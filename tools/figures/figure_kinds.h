@@ -1,12 +1,17 @@
 // Figure kinds beyond the basic counts and cells: silhouettes as runs,
 // every pixel from a legend, colour families and where they lie, coarse
-// sketches and shape (connected parts, enclosed holes). docs/assets.md lists the keys.
+// sketches and shape (connected parts, enclosed holes). figure_registry.cpp lists the keys.
 #pragma once
 
-#include "figures.h"
+#include "figure_registry.h"
 
-/// Checks figure `key` with value `v` when it is one of the kinds above,
-/// adding a line to `fails` for each miss, and returns true; returns false
-/// for any other key.
-bool check_figure_kind(const std::string& key, const nlohmann::json& v, const picture_entry& e,
-                       const picture_pixels& px, const pixels_lookup& lookup, std::vector<std::string>& fails);
+void check_row_runs(const nlohmann::json& v, const figure_context& c);
+void check_spans(const nlohmann::json& v, const figure_context& c);
+void check_row_ranges(const nlohmann::json& v, const figure_context& c);
+void check_pixels(const nlohmann::json& v, const figure_context& c);
+void check_row_colours(const nlohmann::json& v, const figure_context& c);
+void check_families(const nlohmann::json& v, const figure_context& c);
+void check_colour_in(const nlohmann::json& v, const figure_context& c);
+void check_sketch(const nlohmann::json& v, const figure_context& c);
+void check_components(const nlohmann::json& v, const figure_context& c);
+void check_holes(const nlohmann::json& v, const figure_context& c);

@@ -2,20 +2,21 @@
 // covers most of its stored pixels, or '.' where more than half of the
 // block is transparent.
 #include "figure_label_map.h"
+#include "figure_common.h"
 
 #include <algorithm>
 #include <map>
 
 using nlohmann::json;
 
-bool check_label_map_figure(const std::string& key, const json& v, const json& figures, const picture_pixels& px,
-                            std::vector<std::string>& fails)
+void check_label_map(const json& v, const figure_context& c)
 {
-    if (key != "label_map")
-        return false;
+    const json& figures = c.e.figures;
+    const picture_pixels& px = c.px;
+    std::vector<std::string>& fails = c.fails;
     if (!figures.contains("labels")) {
         fails.push_back("label_map: no labels figure");
-        return true;
+        return;
     }
     auto labels = figures["labels"]["rows"].get<std::vector<std::string>>();
     // the labels' first row and column lie at their "origin" (default 0, 0)
@@ -74,5 +75,4 @@ bool check_label_map_figure(const std::string& key, const json& v, const json& f
     }
     if (bad > 12)
         fails.push_back("label_map: " + std::to_string(bad) + " blocks differ in all");
-    return true;
 }

@@ -1,5 +1,6 @@
 // The figure kinds of figure_likeness.h, one small function each.
 #include "figure_likeness.h"
+#include "figure_common.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,12 +13,7 @@ using nlohmann::json;
 
 namespace {
 
-std::string num(double v)
-{
-    char b[32];
-    std::snprintf(b, sizeof b, "%.3f", v);
-    return b;
-}
+using namespace figure;
 
 int channel_step(int a, int b)
 {
@@ -34,14 +30,12 @@ struct likeness {
 
     void fail(const std::string& s) { fails.push_back(s); }
 
-    static json listed(const json& v) { return v.is_array() ? v : json::array({v}); }
-
     // How far apart pairs of rows (or columns) lie: the summed channel
     // difference of the two cells, over the cells of the span where both
     // are stored.
     void steps(const json& v)
     {
-        for (const json& f : listed(v)) {
+        for (const json& f : items(v)) {
             bool rows = f.value("between", std::string("rows")) == "rows";
             std::vector<std::pair<int, int>> pairs;
             if (f.contains("neighbours"))
@@ -67,13 +61,13 @@ struct likeness {
                 }
                 if (f.contains("each_at_most") && m && (double)s / m > f["each_at_most"].get<double>())
                     fail("steps between " + std::string(rows ? "rows " : "columns ") + std::to_string(a) + " and " +
-                         std::to_string(b) + ": " + num((double)s / m) + ", want at most " + f["each_at_most"].dump());
+                         std::to_string(b) + ": " + decimal((double)s / m, "%.3f") + ", want at most " + f["each_at_most"].dump());
                 sum += s, n += m;
             }
             if (f.contains("mean")) {
                 double mean = n ? (double)sum / n : 0;
                 if (!n || std::fabs(mean - f["mean"].get<double>()) > f.value("within", 0.005))
-                    fail("steps " + f.dump() + ": mean " + num(mean));
+                    fail("steps " + f.dump() + ": mean " + decimal(mean, "%.3f"));
             }
         }
     }
@@ -82,11 +76,15 @@ struct likeness {
 
 } // namespace
 
+void check_steps(const json& v, const figure_context& c)
+{
+    likeness k{c.px, c.lookup, c.fails};
+    k.steps(v);
+}
+
 bool check_likeness_figure(const std::string& key, const json& v, const picture_pixels& px,
                            const pixels_lookup& lookup, std::vector<std::string>& fails)
 {
-    likeness k{px, lookup, fails};
-    if (key == "steps") k.steps(v);
-    else return false;
-    return true;
+    static const picture_entry none;
+    return check_family_figure(figure_family::likeness, key, v, {none, px, lookup, fails});
 }

@@ -1,5 +1,6 @@
 // The figure kinds of figure_maps.h, one small function each.
 #include "figure_maps.h"
+#include "figure_common.h"
 #include "colour_rule.h"
 
 #include <algorithm>
@@ -12,27 +13,7 @@ using nlohmann::json;
 
 namespace {
 
-std::string hex(int c)
-{
-    char b[8];
-    std::snprintf(b, sizeof b, "0x%04x", c & 0xffff);
-    return b;
-}
-
-std::string num(double v)
-{
-    char b[32];
-    std::snprintf(b, sizeof b, "%.4g", v);
-    return b;
-}
-
-std::string at(int x, int y) { return "(" + std::to_string(x) + ", " + std::to_string(y) + ")"; }
-
-int colour_of(const json& j) { return (int)std::stoul(j.get<std::string>(), nullptr, 16); }
-
-std::pair<int, int> pair_of(const json& v) { return {v[0].get<int>(), v[1].get<int>()}; }
-
-int channel(int c, int i) { return (c >> (5 * i)) & 31; }
+using namespace figure;
 
 struct maps {
     const json& figures;
@@ -41,16 +22,6 @@ struct maps {
     std::vector<std::string>& fails;
 
     void fail(const std::string& s) { fails.push_back(s); }
-
-    // The rectangle of an object's "x" and "y" (the whole frame without them).
-    void area(const json& o, int& x0, int& x1, int& y0, int& y1) const
-    {
-        x0 = px.min_x, x1 = px.max_x, y0 = px.min_y, y1 = px.max_y;
-        if (o.contains("x"))
-            std::tie(x0, x1) = pair_of(o["x"]);
-        if (o.contains("y"))
-            std::tie(y0, y1) = pair_of(o["y"]);
-    }
 
     // Checks that counts list the commonest colours in order: each listed
     // colour exactly, and with "fewer" every other colour below the last
@@ -174,8 +145,7 @@ struct maps {
         auto rows = label_rows();
         for (const auto& p : v) {
             std::string letters = p["labels"].get<std::string>(), name = p.value("name", letters);
-            int x0, x1, y0, y1;
-            area(p, x0, x1, y0, y1);
+            auto [x0, x1, y0, y1] = rect_of(p, px);
             colour_rule where(p.value("where", std::string("c >= 0")));
             std::map<int, int> hist;
             int n = 0;
@@ -289,8 +259,7 @@ struct maps {
     void neighbour_contrast(const json& v)
     {
         for (const auto& o : v) {
-            int x0, x1, y0, y1;
-            area(o, x0, x1, y0, y1);
+            auto [x0, x1, y0, y1] = rect_of(o, px);
             long sum = 0, pairs = 0;
             for (int y = y0; y <= y1; ++y)
                 for (int x = x0; x <= x1; ++x) {
@@ -308,30 +277,28 @@ struct maps {
                 }
             double mean = pairs ? (double)sum / pairs : 0.0, want = o["mean"].get<double>();
             if (std::abs(mean - want) > o.value("within", 0.05))
-                fail("neighbour_contrast " + o.dump() + ": " + num(mean));
+                fail("neighbour_contrast " + o.dump() + ": " + decimal(mean, "%.4g"));
         }
     }
 
 };
 
-json items(const json& v) { return v.is_array() ? v : json::array({v}); }
+} // namespace
+
+namespace {
+
+maps maps_of(const figure_context& c) { return maps{c.e.figures, c.px, c.lookup, c.fails}; }
 
 } // namespace
 
-bool check_map_figure(const std::string& key, const json& v, const json& figures, const picture_pixels& px,
-                      const pixels_lookup& lookup, std::vector<std::string>& fails)
+void check_block_map(const json& v, const figure_context& c)
 {
-    maps m{figures, px, lookup, fails};
-    try {
-        if (key == "block_map") for (const auto& o : items(v)) m.block_map(o);
-        else if (key == "labels") m.labels(v);
-        else if (key == "label_parts") m.label_parts(v);
-        else if (key == "family_detail") m.family_detail(v);
-        else if (key == "connected") m.connected(items(v));
-        else if (key == "neighbour_contrast") m.neighbour_contrast(items(v));
-        else return false;
-    } catch (const std::logic_error& err) {   // a number, colour or rule that does not parse
-        fails.push_back("figure \"" + key + "\" is malformed: " + err.what());
-    }
-    return true;
+    maps m = maps_of(c);
+    for (const auto& o : items(v))
+        m.block_map(o);
 }
+void check_labels(const json& v, const figure_context& c) { maps_of(c).labels(v); }
+void check_label_parts(const json& v, const figure_context& c) { maps_of(c).label_parts(v); }
+void check_family_detail(const json& v, const figure_context& c) { maps_of(c).family_detail(v); }
+void check_connected(const json& v, const figure_context& c) { maps_of(c).connected(items(v)); }
+void check_neighbour_contrast(const json& v, const figure_context& c) { maps_of(c).neighbour_contrast(items(v)); }

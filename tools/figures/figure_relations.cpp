@@ -1,8 +1,8 @@
 // The relation figures of figure_relations.h.
 #include "figure_relations.h"
+#include "figure_common.h"
 #include "colour_rule.h"
 #include "colour_select.h"
-#include "figure_text.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -15,46 +15,9 @@ using nlohmann::json;
 
 namespace {
 
-using figure::at;
-using figure::colour_of;
-using figure::hex;
-
-std::string num(long n) { return std::to_string(n); }
-
-json items(const json& v) { return v.is_array() ? v : json::array({v}); }
-
-std::string held(int c) { return c < 0 ? std::string("transparent") : hex(c); }
-
-int channel(int c, int i) { return (c >> (5 * i)) & 31; }
-
-bool within(int a, int b, int steps)
-{
-    for (int i = 0; i < 3; ++i)
-        if (std::abs(channel(a, i) - channel(b, i)) > steps)
-            return false;
-    return true;
-}
-
-int brightness(int c) { return channel(c, 0) + channel(c, 1) + channel(c, 2); }
+using namespace figure;
 
 int floor_div(int n, int d) { return n / d - ((n % d != 0) && ((n < 0) != (d < 0))); }
-
-struct box {
-    int x0, x1, y0, y1;
-    bool holds(int x, int y) const { return x0 <= x && x <= x1 && y0 <= y && y <= y1; }
-};
-
-// {"x": [x0, x1], "y": [y0, y1]} read from `o`; a missing side is the
-// whole frame of `px`.
-box box_of(const json& o, const picture_pixels& px)
-{
-    box b{px.min_x, px.max_x, px.min_y, px.max_y};
-    if (o.contains("x"))
-        b.x0 = o["x"][0].get<int>(), b.x1 = o["x"][1].get<int>();
-    if (o.contains("y"))
-        b.y0 = o["y"][0].get<int>(), b.y1 = o["y"][1].get<int>();
-    return b;
-}
 
 // One rectangle or a list of them (absent: the whole frame), as the set
 // of positions they cover together.
@@ -62,17 +25,12 @@ std::set<std::pair<int, int>> positions_of(const json& v, const picture_pixels& 
 {
     std::set<std::pair<int, int>> out;
     for (const json& r : v.is_null() ? json::array({json::object()}) : items(v)) {
-        box b = box_of(r, px);
+        rect b = rect_of(r, px);
         for (int y = b.y0; y <= b.y1; ++y)
             for (int x = b.x0; x <= b.x1; ++x)
                 out.insert({x, y});
     }
     return out;
-}
-
-std::string box_text(const box& b)
-{
-    return "x " + num(b.x0) + ".." + num(b.x1) + " y " + num(b.y0) + ".." + num(b.y1);
 }
 
 // Which position of the other picture a position of this one is paired
@@ -182,7 +140,7 @@ struct relations {
         std::string of = v.value("of", e.name);
         const picture_pixels& src = picture(of);
         pairing map(v, e, src);
-        box r = box_of(v, px);
+        rect r = rect_of(v, px);
         auto where = rule_of(v, "where"), there_rule = rule_of(v, "there");
         int steps = v.value("within", 1);
         auto here = [&](int x, int y) {
@@ -242,7 +200,7 @@ struct relations {
                 continue;
             std::string why = weigh(v[k], n, stored);
             if (!why.empty())
-                fail("overlap with " + of + " (" + map.text(v) + ") " + box_text(r) + ": " + k + " " + why);
+                fail("overlap with " + of + " (" + map.text(v) + ") " + rect_text(r) + ": " + k + " " + why);
         }
     }
 
@@ -262,7 +220,7 @@ struct relations {
         std::string of = v.at("of").get<std::string>();
         const picture_pixels& src = picture(of);
         pairing map(v, e, src);
-        box r = box_of(v, px);
+        rect r = rect_of(v, px);
         std::set<std::pair<int, int>> except;
         for (const auto& c : v.value("except", json::array())) {
             if (c.is_array()) {
@@ -280,7 +238,7 @@ struct relations {
         std::map<int, int> colours;
         const json pairs = v.value("recolour", json::object());
         for (const auto& [from, to] : pairs.items())
-            colours[(int)std::stoul(from, nullptr, 16)] = colour_of(to);
+            colours[colour_of(json(from))] = colour_of(to);
         long bad = 0;
         std::string first;
         for (int y = r.y0; y <= r.y1; ++y)
@@ -299,7 +257,7 @@ struct relations {
                     first = at(x, y) + " holds " + held(a) + " against " + held(b) + " at " + at(sx, sy);
             }
         if (bad)
-            fail("copy of " + of + " (" + map.text(v) + (recolour ? ", recoloured" : "") + ") " + box_text(r) +
+            fail("copy of " + of + " (" + map.text(v) + (recolour ? ", recoloured" : "") + ") " + rect_text(r) +
                  ": " + num(bad) + " cells differ, first " + first);
     }
 
@@ -525,27 +483,42 @@ struct relations {
 
 } // namespace
 
-bool check_relation_figure(const std::string& key, const json& v, const picture_entry& e, const picture_pixels& px,
-                           const pixels_lookup& lookup, std::vector<std::string>& fails)
+namespace {
+
+// Each relation takes one object or a list of them; a malformed one is one
+// failure and the others are still checked.
+void each_relation(const char* key, void (relations::*f)(const json&), const json& v, const figure_context& c)
 {
-    relations r{e, px, lookup, fails};
-    void (relations::*f)(const json&) = nullptr;
-    if (key == "overlap") f = &relations::overlap;
-    else if (key == "copy") f = &relations::copy;
-    else if (key == "shared_colours") f = &relations::shared_colours;
-    else if (key == "alike") f = &relations::alike;
-    else if (key == "unique_blocks") f = &relations::unique_blocks;
-    else return false;
+    relations r{c.e, c.px, c.lookup, c.fails};
     for (const json& one : items(v)) {
         try {
             (r.*f)(one);
         } catch (const std::logic_error& err) {   // a number, colour or rule that does not parse
-            fails.push_back("figure \"" + key + "\" is malformed: " + err.what());
+            c.fail(std::string("figure \"") + key + "\" is malformed: " + err.what());
         } catch (const asset_error& err) {
-            fails.push_back("figure \"" + key + "\": " + err.what());
+            c.fail(std::string("figure \"") + key + "\": " + err.what());
         } catch (const nlohmann::json::exception& err) {
-            fails.push_back("figure \"" + key + "\" is malformed: " + err.what());
+            c.fail(std::string("figure \"") + key + "\" is malformed: " + err.what());
         }
     }
-    return true;
+}
+
+} // namespace
+
+void check_overlap(const json& v, const figure_context& c) { each_relation("overlap", &relations::overlap, v, c); }
+void check_copy(const json& v, const figure_context& c) { each_relation("copy", &relations::copy, v, c); }
+void check_shared_colours(const json& v, const figure_context& c)
+{
+    each_relation("shared_colours", &relations::shared_colours, v, c);
+}
+void check_alike(const json& v, const figure_context& c) { each_relation("alike", &relations::alike, v, c); }
+void check_unique_blocks(const json& v, const figure_context& c)
+{
+    each_relation("unique_blocks", &relations::unique_blocks, v, c);
+}
+
+bool check_relation_figure(const std::string& key, const json& v, const picture_entry& e, const picture_pixels& px,
+                           const pixels_lookup& lookup, std::vector<std::string>& fails)
+{
+    return check_family_figure(figure_family::relations, key, v, {e, px, lookup, fails});
 }

@@ -3,10 +3,16 @@
 // pairs are equal, `shared_colours` weighs the colours two pictures or two
 // regions have in common, `alike` bounds how well the best placement of
 // another picture matches, and `unique_blocks` says no small block recurs.
-// docs/assets.md lists their keys.
+// figure_registry.cpp lists their keys.
 #pragma once
 
-#include "figures.h"
+#include "figure_registry.h"
+
+void check_overlap(const nlohmann::json& v, const figure_context& c);
+void check_copy(const nlohmann::json& v, const figure_context& c);
+void check_shared_colours(const nlohmann::json& v, const figure_context& c);
+void check_alike(const nlohmann::json& v, const figure_context& c);
+void check_unique_blocks(const nlohmann::json& v, const figure_context& c);
 
 /// Checks figure `key` with value `v` when it is one of the kinds above,
 /// adding a line to `fails` for each miss, and returns true; returns false

@@ -2,6 +2,7 @@
 // hold the same colour in both (and whether the rest differ by at most one
 // step per channel); every other pair of rows at most so many.
 #include "figure_rows.h"
+#include "figure_common.h"
 
 #include <cstdlib>
 #include <set>
@@ -10,13 +11,7 @@ using nlohmann::json;
 
 namespace {
 
-bool within_one(int a, int b)
-{
-    for (int s = 0; s < 15; s += 5)
-        if (std::abs(((a >> s) & 31) - ((b >> s) & 31)) > 1)
-            return false;
-    return true;
-}
+using namespace figure;
 
 // {"x": [x0, x1], "y": [y0, y1], "pairs": [{"rows": [a, b], "same": N or [lo, hi],
 //   "rest_within_one": true}, ...], "others_at_most": N}
@@ -33,7 +28,7 @@ void row_matches(const json& f, const picture_pixels& px, std::vector<std::strin
                 continue;
             if (ca == cb)
                 ++n;
-            else if (!within_one(ca, cb))
+            else if (!within(ca, cb, 1))
                 near = false;
         }
         return n;
@@ -70,11 +65,17 @@ void row_matches(const json& f, const picture_pixels& px, std::vector<std::strin
 
 } // namespace
 
+void check_row_matches(const json& v, const figure_context& c)
+{
+    for (const json& f : items(v))
+        row_matches(f, c.px, c.fails);
+}
+
 bool check_rows_figure(const std::string& key, const json& v, const picture_pixels& px, std::vector<std::string>& fails)
 {
-    if (key != "row_matches")
-        return false;
-    for (const json& f : v.is_array() ? v : json::array({v}))
-        row_matches(f, px, fails);
-    return true;
+    static const picture_entry none;
+    static const pixels_lookup no_lookup = [](const std::string& n) -> const picture_pixels& {
+        throw asset_error("no picture " + n);
+    };
+    return check_family_figure(figure_family::rows, key, v, {none, px, no_lookup, fails});
 }

@@ -1,7 +1,7 @@
 // Figure kinds built on colour rules and regions (see figure_rules.h).
 #include "figure_rules.h"
 #include "colour_rule.h"
-#include "figure_text.h"
+#include "figure_common.h"
 
 #include <cctype>
 #include <cmath>
@@ -13,9 +13,7 @@ using nlohmann::json;
 
 namespace {
 
-using figure::at;
-using figure::colour_of;
-using figure::hex;
+using namespace figure;
 
 // ---- colour rules --------------------------------------------------------
 
@@ -31,29 +29,6 @@ int measure(const std::string& e, int c)
 }
 
 // ---- regions -------------------------------------------------------------
-
-struct rect {
-    int x0, x1, y0, y1;
-};
-
-rect rect_of(const json& j, const picture_pixels& px)
-{
-    if (j.is_null())
-        return {px.min_x, px.max_x, px.min_y, px.max_y};
-    return {j["x"][0].get<int>(), j["x"][1].get<int>(), j["y"][0].get<int>(), j["y"][1].get<int>()};
-}
-
-
-
-
-std::string num(double v)
-{
-    char b[32];
-    std::snprintf(b, sizeof b, "%.4g", v);
-    return b;
-}
-
-json items(const json& v) { return v.is_array() ? v : json::array({v}); }
 
 struct rule_checker {
     const picture_pixels& px;
@@ -75,7 +50,7 @@ struct rule_checker {
         std::map<int, int> h;
         each_stored(rect_of(json(), px), [&](int, int, int c) { ++h[c]; });
         for (const auto& [c, n] : v.items()) {
-            int have = h[(int)std::stoul(c, nullptr, 16)];
+            int have = h[colour_of(json(c))];
             if (have != n.get<int>())
                 fail("counts: " + c + " has " + std::to_string(have) + " pixels, want " + std::to_string(n.get<int>()));
         }
@@ -205,7 +180,7 @@ struct rule_checker {
                 int n;
                 double mean = mean_of(of, where, part, n);
                 std::string what = "means of " + of + (where.empty() ? "" : " where \"" + where + "\"") +
-                                   describe(part) + ": " + num(mean);
+                                   describe(part) + ": " + decimal(mean, "%.4g");
                 if (!n) {
                     fail(what + " over no cells");
                     continue;
@@ -220,7 +195,7 @@ struct rule_checker {
                     int k;
                     double other = mean_of(of, where, parts_of(json{{"in", m["more_than"]}})[0], k);
                     if (!k || mean <= other)
-                        fail(what + ", want more than " + num(other) + " there");
+                        fail(what + ", want more than " + decimal(other, "%.4g") + " there");
                 }
             }
         }
@@ -350,18 +325,28 @@ bool colour_matches(const std::string& rule, int colour)
     return it->second(colour);
 }
 
+namespace {
+
+template <void (rule_checker::*f)(const json&)> void rule_figure(const json& v, const figure_context& c)
+{
+    rule_checker k{c.px, c.lookup, c.fails};
+    (k.*f)(v);
+}
+
+} // namespace
+
+void check_counts(const json& v, const figure_context& c) { rule_figure<&rule_checker::counts>(v, c); }
+void check_rule_counts(const json& v, const figure_context& c) { rule_figure<&rule_checker::rule_counts>(v, c); }
+void check_rule_grid(const json& v, const figure_context& c) { rule_figure<&rule_checker::rule_grid>(v, c); }
+void check_means(const json& v, const figure_context& c) { rule_figure<&rule_checker::means>(v, c); }
+void check_symmetry(const json& v, const figure_context& c) { rule_figure<&rule_checker::symmetry>(v, c); }
+void check_strips(const json& v, const figure_context& c) { rule_figure<&rule_checker::strips>(v, c); }
+void check_row_pairs(const json& v, const figure_context& c) { rule_figure<&rule_checker::row_pairs>(v, c); }
+void check_commonest_in(const json& v, const figure_context& c) { rule_figure<&rule_checker::commonest_in>(v, c); }
+
 bool check_rule_figure(const std::string& key, const json& v, const picture_pixels& px, const pixels_lookup& lookup,
                        std::vector<std::string>& fails)
 {
-    rule_checker c{px, lookup, fails};
-    if (key == "counts") c.counts(v);
-    else if (key == "rule_counts") c.rule_counts(v);
-    else if (key == "rule_grid") c.rule_grid(v);
-    else if (key == "means") c.means(v);
-    else if (key == "symmetry") c.symmetry(v);
-    else if (key == "strips") c.strips(v);
-    else if (key == "row_pairs") c.row_pairs(v);
-    else if (key == "commonest_in") c.commonest_in(v);
-    else return false;
-    return true;
+    static const picture_entry none;
+    return check_family_figure(figure_family::rules, key, v, {none, px, lookup, fails});
 }

@@ -1,14 +1,23 @@
 // Figure kinds that describe a picture by colour rules rather than by
 // single colours: cells and colours that keep a rule, where a rule holds, means of
 // a channel measure, exact colour counts, mirror symmetry inside a
-// rectangle and strips of named cells. docs/assets.md lists the keys.
+// rectangle and strips of named cells. figure_registry.cpp lists the keys.
 #pragma once
 
-#include "figures.h"
+#include "figure_registry.h"
 
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
+
+void check_counts(const nlohmann::json& v, const figure_context& c);
+void check_rule_counts(const nlohmann::json& v, const figure_context& c);
+void check_rule_grid(const nlohmann::json& v, const figure_context& c);
+void check_means(const nlohmann::json& v, const figure_context& c);
+void check_symmetry(const nlohmann::json& v, const figure_context& c);
+void check_strips(const nlohmann::json& v, const figure_context& c);
+void check_row_pairs(const nlohmann::json& v, const figure_context& c);
+void check_commonest_in(const nlohmann::json& v, const figure_context& c);
 
 /// Checks figure `key` with value `v` if it is one of the kinds above,
 /// adding one line per failure to `fails`; returns false for other keys.

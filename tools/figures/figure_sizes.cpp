@@ -1,4 +1,6 @@
+// The figure kinds of figure_sizes.h.
 #include "figure_sizes.h"
+#include "figure_common.h"
 
 #include <algorithm>
 #include <functional>
@@ -16,7 +18,7 @@ std::string range_text(int lo, int hi)
 // counted once where they overlap.
 std::map<int, int> sizes_within(const picture_pixels& px, const nlohmann::json& in)
 {
-    const nlohmann::json rects = in.is_array() ? in : nlohmann::json::array({in});
+    const nlohmann::json rects = figure::items(in);
     std::map<int, int> sizes;
     for (int y = px.min_y; y <= px.max_y; ++y)
         for (int x = px.min_x; x <= px.max_x; ++x) {
@@ -57,23 +59,25 @@ void cover(const nlohmann::json& v, const std::map<int, int>& pixels_of, std::ve
                         std::to_string(want));
 }
 
-} // namespace
-
-bool check_size_figure(const std::string& key, const nlohmann::json& v, const picture_pixels& px,
-                       std::vector<std::string>& fails)
+std::map<int, int> pixels_of_colours(const picture_pixels& px)
 {
-    if (key != "colour_sizes" && key != "cover")
-        return false;
     std::map<int, int> pixels_of;
     for (int c : px.value)
         if (c >= 0)
             ++pixels_of[c];
-    if (key == "cover") {
-        cover(v, pixels_of, fails);
-        return true;
-    }
-    const nlohmann::json list = v.is_array() ? v : nlohmann::json::array({v});
-    for (const auto& s : list) {
+    return pixels_of;
+}
+
+} // namespace
+
+void check_cover(const nlohmann::json& v, const figure_context& c) { cover(v, pixels_of_colours(c.px), c.fails); }
+
+void check_colour_sizes(const nlohmann::json& v, const figure_context& ctx)
+{
+    const picture_pixels& px = ctx.px;
+    std::vector<std::string>& fails = ctx.fails;
+    std::map<int, int> pixels_of = pixels_of_colours(px);
+    for (const auto& s : figure::items(v)) {
         std::map<int, int> within;
         if (s.contains("in"))
             within = sizes_within(px, s["in"]);
@@ -95,5 +99,14 @@ bool check_size_figure(const std::string& key, const nlohmann::json& v, const pi
             fails.push_back(what + " fill " + std::to_string(total) + " pixels, want " +
                             std::to_string(s["total"].get<int>()));
     }
-    return true;
+}
+
+bool check_size_figure(const std::string& key, const nlohmann::json& v, const picture_pixels& px,
+                       std::vector<std::string>& fails)
+{
+    static const picture_entry none;
+    static const pixels_lookup no_lookup = [](const std::string& n) -> const picture_pixels& {
+        throw asset_error("no picture " + n);
+    };
+    return check_family_figure(figure_family::sizes, key, v, {none, px, no_lookup, fails});
 }

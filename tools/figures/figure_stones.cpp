@@ -1,5 +1,6 @@
 // The figure kinds of figure_stones.h.
 #include "figure_stones.h"
+#include "figure_common.h"
 #include "figure_rules.h"
 
 #include <algorithm>
@@ -13,26 +14,7 @@ using nlohmann::json;
 
 namespace {
 
-int red(int c) { return c & 31; }
-int green(int c) { return (c >> 5) & 31; }
-int blue(int c) { return (c >> 10) & 31; }
-int sum(int c) { return red(c) + green(c) + blue(c); }
-
-int colour_of(const json& v) { return std::stoi(v.get<std::string>(), nullptr, 16); }
-
-std::string hex(int c)
-{
-    char b[8];
-    std::snprintf(b, sizeof b, "0x%04x", c);
-    return b;
-}
-
-std::string num(double v, const char* f = "%.2f")
-{
-    char b[32];
-    std::snprintf(b, sizeof b, f, v);
-    return b;
-}
+using namespace figure;
 
 // A stated figure rounded to one decimal: true when v rounds to it.
 bool rounds_to(double v, double stated, double half = 0.05) { return std::fabs(v - stated) <= half + 1e-9; }
@@ -80,7 +62,6 @@ struct stone_check {
     std::vector<std::string>& fails;
 
     void fail(const std::string& s) { fails.push_back(s); }
-    static std::string at(int x, int y) { return "(" + std::to_string(x) + ", " + std::to_string(y) + ")"; }
 
     void table_row(const stones_of& st, const json& r)
     {
@@ -120,13 +101,13 @@ struct stone_check {
         if (r.contains("family")) {
             std::string f = stone_family((sg - sr) / np, (sb - sr) / np);
             if (f != r["family"].get<std::string>())
-                fail(who + ": family " + f + " (tint " + num((sg - sr) / np) + ", " + num((sb - sr) / np) + "), want " +
+                fail(who + ": family " + f + " (tint " + decimal((sg - sr) / np, "%.2f") + ", " + decimal((sb - sr) / np, "%.2f") + "), want " +
                      r["family"].get<std::string>());
         }
         if (r.contains("mean")) {
             double m = (sr + sg + sb) / np / 3;
             if (!rounds_to(m, r["mean"].get<double>()))
-                fail(who + ": mean channel value " + num(m, "%.3f") + ", want " + r["mean"].dump());
+                fail(who + ": mean channel value " + decimal(m, "%.3f") + ", want " + r["mean"].dump());
         }
         if (r.contains("commonest")) {
             int top = 0;
@@ -152,7 +133,7 @@ struct stone_check {
             std::vector<int> have, want;
             for (auto [c, k] : s.colours)
                 have.push_back(c);
-            std::stable_sort(have.begin(), have.end(), [](int a, int b) { return sum(a) > sum(b); });
+            std::stable_sort(have.begin(), have.end(), [](int a, int b) { return brightness(a) > brightness(b); });
             for (const json& c : r["ramp"])
                 want.push_back(colour_of(c));
             if (have != want) {
@@ -168,7 +149,7 @@ struct stone_check {
             bool light = k[0] == 'l';
             int best = light ? -1 : 1 << 20, ties = 0, which = -1;
             for (auto [c, cnt] : s.colours) {
-                int v = sum(c);
+                int v = brightness(c);
                 if (v == best)
                     ++ties;
                 else if (light ? v > best : v < best)
@@ -264,17 +245,16 @@ struct stone_check {
         }
         const json means = v.value("row_means", json::object());
         for (const auto& [rows, want] : means.items()) {
-            size_t dash = rows.find('-');
-            int y0 = std::stoi(rows.substr(0, dash)), y1 = dash == std::string::npos ? y0 : std::stoi(rows.substr(dash + 1));
+            auto [y0, y1] = key_range(rows);
             double total = 0;
             int n = 0;
             for (int y = y0; y <= y1; ++y)
                 for (int x = px.min_x; x <= px.max_x; ++x)
                     if (st.at(x, y) > 0)
-                        total += sum(px.at(x, y)), ++n;
+                        total += brightness(px.at(x, y)), ++n;
             double m = n ? total / n / 3 : 0;
             if (!rounds_to(m, want.get<double>()))
-                fail("stones: rows " + rows + " mean channel value " + num(m, "%.3f") + ", want " + want.dump());
+                fail("stones: rows " + rows + " mean channel value " + decimal(m, "%.3f") + ", want " + want.dump());
         }
         for (const json& o : v.value("only_in", json::array())) {
             std::set<int> allowed;
@@ -483,11 +463,11 @@ struct stone_check {
             const auto& cells = st.list[k - 1].cells;
             double m = cells.size(), sx = 0, sy = 0, sz = 0;
             for (auto [x, y] : cells)
-                sx += x, sy += y, sz += sum(px.at(x, y));
+                sx += x, sy += y, sz += brightness(px.at(x, y));
             sx /= m, sy /= m, sz /= m;
             double xx = 0, xy = 0, yy = 0, xz = 0, yz = 0;
             for (auto [x, y] : cells) {
-                double dx = x - sx, dy = y - sy, dz = sum(px.at(x, y)) - sz;
+                double dx = x - sx, dy = y - sy, dz = brightness(px.at(x, y)) - sz;
                 xx += dx * dx, xy += dx * dy, yy += dy * dy, xz += dx * dz, yz += dy * dz;
             }
             double det = xx * yy - xy * xy;
@@ -497,12 +477,12 @@ struct stone_check {
             total += angle, ++n;
             std::string who = "stone_planes: stone " + std::to_string(k);
             if (v.contains("angle") && (angle < v["angle"][0].get<double>() - 0.5 || angle > v["angle"][1].get<double>() + 0.5))
-                fail(who + " rises towards " + num(angle, "%.1f") + " degrees, want " + v["angle"].dump());
+                fail(who + " rises towards " + decimal(angle, "%.1f") + " degrees, want " + v["angle"].dump());
             if (v.contains("slope") && (slope < v["slope"][0].get<double>() - 0.05 || slope > v["slope"][1].get<double>() + 0.05))
-                fail(who + " rises by " + num(slope) + " per pixel, want " + v["slope"].dump());
+                fail(who + " rises by " + decimal(slope, "%.2f") + " per pixel, want " + v["slope"].dump());
         }
         if (v.contains("mean_angle") && n > 0 && !rounds_to(total / n, v["mean_angle"].get<double>(), 0.5))
-            fail("stone_planes: mean angle " + num(total / n, "%.1f") + ", want " + v["mean_angle"].dump());
+            fail("stone_planes: mean angle " + decimal(total / n, "%.1f") + ", want " + v["mean_angle"].dump());
     }
 
 };
@@ -556,18 +536,46 @@ std::vector<int> label_stones(const picture_pixels& px, int joint, const json& s
     return label;
 }
 
+namespace {
+
+stone_check stone_check_of(const figure_context& c) { return stone_check{c.px, c.lookup, c.fails}; }
+
+} // namespace
+
+void check_stones(const json& v, const figure_context& c) { stone_check_of(c).check_stones(v); }
+void check_stone_planes(const json& v, const figure_context& c) { stone_check_of(c).planes(v, c.e.figures); }
+void check_joint_widths(const json& v, const figure_context& c)
+{
+    stone_check_of(c).stone_part("joint_widths", v, c.e.figures);
+}
+void check_corner_contacts(const json& v, const figure_context& c)
+{
+    stone_check_of(c).stone_part("corner_contacts", v, c.e.figures);
+}
+void check_stone_tints(const json& v, const figure_context& c)
+{
+    stone_check_of(c).stone_part("stone_tints", v, c.e.figures);
+}
+void check_stone_row_means(const json& v, const figure_context& c)
+{
+    stone_check_of(c).stone_part("stone_row_means", v, c.e.figures);
+}
+void check_stone_colours(const json& v, const figure_context& c)
+{
+    stone_check_of(c).stone_part("stone_colours", v, c.e.figures);
+}
+void check_stone_shades(const json& v, const figure_context& c)
+{
+    stone_check_of(c).stone_part("stone_shades", v, c.e.figures);
+}
+void check_rare_colours(const json& v, const figure_context& c) { stone_check_of(c).rare(v); }
+void check_joint_runs(const json& v, const figure_context& c) { stone_check_of(c).joint_runs(v); }
+void check_walls_apart(const json& v, const figure_context& c) { stone_check_of(c).walls_apart(v); }
+
 bool check_stone_figure(const std::string& key, const json& v, const json& all, const picture_pixels& px,
                         const pixels_lookup& lookup, std::vector<std::string>& fails)
 {
-    stone_check k{px, lookup, fails};
-    if (key == "stones") k.check_stones(v);
-    else if (key == "stone_planes") k.planes(v, all);
-    else if (key == "joint_widths" || key == "corner_contacts" || key == "stone_tints" || key == "stone_row_means" ||
-             key == "stone_colours" || key == "stone_shades")
-        k.stone_part(key, v, all);
-    else if (key == "rare_colours") k.rare(v);
-    else if (key == "joint_runs") k.joint_runs(v);
-    else if (key == "walls_apart") k.walls_apart(v);
-    else return false;
-    return true;
+    picture_entry e;
+    e.figures = all;
+    return check_family_figure(figure_family::stones, key, v, {e, px, lookup, fails});
 }

@@ -1,15 +1,27 @@
 // Figure kinds for walls of stones set in joints of one colour: the stones
 // as regions (where they lie, their size, tint family and shades), the
 // widths of the joints between them, how each stone is lit, and 8 x 8
-// blocks that must not recur in other pictures. docs/assets.md lists the
+// blocks that must not recur in other pictures. figure_registry.cpp lists the
 // keys.
 #pragma once
 
-#include "figures.h"
+#include "figure_registry.h"
 
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
+
+void check_stones(const nlohmann::json& v, const figure_context& c);
+void check_stone_planes(const nlohmann::json& v, const figure_context& c);
+void check_joint_widths(const nlohmann::json& v, const figure_context& c);
+void check_corner_contacts(const nlohmann::json& v, const figure_context& c);
+void check_stone_tints(const nlohmann::json& v, const figure_context& c);
+void check_stone_row_means(const nlohmann::json& v, const figure_context& c);
+void check_stone_colours(const nlohmann::json& v, const figure_context& c);
+void check_stone_shades(const nlohmann::json& v, const figure_context& c);
+void check_rare_colours(const nlohmann::json& v, const figure_context& c);
+void check_joint_runs(const nlohmann::json& v, const figure_context& c);
+void check_walls_apart(const nlohmann::json& v, const figure_context& c);
 
 /// Checks figure `key` with value `v` if it is one of the kinds above,
 /// adding one line per failure to `fails`; returns false for other keys.

@@ -1,5 +1,6 @@
 // The tally figure kinds of figure_tallies.h.
 #include "figure_tallies.h"
+#include "figure_common.h"
 #include "colour_rule.h"
 
 #include <algorithm>
@@ -10,7 +11,7 @@ using nlohmann::json;
 
 namespace {
 
-std::string text(int v) { return std::to_string(v); }
+using namespace figure;
 
 // {"80-122": [89, 93], ...}: in each listed row the first and the last
 // stored column add up to a number within the range (an outline centred
@@ -18,8 +19,7 @@ std::string text(int v) { return std::to_string(v); }
 void row_end_sums(const json& v, const picture_pixels& px, std::vector<std::string>& fails)
 {
     for (const auto& [key, range] : v.items()) {
-        auto dash = key.find('-', 1);
-        int y0 = std::stoi(key.substr(0, dash)), y1 = dash == std::string::npos ? y0 : std::stoi(key.substr(dash + 1));
+        auto [y0, y1] = key_range(key);
         int lo = range[0], hi = range[1];
         for (int y = y0; y <= y1; ++y) {
             int first = px.max_x + 1, last = px.min_x - 1;
@@ -29,10 +29,10 @@ void row_end_sums(const json& v, const picture_pixels& px, std::vector<std::stri
                     last = x;
                 }
             if (last < first)
-                fails.push_back("row_end_sums: row " + text(y) + " is empty");
+                fails.push_back("row_end_sums: row " + num(y) + " is empty");
             else if (first + last < lo || first + last > hi)
-                fails.push_back("row_end_sums: row " + text(y) + " runs " + text(first) + ".." + text(last) +
-                                ", sum " + text(first + last));
+                fails.push_back("row_end_sums: row " + num(y) + " runs " + num(first) + ".." + num(last) +
+                                ", sum " + num(first + last));
         }
     }
 }
@@ -48,7 +48,7 @@ void body_rows(const json& v, const picture_pixels& px, std::vector<std::string>
     auto index = [&](int x, int y) { return (y - px.min_y) * w + (x - px.min_x); };
     int ax = v["at"][0], ay = v["at"][1];
     if (px.at(ax, ay) < 0) {
-        fails.push_back("body_rows: nothing stored at (" + text(ax) + ", " + text(ay) + ")");
+        fails.push_back("body_rows: nothing stored at (" + num(ax) + ", " + num(ay) + ")");
         return;
     }
     std::vector<std::pair<int, int>> todo{{ax, ay}};
@@ -66,8 +66,7 @@ void body_rows(const json& v, const picture_pixels& px, std::vector<std::string>
         }
     }
     for (const auto& [key, want] : v["rows"].items()) {
-        auto dash = key.find('-', 1);
-        int y0 = std::stoi(key.substr(0, dash)), y1 = dash == std::string::npos ? y0 : std::stoi(key.substr(dash + 1));
+        auto [y0, y1] = key_range(key);
         for (int y = y0; y <= y1; ++y) {
             int first = px.max_x + 1, last = px.min_x - 1;
             for (int x = px.min_x; x <= px.max_x && y >= px.min_y && y <= px.max_y; ++x)
@@ -79,9 +78,9 @@ void body_rows(const json& v, const picture_pixels& px, std::vector<std::string>
                 return want.contains(end) && (value < want[end][0].get<int>() || value > want[end][1].get<int>());
             };
             if (last < first)
-                fails.push_back("body_rows: the body misses row " + text(y));
+                fails.push_back("body_rows: the body misses row " + num(y));
             else if (outside("first", first) || outside("last", last))
-                fails.push_back("body_rows: row " + text(y) + " of the body runs " + text(first) + ".." + text(last) +
+                fails.push_back("body_rows: row " + num(y) + " of the body runs " + num(first) + ".." + num(last) +
                                 ", want " + want.dump());
         }
     }
@@ -89,14 +88,12 @@ void body_rows(const json& v, const picture_pixels& px, std::vector<std::string>
 
 } // namespace
 
+void check_row_end_sums(const json& v, const figure_context& c) { row_end_sums(v, c.px, c.fails); }
+void check_body_rows(const json& v, const figure_context& c) { body_rows(v, c.px, c.fails); }
+
 bool check_tally_figure(const std::string& key, const json& v, const picture_pixels& px, const pixels_lookup& lookup,
                         std::vector<std::string>& fails)
 {
-    if (key == "row_end_sums")
-        row_end_sums(v, px, fails);
-    else if (key == "body_rows")
-        body_rows(v, px, fails);
-    else
-        return false;
-    return true;
+    static const picture_entry none;
+    return check_family_figure(figure_family::tallies, key, v, {none, px, lookup, fails});
 }

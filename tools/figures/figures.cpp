@@ -1,240 +1,31 @@
+// The figure check: each figure of a picture's entry through the checker
+// its kind has in the registry.
 #include "figures.h"
-#include "figure_text.h"
-#include "figure_kinds.h"
-#include "figure_label_map.h"
-#include "figure_likeness.h"
-#include "figure_rows.h"
-#include "figure_maps.h"
-#include "figure_rules.h"
-#include "figure_sizes.h"
-#include "figure_stones.h"
-#include "figure_tallies.h"
-#include "figure_relations.h"
-
-#include <algorithm>
-#include <cstdio>
-#include <map>
-#include <set>
+#include "figure_registry.h"
 
 using nlohmann::json;
 
-namespace {
-
-using figure::at;
-using figure::colour_of;
-using figure::hex;
-
-
-
-
-struct checker {
-    const picture_entry& e;
-    const picture_pixels& px;
-    const pixels_lookup& lookup;
-    std::vector<std::string> fails;
-
-    void fail(const std::string& s) { fails.push_back(s); }
-
-    template <class F> void each_stored(F f) const
-    {
-        for (int y = px.min_y; y <= px.max_y; ++y)
-            for (int x = px.min_x; x <= px.max_x; ++x)
-                if (px.at(x, y) >= 0)
-                    f(x, y, px.at(x, y));
-    }
-
-    std::map<int, int> histogram() const
-    {
-        std::map<int, int> h;
-        each_stored([&](int, int, int c) { ++h[c]; });
-        return h;
-    }
-
-    void stored(const json& v)
-    {
-        int n = 0;
-        each_stored([&](int, int, int) { ++n; });
-        if (n != v.get<int>())
-            fail("stored: " + std::to_string(n) + " pixels, want " + std::to_string(v.get<int>()));
-    }
-
-    void span(const json& v, bool columns)
-    {
-        int lo = 1 << 30, hi = -(1 << 30);
-        each_stored([&](int x, int y, int) {
-            int k = columns ? x : y;
-            lo = std::min(lo, k);
-            hi = std::max(hi, k);
-        });
-        if (lo != v[0].get<int>() || hi != v[1].get<int>())
-            fail(std::string(columns ? "columns" : "rows") + ": " + std::to_string(lo) + ".." + std::to_string(hi) +
-                 ", want " + std::to_string(v[0].get<int>()) + ".." + std::to_string(v[1].get<int>()));
-    }
-
-    void colours(const json& v)
-    {
-        int n = (int)histogram().size();
-        if (n != v.get<int>())
-            fail("colours: " + std::to_string(n) + " distinct, want " + std::to_string(v.get<int>()));
-    }
-
-    void commonest(const json& v)
-    {
-        auto h = histogram();
-        std::vector<std::pair<int, int>> by_count(h.begin(), h.end());
-        std::stable_sort(by_count.begin(), by_count.end(),
-                         [](auto a, auto b) { return a.second > b.second; });
-        for (size_t i = 0; i < v.size(); ++i) {
-            int c = colour_of(v[i][0]), n = v[i][1].get<int>();
-            if (h[c] != n)
-                fail("commonest: " + hex(c) + " has " + std::to_string(h[c]) + " pixels, want " + std::to_string(n));
-            else if (i >= by_count.size() || by_count[i].second != n)
-                fail("commonest: " + hex(c) + " is not colour number " + std::to_string(i + 1) + " by count");
-        }
-    }
-
-    void includes(const json& v)
-    {
-        auto h = histogram();
-        for (const auto& c : v)
-            if (!h.count(colour_of(c)))
-                fail("includes: " + hex(colour_of(c)) + " is not stored");
-    }
-
-    void palette(const json& v)
-    {
-        std::set<int> allowed;
-        for (const auto& c : v)
-            allowed.insert(colour_of(c));
-        for (auto [c, n] : histogram())
-            if (!allowed.count(c))
-                fail("palette: " + hex(c) + " (" + std::to_string(n) + " pixels) is not in the palette");
-    }
-
-    // One cell against a rule object: "colour", "transparent" or "stored".
-    void cell(int x, int y, const json& rule, const std::string& what)
-    {
-        int v = px.at(x, y);
-        if (rule.contains("colour") && v != colour_of(rule["colour"]))
-            fail(what + " " + at(x, y) + ": " + (v < 0 ? std::string("transparent") : hex(v)) + ", want " +
-                 hex(colour_of(rule["colour"])));
-        if (rule.value("transparent", false) && v >= 0)
-            fail(what + " " + at(x, y) + ": stored " + hex(v) + ", want transparent");
-        if (rule.value("stored", false) && v < 0)
-            fail(what + " " + at(x, y) + ": transparent, want stored");
-    }
-
-    void cells(const json& v)
-    {
-        for (const auto& c : v)
-            cell(c["at"][0].get<int>(), c["at"][1].get<int>(), c, "cell");
-    }
-
-    void rects(const json& v)
-    {
-        for (const auto& r : v)
-            for (int y = r["y"][0].get<int>(); y <= r["y"][1].get<int>(); ++y)
-                for (int x = r["x"][0].get<int>(); x <= r["x"][1].get<int>(); ++x)
-                    cell(x, y, r, "rect");
-    }
-
-    void row_extents(const json& v)
-    {
-        for (const auto& [row, want] : v.items()) {
-            int y = std::stoi(row), lo = 1 << 30, hi = -(1 << 30);
-            for (int x = px.min_x; x <= px.max_x; ++x)
-                if (px.at(x, y) >= 0) {
-                    lo = std::min(lo, x);
-                    hi = std::max(hi, x);
-                }
-            bool empty = lo > hi;
-            if (want.empty() ? !empty : (empty || lo != want[0].get<int>() || hi != want[1].get<int>()))
-                fail("row_extents: row " + row + " spans " +
-                     (empty ? std::string("nothing") : std::to_string(lo) + ".." + std::to_string(hi)) +
-                     ", want " + want.dump());
-        }
-    }
-
-    void count_in(const json& v)
-    {
-        for (const auto& r : v) {
-            int n = 0;
-            for (int y = r["y"][0].get<int>(); y <= r["y"][1].get<int>(); ++y)
-                for (int x = r["x"][0].get<int>(); x <= r["x"][1].get<int>(); ++x)
-                    n += px.at(x, y) >= 0;
-            if (n != r["stored"].get<int>())
-                fail("count_in " + r.dump() + ": " + std::to_string(n) + " stored");
-        }
-    }
-
-    void greys(const json& v)
-    {
-        std::set<int> want, have;
-        for (const auto& c : v)
-            want.insert(colour_of(c));
-        for (auto [c, n] : histogram())
-            have.insert(c);
-        if (want != have) {
-            std::string s;
-            for (int c : have)
-                s += " " + hex(c);
-            fail("greys: stored" + s);
-        }
-    }
-
-    void grid(const json& v)
-    {
-        int ox = v["origin"][0].get<int>(), oy = v["origin"][1].get<int>(), row = 0;
-        for (const auto& line : v["rows"]) {
-            std::string s = line.get<std::string>();
-            for (int i = 0; i < (int)s.size(); ++i) {
-                int x = ox + i, y = oy + row;
-                bool stored = px.at(x, y) >= 0;
-                if ((s[i] == '#' && !stored) || (s[i] == '.' && stored))
-                    fail("grid " + at(x, y) + ": " + (stored ? "stored" : "transparent") + ", want " + s[i]);
-            }
-            ++row;
-        }
-    }
-};
-
-} // namespace
-
 std::vector<std::string> check_figures(const picture_entry& e, const picture_pixels& px, const pixels_lookup& lookup)
 {
-    checker c{e, px, lookup, {}};
+    std::vector<std::string> fails;
+    figure_context c{e, px, lookup, fails};
     for (const auto& [key, v] : e.figures.items()) {
+        if (is_figure_note(key))
+            continue;
+        const figure_kind* kind = find_figure_kind(key);
+        if (!kind) {
+            c.fail(e.name + ": unknown figure \"" + key + "\"");
+            continue;
+        }
         try {
-            if (key == "stored") c.stored(v);
-            else if (key == "columns") c.span(v, true);
-            else if (key == "rows") c.span(v, false);
-            else if (key == "colours") c.colours(v);
-            else if (key == "commonest") c.commonest(v);
-            else if (key == "includes") c.includes(v);
-            else if (key == "palette") c.palette(v);
-            else if (key == "cells") c.cells(v);
-            else if (key == "rects") c.rects(v);
-            else if (key == "row_extents") c.row_extents(v);
-            else if (key == "count_in") c.count_in(v);
-            else if (key == "greys") c.greys(v);
-            else if (key == "grid") c.grid(v);
-            else if (check_relation_figure(key, v, e, px, lookup, c.fails)) continue;
-            else if (check_rule_figure(key, v, px, lookup, c.fails)) continue;
-            else if (check_likeness_figure(key, v, px, lookup, c.fails)) continue;
-            else if (check_rows_figure(key, v, px, c.fails)) continue;
-            else if (check_stone_figure(key, v, e.figures, px, lookup, c.fails)) continue;
-            else if (check_tally_figure(key, v, px, lookup, c.fails)) continue;
-            else if (key.rfind("note", 0) == 0) continue;   // free text for people
-            else if (check_figure_kind(key, v, e, px, lookup, c.fails)) continue;
-            else if (check_map_figure(key, v, e.figures, px, lookup, c.fails)) continue;
-            else if (check_label_map_figure(key, v, e.figures, px, c.fails)) continue;
-            else if (check_size_figure(key, v, px, c.fails)) continue;
-            else c.fail("unknown figure \"" + key + "\"");
-        } catch (const nlohmann::json::exception& err) {
+            kind->check(v, c);
+        } catch (const json::exception& err) {
             c.fail("figure \"" + key + "\" is malformed: " + err.what());
         } catch (const asset_error& err) {
             c.fail("figure \"" + key + "\": " + err.what());
+        } catch (const std::logic_error& err) {   // a number or colour that does not parse
+            c.fail("figure \"" + key + "\" is malformed: " + err.what());
         }
     }
-    return c.fails;
+    return fails;
 }
