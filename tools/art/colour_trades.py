@@ -235,8 +235,8 @@ def trade(px: dict, figures: dict, family: Callable[[int], str], band: Callable[
 
     def absorb(change, f, busy):
         """Recolours that take back a colour a band gained: in each such
-        band a cell whose colour the band holds once (and the picture
-        elsewhere) takes the nearest colour the band holds already."""
+        band every cell of the band's rarest colour that the picture holds
+        elsewhere as well takes the nearest colour the band holds already."""
         moves = []
         for k, v in change.items():
             if v <= 0:
@@ -244,25 +244,36 @@ def trade(px: dict, figures: dict, family: Callable[[int], str], band: Callable[
                     return None
                 continue
             h = held[(k, f)]
-            best = None
-            for q in free:
-                u = px[q]
-                if q in busy or band(q) != k or family(u) != f or h[u] != 1 or total[u] < 2 or u in stated:
+            found = None
+            for n, u in sorted((n, u) for u, n in h.items() if n > 0):
+                if u in stated or total[u] <= n or any(px[q] == u for q in busy):
                     continue
-                for w, n in h.items():
-                    if n <= 0 or w == u or w in stated or total[w] + 1 >= lowest:
-                        continue
-                    before = sum(t.miss() for t in at.get(q, []))
-                    for t in at.get(q, []):
-                        t.move(u, w)
-                    worse = sum(t.miss() for t in at.get(q, [])) > before
-                    for t in at.get(q, []):
-                        t.move(w, u)
-                    if not worse and (best is None or _dist(u, w) < best[0]):
-                        best = (_dist(u, w), q, w)
-            if best is None:
+                cells = [q for q in free if band(q) == k and px[q] == u]
+                if len(cells) != n:
+                    continue
+                plan = []
+                for q in cells:
+                    best = None
+                    for w, m in h.items():
+                        if m <= 0 or w == u or w in stated or total[w] + n >= lowest:
+                            continue
+                        before = sum(t.miss() for t in at.get(q, []))
+                        for t in at.get(q, []):
+                            t.move(u, w)
+                        worse = sum(t.miss() for t in at.get(q, [])) > before
+                        for t in at.get(q, []):
+                            t.move(w, u)
+                        if not worse and (best is None or (_dist(u, w), w) < best[:2]):
+                            best = (_dist(u, w), w, q)
+                    if best is None:
+                        break
+                    plan.append((best[2], best[1]))
+                if len(plan) == n:
+                    found = plan
+                    break
+            if found is None:
                 return None
-            moves.append((best[1], best[2]))
+            moves += found
         return ("recolour", moves)
 
     def paint(q, w):
