@@ -209,6 +209,11 @@ def repaint() -> None:
     swap_shared(narrow, wide, 0x08ed, 0x1110)
     shared = set(wide.px.values()) & set(narrow.px.values())
     assert len(shared) == 24 and sum(1 for c in narrow.px.values() if c in shared) == 346
+    # the headboard's mid brown (class D) holds 0x0cce as well: it trades a
+    # 0x110f of its own for one of the footboard's, so every count stays
+    head = next(q for q in sorted(narrow.px) if q[1] in (2, 3) and narrow.px[q] == 0x110f)
+    foot = next(q for q in sorted(narrow.px) if q[1] >= 35 and narrow.px[q] == 0x0cce)
+    narrow.px[head], narrow.px[foot] = narrow.px[foot], narrow.px[head]
     report("draw_bed2", narrow)
     print("shared colours", len(shared), sum(1 for c in narrow.px.values() if c in shared))
     narrow.save(paths.target("furniture", "bed2.png"))

@@ -18,6 +18,7 @@ from .grain import noise, smooth_noise
 from .pixart import c555, Canvas, channels, luma, span, spread_counts
 from .solve import fit_counts
 from .table_layout import ROWS, parts
+from .colour_trades import trade
 from . import paths
 
 OLIVE_CELLS = next(f["pixels"] for f in paths.stated("furniture", "draw_table3")["families"] if f["name"] == "olive")
@@ -373,8 +374,30 @@ def sorted_counts(cells: int, n: int) -> list[int]:
     return [base + (1 if i < extra else 0) for i in range(n)]
 
 
+def place_named_colours(cv: Canvas) -> None:
+    """The last step: the colours the description names for a region trade
+    into it (colour_trades). A trade keeps each cell's family and leaves
+    0x39ce, which the blue table is read against, and the cells that match
+    their mirror image where they are."""
+    def mirror_free(q):
+        m = (59 - q[0], q[1])
+        return cv.px.get(m) is None or cv.px[m] != cv.px[q]
+
+    def kin(p, d):
+        if 0x39ce in (cv.px[p], cv.px[d]) or (59 - p[0], p[1]) == d:
+            return False
+        for q, new in ((p, cv.px[d]), (d, cv.px[p])):
+            m = cv.px.get((59 - q[0], q[1]))
+            if m is not None and (m == cv.px[q] or m == new):
+                return False
+        return True
+    left = trade(cv.px, paths.stated("furniture", "draw_table3"), family, kin=kin, mix=True)
+    print("figures the trades leave unmet:", left)
+
+
 def repaint() -> None:
     cv = paint()
+    place_named_colours(cv)
     print(cv.stats())
     fam = Counter()
     cols = {}

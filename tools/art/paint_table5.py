@@ -15,6 +15,7 @@ from __future__ import annotations
 
 from .grain import noise
 from .pixart import Canvas, c555, channels, luma
+from .colour_trades import trade
 from .table_colouring import balance, band_palettes, paint_band, place_region_colours
 from . import paths
 
@@ -261,7 +262,22 @@ def settle_green(cv: Canvas, fixed: set, want: int) -> None:
         cv.px[q] = min(others, key=lambda d: (abs(luma(d) - luma(c)), d))
 
 
+def place_named_colours(cv: Canvas) -> None:
+    """The last step: the colours the description names at cells and in
+    regions, and the commonest colours of its regions, trade into place
+    (colour_trades) within each family and band of rows, or across
+    families inside a band. The darkest blue, the cells the grey table
+    leaves transparent, and the blue-greys that stand over the grey
+    table's 0x39ce stay."""
+    grey = Canvas.load(paths.source("furniture", "table3.png"))
+    fixed = {q for q in cv.px if q not in grey.px or grey.px[q] == 0x39ce or cv.px[q] == 0x0400}
+    left = trade(cv.px, paths.stated("furniture", "draw_table5"), family, lambda q: 0 if q[1] <= 27 else 1,
+                 fixed, mix=True, steps=1500)
+    print("figures the trades leave unmet:", left)
+
+
 def repaint() -> None:
     cv = paint()
+    place_named_colours(cv)
     cv.save(paths.target("furniture", "table5.png"))
     print(cv.stats())

@@ -17,6 +17,7 @@ from .grain import noise
 from .pixart import Canvas, c555, channels, luma
 from .table_colouring import balance, band_palettes, paint_band, place_region_colours
 from .table_layout import parts
+from .colour_trades import trade
 from . import paths
 
 BANDS = [(0, 18), (19, 36), (37, 59)]
@@ -370,7 +371,31 @@ def row_runs(cv: Canvas) -> dict:
     return {str(y): [list(r) for r in rr] for y, rr in cv.row_runs().items()}
 
 
+def place_named_colours(cv: Canvas) -> None:
+    """The last step: the colours the description names at cells and in
+    regions trade into place (colour_trades), within each family and band
+    or across families inside a band. The near-blacks the grey table leaves
+    transparent, row 0 (whose runs recur) and the two darkest near-blacks,
+    whose places the grey table is read against, stay, and the gold runs
+    of the lower carvings stay gold."""
+    grey = Canvas.load(paths.source("furniture", "table3.png"))
+    fixed = {q for q in cv.px if q not in grey.px} | {q for q in cv.px if q[1] == 0}
+
+    def band(q):
+        return next(i for i, (a, b) in enumerate(BANDS) if a <= q[1] <= b)
+    gold = {(x, y) for y, runs in GOLD_RUNS.items() for a, b in runs for x in range(a, b + 1)}
+
+    def kin(p, d):
+        # the two darkest near-blacks stay, and the gold runs stay gold
+        if cv.px[p] in (0x0001, 0x0021) or cv.px[d] in (0x0001, 0x0021):
+            return False
+        return family(cv.px[p]) == family(cv.px[d]) or (p not in gold and d not in gold)
+    left = trade(cv.px, paths.stated("furniture", "draw_table6"), family, band, fixed, mix=True, kin=kin)
+    print("figures the trades leave unmet:", left)
+
+
 def repaint() -> None:
     cv = paint()
+    place_named_colours(cv)
     cv.save(paths.target("furniture", "table6.png"))
     print(cv.stats())

@@ -1,0 +1,398 @@
+"""Colour trades: the last step of a painting script that puts the colours a
+picture's figures name into place by exchanging the colours of two cells.
+
+A trade keeps every colour's count, so the counts, commonest colours and
+families a script painted to stay as they were. The figures it works
+towards are read from the manifest:
+
+- `cells` and `strips`: a named colour at a named cell;
+- `colour_in` with `"min"`: a colour that occurs in an area;
+- `commonest_in`: the commonest colours of a region, in order;
+
+and it keeps, cell for cell, every `colour_in` count (`"pixels"`). A
+script says which two cells may trade (`kin`, e.g. one family and one band
+of rows), which cells stay (`fixed`) and anything else a trade must keep
+(`keep`, a function of the canvas that must not change). Each step makes
+the trade that misses fewest figures, then places the incoming colour
+where it fits best: a trade between two colours close to each other and
+a cell whose neighbours are close to the colour it takes.
+"""
+from __future__ import annotations
+
+from collections import Counter
+from typing import Callable
+
+from .colour_rules import rule as colour_rule
+from .pixart import channels
+
+Cell = tuple[int, int]
+
+
+def _cells_of(areas, px) -> set:
+    return {(x, y) for x0, x1, y0, y1 in areas for y in range(y0, y1 + 1) for x in range(x0, x1 + 1)
+            if (x, y) in px}
+
+
+def _colour(s) -> int:
+    return int(s, 16)
+
+
+def _dist(a: int, b: int) -> int:
+    return sum(abs(u - v) for u, v in zip(channels(a), channels(b)))
+
+
+class _Target:
+    """One figure as a measure of how far the canvas misses it (0: met)."""
+
+    def __init__(self, cells: set, where=None):
+        self.cells = cells
+        self.where = where
+        self.hist = Counter()
+
+    def fill(self, px):
+        self.hist = Counter(px[q] for q in self.cells if self.where is None or self.where(px[q]))
+
+    def move(self, old: int, new: int):
+        if self.where is None or self.where(old):
+            self.hist[old] -= 1
+        if self.where is None or self.where(new):
+            self.hist[new] += 1
+
+
+class _Cell(_Target):
+    def __init__(self, q, colour):
+        super().__init__({q})
+        self.colour = colour
+
+    def miss(self):
+        return 0 if self.hist[self.colour] else 1
+
+
+class _Occurs(_Target):
+    def __init__(self, cells, colour, least):
+        super().__init__(cells)
+        self.colour, self.least = colour, least
+
+    def miss(self):
+        return max(0, self.least - self.hist[self.colour])
+
+
+class _Count(_Target):
+    """A count the trades keep: it weighs far more than any other figure."""
+    def __init__(self, cells, where, n):
+        super().__init__(cells, where)
+        self.n = n
+
+    def miss(self):
+        return 1000 * abs(sum(self.hist.values()) - self.n)
+
+
+class _Order(_Target):
+    def __init__(self, cells, where, order):
+        super().__init__(cells, where)
+        self.order = order
+
+    def miss(self):
+        h = self.hist
+        gap = sum(max(0, h[b] - h[a] + 1) for a, b in zip(self.order, self.order[1:]))
+        last = h[self.order[-1]]
+        return gap + sum(max(0, n - last + 1) for c, n in h.items() if c not in self.order)
+
+
+def _targets(px: dict, figures: dict) -> list:
+    out = []
+    for c in figures.get("cells", []):
+        if "colour" in c and tuple(c["at"]) in px:
+            out.append(_Cell(tuple(c["at"]), _colour(c["colour"])))
+    for s in figures.get("strips", []):
+        x, y = s["at"]
+        for i, c in enumerate(s["colours"]):
+            q = (x + i, y) if s.get("dir", "right") == "right" else (x, y + i)
+            if c is not None and q in px:
+                out.append(_Cell(q, _colour(c)))
+    for f in figures.get("colour_in", []):
+        areas = f.get("areas") or [[*f.get("x", [-1, 999]), *f.get("y", [-1, 999])]]
+        cells = _cells_of(areas, px)
+        if "colour" not in f:
+            if "pixels" in f:
+                out.append(_Count(cells, None, f["pixels"]))
+            continue
+        colour = _colour(f["colour"])
+        if "pixels" in f:
+            out.append(_Count(cells, lambda c, k=colour: c == k, f["pixels"]))
+        elif "min" in f:
+            out.append(_Occurs(cells, colour, f["min"]))
+    for f in figures.get("commonest_in", []):
+        rects = f["in"] if isinstance(f["in"], list) else [f["in"]]
+        cells = _cells_of([[*r["x"], *r["y"]] for r in rects], px)
+        where = colour_rule(f["where"]) if "where" in f else None
+        out.append(_Order(cells, where, [_colour(c) for c in f["order"]]))
+    return out
+
+
+def trade(px: dict, figures: dict, family: Callable[[int], str], band: Callable[[Cell], int] = lambda q: 0,
+          fixed: set = frozenset(), kin: Callable[[Cell, Cell], bool] = lambda p, d: True,
+          mix: bool = False, steps: int = 400) -> int:
+    """Trades colours of cells in `px` (position -> colour) towards the
+    figures; returns how far the canvas still misses them (0: all met).
+
+    Two cells trade only within one `family` of colours; a trade between
+    two `band`s of rows must keep the number of colours each family holds
+    in each band, else a second trade that restores them goes with it.
+    With `mix`, two cells of one band may trade across families (each
+    family keeps its cells and colours there)."""
+    targets = _targets(px, figures)
+    for t in targets:
+        t.fill(px)
+    named = {next(iter(t.cells)) for t in targets if isinstance(t, _Cell)}
+    at = {}
+    for t in targets:
+        for q in t.cells:
+            at.setdefault(q, []).append(t)
+    free = sorted(q for q in px if q not in fixed and q not in named)
+    free_set = set(free)
+    held = {}   # (band, family) -> Counter of colours
+    for q in px:
+        for f in {family(c) for c in px.values()}:
+            held.setdefault((band(q), f), Counter())
+    for q, c in px.items():
+        held.setdefault((band(q), family(c)), Counter())[c] += 1
+
+    stated = {_colour(c) for c, _ in figures.get("commonest", [])} | {_colour(c) for c in figures.get("counts", {})}
+    lowest = min([n for _, n in figures.get("commonest", [])] + [1 << 30])
+    total = Counter(px.values())
+
+    def neighbour_fit(q, c):
+        near = [px[(q[0] + dx, q[1] + dy)] for dx, dy in ((1, 0), (-1, 0), (0, 1), (0, -1))
+                if (q[0] + dx, q[1] + dy) in px]
+        return min((_dist(c, n) for n in near), default=0)
+
+    def swap(a, b):
+        ca, cb = px[a], px[b]
+        for t in at.get(a, []):
+            t.move(ca, cb)
+        for t in at.get(b, []):
+            t.move(cb, ca)
+        held[(band(a), family(ca))][ca] -= 1
+        held[(band(a), family(cb))][cb] += 1
+        held.setdefault((band(b), family(cb)), Counter())[cb] -= 1
+        held.setdefault((band(b), family(ca)), Counter())[ca] += 1
+        px[a], px[b] = cb, ca
+
+    def spread(a, b):
+        """How the trade of a and b changes the colours held per band:
+        {band: change}, within their family."""
+        if band(a) == band(b):
+            return {}
+        ca, cb = px[a], px[b]
+        f = family(ca)
+        ha, hb = held[(band(a), f)], held[(band(b), f)]
+        return {band(a): (ha[cb] == 0) - (ha[ca] == 1), band(b): (hb[ca] == 0) - (hb[cb] == 1)}
+
+    def delta(a, b):
+        touched = {id(t): t for t in at.get(a, []) + at.get(b, [])}.values()
+        before = sum(t.miss() for t in touched)
+        swap(a, b)
+        after = sum(t.miss() for t in touched)
+        swap(a, b)
+        return after - before
+
+    def ok_pair(p, d):
+        return p != d and p in px and d in px and px[p] != px[d] and kin(p, d) and (
+            family(px[p]) == family(px[d]) or mix and band(p) == band(d))
+
+    def mend(p, d):
+        """A second trade that undoes what the trade of p and d did to the
+        colours held per band, missing no more figures; None if none."""
+        change = spread(p, d)
+        if not any(change.values()):
+            return ()
+        swap(p, d)
+        f = family(px[p])
+        bands = sorted(change)
+        def side(k):
+            # a band that gained a colour must lose one: a cell whose colour it holds once
+            h = held[(k, f)]
+            return [q for q in free if q not in (p, d) and band(q) == k and family(px[q]) == f
+                    and (change[k] <= 0 or h[px[q]] == 1)]
+        best = None
+        for a in side(bands[0]):
+            for b in side(bands[1]):
+                if not ok_pair(a, b):
+                    continue
+                back = spread(a, b)
+                if any(back.get(k, 0) + v for k, v in change.items()):
+                    continue
+                gain = delta(a, b)
+                if gain <= 0 and (best is None or (gain, _dist(px[a], px[b])) < best[:2]):
+                    best = (gain, _dist(px[a], px[b]), a, b)
+        if best is None:
+            best = absorb(change, f, (p, d))
+            swap(p, d)
+            return best
+        swap(p, d)
+        return None if best is None else (best[2], best[3])
+
+    def absorb(change, f, busy):
+        """Recolours that take back a colour a band gained: in each such
+        band every cell of the band's rarest colour that the picture holds
+        elsewhere as well takes the nearest colour the band holds already."""
+        moves = []
+        for k, v in change.items():
+            if v <= 0:
+                if v < 0:
+                    return None
+                continue
+            h = held[(k, f)]
+            found = None
+            for n, u in sorted((n, u) for u, n in h.items() if n > 0):
+                if u in stated or total[u] <= n or any(px[q] == u for q in busy):
+                    continue
+                cells = [q for q in free if band(q) == k and px[q] == u]
+                if len(cells) != n:
+                    continue
+                plan = []
+                for q in cells:
+                    best = None
+                    for w, m in h.items():
+                        if m <= 0 or w == u or w in stated or total[w] + n >= lowest:
+                            continue
+                        before = sum(t.miss() for t in at.get(q, []))
+                        for t in at.get(q, []):
+                            t.move(u, w)
+                        worse = sum(t.miss() for t in at.get(q, [])) > before
+                        for t in at.get(q, []):
+                            t.move(w, u)
+                        if not worse and (best is None or (_dist(u, w), w) < best[:2]):
+                            best = (_dist(u, w), w, q)
+                    if best is None:
+                        break
+                    plan.append((best[2], best[1]))
+                if len(plan) == n:
+                    found = plan
+                    break
+            if found is None:
+                return None
+            moves += found
+        return ("recolour", moves)
+
+    def paint(q, w):
+        u = px[q]
+        for t in at.get(q, []):
+            t.move(u, w)
+        held[(band(q), family(u))][u] -= 1
+        held[(band(q), family(w))][w] += 1
+        total[u] -= 1
+        total[w] += 1
+        px[q] = w
+
+
+    def recolour(missing) -> bool:
+        """Where no trade serves, a cell takes a wanted colour outright: a
+        colour of its own family that the picture holds already, for one
+        no figure counts and that stays elsewhere, so the families, the
+        colours per band and every stated count stay as they were."""
+        for t in missing:
+            if not isinstance(t, (_Cell, _Occurs)) or t.colour in stated or total[t.colour] + 1 >= lowest:
+                continue
+            x = t.colour
+            for p in sorted(t.cells & free_set) if isinstance(t, _Occurs) else sorted(t.cells):
+                y = px[p]
+                if y in stated or total[y] < 2 or family(y) != family(x) or not total[x]:
+                    continue
+                h = held[(band(p), family(x))]
+                gains = h[x] == 0 and h[y] > 1   # the band gains a colour: another cell gives one up
+                if (h[x] > 0) != (h[y] > 1) and not gains:
+                    continue
+                before = sum(u.miss() for u in at.get(p, []))
+                paint(p, x)
+                back = absorb({band(p): 1}, family(x), {p}) if gains else ("recolour", [])
+                if back is None or sum(u.miss() for u in at.get(p, [])) >= before:
+                    paint(p, y)
+                    continue
+                for q, w in back[1]:
+                    paint(q, w)
+                return True
+            if not mix or not isinstance(t, _Occurs):
+                continue
+            # no cell of the area has the colour's family: one trades its colour
+            # for one of that family from elsewhere in its band, then takes x
+            for p in sorted(t.cells & free_set):
+                if family(px[p]) == family(x):
+                    continue
+                for d in free:
+                    y = px[d]
+                    if d in t.cells or band(d) != band(p) or family(y) != family(x) or y == x or y in stated \
+                            or total[y] < 2 or not kin(p, d):
+                        continue
+                    h = held[(band(p), family(x))]
+                    if (h[x] > 0) != (h[y] > 1):
+                        continue
+                    touched = {id(u): u for u in at.get(p, []) + at.get(d, [])}.values()
+                    before = sum(u.miss() for u in touched)
+                    swap(p, d)
+                    paint(p, x)
+                    if sum(u.miss() for u in touched) < before:
+                        return True
+                    paint(p, y)
+                    swap(p, d)
+        return False
+
+    def candidates(t):
+        """Pairs (cell of the figure's area, cell outside it) whose trade may help."""
+        if isinstance(t, _Cell):
+            q = next(iter(t.cells))
+            return [(q, d) for d in free if px[d] == t.colour and d != q]
+        if isinstance(t, _Occurs):
+            givers = [d for d in free if px[d] == t.colour and d not in t.cells]
+            return [(p, d) for p in sorted(t.cells & free_set) for d in givers]
+        if isinstance(t, _Order):
+            h, order = t.hist, t.order
+            come, leave = set(), set()
+            for a, b in zip(order, order[1:]):
+                if h[b] >= h[a]:
+                    come.add(a)
+                    leave.add(b)
+            for c, n in h.items():
+                if c not in order and n >= h[order[-1]]:
+                    leave.add(c)
+                    come.add(order[-1])
+            inside = sorted(t.cells & free_set)
+            outside = [d for d in free if d not in t.cells]
+            out = [(p, d) for p in inside if px[p] in leave for d in outside if px[d] not in order]
+            out += [(p, d) for p in inside if px[p] not in come for d in outside if px[d] in come]
+            return out
+        return []
+
+    for _ in range(steps):
+        missing = [t for t in targets if t.miss() and not isinstance(t, _Count)]
+        if not missing:
+            break
+        done = False
+        for t in missing:
+            scored = []
+            for p, d in candidates(t):
+                if not ok_pair(p, d):
+                    continue
+                gain = delta(p, d)
+                if gain < 0:
+                    scored.append((gain, _dist(px[p], px[d]) + neighbour_fit(d, px[p]), p, d))
+            for gain, _, p, d in sorted(scored)[:30]:
+                second = mend(p, d)
+                if second is None:
+                    continue
+                swap(p, d)
+                if second and second[0] == "recolour":
+                    for q, w in second[1]:
+                        paint(q, w)
+                elif second:
+                    swap(*second)
+                done = True
+                break
+            if done:
+                break
+        if not done:
+            done = recolour(missing)
+        if not done:
+            break
+    return sum(t.miss() for t in targets)
