@@ -17,6 +17,17 @@ struct tool_run {
     std::string err;
 };
 
+/// An empty folder of this test process's own, <temp>/elfshore_<name>_<pid>:
+/// emptied when asked for, so a test starts from nothing.
+inline std::filesystem::path scratch_dir(const std::string& name)
+{
+    std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("elfshore_" + name + "_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+
 inline tool_run run_tool(const std::string& command)
 {
     static int serial = 0;

@@ -12,14 +12,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-fs::path replace_scratch()
-{
-    fs::path dir = fs::temp_directory_path() / ("elfshore_replace_" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    return dir;
-}
-
 std::string text_of(const fs::path& file)
 {
     std::ifstream in(file, std::ios::binary);
@@ -40,7 +32,7 @@ std::set<std::string> names_in(const fs::path& dir)
 
 TEST(FileReplace, RefusedTargetsKeepEveryFileAsItWas)
 {
-    fs::path dir = replace_scratch();
+    fs::path dir = scratch_dir("replace");
     std::ofstream(dir / "old.txt") << "old";
     fs::create_directory(dir / "folder");
     ::mkfifo((dir / "fifo").c_str(), 0600);
@@ -69,7 +61,7 @@ TEST(FileReplace, RefusedTargetsKeepEveryFileAsItWas)
 
 TEST(FileReplace, ALinkIsFollowedAndKept)
 {
-    fs::path dir = replace_scratch();
+    fs::path dir = scratch_dir("replace");
     std::ofstream(dir / "real.txt") << "old";
     ::chmod((dir / "real.txt").c_str(), 0640);
     fs::create_symlink("real.txt", dir / "link.txt");
@@ -88,7 +80,7 @@ TEST(FileReplace, ALinkIsFollowedAndKept)
 // the runner's --png, and the one too long is refused with its name.
 TEST(FileReplace, NamesUpToTheLimitAreWritten)
 {
-    fs::path dir = replace_scratch();
+    fs::path dir = scratch_dir("replace");
     const struct { size_t length; bool fits; } cases[] = {{1, true}, {250, true}, {255, true}, {256, false}};
     for (const auto& c : cases) {
         fs::path target = dir / std::string(c.length, 'n');
@@ -115,7 +107,7 @@ TEST(FileReplace, NamesUpToTheLimitAreWritten)
 // kill, and the earlier screenshot at that path is still whole.
 TEST(FileReplace, AWriteOverTheSizeLimitFailsCleanly)
 {
-    fs::path dir = replace_scratch();
+    fs::path dir = scratch_dir("replace");
     fs::path png = dir / "shot.png";
     std::ofstream(png) << "an earlier screenshot";
     tool_run run = run_tool("ulimit -f 1; " + std::string(HEADLESS_PATH) + " --passes 1 --png " + png.string());
@@ -130,7 +122,7 @@ TEST(FileReplace, AWriteOverTheSizeLimitFailsCleanly)
 // replace keeps the others as they were.
 TEST(FileReplace, TheConverterWritesAllOutputsOrNone)
 {
-    fs::path dir = replace_scratch();
+    fs::path dir = scratch_dir("replace");
     fs::create_directories(dir / "assets" / "things");
     std::ofstream(dir / "assets" / "things" / "manifest.json")
         << R"({"pictures": [{"name": "draw_thing", "frame": [4, 3]}]})";
@@ -148,7 +140,7 @@ TEST(FileReplace, TheConverterWritesAllOutputsOrNone)
 // build to compile twice.
 TEST(FileReplace, TheConverterRemovesTablesOfFamiliesThatAreGone)
 {
-    fs::path dir = replace_scratch();
+    fs::path dir = scratch_dir("replace");
     fs::create_directories(dir / "assets" / "things");
     std::ofstream(dir / "assets" / "things" / "manifest.json")
         << R"({"pictures": [{"name": "draw_thing", "frame": [4, 3]}]})";
@@ -166,7 +158,7 @@ TEST(FileReplace, TheConverterRemovesTablesOfFamiliesThatAreGone)
 // without a sound device still runs the game.
 TEST(Play, StartsTheEmulatorWithoutWaitingOnAudio)
 {
-    fs::path dir = replace_scratch();
+    fs::path dir = scratch_dir("replace");
     fs::path fake = dir / "mgba";
     std::ofstream(fake) << "#!/bin/sh\necho \"audio=$SDL_AUDIODRIVER rom=$1\"\n";
     fs::permissions(fake, fs::perms::owner_all);

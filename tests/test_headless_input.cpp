@@ -17,13 +17,6 @@ struct bad_script {
     const char* reason;   // what stderr says after "file:"
 };
 
-fs::path keys_scratch()
-{
-    fs::path dir = fs::temp_directory_path() / ("elfshore_bad_keys_" + std::to_string(::getpid()));
-    fs::create_directories(dir);
-    return dir;
-}
-
 // `lines` lines of 1024 bytes each, every one a good step.
 std::string long_script(int lines)
 {
@@ -59,7 +52,7 @@ TEST(HeadlessInput, MalformedScriptsStopWithFileLineAndReason)
         {"script_past_the_limit", long_script(16385), ":16385: the script is longer than 16777216 bytes"},
         {"fault_before_the_limit", "Q 1\n" + long_script(16385), ":1: unknown key in \"Q\" (use - or R L U D A B)"},
     };
-    fs::path dir = keys_scratch();
+    fs::path dir = scratch_dir("bad_keys");
     for (const bad_script& c : cases) {
         fs::path keys = dir / (std::string(c.name) + ".keys");
         fs::path png = dir / (std::string(c.name) + ".png");
@@ -77,7 +70,7 @@ TEST(HeadlessInput, MalformedScriptsStopWithFileLineAndReason)
 
 TEST(HeadlessInput, UnreadableScriptsStopWithTheirName)
 {
-    fs::path dir = keys_scratch();
+    fs::path dir = scratch_dir("bad_keys");
     fs::path png = dir / "shot.png";
     std::ofstream(dir / "good.keys") << "R 5\n";
     struct { std::string path, reason; } cases[] = {
@@ -99,7 +92,7 @@ TEST(HeadlessInput, UnreadableScriptsStopWithTheirName)
 
 TEST(HeadlessInput, BadOptionsStopBeforeRunning)
 {
-    fs::path dir = keys_scratch();
+    fs::path dir = scratch_dir("bad_keys");
     fs::path png = dir / "shot.png";
     std::ofstream(dir / "long.keys") << "R 9223372036854775807\n";
     const std::string passes = "--passes must be a whole number from 0 to 9223372036854775807, not ";
@@ -132,7 +125,7 @@ TEST(HeadlessInput, BadOptionsStopBeforeRunning)
 
 TEST(HeadlessInput, NumbersAreDecimalAndAByteOrderMarkIsNoKey)
 {
-    fs::path dir = keys_scratch();
+    fs::path dir = scratch_dir("bad_keys");
     std::ofstream(dir / "bom.keys") << "\xef\xbb\xbf- 7\n";
     tool_run run = run_tool(std::string(HEADLESS_PATH) + " --state --start-room 010 --passes 010 --keys " +
                             (dir / "bom.keys").string());
@@ -144,7 +137,7 @@ TEST(HeadlessInput, NumbersAreDecimalAndAByteOrderMarkIsNoKey)
 
 TEST(HeadlessInput, AGoodScriptRunsAndWritesItsPicture)
 {
-    fs::path dir = keys_scratch();
+    fs::path dir = scratch_dir("bad_keys");
     fs::path png = dir / "shot.png";
     std::ofstream(dir / "good.keys") << "-   52  # the opening hold\n\nRB 3\n";
     tool_run run = run_tool(std::string(HEADLESS_PATH) + " --keys " + (dir / "good.keys").string() +

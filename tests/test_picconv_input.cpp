@@ -18,14 +18,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-fs::path picconv_scratch()
-{
-    fs::path dir = fs::temp_directory_path() / ("elfshore_picconv_input_" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    return dir;
-}
-
 const char* one_picture = R"({"pictures": [{"name": "draw_a", "png": "a.png", "frame": [4, 3]}]})";
 
 // A w x h RGBA PNG of `depth` bits a sample, every pixel `rgba` (16-bit
@@ -153,7 +145,7 @@ TEST(PicconvInput, BadFilesAndFoldersStopTheConversion)
          "out/picture_ops.h", ": cannot write: it exists and is not a regular file"},
     };
     for (const case_& c : cases) {
-        fs::path dir = picconv_scratch(), assets = dir / "assets", out = dir / "out";
+        fs::path dir = scratch_dir("picconv_input"), assets = dir / "assets", out = dir / "out";
         fs::create_directories(assets / "good");
         std::ofstream(assets / "good" / "manifest.json") << one_picture;
         write_test_png(assets / "good" / "a.png", 4, 3, 8, {r8, g8, b8, 255}, 0);
@@ -184,7 +176,7 @@ TEST(PicconvInput, PngsAreReadAsTheirSamplesAreStored)
         {"16-bit with a gamma chunk", 16, {r8 * 257, g8 * 257, b8 * 257, 65535}, 0.5},
     };
     for (const auto& c : cases) {
-        fs::path dir = picconv_scratch();
+        fs::path dir = scratch_dir("picconv_input");
         fs::create_directories(dir / "good");
         std::ofstream(dir / "good" / "manifest.json") << one_picture;
         write_test_png(dir / "good" / "a.png", 4, 3, c.depth, c.rgba, c.gamma);

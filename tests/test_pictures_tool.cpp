@@ -13,13 +13,6 @@ namespace {
 
 std::string tool(const std::string& args) { return std::string(PICTURES_PATH) + " " + args; }
 
-fs::path tool_scratch()
-{
-    fs::path dir = fs::temp_directory_path() / ("elfshore_pictures_tool_" + std::to_string(::getpid()));
-    fs::create_directories(dir);
-    return dir;
-}
-
 std::string bytes_of(const fs::path& file)
 {
     std::ifstream in(file, std::ios::binary);
@@ -49,7 +42,7 @@ TEST(PicturesTool, ListsEveryPictureAsTextAndAsJson)
 
 TEST(PicturesTool, BadArgumentsAreRefusedWithAReason)
 {
-    fs::path dir = tool_scratch();
+    fs::path dir = scratch_dir("pictures_tool");
     fs::path png = dir / "out.png";
     const struct { std::string args, message; } cases[] = {
         {"--room 0 " + png.string(), "the room must be a whole number from 1 to 31, not \"0\""},
@@ -78,7 +71,7 @@ TEST(PicturesTool, BadArgumentsAreRefusedWithAReason)
 
 TEST(PicturesTool, RoomNumbersAreDecimal)
 {
-    fs::path dir = tool_scratch();
+    fs::path dir = scratch_dir("pictures_tool");
     ASSERT_EQ(run_tool(tool("--room 010 " + (dir / "a.png").string())).status, 0);
     ASSERT_EQ(run_tool(tool("--room 10 " + (dir / "b.png").string())).status, 0);
     EXPECT_EQ(bytes_of(dir / "a.png"), bytes_of(dir / "b.png"));
