@@ -16,7 +16,9 @@ colours in eight groups with their pixels, its commonest colours and its
 glass and roof; the turned house of room 24 holds all of it and must show
 six classes by the largest channel, each within its range of values, 32
 colours of one pixel and 13 of two, and half the pixels in its 24
-commonest colours.
+commonest colours. A last step (house3_front_orders.py) trades colours
+within their families between the cells the front of room 20 copies and
+the rest, so that each of the front's groups leads with its named colours.
 
 Run: cd tools && /usr/bin/python3 -m art paint_house3   (about ten minutes)
 (then paint_house4.py and paint_house5.py)
@@ -25,8 +27,10 @@ from __future__ import annotations
 
 import functools
 import math
+from collections import Counter
 
 from . import house3_layout as lay
+from . import house3_front_orders
 from .solve import CountFit
 from .grain import noise, smooth_noise
 from .pixart import Canvas, channels
@@ -713,6 +717,21 @@ def trade_examples(cv: Canvas) -> None:
         cv.set(*b, ca)
 
 
+def settle_front_orders(cv: Canvas) -> None:
+    """The front of room 20 leads each colour group with the colours its
+    description names (house3_front_orders.py)."""
+    from . import paint_house4 as front
+    copied, own, _, _ = front_cells()
+    own_colours = Counter(c for cells in front.UPRIGHT.values() for _, c in cells)
+    protected = set(fixed_pixels()) | set(SHORT_RUNS) | set(own) | {c for t in EXAMPLE_TRADES for c in t}
+    keep = {c for c, _ in COMMONEST} | set(NEXT_FOUR) | set(NEAR_BLACK_COUNTS) | {0x5ad6}
+
+    def aim(x, y):
+        k = _lab(x, y)
+        return target(k, x, y) if k else None
+    house3_front_orders.settle(cv, Counter(copied), own_colours, aim, protected, keep, set(COMMONEST4))
+
+
 def repaint(iterations: int = 3_000_000, seed: int = SEED) -> None:
     fit = build(seed=seed)
     print("start", fit.total(), len(fit.violations()))
@@ -736,5 +755,6 @@ def repaint(iterations: int = 3_000_000, seed: int = SEED) -> None:
     for c, v in fit.result().items():
         cv.set(c[0], c[1], v)
     trade_examples(cv)
+    settle_front_orders(cv)
     cv.save(paths.target("house", "house3.png"))
     print(cv.stats())
