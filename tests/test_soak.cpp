@@ -29,9 +29,9 @@ burst next_burst(std::mt19937& random)
     if (kind < 80)
         return {directions[random() % 4], length};
     if (kind < 86)
-        return {"B", 1 + random() % 120};
+        return {"B", (long)(1 + random() % 120)};
     if (kind < 90)
-        return {"A", 1 + random() % 3};
+        return {"A", (long)(1 + random() % 3)};
     if (kind < 95)
         return {pairs[random() % 7], length};
     return {"-", length};
