@@ -38,9 +38,14 @@ def mk(r, g, b):
     return r | (g << 5) | (b << 10)
 
 
+# each BGR555 colour's channel sum and tint (green less red, blue less
+# red), looked up rather than split in the fits' inner loops
+CSUM = tuple((c & 31) + ((c >> 5) & 31) + ((c >> 10) & 31) for c in range(1 << 15))
+TINT = tuple((((c >> 5) & 31) - (c & 31), ((c >> 10) & 31) - (c & 31)) for c in range(1 << 15))
+
+
 def csum(c):
-    r, g, b = ch(c)
-    return r + g + b
+    return CSUM[c]
 
 
 def _tile2():
@@ -150,8 +155,7 @@ def step(a, b):
 
 
 def tint(c):
-    r, g, b = ch(c)
-    return g - r, b - r
+    return TINT[c]
 
 
 def candidates(row, avoid, strong=True, greys_only=False, warm_spread=2):
@@ -227,9 +231,15 @@ def fit_stone(row, cells, want, fixed, avoid, rng, steps_per_pixel=80, strong=Tr
         val[p] = fixed.get(p, near(want[p]))
     free = [p for p in cells if p not in fixed]
 
+    # each colour's distance from the stone's tint, as pix_cost weighs it
+    tpen = {}
+
     def pix_cost(p, c):
-        tg = tint(c)
-        return 0.4 * (csum(c) - want[p]) ** 2 + 0.8 * ((tg[0] - T[0]) ** 2 + (tg[1] - T[1]) ** 2)
+        d = tpen.get(c)
+        if d is None:
+            tg = TINT[c]
+            d = tpen[c] = (tg[0] - T[0]) ** 2 + (tg[1] - T[1]) ** 2
+        return 0.4 * (CSUM[c] - want[p]) ** 2 + 0.8 * d
 
     cnt = {}
     tot = 0
@@ -240,21 +250,25 @@ def fit_stone(row, cells, want, fixed, avoid, rng, steps_per_pixel=80, strong=Tr
         tot += csum(c)
         t = tint(c)
         tg[0] += t[0]; tg[1] += t[1]
+    held = [sum(1 for v in cnt.values() if v)]   # colours with a pixel
+    body_set = set(body)
+    fam = row["family"]
 
     def stone_cost():
-        k = 0.0
+        # the whole-number terms first (exact in any order), then the
+        # mean's term and the rest in the order they were always added
+        k = 0
         for b in body:
-            k += 300 * abs(cnt.get(b, 0) - count)
+            k += abs(cnt.get(b, 0) - count)
         for c, m in cnt.items():
-            if c not in body and m >= count:
-                k += 300 * (m - count + 1)
-        k += 300 * (cnt.get(light, 0) == 0) + 300 * (cnt.get(dark, 0) == 0)
-        mean = tot / n
-        k += 10000 * max(0.0, abs(mean - target) / 3 - 0.035)
-        if family(tg[0] / n, tg[1] / n) != row["family"]:
+            if m >= count and c not in body_set:
+                k += m - count + 1
+        k = float(300 * (k + (cnt.get(light, 0) == 0) + (cnt.get(dark, 0) == 0)))
+        k += 10000 * max(0.0, abs(tot / n - target) / 3 - 0.035)
+        if family(tg[0] / n, tg[1] / n) != fam:
             k += 300
         if ncol is not None:
-            k += 100 * abs(sum(1 for v in cnt.values() if v) - ncol)
+            k += 100 * abs(held[0] - ncol)
         return k
 
     local = sum(pix_cost(p, val[p]) for p in cells)
@@ -266,10 +280,16 @@ def fit_stone(row, cells, want, fixed, avoid, rng, steps_per_pixel=80, strong=Tr
     def change(p, c):
         nonlocal tot
         old = val[p]
-        cnt[old] -= 1
-        cnt[c] = cnt.get(c, 0) + 1
-        tot += csum(c) - csum(old)
-        to, tn = tint(old), tint(c)
+        m = cnt[old] - 1
+        cnt[old] = m
+        if m == 0:
+            held[0] -= 1
+        m = cnt.get(c, 0) + 1
+        cnt[c] = m
+        if m == 1:
+            held[0] += 1
+        tot += CSUM[c] - CSUM[old]
+        to, tn = TINT[old], TINT[c]
         tg[0] += tn[0] - to[0]; tg[1] += tn[1] - to[1]
         val[p] = c
 
