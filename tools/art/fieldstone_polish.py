@@ -173,6 +173,11 @@ class Polish(WallFit):
         return ok and (max(ch(c)) < 16 or p[1] < self.bright_rows)
 
     # -- costs ------------------------------------------------------------------------
+    def off_plan(self, c):
+        """2 for a colour the plan drops (off the plan, and a planned colour
+        the less held), and 1 more where its channels lie over 6 apart."""
+        return 2 * (c not in self.target) + (spread(c) > 6)
+
     def props(self, c):
         """As WallFit's, but far channels are 3 to 6 apart: 7 or more is no
         class the wall holds."""
@@ -184,25 +189,20 @@ class Polish(WallFit):
         return p
 
     def global_cost(self):
-        have = set(self.cnt)
-        miss = len(self.target - have) + len(have - self.target) + sum(1 for c in have if spread(c) > 6)
-        fc = {}
-        close = far = tile = oth = 0
-        for c in have:
-            fm, cl, fa, it, io, _ = self.props(c)
-            fc[fm] = fc.get(fm, 0) + 1
-            close += cl
-            far += fa
-            tile += it
-            oth += io
+        # every term here is a whole number: counted in one pass over the
+        # colours, each colour's classes looked up once and kept
+        have = self.cnt
+        t = self.palette_sums()
+        fc, close, far, tile, oth, rc = t.fc, t.close_c, t.far_c, t.tile, t.oth, t.rc
+        miss = len(self.target) - len(have) + t.off
         miss += abs(len(have) - self.ncol) + abs(tile - self.tile2_t)
         miss += abs(close - self.close_t["colours"]) + abs(far - self.far_t["colours"])
         miss += sum(abs(fc.get(fm, 0) - t["colours"]) for fm, t in self.fam_t.items())
         if self.other_t is not None:
             miss += abs(oth - self.other_t)
-        for test, r in self.rule_t:
+        for (test, r), n in zip(self.rule_t, rc):
             if "colours" in r:
-                miss += abs(sum(1 for c in have if test(c)) - r["colours"])
+                miss += abs(n - r["colours"])
         for o in self.colour_stones:
             if "in_stones" in o:
                 c = int(o["colour"], 16)

@@ -590,6 +590,7 @@ class WallFit:
         if other:
             self.same = sum(1 for y in range(H) for x in range(W) if px[y][x] == other[y][x])
         self._props = {}
+        self._sums = None   # the palette's running sums, from the first global_cost on
         self._setup_planes()
         self._setup_steps()
         self._setup_tints()
@@ -767,10 +768,22 @@ class WallFit:
 
     def _set(self, s, x, y, c):
         old = self.px[y][x]
-        self.cnt[old] -= 1
-        if self.cnt[old] == 0:
-            del self.cnt[old]
-        self.cnt[c] = self.cnt.get(c, 0) + 1
+        cnt, sums = self.cnt, self._sums
+        v = cnt[old]
+        if sums is not None:
+            self._tally(old, v, -1)
+            if v > 1:
+                self._tally(old, v - 1, 1)
+        if v == 1:
+            del cnt[old]
+        else:
+            cnt[old] = v - 1
+        v = cnt.get(c, 0)
+        if sums is not None:
+            if v:
+                self._tally(c, v, -1)
+            self._tally(c, v + 1, 1)
+        cnt[c] = v + 1
         self._add_stone(s, old, -1)
         self._add_stone(s, c, 1)
         self.rsum[y] += csum(c) - csum(old)
@@ -850,34 +863,64 @@ class WallFit:
             self._props[c] = p
         return p
 
+    # -- the palette's sums over its colours, kept as pixels change ----------------
+    class _Sums:
+        def __init__(self, rules):
+            self.fc, self.fp = {}, {}
+            self.close_c = self.close_p = self.far_c = self.far_p = 0
+            self.rare = self.once = self.tile = self.oth = self.over = self.off = 0
+            self.rc = [0] * rules
+            self.rp = [0] * rules
+
+    def off_plan(self, c):
+        """What colour c adds to a count of colours a subclass holds apart
+        (none here)."""
+        return 0
+
+    def _tally(self, c, v, k):
+        """Adds (k = 1) or takes away (k = -1) colour c held by v pixels in
+        the palette's sums."""
+        t = self._sums
+        fm, close, far, in_tile, in_other, hits = self.props(c)
+        t.fc[fm] = t.fc.get(fm, 0) + k
+        t.fp[fm] = t.fp.get(fm, 0) + k * v
+        if close:
+            t.close_c += k
+            t.close_p += k * v
+        elif far:
+            t.far_c += k
+            t.far_p += k * v
+        if v <= self.rare_t["at_most"]:
+            t.rare += k
+        if v == 1:
+            t.once += k
+        t.tile += k * in_tile
+        t.oth += k * in_other
+        for i, h in enumerate(hits):
+            if h:
+                t.rc[i] += k
+                t.rp[i] += k * v
+        if v >= self.cap and c not in self.exact:
+            t.over += k * (v - self.cap + 1)
+        t.off += k * self.off_plan(c)
+
+    def palette_sums(self):
+        if self._sums is None:
+            self._sums = self._Sums(len(self.rule_t))
+            for c, v in self.cnt.items():
+                self._tally(c, v, 1)
+        return self._sums
+
     def global_cost(self):
         cnt = self.cnt
         k = 40.0 * abs(len(cnt) - self.ncol)
-        fc, fp = {}, {}
-        close_c = close_p = far_c = far_p = 0
-        rare = once = tile = oth = 0
-        rc = [0] * len(self.rule_t)
-        rp = [0] * len(self.rule_t)
-        for c, v in cnt.items():
-            fm, close, far, in_tile, in_other, hits = self.props(c)
-            fc[fm] = fc.get(fm, 0) + 1
-            fp[fm] = fp.get(fm, 0) + v
-            if close:
-                close_c += 1
-                close_p += v
-            elif far:
-                far_c += 1
-                far_p += v
-            rare += v <= self.rare_t["at_most"]
-            once += v == 1
-            tile += in_tile
-            oth += in_other
-            for i, h in enumerate(hits):
-                if h:
-                    rc[i] += 1
-                    rp[i] += v
-            if v >= self.cap and c not in self.exact:
-                k += 10 * (v - self.cap + 1)
+        t = self.palette_sums()
+        fc, fp = t.fc, t.fp
+        close_c, close_p, far_c, far_p = t.close_c, t.close_p, t.far_c, t.far_p
+        rare, once, tile, oth = t.rare, t.once, t.tile, t.oth
+        rc, rp = t.rc, t.rp
+        # whole numbers, all of them, so adding them at once changes nothing
+        k += 10 * t.over
         for fm, t in self.fam_t.items():
             k += 25 * abs(fc.get(fm, 0) - t["colours"]) + 1.5 * abs(fp.get(fm, 0) - t["pixels"])
         k += 15 * abs(close_c - self.close_t["colours"]) + 1.5 * abs(close_p - self.close_t["cells"])
