@@ -220,6 +220,7 @@ class Search:
         self.jcol = sum(self._col_miss(x, c[2]) for x, c in enumerate(self.cstat))
         self.cc = sum(self.pairs.values())
         self.np = sum(1 for v in self.pairs.values() if v > 0)
+        self.order = sorted(w.boxes)
         # each stone's cost and first cell, kept until the stone changes
         self.dirty = set(w.boxes)
         self.scost, self.sfirst = {}, {}
@@ -288,9 +289,11 @@ class Search:
         n = sum(rows)
         if n == 0:
             return 1000
-        ys = [i for i, k in enumerate(rows) if k]
-        xs = [i for i, k in enumerate(cols) if k]
-        y0, y1, x0, x1 = ys[0], ys[-1], xs[0], xs[-1]
+        # first and last row and column the stone holds (no count reaches 256)
+        b = bytes(rows)
+        y0, y1 = H - len(b.lstrip(b"\0")), len(b.rstrip(b"\0")) - 1
+        b = bytes(cols)
+        x0, x1 = W - len(b.lstrip(b"\0")), len(b.rstrip(b"\0")) - 1
         bx0, bx1, by0, by1 = w.boxes[s]
         return w.weights["size"] * abs(n - w.sizes[s]) + w.weights["box"] * (abs(x0 - bx0) + abs(x1 - bx1) + abs(y0 - by0) + abs(y1 - by1))
 
@@ -309,7 +312,7 @@ class Search:
                 self.scost[s], self.sfirst[s] = self.stone_cost(s), self.first(s)
         self.dirty.clear()
         parts["stones"] = sum(self.scost.values())
-        firsts = [self.sfirst[s] for s in sorted(w.boxes)]
+        firsts = [self.sfirst[s] for s in self.order]
         parts["order"] = 20 * sum(1 for i in range(len(firsts) - 1) if firsts[i] > firsts[i + 1])
         c = 0
         for (x0, x1, y0, y1, n), have in zip(w.joint_regions, self.rcount):

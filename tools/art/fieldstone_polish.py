@@ -227,16 +227,15 @@ class Polish(WallFit):
         """The steps' means and bounds as stated, with a narrower margin than
         the fit keeps."""
         out = 0.0
-        for fig in self.step_figures:
+        for fig, pairs in zip(self.step_figures, self.step_pairs):
             rows = fig["between"] == "rows"
             arr, n = (self.rsteps, W) if rows else (self.csteps, H)
-            pairs = list(range(*fig["neighbours"])) if "neighbours" in fig else []
-            pairs += [a for a, _ in fig.get("pairs", [])]
             if "mean" in fig:
-                mean = sum(arr[k] for k in pairs) / (n * len(pairs))
+                mean = sum(map(arr.__getitem__, pairs)) / (n * len(pairs))
                 out += 4000 * max(0.0, abs(mean - fig["mean"]) - 0.9 * fig.get("within", 0.005))
             if "each_at_most" in fig:
-                out += 400 * sum(max(0.0, arr[k] / n - fig["each_at_most"] + 0.01) for k in pairs)
+                most = fig["each_at_most"]
+                out += 400 * sum([max(0.0, arr[k] / n - most + 0.01) for k in pairs])
         return out
 
     # -- moves ------------------------------------------------------------------------

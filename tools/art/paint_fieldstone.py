@@ -681,6 +681,15 @@ class WallFit:
         self.csteps = [sum(step(px[y][x], px[y][(x + 1) % W]) for y in range(H)) for x in range(W)]
         self.rsteps = [sum(step(px[y][x], px[(y + 1) % H][x]) for x in range(W)) for y in range(H)]
         self.step_figures = self.f.get("steps", [])
+        # each figure's pairs of neighbouring lines, by the first of the two
+        self.step_pairs = []
+        for fig in self.step_figures:
+            limit = H if fig["between"] == "rows" else W
+            pairs = list(range(*fig["neighbours"])) if "neighbours" in fig else []
+            for a, b in fig.get("pairs", []):
+                assert b == (a + 1) % limit
+                pairs.append(a)
+            self.step_pairs.append(pairs)
 
     def _step_change(self, x, y, old, c):
         px = self.px
@@ -693,23 +702,16 @@ class WallFit:
 
     def steps_cost(self):
         out = 0.0
-        for fig in self.step_figures:
+        for fig, pairs in zip(self.step_figures, self.step_pairs):
             rows = fig["between"] == "rows"
             arr, n = (self.rsteps, W) if rows else (self.csteps, H)
-            limit = H if rows else W
-            pairs = []
-            if "neighbours" in fig:
-                pairs += list(range(fig["neighbours"][0], fig["neighbours"][1]))
-            for a, b in fig.get("pairs", []):
-                assert b == (a + 1) % limit
-                pairs.append(a)
-            tot = sum(arr[k] for k in pairs)
+            tot = sum(map(arr.__getitem__, pairs))
             if "mean" in fig:
                 mean = tot / (n * len(pairs))
                 out += 4000 * max(0.0, abs(mean - fig["mean"]) - 0.6 * fig.get("within", 0.005))
             if "each_at_most" in fig:
                 lim = fig["each_at_most"] - 0.03
-                out += 400 * sum(max(0.0, arr[k] / n - lim) for k in pairs)
+                out += 400 * sum([max(0.0, arr[k] / n - lim) for k in pairs])
         return out
 
     # -- how many stone pixels lie within one step of their stone's tint ----------
