@@ -148,6 +148,7 @@ class Polish(WallFit):
         self.bright_rows = next((r["in"]["y"][0] for r in figs["rule_counts"]
                                  if r["where"] == "max>=16" and r.get("none")), H)
         self._ok = {}
+        self._off = {}
         plan = PALETTE_PLAN[name] if plan else {"drop": [], "add": []}
         self.target = (set(self.cnt) - set(plan["drop"])) | set(plan["add"])
         for s, row in self.table.items():
@@ -176,7 +177,10 @@ class Polish(WallFit):
     def off_plan(self, c):
         """2 for a colour the plan drops (off the plan, and a planned colour
         the less held), and 1 more where its channels lie over 6 apart."""
-        return 2 * (c not in self.target) + (spread(c) > 6)
+        k = self._off.get(c)
+        if k is None:
+            k = self._off[c] = 2 * (c not in self.target) + (spread(c) > 6)
+        return k
 
     def props(self, c):
         """As WallFit's, but far channels are 3 to 6 apart: 7 or more is no

@@ -591,6 +591,7 @@ class WallFit:
             self.same = sum(1 for y in range(H) for x in range(W) if px[y][x] == other[y][x])
         self._props = {}
         self._sums = None   # the palette's running sums, from the first global_cost on
+        self.rare_at = self.rare_t["at_most"]
         self._setup_planes()
         self._setup_steps()
         self._setup_tints()
@@ -692,13 +693,18 @@ class WallFit:
             self.step_pairs.append(pairs)
 
     def _step_change(self, x, y, old, c):
-        px = self.px
-        for k, (a, b) in ((x - 1) % W, ((x - 1) % W, x)), (x, (x, (x + 1) % W)):
-            o = px[y][b] if a == x else px[y][a]
-            self.csteps[k] += step(c, o) - step(old, o)
-        for k, (a, b) in ((y - 1) % H, ((y - 1) % H, y)), (y, (y, (y + 1) % H)):
-            o = px[b][x] if a == y else px[a][x]
-            self.rsteps[k] += step(c, o) - step(old, o)
+        px, row = self.px, self.px[y]
+        # the pair of columns (x - 1, x) and (x, x + 1), the rows likewise
+        k = (x - 1) % W
+        o = row[k]
+        self.csteps[k] += step(c, o) - step(old, o)
+        o = row[(x + 1) % W]
+        self.csteps[x] += step(c, o) - step(old, o)
+        k = (y - 1) % H
+        o = px[k][x]
+        self.rsteps[k] += step(c, o) - step(old, o)
+        o = px[(y + 1) % H][x]
+        self.rsteps[y] += step(c, o) - step(old, o)
 
     def steps_cost(self):
         out = 0.0
@@ -892,7 +898,7 @@ class WallFit:
         elif far:
             t.far_c += k
             t.far_p += k * v
-        if v <= self.rare_t["at_most"]:
+        if v <= self.rare_at:
             t.rare += k
         if v == 1:
             t.once += k
