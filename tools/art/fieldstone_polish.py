@@ -193,8 +193,8 @@ class Polish(WallFit):
         return p
 
     def global_cost(self):
-        # every term here is a whole number: counted in one pass over the
-        # colours, each colour's classes looked up once and kept
+        # every term here is a whole number, read from the palette's running
+        # sums (WallFit.palette_sums)
         have = self.cnt
         t = self.palette_sums()
         fc, close, far, tile, oth, rc = t.fc, t.close_c, t.far_c, t.tile, t.oth, t.rc
