@@ -9,9 +9,11 @@ cells the wall fixes (two rows in full, joint patches) stay as they are.
 Deterministic: fixed seeds.
 """
 import random
+import re
 
 W, H = 40, 70
 N4 = ((1, 0), (-1, 0), (0, 1), (0, -1))
+_JOINT_RUN = re.compile(b"\x00+")
 
 
 class Wall:
@@ -125,29 +127,27 @@ class Search:
                     self.run_cells.add((x, y))
 
     # -- measures ---------------------------------------------------------
-    def line_stats(self, cells):
+    def line_stats(self, cells, vals=None):
         """(width histogram, excess of over-long runs, runs with bad ends)
-        along one row or column of cells."""
-        L = self.L
+        along one row or column of cells; vals: the stone numbers along it,
+        when the caller has them at hand."""
+        if vals is None:
+            L = self.L
+            vals = [L[y][x] for x, y in cells]
         hist = [0, 0, 0, 0]
         over = 0
-        i, n = 0, len(cells)
-        while i < n:
-            x, y = cells[i]
-            if L[y][x] != 0:
-                i += 1
-                continue
-            j = i
-            while j + 1 < n and L[cells[j + 1][1]][cells[j + 1][0]] == 0:
-                j += 1
-            if i > 0 and j < n - 1:
-                hist[min(3, j - i)] += 1
-            length = j - i + 1
-            if length >= self.w.runs[1]:
-                named = all(c in self.run_cells for c in cells[i:j + 1])
+        n = len(cells)
+        bound = self.w.runs[1]
+        # runs of joint cells: the stone numbers are below 256
+        for m in _JOINT_RUN.finditer(bytes(vals)):
+            i, end = m.span()
+            length = end - i
+            if i > 0 and end < n:
+                hist[min(3, length - 1)] += 1
+            if length >= bound:
+                named = all(c in self.run_cells for c in cells[i:end])
                 if not named:
-                    over += length - self.w.runs[1] + 1
-            i = j + 1
+                    over += length - bound + 1
         return hist, over
 
     def all_lines(self):
@@ -212,9 +212,59 @@ class Search:
                     self.regions_at.setdefault((x, y), []).append(i)
         if self.other is not None:
             self.both = sum(1 for y in range(H) for x in range(W) if L[y][x] == 0 and self.other[y][x] == 0)
+        # the line, column and corner-contact sums the cost reads, kept
+        # up to date as lines and windows change
+        self.rh = [sum(k) for k in zip(*[r[0] for r in self.rstat])]
+        self.ch = [sum(k) for k in zip(*[r[0] for r in self.cstat])]
+        self.over = sum(r[1] for r in self.rstat) + sum(r[1] for r in self.cstat)
+        self.jcol = sum(self._col_miss(x, c[2]) for x, c in enumerate(self.cstat))
+        self.cc = sum(self.pairs.values())
+        self.np = sum(1 for v in self.pairs.values() if v > 0)
+        self.order = sorted(w.boxes)
         # each stone's cost and first cell, kept until the stone changes
         self.dirty = set(w.boxes)
         self.scost, self.sfirst = {}, {}
+
+    def _col_miss(self, x, joints):
+        """How far column x's joint cells lie outside the stated range (the
+        frame's edge columns are free)."""
+        if not 0 < x < W - 1:
+            return 0
+        lo, hi = self.w.col_range
+        return max(0, lo - joints) + max(0, joints - hi)
+
+    def _set_rstat(self, y, new):
+        old = self.rstat[y]
+        rh = self.rh
+        for i in range(4):
+            rh[i] += new[0][i] - old[0][i]
+        self.over += new[1] - old[1]
+        self.rstat[y] = new
+
+    def _set_cstat(self, x, new):
+        old = self.cstat[x]
+        ch = self.ch
+        for i in range(4):
+            ch[i] += new[0][i] - old[0][i]
+        self.over += new[1] - old[1]
+        self.jcol += self._col_miss(x, new[2]) - self._col_miss(x, old[2])
+        self.cstat[x] = new
+
+    def _set_win(self, k, new):
+        pairs = self.pairs
+        for p in self.win[k]:
+            v = pairs[p] - 1
+            pairs[p] = v
+            self.cc -= 1
+            if v == 0:
+                self.np -= 1
+        self.win[k] = new
+        for p in new:
+            v = pairs.get(p, 0) + 1
+            pairs[p] = v
+            self.cc += 1
+            if v == 1:
+                self.np += 1
 
     def edges(self, x, y):
         n = 0
@@ -239,8 +289,11 @@ class Search:
         n = sum(rows)
         if n == 0:
             return 1000
-        y0 = next(i for i in range(H) if rows[i]); y1 = max(i for i in range(H) if rows[i])
-        x0 = next(i for i in range(W) if cols[i]); x1 = max(i for i in range(W) if cols[i])
+        # first and last row and column the stone holds (no count reaches 256)
+        b = bytes(rows)
+        y0, y1 = H - len(b.lstrip(b"\0")), len(b.rstrip(b"\0")) - 1
+        b = bytes(cols)
+        x0, x1 = W - len(b.lstrip(b"\0")), len(b.rstrip(b"\0")) - 1
         bx0, bx1, by0, by1 = w.boxes[s]
         return w.weights["size"] * abs(n - w.sizes[s]) + w.weights["box"] * (abs(x0 - bx0) + abs(x1 - bx1) + abs(y0 - by0) + abs(y1 - by1))
 
@@ -259,21 +312,17 @@ class Search:
                 self.scost[s], self.sfirst[s] = self.stone_cost(s), self.first(s)
         self.dirty.clear()
         parts["stones"] = sum(self.scost.values())
-        firsts = [self.sfirst[s] for s in sorted(w.boxes)]
+        firsts = [self.sfirst[s] for s in self.order]
         parts["order"] = 20 * sum(1 for i in range(len(firsts) - 1) if firsts[i] > firsts[i + 1])
-        jcol = [c[2] for c in self.cstat]
         c = 0
         for (x0, x1, y0, y1, n), have in zip(w.joint_regions, self.rcount):
             c += abs(have - n)
-        for x in range(1, W - 1):
-            c += max(0, w.col_range[0] - jcol[x]) + max(0, jcol[x] - w.col_range[1])
+        c += self.jcol
         parts["joints"] = w.weights["joints"] * c
-        rh = [sum(k) for k in zip(*[r[0] for r in self.rstat])]
-        ch = [sum(k) for k in zip(*[r[0] for r in self.cstat])]
+        rh, ch = self.rh, self.ch
         parts["widths"] = w.weights["widths"] * (sum(abs(a - b) for a, b in zip(rh, w.widths[0])) + sum(abs(a - b) for a, b in zip(ch, w.widths[1])))
-        parts["runs"] = 3 * (sum(r[1] for r in self.rstat) + sum(r[1] for r in self.cstat))
-        cc = sum(self.pairs.values())
-        np_ = sum(1 for v in self.pairs.values() if v > 0)
+        parts["runs"] = 3 * self.over
+        cc, np_ = self.cc, self.np
         parts["contacts"] = w.weights["contacts"] * (abs(cc - w.contacts[0]) + 1.5 * abs(np_ - w.contacts[1]))
         if self.other is not None:
             parts["apart"] = w.weights["apart"] * abs(self.both - w.same_joint)
@@ -289,22 +338,24 @@ class Search:
                 {k: self.win[k] for k in self._wins(x, y)}, self.per)
         self._joint_change(x, y, (v == 0) - (old == 0))
         self.dirty.add(old); self.dirty.add(v)
-        before = sum(self.edges(nx, ny) for nx, ny in self._near(x, y) if L[ny][nx])
+        if (old == 0) != (v == 0):
+            # the cell's own joint sides come or go, and each stone beside
+            # it gains or loses the side it shares with the cell
+            d = 0
+            for dx, dy in N4:
+                nx, ny = x + dx, y + dy
+                if 0 <= nx < W and 0 <= ny < H:
+                    d += 1 if L[ny][nx] == 0 else -1
+            self.per += d if v else -d
         if old:
             self.srow[old][y] -= 1; self.scol[old][x] -= 1
         L[y][x] = v
         if v:
             self.srow[v][y] += 1; self.scol[v][x] += 1
-        after = sum(self.edges(nx, ny) for nx, ny in self._near(x, y) if L[ny][nx])
-        self.per += after - before
-        self.rstat[y] = self.line_stats(self.rows[y]) + (self.rstat[y][2] + (v == 0) - (old == 0),)
-        self.cstat[x] = self.line_stats(self.cols[x]) + (self.cstat[x][2] + (v == 0) - (old == 0),)
+        self._set_rstat(y, self.line_stats(self.rows[y], L[y]) + (self.rstat[y][2] + (v == 0) - (old == 0),))
+        self._set_cstat(x, self.line_stats(self.cols[x], [r[x] for r in L]) + (self.cstat[x][2] + (v == 0) - (old == 0),))
         for k in undo[5]:
-            for p in self.win[k]:
-                self.pairs[p] -= 1
-            self.win[k] = self.window(*k)
-            for p in self.win[k]:
-                self.pairs[p] = self.pairs.get(p, 0) + 1
+            self._set_win(k, self.window(*k))
         return undo
 
     def _joint_change(self, x, y, d):
@@ -324,13 +375,11 @@ class Search:
         self.L[y][x] = old
         if old:
             self.srow[old][y] += 1; self.scol[old][x] += 1
-        self.rstat[y], self.cstat[x], self.per = rs, cs, per
+        self._set_rstat(y, rs)
+        self._set_cstat(x, cs)
+        self.per = per
         for k, v in wins.items():
-            for p in self.win[k]:
-                self.pairs[p] -= 1
-            self.win[k] = v
-            for p in v:
-                self.pairs[p] = self.pairs.get(p, 0) + 1
+            self._set_win(k, v)
 
     @staticmethod
     def _wins(x, y):

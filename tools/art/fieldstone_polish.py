@@ -148,6 +148,7 @@ class Polish(WallFit):
         self.bright_rows = next((r["in"]["y"][0] for r in figs["rule_counts"]
                                  if r["where"] == "max>=16" and r.get("none")), H)
         self._ok = {}
+        self._off = {}
         plan = PALETTE_PLAN[name] if plan else {"drop": [], "add": []}
         self.target = (set(self.cnt) - set(plan["drop"])) | set(plan["add"])
         for s, row in self.table.items():
@@ -173,6 +174,14 @@ class Polish(WallFit):
         return ok and (max(ch(c)) < 16 or p[1] < self.bright_rows)
 
     # -- costs ------------------------------------------------------------------------
+    def off_plan(self, c):
+        """2 for a colour the plan drops (off the plan, and a planned colour
+        the less held), and 1 more where its channels lie over 6 apart."""
+        k = self._off.get(c)
+        if k is None:
+            k = self._off[c] = 2 * (c not in self.target) + (spread(c) > 6)
+        return k
+
     def props(self, c):
         """As WallFit's, but far channels are 3 to 6 apart: 7 or more is no
         class the wall holds."""
@@ -184,25 +193,20 @@ class Polish(WallFit):
         return p
 
     def global_cost(self):
-        have = set(self.cnt)
-        miss = len(self.target - have) + len(have - self.target) + sum(1 for c in have if spread(c) > 6)
-        fc = {}
-        close = far = tile = oth = 0
-        for c in have:
-            fm, cl, fa, it, io, _ = self.props(c)
-            fc[fm] = fc.get(fm, 0) + 1
-            close += cl
-            far += fa
-            tile += it
-            oth += io
+        # every term here is a whole number, read from the palette's running
+        # sums (WallFit.palette_sums)
+        have = self.cnt
+        t = self.palette_sums()
+        fc, close, far, tile, oth, rc = t.fc, t.close_c, t.far_c, t.tile, t.oth, t.rc
+        miss = len(self.target) - len(have) + t.off
         miss += abs(len(have) - self.ncol) + abs(tile - self.tile2_t)
         miss += abs(close - self.close_t["colours"]) + abs(far - self.far_t["colours"])
         miss += sum(abs(fc.get(fm, 0) - t["colours"]) for fm, t in self.fam_t.items())
         if self.other_t is not None:
             miss += abs(oth - self.other_t)
-        for test, r in self.rule_t:
+        for (test, r), n in zip(self.rule_t, rc):
             if "colours" in r:
-                miss += abs(sum(1 for c in have if test(c)) - r["colours"])
+                miss += abs(n - r["colours"])
         for o in self.colour_stones:
             if "in_stones" in o:
                 c = int(o["colour"], 16)
@@ -227,16 +231,15 @@ class Polish(WallFit):
         """The steps' means and bounds as stated, with a narrower margin than
         the fit keeps."""
         out = 0.0
-        for fig in self.step_figures:
+        for fig, pairs in zip(self.step_figures, self.step_pairs):
             rows = fig["between"] == "rows"
             arr, n = (self.rsteps, W) if rows else (self.csteps, H)
-            pairs = list(range(*fig["neighbours"])) if "neighbours" in fig else []
-            pairs += [a for a, _ in fig.get("pairs", [])]
             if "mean" in fig:
-                mean = sum(arr[k] for k in pairs) / (n * len(pairs))
+                mean = sum(map(arr.__getitem__, pairs)) / (n * len(pairs))
                 out += 4000 * max(0.0, abs(mean - fig["mean"]) - 0.9 * fig.get("within", 0.005))
             if "each_at_most" in fig:
-                out += 400 * sum(max(0.0, arr[k] / n - fig["each_at_most"] + 0.01) for k in pairs)
+                most = fig["each_at_most"]
+                out += 400 * sum([max(0.0, arr[k] / n - most + 0.01) for k in pairs])
         return out
 
     # -- moves ------------------------------------------------------------------------

@@ -40,9 +40,14 @@ def mk(r, g, b):
     return r | (g << 5) | (b << 10)
 
 
+# each BGR555 colour's channel sum and tint (green less red, blue less
+# red), looked up rather than split in the fits' inner loops
+CSUM = tuple((c & 31) + ((c >> 5) & 31) + ((c >> 10) & 31) for c in range(1 << 15))
+TINT = tuple((((c >> 5) & 31) - (c & 31), ((c >> 10) & 31) - (c & 31)) for c in range(1 << 15))
+
+
 def csum(c):
-    r, g, b = ch(c)
-    return r + g + b
+    return CSUM[c]
 
 
 def _tile2():
@@ -152,8 +157,7 @@ def step(a, b):
 
 
 def tint(c):
-    r, g, b = ch(c)
-    return g - r, b - r
+    return TINT[c]
 
 
 def candidates(row, avoid, strong=True, greys_only=False, warm_spread=2):
@@ -229,9 +233,15 @@ def fit_stone(row, cells, want, fixed, avoid, rng, steps_per_pixel=80, strong=Tr
         val[p] = fixed.get(p, near(want[p]))
     free = [p for p in cells if p not in fixed]
 
+    # each colour's distance from the stone's tint, as pix_cost weighs it
+    tpen = {}
+
     def pix_cost(p, c):
-        tg = tint(c)
-        return 0.4 * (csum(c) - want[p]) ** 2 + 0.8 * ((tg[0] - T[0]) ** 2 + (tg[1] - T[1]) ** 2)
+        d = tpen.get(c)
+        if d is None:
+            tg = TINT[c]
+            d = tpen[c] = (tg[0] - T[0]) ** 2 + (tg[1] - T[1]) ** 2
+        return 0.4 * (CSUM[c] - want[p]) ** 2 + 0.8 * d
 
     cnt = {}
     tot = 0
@@ -242,21 +252,25 @@ def fit_stone(row, cells, want, fixed, avoid, rng, steps_per_pixel=80, strong=Tr
         tot += csum(c)
         t = tint(c)
         tg[0] += t[0]; tg[1] += t[1]
+    held = [sum(1 for v in cnt.values() if v)]   # colours with a pixel
+    body_set = set(body)
+    fam = row["family"]
 
     def stone_cost():
-        k = 0.0
+        # the whole-number terms first (exact in any order), then the
+        # mean's term and the rest in the order they were always added
+        k = 0
         for b in body:
-            k += 300 * abs(cnt.get(b, 0) - count)
+            k += abs(cnt.get(b, 0) - count)
         for c, m in cnt.items():
-            if c not in body and m >= count:
-                k += 300 * (m - count + 1)
-        k += 300 * (cnt.get(light, 0) == 0) + 300 * (cnt.get(dark, 0) == 0)
-        mean = tot / n
-        k += 10000 * max(0.0, abs(mean - target) / 3 - 0.035)
-        if family(tg[0] / n, tg[1] / n) != row["family"]:
+            if m >= count and c not in body_set:
+                k += m - count + 1
+        k = float(300 * (k + (cnt.get(light, 0) == 0) + (cnt.get(dark, 0) == 0)))
+        k += 10000 * max(0.0, abs(tot / n - target) / 3 - 0.035)
+        if family(tg[0] / n, tg[1] / n) != fam:
             k += 300
         if ncol is not None:
-            k += 100 * abs(sum(1 for v in cnt.values() if v) - ncol)
+            k += 100 * abs(held[0] - ncol)
         return k
 
     local = sum(pix_cost(p, val[p]) for p in cells)
@@ -268,10 +282,16 @@ def fit_stone(row, cells, want, fixed, avoid, rng, steps_per_pixel=80, strong=Tr
     def change(p, c):
         nonlocal tot
         old = val[p]
-        cnt[old] -= 1
-        cnt[c] = cnt.get(c, 0) + 1
-        tot += csum(c) - csum(old)
-        to, tn = tint(old), tint(c)
+        m = cnt[old] - 1
+        cnt[old] = m
+        if m == 0:
+            held[0] -= 1
+        m = cnt.get(c, 0) + 1
+        cnt[c] = m
+        if m == 1:
+            held[0] += 1
+        tot += CSUM[c] - CSUM[old]
+        to, tn = TINT[old], TINT[c]
         tg[0] += tn[0] - to[0]; tg[1] += tn[1] - to[1]
         val[p] = c
 
@@ -572,6 +592,8 @@ class WallFit:
         if other:
             self.same = sum(1 for y in range(H) for x in range(W) if px[y][x] == other[y][x])
         self._props = {}
+        self._sums = None   # the palette's running sums, from the first global_cost on
+        self.rare_at = self.rare_t["at_most"]
         self._setup_planes()
         self._setup_steps()
         self._setup_tints()
@@ -662,35 +684,42 @@ class WallFit:
         self.csteps = [sum(step(px[y][x], px[y][(x + 1) % W]) for y in range(H)) for x in range(W)]
         self.rsteps = [sum(step(px[y][x], px[(y + 1) % H][x]) for x in range(W)) for y in range(H)]
         self.step_figures = self.f.get("steps", [])
-
-    def _step_change(self, x, y, old, c):
-        px = self.px
-        for k, (a, b) in ((x - 1) % W, ((x - 1) % W, x)), (x, (x, (x + 1) % W)):
-            o = px[y][b] if a == x else px[y][a]
-            self.csteps[k] += step(c, o) - step(old, o)
-        for k, (a, b) in ((y - 1) % H, ((y - 1) % H, y)), (y, (y, (y + 1) % H)):
-            o = px[b][x] if a == y else px[a][x]
-            self.rsteps[k] += step(c, o) - step(old, o)
-
-    def steps_cost(self):
-        out = 0.0
+        # each figure's pairs of neighbouring lines, by the first of the two
+        self.step_pairs = []
         for fig in self.step_figures:
-            rows = fig["between"] == "rows"
-            arr, n = (self.rsteps, W) if rows else (self.csteps, H)
-            limit = H if rows else W
-            pairs = []
-            if "neighbours" in fig:
-                pairs += list(range(fig["neighbours"][0], fig["neighbours"][1]))
+            limit = H if fig["between"] == "rows" else W
+            pairs = list(range(*fig["neighbours"])) if "neighbours" in fig else []
             for a, b in fig.get("pairs", []):
                 assert b == (a + 1) % limit
                 pairs.append(a)
-            tot = sum(arr[k] for k in pairs)
+            self.step_pairs.append(pairs)
+
+    def _step_change(self, x, y, old, c):
+        px, row = self.px, self.px[y]
+        # the pair of columns (x - 1, x) and (x, x + 1), the rows likewise
+        k = (x - 1) % W
+        o = row[k]
+        self.csteps[k] += step(c, o) - step(old, o)
+        o = row[(x + 1) % W]
+        self.csteps[x] += step(c, o) - step(old, o)
+        k = (y - 1) % H
+        o = px[k][x]
+        self.rsteps[k] += step(c, o) - step(old, o)
+        o = px[(y + 1) % H][x]
+        self.rsteps[y] += step(c, o) - step(old, o)
+
+    def steps_cost(self):
+        out = 0.0
+        for fig, pairs in zip(self.step_figures, self.step_pairs):
+            rows = fig["between"] == "rows"
+            arr, n = (self.rsteps, W) if rows else (self.csteps, H)
+            tot = sum(map(arr.__getitem__, pairs))
             if "mean" in fig:
                 mean = tot / (n * len(pairs))
                 out += 4000 * max(0.0, abs(mean - fig["mean"]) - 0.6 * fig.get("within", 0.005))
             if "each_at_most" in fig:
                 lim = fig["each_at_most"] - 0.03
-                out += 400 * sum(max(0.0, arr[k] / n - lim) for k in pairs)
+                out += 400 * sum([max(0.0, arr[k] / n - lim) for k in pairs])
         return out
 
     # -- how many stone pixels lie within one step of their stone's tint ----------
@@ -749,10 +778,22 @@ class WallFit:
 
     def _set(self, s, x, y, c):
         old = self.px[y][x]
-        self.cnt[old] -= 1
-        if self.cnt[old] == 0:
-            del self.cnt[old]
-        self.cnt[c] = self.cnt.get(c, 0) + 1
+        cnt, sums = self.cnt, self._sums
+        v = cnt[old]
+        if sums is not None:
+            self._tally(old, v, -1)
+            if v > 1:
+                self._tally(old, v - 1, 1)
+        if v == 1:
+            del cnt[old]
+        else:
+            cnt[old] = v - 1
+        v = cnt.get(c, 0)
+        if sums is not None:
+            if v:
+                self._tally(c, v, -1)
+            self._tally(c, v + 1, 1)
+        cnt[c] = v + 1
         self._add_stone(s, old, -1)
         self._add_stone(s, c, 1)
         self.rsum[y] += csum(c) - csum(old)
@@ -832,34 +873,64 @@ class WallFit:
             self._props[c] = p
         return p
 
+    # -- the palette's sums over its colours, kept as pixels change ----------------
+    class _Sums:
+        def __init__(self, rules):
+            self.fc, self.fp = {}, {}
+            self.close_c = self.close_p = self.far_c = self.far_p = 0
+            self.rare = self.once = self.tile = self.oth = self.over = self.off = 0
+            self.rc = [0] * rules
+            self.rp = [0] * rules
+
+    def off_plan(self, c):
+        """What colour c adds to a count of colours a subclass holds apart
+        (none here)."""
+        return 0
+
+    def _tally(self, c, v, k):
+        """Adds (k = 1) or takes away (k = -1) colour c held by v pixels in
+        the palette's sums."""
+        t = self._sums
+        fm, close, far, in_tile, in_other, hits = self.props(c)
+        t.fc[fm] = t.fc.get(fm, 0) + k
+        t.fp[fm] = t.fp.get(fm, 0) + k * v
+        if close:
+            t.close_c += k
+            t.close_p += k * v
+        elif far:
+            t.far_c += k
+            t.far_p += k * v
+        if v <= self.rare_at:
+            t.rare += k
+        if v == 1:
+            t.once += k
+        t.tile += k * in_tile
+        t.oth += k * in_other
+        for i, h in enumerate(hits):
+            if h:
+                t.rc[i] += k
+                t.rp[i] += k * v
+        if v >= self.cap and c not in self.exact:
+            t.over += k * (v - self.cap + 1)
+        t.off += k * self.off_plan(c)
+
+    def palette_sums(self):
+        if self._sums is None:
+            self._sums = self._Sums(len(self.rule_t))
+            for c, v in self.cnt.items():
+                self._tally(c, v, 1)
+        return self._sums
+
     def global_cost(self):
         cnt = self.cnt
         k = 40.0 * abs(len(cnt) - self.ncol)
-        fc, fp = {}, {}
-        close_c = close_p = far_c = far_p = 0
-        rare = once = tile = oth = 0
-        rc = [0] * len(self.rule_t)
-        rp = [0] * len(self.rule_t)
-        for c, v in cnt.items():
-            fm, close, far, in_tile, in_other, hits = self.props(c)
-            fc[fm] = fc.get(fm, 0) + 1
-            fp[fm] = fp.get(fm, 0) + v
-            if close:
-                close_c += 1
-                close_p += v
-            elif far:
-                far_c += 1
-                far_p += v
-            rare += v <= self.rare_t["at_most"]
-            once += v == 1
-            tile += in_tile
-            oth += in_other
-            for i, h in enumerate(hits):
-                if h:
-                    rc[i] += 1
-                    rp[i] += v
-            if v >= self.cap and c not in self.exact:
-                k += 10 * (v - self.cap + 1)
+        t = self.palette_sums()
+        fc, fp = t.fc, t.fp
+        close_c, close_p, far_c, far_p = t.close_c, t.close_p, t.far_c, t.far_p
+        rare, once, tile, oth = t.rare, t.once, t.tile, t.oth
+        rc, rp = t.rc, t.rp
+        # whole numbers, all of them, so adding them at once changes nothing
+        k += 10 * t.over
         for fm, t in self.fam_t.items():
             k += 25 * abs(fc.get(fm, 0) - t["colours"]) + 1.5 * abs(fp.get(fm, 0) - t["pixels"])
         k += 15 * abs(close_c - self.close_t["colours"]) + 1.5 * abs(close_p - self.close_t["cells"])

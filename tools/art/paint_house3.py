@@ -376,8 +376,15 @@ def head(x, y):
 
 # -- the fit ---------------------------------------------------------------------------
 
+@functools.lru_cache(maxsize=1)
+def _universe() -> tuple[int, ...]:
+    return tuple(c for c in range(1, 1 << 15) if allowed(c))
+
+
 def universe() -> list[int]:
-    return [c for c in range(1, 1 << 15) if allowed(c)]
+    """Every colour the palette's rules allow, in colour order (worked out
+    once: the mending passes ask for it again and again)."""
+    return list(_universe())
 
 
 def fixed_pixels() -> dict:
