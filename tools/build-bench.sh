@@ -35,9 +35,9 @@ taskset -c "$cpus" true 2>/dev/null || { echo "build-bench: no such CPUs: $cpus"
 
 root=$(cd "$(dirname "$0")/.." && pwd)
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/elfshore-build-bench.XXXXXX")
-if [ "$keep" = 0 ]; then
-    trap 'rm -rf "$scratch"' EXIT
-fi
+# The clone goes when the run ends, unless asked to keep it or a step failed
+# (its log is then still there to read).
+trap '[ "$keep" = 1 ] || rm -rf "$scratch"' EXIT
 commit=$(git -C "$root" rev-parse --short HEAD)
 git clone -q "$root" "$scratch/src"
 cd "$scratch/src"
