@@ -3,10 +3,10 @@ counts, sums and means hold (per region or group) while each cell stays
 near the tone painted for it.
 
 One core, several configurations of it. The core is the range distance
-`out_of` (and its square, `squared_out`), the temperature `schedule`, and
-`Anneal`: a fixed-seed RNG, the Metropolis rule `accept` and the loop
-`anneal`, which walks the schedule and hands every step to the solver's
-own `step`. The solvers differ in their moves and in what they count:
+`out_of` (and its square, `squared_out`), the temperature `schedule`, the
+Metropolis rule `metropolis`, and `Anneal`: a fixed-seed RNG, that rule as
+`accept` and the loop `anneal`, which walks the schedule and hands every
+step to the solver's own `step`. The solvers differ in their moves and in what they count:
 
     ColourAnneal  sets one cell's colour, swaps two cells' colours, or
                   chains two or three cells; weighted totals per group
@@ -63,6 +63,14 @@ def schedule(steps: int, t0: float, t1: float):
         yield it, t0 * (t1 / t0) ** (it / max(1, steps - 1))
 
 
+def metropolis(rng: random.Random, d: float, t: float) -> bool:
+    """The Metropolis rule: keeps a change of cost d at temperature t
+    always when it does not get worse, else with probability exp(-d / t).
+    Draws from rng only when d > 0, so a loop's draws depend on its costs
+    alone."""
+    return d <= 0 or rng.random() < math.exp(-d / t)
+
+
 class Anneal:
     """The annealing skeleton a solver builds on: its RNG, the Metropolis
     rule and the loop. A solver defines step(it, t) for one move."""
@@ -71,10 +79,8 @@ class Anneal:
         self.rng = random.Random(seed)
 
     def accept(self, d: float, t: float) -> bool:
-        """Keeps a change of cost d at temperature t: always when it does
-        not get worse, else with probability exp(-d / t). Draws from the
-        RNG only when d > 0."""
-        return d <= 0 or self.rng.random() < math.exp(-d / t)
+        """`metropolis` on the solver's own RNG."""
+        return metropolis(self.rng, d, t)
 
     def anneal(self, steps: int, t0: float, t1: float) -> None:
         for it, t in schedule(steps, t0, t1):
