@@ -25,54 +25,9 @@ import math
 import os
 from collections import Counter
 
+from .bgr555 import (brightness, c555, channels, expand5, from_rgb, grey, hexc,  # noqa: F401
+                     level, luma, neutral, ramp, shade, to_rgb)
 from .colour_rules import rule  # noqa: F401  (the painting scripts take it from here)
-
-
-def c555(r: int, g: int, b: int) -> int:
-    """BGR555 colour from 5-bit channels."""
-    assert 0 <= r < 32 and 0 <= g < 32 and 0 <= b < 32
-    return r | (g << 5) | (b << 10)
-
-
-def channels(c: int) -> tuple[int, int, int]:
-    return c & 31, (c >> 5) & 31, (c >> 10) & 31
-
-
-def expand5(v: int) -> int:
-    return (v << 3) | (v >> 2)
-
-
-def to_rgb(c: int) -> tuple[int, int, int]:
-    r, g, b = channels(c)
-    return expand5(r), expand5(g), expand5(b)
-
-
-def from_rgb(r: int, g: int, b: int) -> int | None:
-    """The BGR555 colour whose expansion is exactly (r, g, b), else None."""
-    c = (r >> 3, g >> 3, b >> 3)
-    if tuple(expand5(v) for v in c) != (r, g, b):
-        return None
-    return c555(*c)
-
-
-def hexc(c: int) -> str:
-    return f"0x{c:04x}"
-
-
-def level(c: int) -> int:
-    """A colour's level: its largest channel."""
-    return max(channels(c))
-
-
-def brightness(c: int) -> int:
-    """The sum of a colour's three channels (0 to 93)."""
-    return sum(channels(c))
-
-
-def neutral(c: int) -> bool:
-    """Whether a colour is a plain grey (its three channels equal)."""
-    r, g, b = channels(c)
-    return r == g == b
 
 
 def span(a: int, b: int) -> list[int]:
@@ -85,30 +40,9 @@ def rect(x0: int, x1: int, y0: int, y1: int) -> dict:
     return {"x": [x0, x1], "y": [y0, y1]}
 
 
-def grey(k: int) -> int:
-    """The neutral grey of level k (0x0421 * k)."""
-    return 0x0421 * k
-
-
 def matches(text: str, c: int) -> bool:
     """Whether colour c keeps a colour rule ("g>r & g>b", "1<=r-b<=5")."""
     return rule(text)(c)
-
-
-def ramp(c0: int, c1: int, n: int) -> list[int]:
-    """n colours from c0 to c1, channel by channel (rounded)."""
-    a, b = channels(c0), channels(c1)
-    out = []
-    for i in range(n):
-        t = i / (n - 1) if n > 1 else 0
-        out.append(c555(*(round(a[k] + (b[k] - a[k]) * t) for k in range(3))))
-    return out
-
-
-def shade(c: int, d: int) -> int:
-    """c with every channel moved by d, kept in 1..31 (never black)."""
-    r, g, b = (max(0, min(31, v + d)) for v in channels(c))
-    return c555(r, g, b) or c555(1, 1, 1)
 
 
 def write_whole(path: str, write) -> None:
@@ -372,12 +306,6 @@ def family_of(c: int, families: list[tuple[str, str]]) -> str | None:
     return None
 
 
-def luma(c: int) -> float:
-    """Perceived lightness of a colour, for ordering colours dark to light."""
-    r, g, b = channels(c)
-    return 0.30 * r + 0.59 * g + 0.11 * b
-
-
 # -- fitting colours to stated counts ------------------------------------------
 
 def spread_counts(total: int, n: int, hi: int | None = None, lo: int = 1,
@@ -491,8 +419,6 @@ def sketch_diff(have: list[str], want: list[str]) -> list[tuple[int, int, str, s
             if q != "?" and p != q:
                 out.append((i, j, p, q))
     return out
-
-
 
 
 # -- shading -------------------------------------------------------------------
