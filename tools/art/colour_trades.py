@@ -19,11 +19,11 @@ a cell whose neighbours are close to the colour it takes.
 """
 from __future__ import annotations
 
-from collections import Counter
+from collections import Counter, defaultdict
 from typing import Callable
 
+from .bgr555 import brightness, distance
 from .colour_rules import rule as colour_rule
-from .pixart import channels
 
 Cell = tuple[int, int]
 
@@ -37,26 +37,58 @@ def _colour(s) -> int:
     return int(s, 16)
 
 
-def _dist(a: int, b: int) -> int:
-    return sum(abs(u - v) for u, v in zip(channels(a), channels(b)))
+def _remembered(f: Callable) -> Callable:
+    """f with its answers kept (f must depend on its argument alone: a
+    colour's family or rule, a cell's band)."""
+    memo = {}
+
+    def g(c):
+        try:
+            return memo[c]
+        except KeyError:
+            v = memo[c] = f(c)
+            return v
+    return g
 
 
 class _Target:
-    """One figure as a measure of how far the canvas misses it (0: met)."""
+    """One figure as a measure of how far the canvas misses it (0: met).
+    `hist` counts the colours of its cells (those `where` selects); a
+    colour once moved through it keeps its key, at zero when gone. The
+    miss is kept until the counts change, and `miss_if` tells it for one
+    cell's change of colour without making it."""
 
     def __init__(self, cells: set, where=None):
         self.cells = cells
         self.where = where
         self.hist = Counter()
+        self.size = 0
+        self._miss = None
 
     def fill(self, px):
         self.hist = Counter(px[q] for q in self.cells if self.where is None or self.where(px[q]))
+        self.size = sum(self.hist.values())
+        self._miss = None
 
     def move(self, old: int, new: int):
         if self.where is None or self.where(old):
             self.hist[old] -= 1
+            self.size -= 1
         if self.where is None or self.where(new):
             self.hist[new] += 1
+            self.size += 1
+        self._miss = None
+
+    def touch(self, c: int):
+        """The key a colour passing through leaves behind."""
+        if c not in self.hist:
+            self.hist[c] = 0
+            self._miss = None
+
+    def miss(self):
+        if self._miss is None:
+            self._miss = self.measure()
+        return self._miss
 
 
 class _Cell(_Target):
@@ -64,8 +96,12 @@ class _Cell(_Target):
         super().__init__({q})
         self.colour = colour
 
-    def miss(self):
+    def measure(self):
         return 0 if self.hist[self.colour] else 1
+
+    def miss_if(self, dec, inc):
+        k = self.colour
+        return 0 if self.hist[k] - (k == dec) + (k == inc) else 1
 
 
 class _Occurs(_Target):
@@ -73,30 +109,79 @@ class _Occurs(_Target):
         super().__init__(cells)
         self.colour, self.least = colour, least
 
-    def miss(self):
+    def measure(self):
         return max(0, self.least - self.hist[self.colour])
+
+    def miss_if(self, dec, inc):
+        k = self.colour
+        return max(0, self.least - (self.hist[k] - (k == dec) + (k == inc)))
 
 
 class _Count(_Target):
-    """A count the trades keep: it weighs far more than any other figure."""
-    def __init__(self, cells, where, n):
+    """A count the trades keep: it weighs far more than any other figure.
+    `colour`: the one colour it counts, else None (every colour)."""
+    def __init__(self, cells, where, n, colour=None):
         super().__init__(cells, where)
         self.n = n
+        self.colour = colour
 
-    def miss(self):
-        return 1000 * abs(sum(self.hist.values()) - self.n)
+    def measure(self):
+        return 1000 * abs(self.size - self.n)
+
+    def miss_if(self, dec, inc):
+        return 1000 * abs(self.size - (dec is not None) + (inc is not None) - self.n)
 
 
 class _Order(_Target):
+    """The listed colours lead, each ahead of the next: the gaps between
+    neighbours in the list, and how far each other colour (a key of the
+    counts, even at zero) reaches up to the last listed one."""
     def __init__(self, cells, where, order):
         super().__init__(cells, where)
         self.order = order
+        self.listed = frozenset(order)
+        self.pairs = list(zip(order, order[1:]))
 
-    def miss(self):
+    def measure(self):
         h = self.hist
-        gap = sum(max(0, h[b] - h[a] + 1) for a, b in zip(self.order, self.order[1:]))
-        last = h[self.order[-1]]
-        return gap + sum(max(0, n - last + 1) for c, n in h.items() if c not in self.order)
+        self._gap = sum(max(0, h[b] - h[a] + 1) for a, b in self.pairs)
+        self._last = last = h[self.order[-1]]
+        self._rest = sum(max(0, n - last + 1) for c, n in h.items() if c not in self.listed)
+        return self._gap + self._rest
+
+    def miss_if(self, dec, inc):
+        if dec == inc:
+            return self.miss()
+        self.miss()
+        h, listed = self.hist, self.listed
+        if dec in listed or inc in listed:
+            gap = 0
+            for a, b in self.pairs:
+                gap += max(0, h[b] - (b == dec) + (b == inc) - h[a] + (a == dec) - (a == inc) + 1)
+        else:
+            gap = self._gap
+        end = self.order[-1]
+        last = self._last
+        if end != dec and end != inc:
+            rest = self._rest
+            if dec is not None and dec not in listed:
+                n = h[dec]
+                rest += max(0, n - last) - max(0, n - last + 1)
+            if inc is not None and inc not in listed:
+                if inc in h:
+                    n = h[inc]
+                    rest += max(0, n - last + 2) - max(0, n - last + 1)
+                else:
+                    rest += max(0, 2 - last)
+            return gap + rest
+        last += (end == inc) - (end == dec)
+        rest = 0
+        for c, n in h.items():
+            if c not in listed:
+                rest += max(0, n - (c == dec) + (c == inc) - last + 1)
+        if inc is not None and inc not in listed and inc not in h:
+            rest += max(0, 2 - last)
+        return gap + rest
 
 
 def _targets(px: dict, figures: dict) -> list:
@@ -119,13 +204,13 @@ def _targets(px: dict, figures: dict) -> list:
             continue
         colour = _colour(f["colour"])
         if "pixels" in f:
-            out.append(_Count(cells, lambda c, k=colour: c == k, f["pixels"]))
+            out.append(_Count(cells, lambda c, k=colour: c == k, f["pixels"], colour))
         elif "min" in f:
             out.append(_Occurs(cells, colour, f["min"]))
     for f in figures.get("commonest_in", []):
         rects = f["in"] if isinstance(f["in"], list) else [f["in"]]
         cells = _cells_of([[*r["x"], *r["y"]] for r in rects], px)
-        where = colour_rule(f["where"]) if "where" in f else None
+        where = _remembered(colour_rule(f["where"])) if "where" in f else None
         out.append(_Order(cells, where, [_colour(c) for c in f["order"]]))
     return out
 
@@ -141,6 +226,7 @@ def trade(px: dict, figures: dict, family: Callable[[int], str], band: Callable[
     in each band, else a second trade that restores them goes with it.
     With `mix`, two cells of one band may trade across families (each
     family keeps its cells and colours there)."""
+    family, band = _remembered(family), _remembered(band)
     targets = _targets(px, figures)
     for t in targets:
         t.fill(px)
@@ -149,11 +235,23 @@ def trade(px: dict, figures: dict, family: Callable[[int], str], band: Callable[
     for t in targets:
         for q in t.cells:
             at.setdefault(q, []).append(t)
+    at_set = {q: set(ts) for q, ts in at.items()}
+    # for the deltas: a trade moves a colour count's measure only where it
+    # brings in or takes out that colour, and never a count of all colours
+    # (its cell keeps a colour); a cell's colour and area figures answer
+    # only for their own colour, so their counts' keys do not matter
+    general, counts = {}, {}
+    for q, ts in at.items():
+        general[q] = [t for t in ts if not isinstance(t, _Count)]
+        for t in ts:
+            if isinstance(t, _Count) and t.colour is not None:
+                counts.setdefault(q, {}).setdefault(t.colour, []).append(t)
     free = sorted(q for q in px if q not in fixed and q not in named)
     free_set = set(free)
     held = {}   # (band, family) -> Counter of colours
+    families = {family(c) for c in px.values()}
     for q in px:
-        for f in {family(c) for c in px.values()}:
+        for f in families:
             held.setdefault((band(q), f), Counter())
     for q, c in px.items():
         held.setdefault((band(q), family(c)), Counter())[c] += 1
@@ -165,7 +263,7 @@ def trade(px: dict, figures: dict, family: Callable[[int], str], band: Callable[
     def neighbour_fit(q, c):
         near = [px[(q[0] + dx, q[1] + dy)] for dx, dy in ((1, 0), (-1, 0), (0, 1), (0, -1))
                 if (q[0] + dx, q[1] + dy) in px]
-        return min((_dist(c, n) for n in near), default=0)
+        return min((distance(c, n) for n in near), default=0)
 
     def swap(a, b):
         ca, cb = px[a], px[b]
@@ -190,12 +288,32 @@ def trade(px: dict, figures: dict, family: Callable[[int], str], band: Callable[
         return {band(a): (ha[cb] == 0) - (ha[ca] == 1), band(b): (hb[ca] == 0) - (hb[cb] == 1)}
 
     def delta(a, b):
-        touched = {id(t): t for t in at.get(a, []) + at.get(b, [])}.values()
-        before = sum(t.miss() for t in touched)
-        swap(a, b)
-        after = sum(t.miss() for t in touched)
-        swap(a, b)
-        return after - before
+        """How many more figures the trade of a and b would miss (the
+        canvas stays as it is)."""
+        ca, cb = px[a], px[b]
+        gain = 0
+        for cell, old, new, other in ((a, ca, cb, b), (b, cb, ca, a)):
+            both = at_set.get(other, ())
+            for t in general.get(cell, ()):
+                if t in both:   # the trade leaves its counts as they are
+                    continue
+                where = t.where
+                dec = old if where is None or where(old) else None
+                inc = new if where is None or where(new) else None
+                if dec is None and inc is None:
+                    continue
+                gain += t.miss_if(dec, inc) - t.miss()
+                if inc is not None and type(t) is _Order:
+                    t.touch(inc)
+            by_colour = counts.get(cell)
+            if by_colour:
+                for t in by_colour.get(old, ()):
+                    if t not in both:
+                        gain += t.miss_if(old, None) - t.miss()
+                for t in by_colour.get(new, ()):
+                    if t not in both:
+                        gain += t.miss_if(None, new) - t.miss()
+        return gain
 
     def ok_pair(p, d):
         return p != d and p in px and d in px and px[p] != px[d] and kin(p, d) and (
@@ -224,8 +342,8 @@ def trade(px: dict, figures: dict, family: Callable[[int], str], band: Callable[
                 if any(back.get(k, 0) + v for k, v in change.items()):
                     continue
                 gain = delta(a, b)
-                if gain <= 0 and (best is None or (gain, _dist(px[a], px[b])) < best[:2]):
-                    best = (gain, _dist(px[a], px[b]), a, b)
+                if gain <= 0 and (best is None or (gain, distance(px[a], px[b])) < best[:2]):
+                    best = (gain, distance(px[a], px[b]), a, b)
         if best is None:
             best = absorb(change, f, (p, d))
             swap(p, d)
@@ -263,8 +381,8 @@ def trade(px: dict, figures: dict, family: Callable[[int], str], band: Callable[
                         worse = sum(t.miss() for t in at.get(q, [])) > before
                         for t in at.get(q, []):
                             t.move(w, u)
-                        if not worse and (best is None or (_dist(u, w), w) < best[:2]):
-                            best = (_dist(u, w), w, q)
+                        if not worse and (best is None or (distance(u, w), w) < best[:2]):
+                            best = (distance(u, w), w, q)
                     if best is None:
                         break
                     plan.append((best[2], best[1]))
@@ -376,7 +494,7 @@ def trade(px: dict, figures: dict, family: Callable[[int], str], band: Callable[
                     continue
                 gain = delta(p, d)
                 if gain < 0:
-                    scored.append((gain, _dist(px[p], px[d]) + neighbour_fit(d, px[p]), p, d))
+                    scored.append((gain, distance(px[p], px[d]) + neighbour_fit(d, px[p]), p, d))
             for gain, _, p, d in sorted(scored)[:30]:
                 second = mend(p, d)
                 if second is None:
