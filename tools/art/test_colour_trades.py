@@ -2,11 +2,16 @@
 and in order of commonness, and keep every colour's count, each family's
 colours per band, the counted areas and the fixed cells; where no trade
 serves, a cell takes a colour the picture holds already, never one whose
-count is stated."""
+count is stated. The region trades reach the stated counts and order of a
+region's leading colours, every colour keeping its count over the picture;
+reserved colours are never brought in, and a pool that cannot supply the
+colours is reported."""
+import itertools
 import unittest
 from collections import Counter
 
-from .colour_trades import trade
+from .bgr555 import blue
+from .colour_trades import _Cell, _Count, _Occurs, _Order, lead_targets, leads, ranked, trade, trade_to_counts
 
 # two families told by the blue channel: "dark" (blue 0..9) and "light" (blue 10 and up)
 D1, D2, D3 = 0x0421, 0x0842, 0x0c63
@@ -14,7 +19,7 @@ L1, L2, L3 = 0x294a, 0x2d6b, 0x318c
 
 
 def family(c):
-    return "light" if (c >> 10) >= 10 else "dark"
+    return "light" if blue(c) >= 10 else "dark"
 
 
 def canvas():
@@ -87,6 +92,106 @@ class Trades(unittest.TestCase):
         trade(px, figures, family, band)
         self.assertEqual(held(px, band), before)
         self.assertEqual(Counter(px.values()), Counter(canvas().values()))
+
+
+class Measures(unittest.TestCase):
+    """A trade is priced from each figure's kept miss and the colour counts
+    it changes: the price must be what measuring after the change gives,
+    a colour once passed through (its count at zero) included."""
+
+    def test_a_changed_cell_is_priced_as_measured(self):
+        a, b, c, d, e = L1, L2, L3, D1, D2
+        px = {(i % 3, i // 3): v for i, v in enumerate([a, a, a, b, c, c])}
+        cells = set(px)
+        figures = [("order", lambda: _Order(cells, None, [a, b])),
+                   ("order whose last colour is absent", lambda: _Order(cells, None, [a, e])),
+                   ("order under a rule", lambda: _Order(cells, lambda v: v != c, [b, a])),
+                   ("cell", lambda: _Cell((0, 1), b)),
+                   ("occurrence", lambda: _Occurs(cells, d, 2)),
+                   ("count of a colour", lambda: _Count(cells, lambda v: v == a, 3, a)),
+                   ("count", lambda: _Count(cells, None, 5))]
+        for what, make in figures:
+            for old, new in itertools.permutations([a, b, c, d, e], 2):
+                t = make()
+                t.fill(px)
+                t.touch(d)   # d passed through once: its key stays at zero
+                counted = [v if t.where is None or t.where(v) else None for v in (old, new)]
+                if counted[0] is not None and t.hist[old] <= 0:
+                    continue   # no cell of the figure holds the colour to give up
+                with self.subTest(what, old=hex(old), new=hex(new)):
+                    price = t.miss_if(*counted)
+                    t.move(old, new)
+                    self.assertEqual(price, t.miss())
+                    self.assertEqual(t.miss(), type(t).measure(t))
+
+
+# the region trades
+A, B, C, D, E = 0x0421, 0x0842, 0x0c63, 0x1084, 0x14a5
+
+
+def picture(region_colours, pool_colours):
+    """Row 0 is the region, row 1 the pool."""
+    px = {(x, 0): c for x, c in enumerate(region_colours)}
+    px.update({(x, 1): c for x, c in enumerate(pool_colours)})
+    region = [(x, 0) for x in range(len(region_colours))]
+    pool = [(x, 1) for x in range(len(pool_colours))]
+    return px, region, pool
+
+
+class LeadRanking(unittest.TestCase):
+    def test_ties_and_rule(self):
+        px, region, _ = picture([A, B, B, C, C, D], [])
+        self.assertEqual(ranked(px, region, lambda c: True), [(B, 2), (C, 2), (A, 1), (D, 1)])
+        self.assertEqual(ranked(px, region, lambda c: c != B), [(C, 2), (A, 1), (D, 1)])
+
+    def test_leads_needs_strict_order(self):
+        cases = [([A, A, B], [A, B], True), ([A, B, B], [A, B], False), ([A, A, B, C], [A, B], False),
+                 ([A, A, A, B, B, C], [A, B], True), ([A], [A, B], False)]
+        for colours, order, want in cases:
+            with self.subTest(colours=colours, order=order):
+                px, region, _ = picture(colours, [])
+                self.assertEqual(leads(px, region, order), want)
+
+
+class LeadTrades(unittest.TestCase):
+    def test_reaches_counts_and_keeps_totals(self):
+        px, region, pool = picture([C, C, C, D, D, E], [A, A, A, B, B, B])
+        before = Counter(px.values())
+        trade_to_counts(px, region, pool, {A: 3, B: 2}, 1)
+        self.assertEqual(Counter(px.values()), before)
+        self.assertTrue(leads(px, region, [A, B]))
+        self.assertEqual(Counter(px[p] for p in region)[A], 3)
+
+    def test_same_arguments_same_trades(self):
+        runs = []
+        for _ in range(2):
+            px, region, pool = picture([C, D, C, D, E, E], [A, B, A, B, A, C])
+            runs.append((trade_to_counts(px, region, pool, {A: 2, B: 1}, 1), dict(px)))
+        self.assertEqual(runs[0], runs[1])
+
+    def test_reserved_colour_is_not_brought_in(self):
+        px, region, pool = picture([A, A, A, A], [E, E, C, D])
+        trade_to_counts(px, region, pool, {A: 2}, 1, reserved=frozenset({E}))
+        self.assertEqual(sorted(px[p] for p in region), [A, A, C, D])
+
+    def test_unreachable_counts_are_reported(self):
+        px, region, pool = picture([C, C, C], [A])
+        with self.assertRaises(ValueError):
+            trade_to_counts(px, region, pool, {A: 2}, 0)
+
+
+class LeadTargets(unittest.TestCase):
+    def test_targets_lead_and_fit_the_pool(self):
+        px, region, pool = picture([C, C, C, D, D, A], [A, A, B, B, B, E])
+        targets, cap = lead_targets(px, region, pool, [A, B], lambda c: True)
+        self.assertGreater(targets[A], targets[B])
+        self.assertGreater(targets[B], cap)
+        trade_to_counts(px, region, pool, targets, cap)
+        self.assertTrue(leads(px, region, [A, B]))
+
+    def test_no_targets_when_the_colours_are_missing(self):
+        px, region, pool = picture([C, C, D], [D, E])
+        self.assertIsNone(lead_targets(px, region, pool, [A], lambda c: True))
 
 
 if __name__ == "__main__":
