@@ -150,11 +150,20 @@ class _Order(_Target):
         self.pairs = list(zip(order, order[1:]))
 
     def measure(self):
-        h = self.hist
+        h, listed = self.hist, self.listed
         self._gap = sum(max(0, h[b] - h[a] + 1) for a, b in self.pairs)
         self._last = last = h[self.order[-1]]
-        self._rest = sum(max(0, n - last + 1) for c, n in h.items() if c not in self.listed)
-        return self._gap + self._rest
+        # the reach of the other colours, and how many of them reach the
+        # last listed count and one below it (for a change of that count)
+        rest = reach = near = 0
+        for c, n in h.items():
+            if c not in listed and n >= last - 1:
+                near += 1
+                if n >= last:
+                    reach += 1
+                    rest += n - last + 1
+        self._rest, self._reach, self._near = rest, reach, near
+        return self._gap + rest
 
     def miss_if(self, dec, inc):
         if dec == inc:
@@ -167,27 +176,27 @@ class _Order(_Target):
                 gap += max(0, h[b] - (b == dec) + (b == inc) - h[a] + (a == dec) - (a == inc) + 1)
         else:
             gap = self._gap
+        # one of the two colours may be an unlisted one; the last listed count
+        # changes only when the other is the last listed colour, so only the
+        # tally the change of that count reads needs the unlisted one's change
+        last, rest, reach, near = self._last, self._rest, self._reach, self._near
+        if dec is not None and dec not in listed:
+            n = h[dec]
+            rest += max(0, n - last) - max(0, n - last + 1)
+            reach -= n == last
+        if inc is not None and inc not in listed:
+            if inc in h:
+                n = h[inc]
+                rest += max(0, n - last + 2) - max(0, n - last + 1)
+                near += n == last - 2
+            else:
+                rest += max(0, 2 - last)
+                near += last <= 2
         end = self.order[-1]
-        last = self._last
-        if end != dec and end != inc:
-            rest = self._rest
-            if dec is not None and dec not in listed:
-                n = h[dec]
-                rest += max(0, n - last) - max(0, n - last + 1)
-            if inc is not None and inc not in listed:
-                if inc in h:
-                    n = h[inc]
-                    rest += max(0, n - last + 2) - max(0, n - last + 1)
-                else:
-                    rest += max(0, 2 - last)
-            return gap + rest
-        last += (end == inc) - (end == dec)
-        rest = 0
-        for c, n in h.items():
-            if c not in listed:
-                rest += max(0, n - (c == dec) + (c == inc) - last + 1)
-        if inc is not None and inc not in listed and inc not in h:
-            rest += max(0, 2 - last)
+        if inc == end:   # the last listed count rises by one
+            rest -= reach
+        elif dec == end:   # and falls by one
+            rest += near
         return gap + rest
 
 
@@ -243,16 +252,27 @@ def trade(px: dict, figures: dict, family: Callable[[int], str], band: Callable[
         for q in t.cells:
             at.setdefault(q, []).append(t)
     at_set = {q: set(ts) for q, ts in at.items()}
-    # for the deltas: a trade moves a colour count's measure only where it
-    # brings in or takes out that colour, and never a count of all colours
-    # (its cell keeps a colour); a cell's colour and area figures answer
-    # only for their own colour, so their counts' keys do not matter
-    general, counts = {}, {}
+    # for the deltas: a figure of one colour (a named cell, an area that
+    # holds the colour, a count of it) moves only where a trade brings in or
+    # takes out that colour, and a count of all colours never (its cell keeps
+    # a colour); only the orders read every colour, and the keys of their counts
+    orders, keyed = {}, {}
     for q, ts in at.items():
-        general[q] = [t for t in ts if not isinstance(t, _Count)]
+        orders[q] = [t for t in ts if type(t) is _Order]
         for t in ts:
-            if isinstance(t, _Count) and t.colour is not None:
-                counts.setdefault(q, {}).setdefault(t.colour, []).append(t)
+            if type(t) is not _Order and t.colour is not None:
+                keyed.setdefault(q, {}).setdefault(t.colour, []).append(t)
+    beside = {q: [n for n in ((q[0] + 1, q[1]), (q[0] - 1, q[1]), (q[0], q[1] + 1), (q[0], q[1] - 1)) if n in px]
+              for q in px}
+    far = {}
+
+    def dist(a, b):
+        k = a << 15 | b
+        try:
+            return far[k]
+        except KeyError:
+            v = far[k] = distance(a, b)
+            return v
     free = sorted(q for q in px if q not in fixed and q not in named)
     free_set = set(free)
     held = {}   # (band, family) -> Counter of colours
@@ -268,9 +288,7 @@ def trade(px: dict, figures: dict, family: Callable[[int], str], band: Callable[
     total = Counter(px.values())
 
     def neighbour_fit(q, c):
-        near = [px[(q[0] + dx, q[1] + dy)] for dx, dy in ((1, 0), (-1, 0), (0, 1), (0, -1))
-                if (q[0] + dx, q[1] + dy) in px]
-        return min((distance(c, n) for n in near), default=0)
+        return min((dist(c, px[n]) for n in beside[q]), default=0)
 
     def swap(a, b):
         ca, cb = px[a], px[b]
@@ -301,7 +319,7 @@ def trade(px: dict, figures: dict, family: Callable[[int], str], band: Callable[
         gain = 0
         for cell, old, new, other in ((a, ca, cb, b), (b, cb, ca, a)):
             both = at_set.get(other, ())
-            for t in general.get(cell, ()):
+            for t in orders.get(cell, ()):
                 if t in both:   # the trade leaves its counts as they are
                     continue
                 where = t.where
@@ -310,9 +328,9 @@ def trade(px: dict, figures: dict, family: Callable[[int], str], band: Callable[
                 if dec is None and inc is None:
                     continue
                 gain += t.miss_if(dec, inc) - t.miss()
-                if inc is not None and type(t) is _Order:
+                if inc is not None:
                     t.touch(inc)
-            by_colour = counts.get(cell)
+            by_colour = keyed.get(cell)
             if by_colour:
                 for t in by_colour.get(old, ()):
                     if t not in both:
@@ -349,8 +367,8 @@ def trade(px: dict, figures: dict, family: Callable[[int], str], band: Callable[
                 if any(back.get(k, 0) + v for k, v in change.items()):
                     continue
                 gain = delta(a, b)
-                if gain <= 0 and (best is None or (gain, distance(px[a], px[b])) < best[:2]):
-                    best = (gain, distance(px[a], px[b]), a, b)
+                if gain <= 0 and (best is None or (gain, dist(px[a], px[b])) < best[:2]):
+                    best = (gain, dist(px[a], px[b]), a, b)
         if best is None:
             best = absorb(change, f, (p, d))
             swap(p, d)
@@ -388,8 +406,8 @@ def trade(px: dict, figures: dict, family: Callable[[int], str], band: Callable[
                         worse = sum(t.miss() for t in at.get(q, [])) > before
                         for t in at.get(q, []):
                             t.move(w, u)
-                        if not worse and (best is None or (distance(u, w), w) < best[:2]):
-                            best = (distance(u, w), w, q)
+                        if not worse and (best is None or (dist(u, w), w) < best[:2]):
+                            best = (dist(u, w), w, q)
                     if best is None:
                         break
                     plan.append((best[2], best[1]))
@@ -501,7 +519,7 @@ def trade(px: dict, figures: dict, family: Callable[[int], str], band: Callable[
                     continue
                 gain = delta(p, d)
                 if gain < 0:
-                    scored.append((gain, distance(px[p], px[d]) + neighbour_fit(d, px[p]), p, d))
+                    scored.append((gain, dist(px[p], px[d]) + neighbour_fit(d, px[p]), p, d))
             for gain, _, p, d in sorted(scored)[:30]:
                 second = mend(p, d)
                 if second is None:

@@ -100,29 +100,35 @@ class Measures(unittest.TestCase):
     a colour once passed through (its count at zero) included."""
 
     def test_a_changed_cell_is_priced_as_measured(self):
-        a, b, c, d, e = L1, L2, L3, D1, D2
-        px = {(i % 3, i // 3): v for i, v in enumerate([a, a, a, b, c, c])}
-        cells = set(px)
-        figures = [("order", lambda: _Order(cells, None, [a, b])),
-                   ("order whose last colour is absent", lambda: _Order(cells, None, [a, e])),
-                   ("order under a rule", lambda: _Order(cells, lambda v: v != c, [b, a])),
-                   ("cell", lambda: _Cell((0, 1), b)),
-                   ("occurrence", lambda: _Occurs(cells, d, 2)),
-                   ("count of a colour", lambda: _Count(cells, lambda v: v == a, 3, a)),
-                   ("count", lambda: _Count(cells, None, 5))]
-        for what, make in figures:
-            for old, new in itertools.permutations([a, b, c, d, e], 2):
-                t = make()
-                t.fill(px)
-                t.touch(d)   # d passed through once: its key stays at zero
-                counted = [v if t.where is None or t.where(v) else None for v in (old, new)]
-                if counted[0] is not None and t.hist[old] <= 0:
-                    continue   # no cell of the figure holds the colour to give up
-                with self.subTest(what, old=hex(old), new=hex(new)):
-                    price = t.miss_if(*counted)
-                    t.move(old, new)
-                    self.assertEqual(price, t.miss())
-                    self.assertEqual(t.miss(), type(t).measure(t))
+        a, b, c, d, e, f, g = L1, L2, L3, D1, D2, D3, 0x1084
+        regions = [[a, a, a, b, c, c],
+                   # other colours at, above, one and two below the last listed count
+                   [a] * 5 + [b] * 3 + [c] * 3 + [d] * 2 + [e],
+                   [a, a, a, b, b, c, c, c, d]]
+        for colours in regions:
+            px = {(i % 3, i // 3): v for i, v in enumerate(colours)}
+            cells = set(px)
+            figures = [("order", lambda: _Order(cells, None, [a, b])),
+                       ("order whose last colour is scarce", lambda: _Order(cells, None, [a, e])),
+                       ("order of three", lambda: _Order(cells, None, [c, b, d])),
+                       ("order under a rule", lambda: _Order(cells, lambda v: v != c, [b, a])),
+                       ("cell", lambda: _Cell((0, 1), b)),
+                       ("occurrence", lambda: _Occurs(cells, d, 2)),
+                       ("count of a colour", lambda: _Count(cells, lambda v: v == a, 3, a)),
+                       ("count", lambda: _Count(cells, None, 5))]
+            for what, make in figures:
+                for old, new in itertools.permutations([a, b, c, d, e, f, g], 2):
+                    t = make()
+                    t.fill(px)
+                    t.touch(f)   # f passed through once: its key stays at zero
+                    counted = [v if t.where is None or t.where(v) else None for v in (old, new)]
+                    if counted[0] is not None and t.hist[old] <= 0:
+                        continue   # no cell of the figure holds the colour to give up
+                    with self.subTest(what, colours=colours, old=hex(old), new=hex(new)):
+                        price = t.miss_if(*counted)
+                        t.move(old, new)
+                        self.assertEqual(price, t.miss())
+                        self.assertEqual(t.miss(), type(t).measure(t))
 
 
 # the region trades
