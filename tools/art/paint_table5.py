@@ -14,7 +14,8 @@ from __future__ import annotations
 
 
 from .grain import noise
-from .pixart import Canvas, c555, channels, luma
+from .bgr555 import blue, c555, channels, green, join, luma, red
+from .pixart import Canvas
 from .colour_trades import trade
 from .table_colouring import balance, band_palettes, paint_band, place_region_colours
 from . import paths
@@ -171,9 +172,9 @@ def pools() -> dict:
                 elif f == "near-black" and (r, g, b) in ((0, 1, 2), (2, 2, 2), (1, 0, 1), (0, 2, 1), (2, 1, 1)):
                     out[f].append(c)
     for f in out:
-        out[f].sort(key=lambda c: (noise(c & 1023, c >> 10), c))
+        out[f].sort(key=lambda c: (noise(join(red(c), green(c), 0), blue(c)), c))
     # most grey-greens have green equal to red or a level above it
-    near = [c for c in out["grey-green"] if channels(c)[1] - channels(c)[0] in (0, 1)]
+    near = [c for c in out["grey-green"] if green(c) - red(c) in (0, 1)]
     rest = [c for c in out["grey-green"] if c not in set(near)]
     out["grey-green"] = rest[:OFF_GREEN] + near + rest[OFF_GREEN:]
     return out

@@ -14,7 +14,8 @@ from __future__ import annotations
 
 
 from .grain import noise
-from .pixart import Canvas, c555, channels, luma
+from .bgr555 import blue, c555, channels, green, join, luma, red
+from .pixart import Canvas
 from .table_colouring import balance, band_palettes, paint_band, place_region_colours
 from .table_layout import parts
 from .colour_trades import trade
@@ -222,7 +223,7 @@ def pools() -> dict:
                 elif f == "near-black" and g <= 6 and b <= 2 and (r, g) != (0, 0) and g <= r:
                     out[f].append(c)
     for f in out:
-        out[f].sort(key=lambda c: (noise(c & 1023, c >> 10), c))
+        out[f].sort(key=lambda c: (noise(join(red(c), green(c), 0), blue(c)), c))
     return out
 
 

@@ -101,7 +101,7 @@ ROWS = [
          "doors/gnome_door.png", "walls/wall1.png"], procs=2, minutes=10),
     # furniture
     row("paint_table3", ["draw_table3"]),
-    row("paint_table5", ["draw_table5"], ["furniture/table3.png"], minutes=14),
+    row("paint_table5", ["draw_table5"], ["furniture/table3.png"], minutes=1),
     row("paint_table6", ["draw_table6"], ["furniture/table3.png"]),
     row("paint_table1", ["draw_table1"], ["furniture/table3.png"]),
     row("paint_bench_and_bar", ["draw_table2", "draw_bar"], ["furniture/table1.png"]),

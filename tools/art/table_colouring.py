@@ -10,7 +10,7 @@ from __future__ import annotations
 
 from collections import Counter
 
-from .pixart import luma
+from .bgr555 import luma
 from .solve import fit_counts
 
 NEIGHBOURS = [((0, 1)), ((0, -1)), ((1, 0)), ((-1, 0))]
