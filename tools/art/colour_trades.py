@@ -241,7 +241,8 @@ def trade(px: dict, figures: dict, family: Callable[[int], str], band: Callable[
     two `band`s of rows must keep the number of colours each family holds
     in each band, else a second trade that restores them goes with it.
     With `mix`, two cells of one band may trade across families (each
-    family keeps its cells and colours there)."""
+    family keeps its cells and colours there). `family` and `band` are
+    asked once per colour and cell: they must depend on nothing else."""
     family, band = _remembered(family), _remembered(band)
     targets = _targets(px, figures)
     for t in targets:
@@ -273,6 +274,7 @@ def trade(px: dict, figures: dict, family: Callable[[int], str], band: Callable[
         except KeyError:
             v = far[k] = distance(a, b)
             return v
+
     free = sorted(q for q in px if q not in fixed and q not in named)
     free_set = set(free)
     held = {}   # (band, family) -> Counter of colours
