@@ -28,6 +28,24 @@ inline std::filesystem::path scratch_dir(const std::string& name)
     return dir;
 }
 
+/// scratch_dir's folder for the length of one test: removed with all it
+/// holds when the test ends, passed or failed, so nothing is left behind.
+class scratch_folder {
+public:
+    explicit scratch_folder(const std::string& name) : dir_(scratch_dir(name)) {}
+    ~scratch_folder()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(dir_, ignored);
+    }
+    scratch_folder(const scratch_folder&) = delete;
+    scratch_folder& operator=(const scratch_folder&) = delete;
+    const std::filesystem::path& path() const { return dir_; }
+
+private:
+    std::filesystem::path dir_;
+};
+
 inline tool_run run_tool(const std::string& command)
 {
     static int serial = 0;

@@ -2,11 +2,11 @@
 // pixel's position and the reason.
 #include "assets.h"
 #include "png_io.h"
+#include "run_tool.h"
 
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -30,7 +30,9 @@ picture_entry entry_for(const std::string& path, int w, int h)
     return e;
 }
 
-std::string temp_png(const char* name, int w, int h, int bad_x, int bad_y, const uint8_t* bad)
+// A w x h PNG named `name` in `dir`: one good pixel at (0, 0) and `bad` at
+// (bad_x, bad_y).
+std::string temp_png(const fs::path& dir, const char* name, int w, int h, int bad_x, int bad_y, const uint8_t* bad)
 {
     rgba_image img;
     img.width = w;
@@ -38,7 +40,7 @@ std::string temp_png(const char* name, int w, int h, int bad_x, int bad_y, const
     img.pixels.assign((size_t)w * h * 4, 0);
     img.at(0, 0)[0] = 0xff, img.at(0, 0)[3] = 255;   // a good stored pixel: pure red
     std::copy(bad, bad + 4, img.at(bad_x, bad_y));
-    std::string path = (fs::temp_directory_path() / (std::to_string(::getpid()) + "_" + name)).string();
+    std::string path = (dir / name).string();
     write_png(path, img);
     return path;
 }
@@ -46,7 +48,8 @@ std::string temp_png(const char* name, int w, int h, int bad_x, int bad_y, const
 TEST_P(BadPng, IsRejectedWithPositionAndReason)
 {
     const bad_case& c = GetParam();
-    std::string path = temp_png((std::string("elfshore_bad_") + c.what + ".png").c_str(), 4, 3, 2, 1, c.rgba);
+    scratch_folder scratch("bad_png");
+    std::string path = temp_png(scratch.path(), (std::string("bad_") + c.what + ".png").c_str(), 4, 3, 2, 1, c.rgba);
     try {
         load_pixels(entry_for(path, 4, 3));
         FAIL() << "accepted";
@@ -72,7 +75,8 @@ TEST(Assets, ColoursComeBackExactly)
 TEST(Assets, WrongSizeIsRejected)
 {
     const uint8_t clear[4] = {0, 0, 0, 0};
-    std::string path = temp_png("elfshore_size.png", 4, 3, 1, 1, clear);
+    scratch_folder scratch("png_size");
+    std::string path = temp_png(scratch.path(), "size.png", 4, 3, 1, 1, clear);
     EXPECT_THROW(load_pixels(entry_for(path, 5, 3)), asset_error);
 }
 
@@ -80,8 +84,8 @@ TEST(Assets, WrongSizeIsRejected)
 // copy op must move every pixel where the copy figure expects it.
 TEST(Assets, CopiesAreDerivedFromTheirSource)
 {
-    fs::path dir = fs::temp_directory_path() / ("elfshore_copies_" + std::to_string(::getpid()));
-    fs::remove_all(dir);
+    scratch_folder scratch("copies");
+    const fs::path& dir = scratch.path();
     fs::create_directories(dir / "things");
     std::ofstream(dir / "things" / "manifest.json") << R"({"pictures": [
         {"name": "draw_src", "png": "src.png", "frame": [3, 2]},
@@ -133,18 +137,17 @@ TEST(Assets, CopiesAreDerivedFromTheirSource)
         EXPECT_NE(std::string(e.what()).find("draw_lost: shift of draw_src leaves 1 of its pixels outside"),
                   std::string::npos) << e.what();
     }
-    fs::remove_all(dir);
 }
 
 TEST(Assets, ConverterStopsAndWritesNothing)
 {
-    fs::path dir = fs::temp_directory_path() / ("elfshore_bad_assets_" + std::to_string(::getpid()));
-    fs::remove_all(dir);
+    scratch_folder scratch("bad_assets");
+    const fs::path& dir = scratch.path();
     fs::create_directories(dir / "things");
     std::ofstream(dir / "things" / "manifest.json")
         << R"({"pictures": [{"name": "draw_thing", "png": "thing.png", "frame": [4, 3]}]})";
     const uint8_t black[4] = {0, 0, 0, 255};
-    fs::copy_file(temp_png("elfshore_thing.png", 4, 3, 3, 2, black), dir / "things" / "thing.png");
+    temp_png(dir / "things", "thing.png", 4, 3, 3, 2, black);
     fs::path out = dir / "out";
     std::string cmd = std::string(PICCONV_PATH) + " " + dir.string() + " " + out.string() + " 2>" +
                       (dir / "err.txt").string();

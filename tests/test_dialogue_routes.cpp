@@ -16,7 +16,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct headless_run {
+struct talk_run {
     nlohmann::json state;
     rgba_image screen;
 };
@@ -24,7 +24,7 @@ struct headless_run {
 // Runs elfshore-headless with the key scripts in order and reads back its
 // state line and its screenshot, which stays in tests/dialogue_shots/ of
 // the build folder for a look.
-headless_run run_headless(const std::vector<std::string>& scripts, const std::string& shot_name)
+talk_run run_headless(const std::vector<std::string>& scripts, const std::string& shot_name)
 {
     fs::path shots = fs::path(ELFSHORE_TEST_BUILD_DIR) / "dialogue_shots";
     fs::create_directories(shots);
@@ -32,7 +32,7 @@ headless_run run_headless(const std::vector<std::string>& scripts, const std::st
     std::string cmd = std::string(HEADLESS_PATH) + " --state --png " + png;
     for (const std::string& s : scripts)
         cmd += " --keys " + std::string(ELFSHORE_TEST_DIR) + "/keys/" + s;
-    headless_run run;
+    talk_run run;
     tool_run ran = run_tool(cmd);
     if (ran.status != 0)
         throw std::runtime_error(cmd + " failed:\n" + ran.err);
@@ -96,7 +96,7 @@ TEST(DialogueRoutes, EveryReachablePartnerSaysItsLinesInTurn)
         std::string name = std::string(c.walk).substr(3) + "_talk" + std::to_string(c.talks);
         std::vector<std::string> scripts = {std::string(c.walk) + ".keys"};
         scripts.insert(scripts.end(), c.talks, "talk.keys");
-        headless_run run = run_headless(scripts, name + ".png");
+        talk_run run = run_headless(scripts, name + ".png");
         ASSERT_EQ(run.state["room"], c.room) << name;
         EXPECT_EQ(run.state["entity"]["kind"], c.kind_after) << name;
         EXPECT_EQ(run.state["entity"]["talk_counter"], c.counter_after) << name;

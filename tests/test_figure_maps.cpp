@@ -55,7 +55,7 @@ const picture_pixels tall = from_rows({"tk",
                                        ".g",
                                        "GG"});
 
-std::vector<std::string> check(const picture_pixels& px, const std::string& figures)
+std::vector<std::string> map_failures(const picture_pixels& px, const std::string& figures)
 {
     picture_entry e;
     e.name = "draw_test";
@@ -81,7 +81,7 @@ class FigureMaps : public testing::TestWithParam<map_case> {};
 
 TEST_P(FigureMaps, MetOrMissed)
 {
-    auto fails = check(*GetParam().px, GetParam().figures);
+    auto fails = map_failures(*GetParam().px, GetParam().figures);
     std::string all;
     for (const auto& f : fails)
         all += f + "\n";

@@ -50,7 +50,7 @@ picture_pixels posts(std::initializer_list<const char*> rows)
 }
 
 // 5 x 3, and the same moved one column right.
-const picture_pixels shape = shapes({".aab.", "abbba", ".g.go"});
+const picture_pixels mirror_shape = shapes({".aab.", "abbba", ".g.go"});
 
 // 4 x 2: row 0 is 0x0421 0x0842 | 0x0421 0x0843 (the right half repeats the
 // left moved two columns, one channel one step off); row 1 is 0x2108 -1 |
@@ -178,15 +178,15 @@ INSTANTIATE_TEST_SUITE_P(
                       R"({"overlap": {"of": "draw_source", "both": 6, "same": 3}})", 2},
         relation_case{"moved by one column, within one row", keep(digits({".12.", "..33", "...4"})),
                       R"({"overlap": {"of": "draw_source", "op": "shift", "by": [1, 0], "y": [0, 1], "both": 4, "same": 4}})", 0},
-        relation_case{"mirror pairs", &shape, R"({"overlap": {"op": "mirror", "axis": 4, "both": 10, "same": 8}})", 0},
-        relation_case{"mirror pairs, wrong", &shape, R"({"overlap": {"op": "mirror", "axis": 5, "both": 7}})", 1},
-        relation_case{"shifted, with what only one side stores", &shape,
+        relation_case{"mirror pairs", &mirror_shape, R"({"overlap": {"op": "mirror", "axis": 4, "both": 10, "same": 8}})", 0},
+        relation_case{"mirror pairs, wrong", &mirror_shape, R"({"overlap": {"op": "mirror", "axis": 5, "both": 7}})", 1},
+        relation_case{"shifted, with what only one side stores", &mirror_shape,
                       R"({"overlap": {"of": "draw_moved", "op": "shift", "by": [-1, 0], "x": [-1, 4], "both": 9, "same": 9, "only_here": 2, "only_there": 0}})", 0},
-        relation_case{"mirrored and as it is, wrong", &shape,
+        relation_case{"mirrored and as it is, wrong", &mirror_shape,
                       R"({"overlap": [{"of": "draw_moved", "op": "mirror", "both": 7}, {"of": "draw_moved", "op": "same", "both": 7, "same": 1}]})", -1},
-        relation_case{"within rows", &shape,
+        relation_case{"within rows", &mirror_shape,
                       R"({"overlap": {"of": "draw_moved", "op": "mirror", "y": [2, 2], "both": 0, "only_here": 3, "only_there": 2}})", 0},
-        relation_case{"within rows, wrong", &shape,
+        relation_case{"within rows, wrong", &mirror_shape,
                       R"({"overlap": {"of": "draw_moved", "op": "mirror", "x": [0, 3], "y": [2, 2], "only_here": 3}})", -1},
         // the right half (x 2..3) against two columns left: 4 stored, same 2, near 3
         relation_case{"share of the same, met", &halves, R"({"overlap": {"op": "shift", "by": [2, 0], "x": [2, 3], "y": [0, 1], "same": {"more_than": [1, 3]}}})", 0},
@@ -251,12 +251,12 @@ INSTANTIATE_TEST_SUITE_P(
                       R"({"copy": {"of": "draw_source", "op": "same", "recolour": {"0x0101": "0x0107"}}})", 0},
         relation_case{"a recolour still compares the positions", keep(digits({"78..", ".99.", ".999"})),
                       R"({"copy": {"of": "draw_source", "recolour": {}}})", 1},
-        relation_case{"an area", &shape, R"({"copy": [{"of": "draw_moved", "x": [0, 3], "y": [0, 2], "map": [[1, 0, 1], [0, 1, 0]]}]})", 0},
-        relation_case{"an area of itself, turned", &shape, R"({"copy": [{"of": "draw_here", "x": [0, 2], "y": [0, 0], "map": [[0, 1, 0], [1, 0, 0]]}]})", -1},
-        relation_case{"an area, except", &shape, R"({"copy": [{"of": "draw_here", "x": [0, 0], "y": [1, 1], "map": [[1, 0, 4], [0, 1, 0]], "except": []}]})", 0},
-        relation_case{"an area, where both are grey", &shape,
+        relation_case{"an area", &mirror_shape, R"({"copy": [{"of": "draw_moved", "x": [0, 3], "y": [0, 2], "map": [[1, 0, 1], [0, 1, 0]]}]})", 0},
+        relation_case{"an area of itself, turned", &mirror_shape, R"({"copy": [{"of": "draw_here", "x": [0, 2], "y": [0, 0], "map": [[0, 1, 0], [1, 0, 0]]}]})", -1},
+        relation_case{"an area, except", &mirror_shape, R"({"copy": [{"of": "draw_here", "x": [0, 0], "y": [1, 1], "map": [[1, 0, 4], [0, 1, 0]], "except": []}]})", 0},
+        relation_case{"an area, where both are grey", &mirror_shape,
                       R"({"copy": [{"of": "draw_moved", "x": [0, 4], "y": [0, 2], "map": [[1, 0, 0], [0, 1, 0]], "rule": "r == g and g == b"}]})", -1},
-        relation_case{"an area, where both are green", &shape,
+        relation_case{"an area, where both are green", &mirror_shape,
                       R"({"copy": [{"of": "draw_moved", "x": [0, 4], "y": [0, 2], "map": [[1, 0, 0], [0, 1, 0]], "rule": "g > r"}]})", 0},
         relation_case{"the same outside two rectangles", &greens,
                       R"({"copy": {"of": "draw_filled", "op": "same", "except": [{"x": [1, 1], "y": [1, 1]}, {"x": [3, 3], "y": [2, 2]}]}})", 0},
@@ -276,9 +276,9 @@ INSTANTIATE_TEST_SUITE_P(
                       R"({"shared_colours": {"with": "draw_source", "colours": 4}})", 0},
         relation_case{"colours both use, wrong", keep(digits({"19..", ".3.7", "..45"})),
                       R"({"shared_colours": {"with": "draw_source", "colours": 5}})", 1},
-        relation_case{"the shared colours listed", &shape,
+        relation_case{"the shared colours listed", &mirror_shape,
                       R"({"shared_colours": {"with": "draw_moved", "list": ["0x0421", "0x0c63", "0x0120"], "colours": 3}})", 0},
-        relation_case{"the shared colours listed, wrong", &shape, R"({"shared_colours": {"with": "draw_ring", "list": ["0x0c63"]}})", -1},
+        relation_case{"the shared colours listed, wrong", &mirror_shape, R"({"shared_colours": {"with": "draw_ring", "list": ["0x0c63"]}})", -1},
         relation_case{"two regions of one picture", &browns,
                       R"({"shared_colours": {"with": "draw_here", "in": {"y": [0, 0]}, "there_in": {"y": [1, 2]}, "colours": 1}})", 0},
         relation_case{"two regions of one picture, wrong", &browns,
@@ -357,7 +357,7 @@ TEST(Relations, OtherKeysAreLeftToTheCaller)
     e.name = "draw_here";
     std::vector<std::string> fails;
     for (const char* key : {"overlaps", "self_match", "compare", "stored"})
-        EXPECT_FALSE(check_relation_figure(key, json::object(), e, shape, other, fails)) << key;
+        EXPECT_FALSE(check_relation_figure(key, json::object(), e, mirror_shape, other, fails)) << key;
     EXPECT_TRUE(fails.empty());
 }
 

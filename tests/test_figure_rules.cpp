@@ -38,7 +38,7 @@ std::vector<std::string> check_rules(const char* key, const char* value, const p
     return fails;
 }
 
-struct figure_case {
+struct rule_case {
     const char* key;
     const char* value;
     size_t fails;
@@ -46,7 +46,7 @@ struct figure_case {
 
 TEST(FigureRules, KindsPassAndFail)
 {
-    const figure_case cases[] = {
+    const rule_case cases[] = {
         {"counts", R"({"0x0842": 2, "0x00a0": 3})", 0},
         {"counts", R"({"0x0842": 3, "0x1234": 1})", 2},
         {"rule_counts", R"([{"where": "g>r & g>b", "colours": 2, "cells": 4}])", 0},

@@ -16,7 +16,7 @@ const std::vector<picture_entry>& entries()
     return all;
 }
 
-const picture_pixels& pixels_of(const std::string& name)
+const picture_pixels& manifest_pixels(const std::string& name)
 {
     static std::map<std::string, picture_pixels> cache;
     auto it = cache.find(name);
@@ -66,7 +66,7 @@ TEST_P(Figures, PngMeetsItsFigures)
                 }
                 one.figures = {{key, group}};
             }
-            EXPECT_FALSE(check_figures(one, pixels_of(e.name), pixels_of).empty())
+            EXPECT_FALSE(check_figures(one, manifest_pixels(e.name), manifest_pixels).empty())
                 << e.name << ": figure \"" << name << "\" is met now: remove it from \"unmet\"";
         }
         for (auto& [key, items] : items_out) {
@@ -74,7 +74,7 @@ TEST_P(Figures, PngMeetsItsFigures)
             for (size_t i : items)
                 met.figures[key].erase(i);
         }
-        for (const std::string& f : check_figures(met, pixels_of(e.name), pixels_of))
+        for (const std::string& f : check_figures(met, manifest_pixels(e.name), manifest_pixels))
             ADD_FAILURE() << e.manifest_path << ": " << e.name << ": " << f;
     }
 }
@@ -142,7 +142,7 @@ TEST(Manifests, NoPngRepeatsAnotherOne)
     for (const picture_entry& e : entries()) {
         if (!png_present(e) || !e.derived.from.empty())
             continue;
-        std::vector<std::string> mine = forms(pixels_of(e.name));
+        std::vector<std::string> mine = forms(manifest_pixels(e.name));
         for (int t = 0; t < 8; ++t) {
             auto it = seen.find(mine[t]);
             if (it != seen.end() && it->second != e.name) {

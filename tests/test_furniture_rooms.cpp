@@ -23,7 +23,7 @@ bool painted(const char* name)
     return info && info->present;
 }
 
-std::map<std::pair<int, int>, uint16_t> pixels_of(const char* name)
+std::map<std::pair<int, int>, uint16_t> furniture_pixels(const char* name)
 {
     std::map<std::pair<int, int>, uint16_t> px;
     for (const stored_pixel& p : stored_pixels(*find_picture(name)->pic))
@@ -35,7 +35,7 @@ std::map<std::pair<int, int>, uint16_t> pixels_of(const char* name)
 int shown(const char* name, int ax, int ay)
 {
     int n = 0;
-    for (const auto& [pos, value] : pixels_of(name)) {
+    for (const auto& [pos, value] : furniture_pixels(name)) {
         int x = ax + pos.first, y = ay + pos.second;
         if (x >= 0 && x < 240 && y >= 0 && y < 160)
             n += screen_at(x, y) == value;
@@ -88,7 +88,7 @@ TEST(FurnitureRooms, EachPieceShowsAsLaidOutInItsRoom)
 TEST(FurnitureRooms, ChairsCoverTheTableFeetBehindThem)
 {
     ASSERT_TRUE(painted("draw_table1") && painted("draw_chairup1")) << "no art";
-    const auto chair = pixels_of("draw_chairup1");
+    const auto chair = furniture_pixels("draw_chairup1");
     // table cell -> the chair (offset from the table's anchor) and its cell there
     struct cover {
         int tx, ty, chair_dx, cx, cy;
@@ -110,7 +110,7 @@ TEST(FurnitureRooms, ChairsCoverTheTableFeetBehindThem)
 TEST(FurnitureRooms, RightChairOfAPairCoversTheLeftChairsBackrest)
 {
     ASSERT_TRUE(painted("draw_table1") && painted("draw_chairup1")) << "no art";
-    const auto chair = pixels_of("draw_chairup1");
+    const auto chair = furniture_pixels("draw_chairup1");
     struct left_at {
         int room, x, y;
     } const pairs[] = {{25, 30, 60}, {26, 100, 60}, {27, 30, 140}};
@@ -170,7 +170,7 @@ TEST(FurnitureRooms, OpenCellsKeepTheScreenAndASecondDrawChangesNothing)
         std::vector<uint16_t> once(host.framebuffer, host.framebuffer + 240 * 160);
         p.draw(ax + 240 * ay);
         EXPECT_TRUE(std::equal(once.begin(), once.end(), host.framebuffer)) << p.name;
-        const auto px = pixels_of(p.name);
+        const auto px = furniture_pixels(p.name);
         int open_kept = 0, open = 0;
         for (int y = 0; y < 160; ++y)
             for (int x = 0; x < 240; ++x)

@@ -21,7 +21,7 @@ struct art {
     bool stores(int x, int y) const { return px.count({x, y}) != 0; }
 };
 
-const art& pixels_of(const char* name)
+const art& outdoor_art(const char* name)
 {
     static std::map<std::string, art> cache;
     auto it = cache.find(name);
@@ -70,7 +70,7 @@ std::map<int, band_pixel> cliff_band(int skip = -1, bool clip = false)
     for (int i = 0; i < 11; ++i) {
         if (i == skip)
             continue;
-        for (const stored_pixel& p : pixels_of(cliff_row[i].first).list) {
+        for (const stored_pixel& p : outdoor_art(cliff_row[i].first).list) {
             int x = cliff_row[i].second + p.x, o = x + 240 * p.y;
             if (clip && (x < 0 || x >= 240))
                 continue;
@@ -96,7 +96,7 @@ std::vector<int> colour_differences(const std::map<int, band_pixel>& a, const st
 
 TEST(OutdoorRooms, CoastStripTakesTheBottomRowsAndWrapsItsLastColumns)
 {
-    const art& strip = pixels_of("draw_coast1");
+    const art& strip = outdoor_art("draw_coast1");
     for (int room : {2, 5, 6, 7}) {
         uint16_t ground = enter(room);
         int right = room == 7 ? 199 : 239;   // room 7's shore covers the rest
@@ -120,7 +120,7 @@ TEST(OutdoorRooms, CoastStripTakesTheBottomRowsAndWrapsItsLastColumns)
 
 TEST(OutdoorRooms, ShoreClosesRoom7AndTheBushBeneathComesBackOverIt)
 {
-    const art& shore = pixels_of("draw_coastright1");
+    const art& shore = outdoor_art("draw_coastright1");
     uint16_t ground = enter(7);
     for (int y = 70; y < 160; ++y)
         for (int x = 200; x < 240; ++x)
@@ -159,7 +159,7 @@ TEST(OutdoorRooms, CliffRowLaysItsPlacementsInOrderAndWrapsTheRightHandOnes)
     // row lower, over the start of the row.
     enter(6);
     int wrapped = 0;
-    for (const stored_pixel& p : pixels_of("draw_cliff3").list)
+    for (const stored_pixel& p : outdoor_art("draw_cliff3").list)
         if (220 + p.x >= 240) {
             ASSERT_EQ(screen_at(220 + p.x - 240, p.y + 1), p.value) << p.x << "," << p.y;
             ++wrapped;
@@ -260,7 +260,7 @@ TEST(OutdoorRooms, CliffRowHidesThePlantsBeneathUntilThePlainLayerComesBack)
         {7, "draw_plant1", 100, 58, 209},
     };
     for (auto c : cases) {
-        const art& a = pixels_of(c.pic);
+        const art& a = outdoor_art(c.pic);
         uint16_t ground = enter(c.room);
         auto showing = [&] {
             int n = 0;
@@ -287,8 +287,8 @@ TEST(OutdoorRooms, TwoTuftsSideBySideReadAsOnePatch)
 
 TEST(OutdoorRooms, TreesPartlyOffTheScreen)
 {
-    const art& tree = pixels_of("draw_tree");
-    const art& tree2 = pixels_of("draw_tree2");
+    const art& tree = outdoor_art("draw_tree");
+    const art& tree2 = outdoor_art("draw_tree2");
     // Room 1: the tree at (0, 0) has two pixels left of its frame; they
     // land in the last column of the row above.
     uint16_t ground = enter(1);
@@ -318,7 +318,7 @@ TEST(OutdoorRooms, TreesPartlyOffTheScreen)
 
 TEST(OutdoorRooms, LowerTreesCoverTheShadowsOfTheTreesAbove)
 {
-    const art& t = pixels_of("draw_tree2");
+    const art& t = outdoor_art("draw_tree2");
     enter(3);
     // (0, 30) over (0, 0), and so on down the left edge; (210, 30) over
     // (210, 0) and (210, 140) over (210, 120) on the right.

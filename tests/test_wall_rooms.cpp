@@ -24,15 +24,15 @@ bool have_all(std::initializer_list<const char*> names)
     return true;
 }
 
-using cells = std::map<std::pair<int, int>, uint16_t>;
+using wall_cells = std::map<std::pair<int, int>, uint16_t>;
 
 // The screen positions a picture stores when drawn at (x, y), with their
 // colours (what lies off the screen is not drawn).
-cells drawn(const char* name, int x, int y)
+wall_cells drawn(const char* name, int x, int y)
 {
     reset_host(sentinel);
     draw_picture(*present_art(name), x + 240 * y);
-    cells out;
+    wall_cells out;
     for (int sy = 0; sy < 160; ++sy)
         for (int sx = 0; sx < 240; ++sx)
             if (screen_at(sx, sy) != sentinel)
@@ -49,7 +49,7 @@ void full_draw(int room)
 
 // How many of the picture's positions the screen shows in the picture's
 // colour, within the rows y0..y1.
-int showing(const cells& pic, int y0 = 0, int y1 = 159)
+int showing(const wall_cells& pic, int y0 = 0, int y1 = 159)
 {
     int n = 0;
     for (auto [p, c] : pic)
@@ -59,7 +59,7 @@ int showing(const cells& pic, int y0 = 0, int y1 = 159)
 
 // Of `under`'s positions, those the picture `over` leaves open that show
 // `under`'s colour.
-int showing_beside(const cells& under, const cells& over)
+int showing_beside(const wall_cells& under, const wall_cells& over)
 {
     int n = 0;
     for (auto [p, c] : under)
@@ -67,7 +67,7 @@ int showing_beside(const cells& under, const cells& over)
     return n;
 }
 
-int rows_in(const cells& pic, int y0, int y1)
+int rows_in(const wall_cells& pic, int y0, int y1)
 {
     int n = 0;
     for (auto [p, c] : pic)
@@ -96,7 +96,7 @@ TEST_P(WallPostsShow, WholeOverTheirRows)
     const post_case& c = GetParam();
     const char* name = c.west_side ? west : east;
     ASSERT_TRUE(have_all({west, east, lower_left, lower_right})) << "no art";
-    cells post = drawn(name, c.west_side ? 0 : 177, c.y);
+    wall_cells post = drawn(name, c.west_side ? 0 : 177, c.y);
     EXPECT_EQ(rows_in(post, c.y0, c.y1), c.pixels);
     full_draw(c.room);
     EXPECT_EQ(showing(post, c.y0, c.y1), c.pixels) << "room " << c.room << " post at y " << c.y;
@@ -132,11 +132,11 @@ TEST(WallRooms, StackedPostsShareTheirColumnsWithoutAGap)
     // screen rows 45..134 of the post columns are all post, on both sides
     for (bool west_side : {true, false}) {
         const char* name = west_side ? west : east;
-        cells upper = drawn(name, west_side ? 0 : 177, 45), lower = drawn(name, west_side ? 0 : 177, 90);
+        wall_cells upper = drawn(name, west_side ? 0 : 177, 45), lower = drawn(name, west_side ? 0 : 177, 90);
         full_draw(18);
         for (int y = 45; y <= 111; ++y)
             for (int x = west_side ? 8 : 202; x <= (west_side ? 19 : 213); ++x) {
-                const cells& p = y < 90 ? upper : lower;
+                const wall_cells& p = y < 90 ? upper : lower;
                 ASSERT_EQ(screen_at(x, y), p.at({x, y})) << x << "," << y;
             }
         // the extra shadow column is filled only in the posts' last six rows
@@ -162,7 +162,7 @@ TEST(WallRooms, PostsAtRow45CoverTheUpperCornersLowestRows)
     } sides[] = {{"draw_housewallleftcorner1", 0, west, 0, 72, 20, 44},
                  {"draw_housewallrightcorner1", 177, east, 177, 70, 177, 201}};
     for (const side& s : sides) {
-        cells corner = drawn(s.corner, s.corner_x, 0), post = drawn(s.post, s.post_x, 45);
+        wall_cells corner = drawn(s.corner, s.corner_x, 0), post = drawn(s.post, s.post_x, 45);
         int covered = 0;
         for (auto [p, c] : corner)
             covered += post.count(p) > 0;
@@ -179,7 +179,7 @@ TEST(WallRooms, PostsAtRow45CoverTheUpperCornersLowestRows)
 TEST(WallRooms, LowerLeftCornerBesideTheWestPostAndUnderTheBottomWall)
 {
     ASSERT_TRUE(have_all({west, lower_left})) << "no art";
-    cells corner = drawn(lower_left, 0, 112), post = drawn(west, 0, 90), wall = drawn("draw_housewallnorth1", 20, 112);
+    wall_cells corner = drawn(lower_left, 0, 112), post = drawn(west, 0, 90), wall = drawn("draw_housewallnorth1", 20, 112);
     int under_wall = 0;
     for (auto [p, c] : corner)
         under_wall += wall.count(p) > 0;
@@ -200,7 +200,7 @@ TEST(WallRooms, LowerLeftCornerBesideTheWestPostAndUnderTheBottomWall)
         EXPECT_TRUE(area_is(26, 26, 112, 156, room_colour) || r.room != 26);
     }
     // room 28: of the west post at (0, 135) the corner leaves screen rows 157..159 and its two holes
-    cells low = drawn(west, 0, 135);
+    wall_cells low = drawn(west, 0, 135);
     full_draw(28);
     EXPECT_EQ(showing_beside(low, corner), 40);
     for (auto p : {std::pair{13, 152}, {14, 152}, {17, 154}, {18, 154}})
@@ -210,7 +210,7 @@ TEST(WallRooms, LowerLeftCornerBesideTheWestPostAndUnderTheBottomWall)
 TEST(WallRooms, LowerRightCornerOpenPositionsShowWhatLayBeneath)
 {
     ASSERT_TRUE(have_all({east, lower_right})) << "no art";
-    cells corner = drawn(lower_right, 170, 112), post = drawn(east, 177, 90), wall = drawn("draw_housewallnorth1", 175, 112);
+    wall_cells corner = drawn(lower_right, 170, 112), post = drawn(east, 177, 90), wall = drawn("draw_housewallnorth1", 175, 112);
     std::vector<std::pair<int, int>> open;
     for (int y = 112; y <= 156; ++y)
         for (int x = 193; x <= 214; ++x)
@@ -238,7 +238,7 @@ TEST(WallRooms, LowerRightCornerOpenPositionsShowWhatLayBeneath)
         EXPECT_EQ(n_bg, r.background) << "room " << r.room;
     }
     // room 27: 36 pixels of the east post at (177, 135) below the corner
-    cells low = drawn(east, 177, 135);
+    wall_cells low = drawn(east, 177, 135);
     full_draw(27);
     EXPECT_EQ(showing_beside(low, corner), 36);
     // room 15: its upper-left corner piece at (197, 112) leaves the east post only row 112 of column 213
@@ -251,7 +251,7 @@ TEST(WallRooms, LowerRightCornerOpenPositionsShowWhatLayBeneath)
 TEST(WallRooms, PlainLayerRedrawPutsTheStaircaseBackOverPostAndCorner)
 {
     ASSERT_TRUE(have_all({east, lower_right})) << "no art";
-    cells post = drawn(east, 177, 45), corner = drawn(lower_right, 170, 112);
+    wall_cells post = drawn(east, 177, 45), corner = drawn(lower_right, 170, 112);
     std::set<std::pair<int, int>> shared;
     for (int y = 74; y <= 81; ++y)
         shared.insert({202, y});
@@ -262,7 +262,7 @@ TEST(WallRooms, PlainLayerRedrawPutsTheStaircaseBackOverPostAndCorner)
         reset_host(sentinel);
         int colour = room_colour;
         draw_plain_layer(room, &colour);
-        cells plain;
+        wall_cells plain;
         for (int y = 0; y < 160; ++y)
             for (int x = 0; x < 240; ++x)
                 if (screen_at(x, y) != sentinel)
@@ -298,7 +298,7 @@ TEST(WallRooms, LoneBeamClippedAtTheFootOfTheScreen)
         int first_row, last_row;
     } cases[] = {{0, 769, 24, 41}, {119, 765, 143, 159}, {135, 45, 159, 159}};
     for (const anchor_case& c : cases) {
-        cells beam = drawn("draw_housewallsouth1", 0, c.y);
+        wall_cells beam = drawn("draw_housewallsouth1", 0, c.y);
         EXPECT_EQ(beam.size(), size_t(c.changed)) << "anchor row " << c.y;
         int top = 160, bottom = -1;
         for (auto [p, colour] : beam)
@@ -323,9 +323,9 @@ TEST(WallRooms, CornerJointClippedAtRow135AndItsTwinChangesNothing)
     const char* const joint = "draw_housewallleftcorner2";
     const char* const twin = "draw_housewallrightcorner2";
     ASSERT_TRUE(have_all({joint, twin})) << "no art";
-    cells whole = drawn(joint, 0, 0);
+    wall_cells whole = drawn(joint, 0, 0);
     ASSERT_EQ(whole.size(), size_t(849));
-    cells clipped = drawn(joint, 0, 135);
+    wall_cells clipped = drawn(joint, 0, 135);
     EXPECT_EQ(clipped.size(), size_t(408));
     for (auto [p, colour] : whole) {
         auto it = clipped.find({p.first, p.second + 135});
@@ -343,7 +343,7 @@ TEST(WallRooms, CornerJointClippedAtRow135AndItsTwinChangesNothing)
     // screen's edges, leaves the screen as one of them drawn once
     for (auto [first, second] : {std::pair{joint, twin}, std::pair{twin, joint}})
         for (auto [x, y] : {std::pair{0, 0}, std::pair{150, 135}, std::pair{60, 40}}) {
-            cells once = drawn(first, x, y);
+            wall_cells once = drawn(first, x, y);
             draw_picture(*present_art(second), x + 240 * y);
             for (int sy = 0; sy < 160; ++sy)
                 for (int sx = 0; sx < 240; ++sx) {

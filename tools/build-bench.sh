@@ -60,7 +60,7 @@ step() {
     secs[$name]=$(awk -v a="$start" -v b="$end" 'BEGIN { print b - a }')
 }
 
-step host-configure cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+step host-configure cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release
 step host-build cmake --build build -j "$jobs"
 step host-test ctest --test-dir build -j "$jobs"
 step sanitize-configure cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DELFSHORE_SANITIZE=ON

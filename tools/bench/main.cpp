@@ -11,10 +11,10 @@
 // may be busy, so each moving figure is the median of several runs of at
 // least a second, game and baseline taking turns, and the ratio of the two
 // (the median of each turn's ratio) is the figure to compare across runs.
+#include "command_line.h"
 #include "game_state.h"
 #include "screen.h"
 
-#include <CLI/CLI.hpp>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -118,15 +118,8 @@ double baseline_turn()
 
 int main(int argc, char** argv)
 {
-    CLI::App app{"Measures how fast the host runs elfshore in rooms 5, 12 and 31: idle and moving passes per "
-                 "second, and a moving pass against a baseline of its pixel work alone. Takes no options; "
-                 "runs for about half a minute."};
-    try {
-        app.parse(argc, argv);
-    } catch (const CLI::ParseError& e) {
-        int code = app.exit(e);
-        return code == 0 ? 0 : 2;
-    }
+    if (parse_outcome parsed = parse_bench_options(argc, argv); !parsed.run)
+        return parsed.status;
     const long idle_passes = 2000000;
     std::printf("%-6s %16s %16s %18s %8s %14s\n", "room", "idle passes/s", "moving passes/s",
                 "baseline passes/s", "ratio", "writes/moving");

@@ -2,6 +2,7 @@
 // figures, draws one picture or one room through the game's own drawing,
 // and lays every picture and the font's glyphs out on a contact sheet.
 #include "alphabet.h"
+#include "command_line.h"
 #include "decimal.h"
 #include "label_font.h"
 #include "picture_index.h"
@@ -11,7 +12,6 @@
 #include "screen.h"
 #include "screen_ops.h"
 
-#include <CLI/CLI.hpp>
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -158,61 +158,47 @@ static rgba_image contact_sheet()
 
 int main(int argc, char** argv)
 {
-    CLI::App app{"The elfshore pictures: list them, draw one, draw a room, or lay them all out."};
-    bool do_list = false, as_json = false;
-    std::vector<std::string> draw_args, room_args;
-    std::string sheet_file;
-    // Exactly one of the four things to do; --json only changes --list.
-    auto* modes = app.add_option_group("what to do");
-    modes->require_option(1);
-    auto* list_opt = modes->add_flag("--list", do_list, "one row per picture: frame, stored pixels, extent, mode, art");
-    modes->add_option("--draw", draw_args, "NAME X Y FILE.png: one picture at anchor (X, Y) on a black screen")
-        ->expected(4);
-    modes->add_option("--room", room_args, "N FILE.png: room N's full draw on a black screen")->expected(2);
-    modes->add_option("--sheet", sheet_file, "FILE.png: every picture at 2x on a checkerboard, labelled");
-    app.add_flag("--json", as_json, "with --list: the same as JSON")->needs(list_opt);
-    try {
-        app.parse(argc, argv);
-    } catch (const CLI::ParseError& e) {
-        int code = app.exit(e);
-        return code == 0 ? 0 : 2;
-    }
-    const std::string& target = !draw_args.empty() ? draw_args[3] : !room_args.empty() ? room_args[1] : sheet_file;
-    if (!do_list && target.empty()) {
+    pictures_options o;
+    if (parse_outcome parsed = parse_pictures_options(argc, argv, o); !parsed.run)
+        return parsed.status;
+    const std::string& target = !o.draw_args.empty()   ? o.draw_args[3]
+                                : !o.room_args.empty() ? o.room_args[1]
+                                                       : o.sheet_file;
+    if (!o.list && target.empty()) {
         std::cerr << "elfshore-pictures: the PNG's file name is empty\n";
         return 2;
     }
     try {
-        if (do_list) {
-            list(as_json);
-        } else if (!draw_args.empty()) {
-            const picture_info* info = find_picture(draw_args[0].c_str());
+        if (o.list) {
+            list(o.as_json);
+        } else if (!o.draw_args.empty()) {
+            const picture_info* info = find_picture(o.draw_args[0].c_str());
             if (!info) {
-                std::cerr << "elfshore-pictures: no picture named " << excerpt(draw_args[0]) << "\n";
+                std::cerr << "elfshore-pictures: no picture named " << excerpt(o.draw_args[0]) << "\n";
                 return 2;
             }
             if (!info->present) {
                 std::cerr << "elfshore-pictures: " << info->name << " has no art yet: nothing to draw\n";
                 return 2;
             }
-            long long anchor = read_decimal(draw_args[1], INT32_MIN, INT32_MAX, "X") +
-                               240LL * read_decimal(draw_args[2], INT32_MIN, INT32_MAX, "Y");
+            long long anchor = read_decimal(o.draw_args[1], INT32_MIN, INT32_MAX, "X") +
+                               240LL * read_decimal(o.draw_args[2], INT32_MIN, INT32_MAX, "Y");
             if (anchor < INT32_MIN || anchor > INT32_MAX) {
-                std::cerr << "elfshore-pictures: anchor (" << draw_args[1] << ", " << draw_args[2]
+                std::cerr << "elfshore-pictures: anchor (" << o.draw_args[1] << ", " << o.draw_args[2]
                           << ") lies outside the offset range\n";
                 return 2;
             }
             clear_screen_black();
             draw_picture(*info->pic, (int)anchor);
-            write_screen(draw_args[3]);
-        } else if (!room_args.empty()) {
-            int room = (int)read_decimal(room_args[0], 1, room_count, "the room");
+            write_screen(o.draw_args[3]);
+        } else if (!o.room_args.empty()) {
+            int room = (int)read_decimal(o.room_args[0], 1, room_count, "the room");
             int colour = 0;
             clear_screen_black();
             room_full_draw(room, &colour);
-            write_screen(room_args[1]);
+            write_screen(o.room_args[1]);
         } else {
-            write_png(sheet_file, contact_sheet());
+            write_png(o.sheet_file, contact_sheet());
         }
     } catch (const number_error& e) {
         std::cerr << "elfshore-pictures: " << e.what() << "\n";

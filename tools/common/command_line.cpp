@@ -1,0 +1,58 @@
+// The host tools' options with the command-line library (command_line.h).
+#include "command_line.h"
+
+#include <CLI/CLI.hpp>
+
+namespace {
+
+parse_outcome parse(CLI::App& app, int argc, char** argv)
+{
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        int code = app.exit(e);
+        return {false, code == 0 ? 0 : 2};
+    }
+    return {true, 0};
+}
+
+}
+
+parse_outcome parse_headless_options(int argc, char** argv, headless_options& o)
+{
+    CLI::App app{"Runs elfshore headless: start-up, then passes with the keys of a key script."};
+    app.add_option("--keys", o.keys_files,
+                   "key script: lines of KEYS PASSES (KEYS - or R L U D A B); several run one after another")
+        ->take_all();
+    app.add_option("--passes", o.idle_text, "idle passes after the script");
+    auto* png_opt = app.add_option("--png", o.png_file, "write the final screen as a 240 x 160 PNG");
+    app.add_flag("--state", o.show_state, "print the final game state as one JSON line");
+    app.add_flag("--trace-rooms", o.trace_rooms, "print pass, room and elf_pos at start-up and every room change");
+    app.add_option("--start-room", o.room_text, "room loaded at start-up (tests and benchmarks)");
+    parse_outcome outcome = parse(app, argc, argv);
+    o.png_given = png_opt->count() > 0;
+    return outcome;
+}
+
+parse_outcome parse_pictures_options(int argc, char** argv, pictures_options& o)
+{
+    CLI::App app{"The elfshore pictures: list them, draw one, draw a room, or lay them all out."};
+    // Exactly one of the four things to do; --json only changes --list.
+    auto* modes = app.add_option_group("what to do");
+    modes->require_option(1);
+    auto* list_opt = modes->add_flag("--list", o.list, "one row per picture: frame, stored pixels, extent, mode, art");
+    modes->add_option("--draw", o.draw_args, "NAME X Y FILE.png: one picture at anchor (X, Y) on a black screen")
+        ->expected(4);
+    modes->add_option("--room", o.room_args, "N FILE.png: room N's full draw on a black screen")->expected(2);
+    modes->add_option("--sheet", o.sheet_file, "FILE.png: every picture at 2x on a checkerboard, labelled");
+    app.add_flag("--json", o.as_json, "with --list: the same as JSON")->needs(list_opt);
+    return parse(app, argc, argv);
+}
+
+parse_outcome parse_bench_options(int argc, char** argv)
+{
+    CLI::App app{"Measures how fast the host runs elfshore in rooms 5, 12 and 31: idle and moving passes per "
+                 "second, and a moving pass against a baseline of its pixel work alone. Takes no options; "
+                 "runs for about half a minute."};
+    return parse(app, argc, argv);
+}
