@@ -16,8 +16,8 @@ smoothed lightness around it while the column bands 64-81 and 118-149
 (the side view's rows under a quarter turn) fall to their stated numbers
 of colours. The second pass reads classes and families from the colours.
 Fixed seeds (the script also fixes Python's string hashing, so sets come
-out in the same order): running it again writes the same PNG, in about a
-quarter of an hour. HOUSE2_STEPS sets the first pass's annealing steps
+out in the same order): running it again writes the same PNG, in about
+five minutes. HOUSE2_STEPS sets the first pass's annealing steps
 (10,000,000 made the PNG), HOUSE2_NARROW_STEPS the second's (4,000,000);
 HOUSE2_STAGE names a file that keeps the classes and families between
 trial runs, HOUSE2_STOP stops after them. HOUSE2_FROM=picture.png runs the
@@ -299,25 +299,33 @@ def balance_classes(C: Classes, groups, rng):
         of_class[C.cls[p]].add(p)
     cls = C.cls
     # the counts each movable position's class enters, by class
-    counted = {p: {k: [i for i in member[p] if cons[i][1] == k] for k in "kgGbto"} for p in movable}
+    # (count, lo, hi, weight)
+    counted = {p: {k: [(i, cons[i][2], cons[i][3], weight[i]) for i in member[p] if cons[i][1] == k]
+                   for k in "kgGbto"} for p in movable}
 
     def delta(p, old, new):
+        """The change of the counts' penalty (viol) when p's class goes
+        from old to new."""
         d = 0
-        for i in counted[p][old]:
+        for i, lo, hi, w in counted[p][old]:
             n = have[i]
-            d += viol(i, n - 1) - viol(i, n)
-        for i in counted[p][new]:
+            m = n - 1
+            d += ((lo - m if m < lo else 0) + (m - hi if m > hi else 0)
+                  - (lo - n if n < lo else 0) - (n - hi if n > hi else 0)) * w
+        for i, lo, hi, w in counted[p][new]:
             n = have[i]
-            d += viol(i, n + 1) - viol(i, n)
+            m = n + 1
+            d += ((lo - m if m < lo else 0) + (m - hi if m > hi else 0)
+                  - (lo - n if n < lo else 0) - (n - hi if n > hi else 0)) * w
         return d
 
     def apply(p, old, new):
         cls[p] = new
         of_class[old].discard(p)
         of_class[new].add(p)
-        for i in counted[p][old]:
+        for i, _, _, _ in counted[p][old]:
             have[i] -= 1
-        for i in counted[p][new]:
+        for i, _, _, _ in counted[p][new]:
             have[i] += 1
 
     # every block's positions, the class its map states and its unstored corners
@@ -493,23 +501,31 @@ def assign_families(lab, cls, fixed_colour, groups, rng):
         return max(0, lo - n) + max(0, n - hi)
 
     # the counts each position's family enters, by family
-    counted = {p: {f: [i for i in member[p] if cons[i][1] == f] for f in WOOD_FAMS} for p in wood}
+    # (count, lo, hi)
+    counted = {p: {f: [(i, cons[i][3], cons[i][4]) for i in member[p] if cons[i][1] == f] for f in WOOD_FAMS}
+               for p in wood}
 
     def delta(p, old, new):
+        """The change of the counts' penalty (viol) when p's family goes
+        from old to new."""
         d = 0
-        for i in counted[p][old]:
+        for i, lo, hi in counted[p][old]:
             n = have[i]
-            d += viol(i, n - 1) - viol(i, n)
-        for i in counted[p][new]:
+            m = n - 1
+            d += ((lo - m if m < lo else 0) + (m - hi if m > hi else 0)
+                  - (lo - n if n < lo else 0) - (n - hi if n > hi else 0))
+        for i, lo, hi in counted[p][new]:
             n = have[i]
-            d += viol(i, n + 1) - viol(i, n)
+            m = n + 1
+            d += ((lo - m if m < lo else 0) + (m - hi if m > hi else 0)
+                  - (lo - n if n < lo else 0) - (n - hi if n > hi else 0))
         return d
 
     def apply(p, old, new):
         fam[p] = new
-        for i in counted[p][old]:
+        for i, _, _ in counted[p][old]:
             have[i] -= 1
-        for i in counted[p][new]:
+        for i, _, _ in counted[p][new]:
             have[i] += 1
 
     total = sum(viol(i, have[i]) for i in range(len(cons)))

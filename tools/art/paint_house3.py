@@ -20,7 +20,7 @@ commonest colours. A last step (house3_front_orders.py) trades colours
 within their families between the cells the front of room 20 copies and
 the rest, so that each of the front's groups leads with its named colours.
 
-Run: cd tools && /usr/bin/python3 -m art paint_house3   (about ten minutes)
+Run: cd tools && /usr/bin/python3 -m art paint_house3   (about three minutes)
 (then paint_house4.py and paint_house5.py)
 """
 from __future__ import annotations

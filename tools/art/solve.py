@@ -237,6 +237,8 @@ class ColourAnneal(Anneal):
               bounds: dict | None = None, distinct: int | None = None, weight: float = 1.0) -> None:
         g = {"name": name, "fixed": Counter(fixed or {}), "exact": dict(exact or {}),
              "bounds": dict(bounds or {}), "distinct": distinct, "weight": weight, "total": Counter()}
+        # colour -> (exact total or None, bounds or None), for the colours with either
+        g["rules"] = {c: (g["exact"].get(c), g["bounds"].get(c)) for c in list(g["exact"]) + list(g["bounds"])}
         gi = len(self.groups)
         self.groups.append(g)
         for key, w in members.items():
@@ -322,9 +324,11 @@ class ColourAnneal(Anneal):
             g = groups[gi]
             total = g["total"]
             t_old, t_new = total.get(old, 0), total.get(new, 0)
-            exact, bounds = g["exact"], g["bounds"]
-            eo, bo, en, bn = exact.get(old), bounds.get(old), exact.get(new), bounds.get(new)
-            if eo is not None or bo is not None or en is not None or bn is not None:
+            rules = g["rules"]
+            ro, rn = rules.get(old), rules.get(new)
+            if ro is not None or rn is not None:
+                eo, bo = ro or (None, None)
+                en, bn = rn or (None, None)
                 # _term(g, old, t_old - w) - _term(g, old, t_old) + _term(g, new, t_new + w) - _term(g, new, t_new)
                 t, u = t_old - w, t_old
                 p1 = abs(t - eo) if eo is not None else 0
@@ -509,12 +513,14 @@ class Region:
         self._rule: dict = {}               # colour -> (exact count or None, cap or None)
         self._keys: dict = {}               # colour -> what change() reads of it (_keys_of)
         self._tally_top = 0                 # the largest pixel count a tally rule names
+        self._n_over = None                 # colours past their cap (None: not counted)
 
     # -- rules ------------------------------------------------------------------
     def exact(self, counts: dict[int, int]) -> "Region":
         self.exact_n.update(counts)
         self._rule = {}
         self._keys = {}
+        self._n_over = None
         return self
 
     def cap(self, n: int, grouping: int | None = None, group=None, unless=()) -> "Region":
@@ -570,6 +576,11 @@ class Region:
         self._capmin = {}
         self._rule = {}
         self._keys = {}
+        self._n_over = 0
+        for c, n in self.hist.items():
+            e, cap = self._rule_of(c)
+            if e is None and cap is not None and n > cap:
+                self._n_over += 1
 
     def _cap_of(self, c):
         """The caps that apply to colour c: list of caps."""
@@ -683,6 +694,11 @@ class Region:
             d += 1 if nb >= eb else -1
         elif cb is not None and nb >= cb:
             d += 1
+        if self._n_over is not None:
+            if ea is None and ca is not None and na - 1 == ca:
+                self._n_over -= 1
+            if eb is None and cb is not None and nb == cb:
+                self._n_over += 1
         if self.tally_rules and (na <= self._tally_top + 1 or nb <= self._tally_top):
             out = self._out
             for n, dv in ((na, -1), (na - 1, 1), (nb, -1), (nb + 1, 1)):
@@ -749,8 +765,13 @@ class Region:
         hist = self.hist
         na, nb = hist.get(a, 0), hist.get(b, 0)
         keys = self._keys
-        _, _, ka, sa, sig_a = keys.get(a) or self._keys_of(a)
-        _, _, kb, sb, sig_b = keys.get(b) or self._keys_of(b)
+        ea, ca, ka, sa, sig_a = keys.get(a) or self._keys_of(a)
+        eb, cb, kb, sb, sig_b = keys.get(b) or self._keys_of(b)
+        if self._n_over is not None:
+            if ea is None and ca is not None and na - 1 == ca:
+                self._n_over -= 1
+            if eb is None and cb is not None and nb == cb:
+                self._n_over += 1
         if self.tally_rules and (na <= self._tally_top + 1 or nb <= self._tally_top):
             for n, dv in ((na, -1), (na - 1, 1), (nb, -1), (nb + 1, 1)):
                 if n in self.tally_rules:
@@ -787,6 +808,8 @@ class Region:
                 short.append(c)
             elif have > n:
                 over.append(c)
+        if self._n_over == 0:       # no colour past its cap
+            return short, over
         rule = self._rule
         for c, n in self.hist.items():
             e, cap = rule.get(c) or self._rule_of(c)
