@@ -12,10 +12,10 @@ keeps the class its map states.
 """
 from __future__ import annotations
 
-import math
 import random
 
-from .pixart import channels
+from .bgr555 import distance
+from .solve import metropolis, schedule
 from . import paths
 
 
@@ -54,10 +54,6 @@ def stated_areas(name="draw_house2"):
     for c in figs.get("cells", []):
         keep.add(tuple(c["at"]))
     return sorted(set(rects)), keep, joined
-
-
-def _diff(a, b):
-    return sum(abs(u - v) for u, v in zip(channels(a), channels(b)))
 
 
 def settle(colours, lab, class_of, class_map, fixed, steps, grain=None, seed=3, radius=2, t0=2.0, t1=0.05, log=None):
@@ -102,8 +98,18 @@ def settle(colours, lab, class_of, class_map, fixed, steps, grain=None, seed=3, 
                 if q in col and lab[q[1]][q[0]] == l]
     near = {p: nbrs(p) for p in col}
 
+    diffs = {}
+
+    def diff(a, b):
+        """distance(a, b), remembered: a few hundred colours meet again and again."""
+        k = (a << 15) | b
+        v = diffs.get(k)
+        if v is None:
+            v = diffs[k] = distance(a, b)
+        return v
+
     def rough(p, c, skip=None):
-        return sum(w * _diff(c, col[q]) for q, w in near[p] if q != skip)
+        return sum(w * diff(c, col[q]) for q, w in near[p] if q != skip)
 
     def block_ok(bx, by):
         n = {}
@@ -118,8 +124,7 @@ def settle(colours, lab, class_of, class_map, fixed, steps, grain=None, seed=3, 
         return False
 
     kept = 0
-    for s in range(steps):
-        t = t0 * (t1 / t0) ** (s / max(1, steps - 1))
+    for s, t in schedule(steps, t0, t1):
         p = rng.choice(free)
         q = rng.choice(mates[p])
         a, b = col[p], col[q]
@@ -128,7 +133,7 @@ def settle(colours, lab, class_of, class_map, fixed, steps, grain=None, seed=3, 
         before = rough(p, a, q) + rough(q, b, p)
         after = rough(p, b, q) + rough(q, a, p)
         d = after - before
-        if d > 0 and rng.random() >= math.exp(-d / t):
+        if not metropolis(rng, d, t):
             continue
         if (p in beside and class_of(b) in join_class) or (q in beside and class_of(a) in join_class):
             continue

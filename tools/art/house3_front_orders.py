@@ -40,7 +40,8 @@ import functools
 from collections import Counter
 
 from .colour_rules import rule
-from .pixart import Canvas, channels
+from .bgr555 import channels
+from .pixart import Canvas
 from . import paths
 
 CAP_FRONT = 96          # the front's twelfth commonest colour holds 97

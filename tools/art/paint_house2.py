@@ -16,8 +16,8 @@ smoothed lightness around it while the column bands 64-81 and 118-149
 (the side view's rows under a quarter turn) fall to their stated numbers
 of colours. The second pass reads classes and families from the colours.
 Fixed seeds (the script also fixes Python's string hashing, so sets come
-out in the same order): running it again writes the same PNG, in about a
-quarter of an hour. HOUSE2_STEPS sets the first pass's annealing steps
+out in the same order): running it again writes the same PNG, in about
+five minutes. HOUSE2_STEPS sets the first pass's annealing steps
 (10,000,000 made the PNG), HOUSE2_NARROW_STEPS the second's (4,000,000);
 HOUSE2_STAGE names a file that keeps the classes and families between
 trial runs, HOUSE2_STOP stops after them. HOUSE2_FROM=picture.png runs the
@@ -32,8 +32,9 @@ import os
 import random
 from collections import Counter, defaultdict
 
-from .pixart import Canvas, channels, hash01, value_noise
-from .solve import ColourAnneal
+from .bgr555 import channels, distance, luma
+from .pixart import Canvas, hash01, value_noise
+from .solve import ColourAnneal, choice_where, falling, metropolis_tie
 from . import house2_layout as lay
 from .house2_colours import CLASS_MAP, LISTED
 from . import paths
@@ -296,75 +297,100 @@ def balance_classes(C: Classes, groups, rng):
     of_class = defaultdict(set)
     for p in movable:
         of_class[C.cls[p]].add(p)
+    cls = C.cls
+    # the counts each movable position's class enters, by class
+    # (count, lo, hi, weight)
+    counted = {p: {k: [(i, cons[i][2], cons[i][3], weight[i]) for i in member[p] if cons[i][1] == k]
+                   for k in "kgGbto"} for p in movable}
 
     def delta(p, old, new):
+        """The change of the counts' penalty (viol) when p's class goes
+        from old to new."""
         d = 0
-        for i in member[p]:
-            k = cons[i][1]
-            if k == old:
-                d += viol(i, have[i] - 1) - viol(i, have[i])
-            elif k == new:
-                d += viol(i, have[i] + 1) - viol(i, have[i])
+        for i, lo, hi, w in counted[p][old]:
+            n = have[i]
+            m = n - 1
+            d += ((lo - m if m < lo else 0) + (m - hi if m > hi else 0)
+                  - (lo - n if n < lo else 0) - (n - hi if n > hi else 0)) * w
+        for i, lo, hi, w in counted[p][new]:
+            n = have[i]
+            m = n + 1
+            d += ((lo - m if m < lo else 0) + (m - hi if m > hi else 0)
+                  - (lo - n if n < lo else 0) - (n - hi if n > hi else 0)) * w
         return d
 
     def apply(p, old, new):
-        C.cls[p] = new
+        cls[p] = new
         of_class[old].discard(p)
         of_class[new].add(p)
-        for i in member[p]:
-            k = cons[i][1]
-            if k == old:
-                have[i] -= 1
-            elif k == new:
-                have[i] += 1
+        for i, _, _, _ in counted[p][old]:
+            have[i] -= 1
+        for i, _, _, _ in counted[p][new]:
+            have[i] += 1
+
+    # every block's positions, the class its map states and its unstored corners
+    blocks = {b: (tuple(ps), CLASS_MAP[b[1]][b[0]], 4 - len(ps), {}) for b, ps in C.block.items()}
+    block_of = {p: (p[0] // 2, p[1] // 2) for p in C.cells}
+
+    def block_ok(b):
+        """C.block_ok, on the block's own lists and remembered by the
+        classes of its positions."""
+        ps, want, empty, seen = blocks[b]
+        key = "".join([cls[p] for p in ps])
+        ok = seen.get(key)
+        if ok is None:
+            n = {}
+            for k in key:
+                n[k] = n.get(k, 0) + 1
+            n["."] = empty
+            best = max(n.values())
+            ok = seen[key] = next((m for m in "kgGbto." if n.get(m, 0) == best), None) == want
+        return ok
+
     def blocks_bad(ps):
         return sum(30 for b in {(x // 2, y // 2) for x, y in ps} if not C.block_ok(*b))
 
     def recount():
-        for i, (cells, k, lo, hi) in enumerate(cons):
+        for i, (cells, k, lo_, hi_) in enumerate(cons):
             have[i] = sum(1 for p in cells if C.cls[p] == k)
         return sum(viol(i, have[i]) for i in range(len(cons))) + blocks_bad(C.cells)
 
     total = recount()
-    steps = 0
-    limit = 8_000_000
-    while steps < limit:
+    for steps, temp in falling(8_000_000, 2.0, 0.05):
         if steps % 200_000 == 0 or not total:
             total = recount()
             if not total:
                 break
-        steps += 1
-        temp = max(0.05, 2.0 * (1 - 2 * steps / limit))
         p = rng.choice(movable)
-        old = C.cls[p]
+        old = cls[p]
         new = rng.choice("kgGbto")
         if new == old or not of_class[new] or new == "k" and p in NOT_K:
             continue
         if rng.random() < 0.5:
-            before = blocks_bad([p])
+            b = block_of[p]
+            before = 0 if block_ok(b) else 30
             d = delta(p, old, new)
             apply(p, old, new)
-            d += blocks_bad([p]) - before
-            if d > 0 and rng.random() >= math.exp(-d / temp) or (d == 0 and pref(p, new) > pref(p, old) + 0.5 * rng.random()):
+            d += (0 if block_ok(b) else 30) - before
+            if not metropolis_tie(rng, d, temp, lambda: not pref(p, new) > pref(p, old) + 0.5 * rng.random()):
                 apply(p, new, old)
                 continue
             total += d
         else:
             q = rng.choice(tuple(of_class[new])) if len(of_class[new]) < 50 else None
             if q is None:
-                while True:
-                    q = rng.choice(movable)
-                    if C.cls[q] == new:
-                        break
+                q = choice_where(rng, movable, cls, new)
             if old == "k" and q in NOT_K:
                 continue
-            before = blocks_bad([p, q])
+            bp, bq = block_of[p], block_of[q]
+            before = (0 if block_ok(bp) else 30) + (0 if bq == bp or block_ok(bq) else 30)
             d = delta(p, old, new)
             apply(p, old, new)
             d += delta(q, new, old)
             apply(q, new, old)
-            d += blocks_bad([p, q]) - before
-            if d > 0 and rng.random() >= math.exp(-d / temp) or (d == 0 and pref(p, new) + pref(q, old) > pref(p, old) + pref(q, new) + 0.5 * rng.random()):
+            d += (0 if block_ok(bp) else 30) + (0 if bq == bp or block_ok(bq) else 30) - before
+            if not metropolis_tie(rng, d, temp, lambda: not pref(p, new) + pref(q, old) >
+                                  pref(p, old) + pref(q, new) + 0.5 * rng.random()):
                 apply(q, old, new)
                 apply(p, new, old)
                 continue
@@ -474,31 +500,38 @@ def assign_families(lab, cls, fixed_colour, groups, rng):
         lo, hi = cons[i][3], cons[i][4]
         return max(0, lo - n) + max(0, n - hi)
 
+    # the counts each position's family enters, by family
+    # (count, lo, hi)
+    counted = {p: {f: [(i, cons[i][3], cons[i][4]) for i in member[p] if cons[i][1] == f] for f in WOOD_FAMS}
+               for p in wood}
+
     def delta(p, old, new):
+        """The change of the counts' penalty (viol) when p's family goes
+        from old to new."""
         d = 0
-        for i in member[p]:
-            f = cons[i][1]
-            if f == old:
-                d += viol(i, have[i] - 1) - viol(i, have[i])
-            elif f == new:
-                d += viol(i, have[i] + 1) - viol(i, have[i])
+        for i, lo, hi in counted[p][old]:
+            n = have[i]
+            m = n - 1
+            d += ((lo - m if m < lo else 0) + (m - hi if m > hi else 0)
+                  - (lo - n if n < lo else 0) - (n - hi if n > hi else 0))
+        for i, lo, hi in counted[p][new]:
+            n = have[i]
+            m = n + 1
+            d += ((lo - m if m < lo else 0) + (m - hi if m > hi else 0)
+                  - (lo - n if n < lo else 0) - (n - hi if n > hi else 0))
         return d
 
     def apply(p, old, new):
         fam[p] = new
-        for i in member[p]:
-            f = cons[i][1]
-            if f == old:
-                have[i] -= 1
-            elif f == new:
-                have[i] += 1
+        for i, _, _ in counted[p][old]:
+            have[i] -= 1
+        for i, _, _ in counted[p][new]:
+            have[i] += 1
 
     total = sum(viol(i, have[i]) for i in range(len(cons)))
-    steps = 0
-    limit = 16_000_000
-    while total and steps < limit:
-        steps += 1
-        temp = max(0.02, 0.6 * (1 - 2 * steps / limit))
+    for _, temp in falling(16_000_000, 0.6, 0.02):
+        if not total:
+            break
         p = rng.choice(wood)
         old = fam[p]
         new = rng.choice(allowed(p))
@@ -506,7 +539,7 @@ def assign_families(lab, cls, fixed_colour, groups, rng):
             continue
         if rng.random() < 0.5:
             d = delta(p, old, new)
-            if d > 0 and rng.random() >= math.exp(-d / temp) or (d == 0 and pref(p, new) > pref(p, old) + 0.3 * rng.random()):
+            if not metropolis_tie(rng, d, temp, lambda: not pref(p, new) > pref(p, old) + 0.3 * rng.random()):
                 continue
             apply(p, old, new)
             total += d
@@ -518,7 +551,8 @@ def assign_families(lab, cls, fixed_colour, groups, rng):
             apply(p, old, new)
             d += delta(q, new, old)
             apply(q, new, old)
-            if d > 0 and rng.random() >= math.exp(-d / temp) or (d == 0 and pref(p, new) + pref(q, old) > pref(p, old) + pref(q, new) + 0.3 * rng.random()):
+            if not metropolis_tie(rng, d, temp, lambda: not pref(p, new) + pref(q, old) >
+                                  pref(p, old) + pref(q, new) + 0.3 * rng.random()):
                 apply(q, old, new)
                 apply(p, new, old)
                 continue
@@ -572,7 +606,7 @@ def palettes(fixed_colour, fam, cls):
                     continue
                 if not (rr[0] <= r <= rr[1] and gr[0] <= g <= gr[1] and br[0] <= b <= br[1]):
                     continue
-                d = min(sum(abs(x - y) for x, y in zip(channels(c), channels(m))) for m in ref)
+                d = min(distance(c, m) for m in ref)
                 out_.append((d + hash01(c, 0, 7) * 0.5, c))
             return [c for _, c in sorted(out_)]
         classes = [k for k in "kgGbto" if demand[(f, k)]]
@@ -615,11 +649,6 @@ def palettes(fixed_colour, fam, cls):
     return out
 
 
-def lum(c):
-    r, g, b = channels(c)
-    return 0.3 * r + 0.59 * g + 0.11 * b
-
-
 def choose_colours(lab, cls, fam, fixed_colour, groups, start=None):
     """Every position's colour: annealed from its tone, then narrowed so the
     column bands hold their stated numbers of colours. With `start` (the
@@ -628,7 +657,7 @@ def choose_colours(lab, cls, fam, fixed_colour, groups, start=None):
     an = ColourAnneal(seed=5)
     span = {}
     for f, cs in pal.items():
-        ls = sorted(lum(c) for c in cs)
+        ls = sorted(luma(c) for c in cs)
         span[f] = (ls[len(ls) // 10], ls[-1 - len(ls) // 10])
     special = {0x52fa, 0x4efa}
     for p in sorted(cls):
@@ -648,10 +677,10 @@ def choose_colours(lab, cls, fam, fixed_colour, groups, start=None):
         t = tone(lab[y][x], x, y)
         want = lo + max(0.0, min(1.0, t)) * (hi - lo)
         scale = max(1.0, hi - lo)
-        first = start[p] if start else min(ok, key=lambda c: abs(lum(c) - want))
+        first = start[p] if start else min(ok, key=lambda c: abs(luma(c) - want))
         assert first in ok, (p, hex(first))
         an.cell(p, ok, start=first,
-                cost=lambda c, want=want, scale=scale: 0.4 * ((lum(c) - want) / scale) ** 2)
+                cost=lambda c, want=want, scale=scale: 0.4 * ((luma(c) - want) / scale) ** 2)
     allpal = [c for cs in pal.values() for c in cs]
     for letters, cells, cols, rule in groups:
         if rule:
@@ -734,7 +763,7 @@ def smooth_targets(an, lab):
                 q = (x + dx, y + dy)
                 if q in value and lab[q[1]][q[0]] == l:
                     k = math.exp(-(dx * dx + dy * dy) / (2 * SMOOTH_SIGMA ** 2))
-                    s += k * lum(value[q])
+                    s += k * luma(value[q])
                     w += k
         out[(x, y)] = s / w
     return out
@@ -754,9 +783,9 @@ def narrow(an, cls, lab):
         for i, p in enumerate(an.keys):
             if cls[p] == "k":       # shadow lines and joints keep their own darks
                 continue
-            ls = [lum(c) for c in an.allowed[i]]
+            ls = [luma(c) for c in an.allowed[i]]
             scale = max(4.0, max(ls) - min(ls))
-            an.cost[i] = lambda c, t=target[p], scale=scale: SMOOTH_W * min(1.0, ((lum(c) - t) / scale) ** 2)
+            an.cost[i] = lambda c, t=target[p], scale=scale: SMOOTH_W * min(1.0, ((luma(c) - t) / scale) ** 2)
         print("narrowing the column bands, round", round_ + 1)
         an.run(NARROW_STEPS // SMOOTH_ROUNDS, t0=NARROW_T0, t1=0.01, log=print, chains=0.3)
         polish(an)

@@ -36,7 +36,8 @@ from __future__ import annotations
 import os
 from collections import Counter
 
-from .pixart import Canvas, c555, channels
+from .bgr555 import c555, channels, distance
+from .pixart import Canvas
 from .solve import CountFit
 from . import paths
 
@@ -283,7 +284,7 @@ def repaint():
         if c not in allowed[p]:     # a trade may hand a cell a colour it does not allow
             return 1e6
         t = target[p]
-        return 0.4 * sum(abs(a - b) for a, b in zip(channels(c), channels(t)))
+        return 0.4 * distance(c, t)
 
     fit = CountFit(free, candidates, cost, groupings=[family])
     fit.fix(fixed)
@@ -345,7 +346,7 @@ def repaint():
     fit.cell_sets({p: (lambda c, t=bright(turned(*p)): bright(c) < t) for p in low}, 605, 605, 150.0)
 
     def diff(a, b):
-        return sum(abs(u - v) for u, v in zip(channels(a), channels(b)))
+        return distance(a, b)
 
     def pairs_in(y0, y1):
         out = []

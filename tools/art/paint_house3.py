@@ -20,7 +20,7 @@ commonest colours. A last step (house3_front_orders.py) trades colours
 within their families between the cells the front of room 20 copies and
 the rest, so that each of the front's groups leads with its named colours.
 
-Run: cd tools && /usr/bin/python3 -m art paint_house3   (about ten minutes)
+Run: cd tools && /usr/bin/python3 -m art paint_house3   (about three minutes)
 (then paint_house4.py and paint_house5.py)
 """
 from __future__ import annotations
@@ -33,7 +33,8 @@ from . import house3_layout as lay
 from . import house3_front_orders
 from .solve import CountFit
 from .grain import noise, smooth_noise
-from .pixart import Canvas, channels
+from .bgr555 import channels, red
+from .pixart import Canvas
 from . import paths
 
 
@@ -112,6 +113,7 @@ ELEMENTS = [
 ELEMENT_MIN = 2     # pixels of each main colour inside its part's box
 
 
+@functools.lru_cache(maxsize=None)
 def class5(c: int) -> str:
     """The turned house's classes: greys (channels within one step) and warm
     browns, by the largest channel."""
@@ -129,6 +131,7 @@ CLASSES5 = {"pale grey": (26, 1120, 0x35ae, 0x5ad6), "mid grey": (31, 2895, 0x0c
 GLASS5 = 1084       # pale greys in the six panes
 
 
+@functools.lru_cache(maxsize=None)
 def group4(c: int) -> str:
     """The town front's groups (room 20)."""
     r, g, b = channels(c)
@@ -151,6 +154,7 @@ COMMONEST4 = {0x2108: 321, 0x2529: 321, 0x56b5: 320, 0x14a5: 254, 0x18c6: 237, 0
 FRONT4 = {"colours": 248, "greys": 2827, "glass": 579, "roof": 562, 0x0001: 1, 0x5ad6: 68}
 
 
+@functools.lru_cache(maxsize=None)
 def allowed(c: int) -> bool:
     """The palette's rules: red 1..23, green and blue 0..22, red at least
     green at least blue (but for the two faintly green greys)."""
@@ -443,6 +447,7 @@ def build(seed: int = 1, start=None) -> Fit:
     fixed = fixed_pixels()
     free = sorted(c for c in cells_all if c not in fixed)
     uni = universe()
+    at = {c: i for i, c in enumerate(uni)}     # uni.index, looked up once
     arr = np.array([channels(c) for c in uni], dtype=float)
     glass = {0x56b5, 0x5ad6}
     copied, own, glass4, roof4 = front_cells()
@@ -463,16 +468,16 @@ def build(seed: int = 1, start=None) -> Fit:
         d = ((arr - np.array(t)) ** 2).sum(axis=1)
         if not in_panes(x, y):
             for c in glass:
-                d[uni.index(c)] = 1e9
+                d[at[c]] = 1e9
         if not (14 <= x <= 46 and 6 <= y <= 55):
-            d[uni.index(0x56b5)] = 1e9
+            d[at[0x56b5]] = 1e9
         order = np.argsort(d)[:30]
         picks = [uni[j] for j in order if d[j] < 1e8]
         # the commonest colours within reach, the main colours of the part
-        picks += [c for c, _ in COMMONEST if d[uni.index(c)] < 20]
-        picks += [c for c in list(COMMONEST4) + list(NEXT_FOUR) if d[uni.index(c)] < 20]
-        picks += [c for c in named.get((x, y), ()) if c in uni and d[uni.index(c)] < 80]
-        picks += [c for v in CLASSES5.values() for c in v[2:] if c in uni and d[uni.index(c)] < 60]
+        picks += [c for c, _ in COMMONEST if d[at[c]] < 20]
+        picks += [c for c in list(COMMONEST4) + list(NEXT_FOUR) if d[at[c]] < 20]
+        picks += [c for c in named.get((x, y), ()) if c in at and d[at[c]] < 80]
+        picks += [c for v in CLASSES5.values() for c in v[2:] if c in at and d[at[c]] < 60]
         if k == "K" or (k in "nd" and max(t) <= 3.5):
             picks += NEAR_BLACKS
         if (x, y) in SHORT_RUNS:
@@ -505,7 +510,7 @@ def build(seed: int = 1, start=None) -> Fit:
     for f, (_, _, lo, hi) in CLASSES5.items():
         whole.colour_set([lo], 1, 10 ** 6).colour_set([hi], 1, 10 ** 6)
     whole.tally(TALLY)
-    whole.colour_set([c for c in uni if channels(c)[0] == 23], 1, 10 ** 6)
+    whole.colour_set([c for c in uni if red(c) == 23], 1, 10 ** 6)
     warm = [c for c in uni if family(c) == "warm grey"]
     for x0, x1, _, y1 in lay.PANES:
         # each pane's bottom row is mostly a warm light grey

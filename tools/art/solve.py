@@ -71,6 +71,44 @@ def metropolis(rng: random.Random, d: float, t: float) -> bool:
     return d <= 0 or rng.random() < math.exp(-d / t)
 
 
+def falling(steps: int, t0: float, floor: float):
+    """(step, temperature) for every step, falling in a straight line from
+    t0 to 0 over the first half of the steps (the first step already one
+    step down), never below floor."""
+    for it in range(steps):
+        yield it, max(floor, t0 * (1 - 2 * (it + 1) / steps))
+
+
+def metropolis_tie(rng: random.Random, d: float, t: float, keep_tie) -> bool:
+    """`metropolis`, except that a change of cost exactly 0 is kept only
+    when keep_tie() says so (it may draw from rng: a tie-break toward the
+    state a preference favours)."""
+    return metropolis(rng, d, t) and (d != 0 or keep_tie())
+
+
+def choice_where(rng: random.Random, seq, label, want):
+    """rng.choice(seq) drawn again and again until label[item] == want:
+    the same draws as that loop (choice is seq[_randbelow(len(seq))]),
+    without the cost of two calls a draw; for searches that draw many
+    times. Falls back to the plain loop on an RNG that draws otherwise."""
+    n = len(seq)
+    if type(rng).choice is not random.Random.choice or \
+            type(rng)._randbelow is not random.Random._randbelow_with_getrandbits:
+        while True:
+            q = rng.choice(seq)
+            if label[q] == want:
+                return q
+    getrandbits = rng.getrandbits
+    k = n.bit_length()
+    while True:
+        r = getrandbits(k)
+        while r >= n:
+            r = getrandbits(k)
+        q = seq[r]
+        if label[q] == want:
+            return q
+
+
 class Anneal:
     """The annealing skeleton a solver builds on: its RNG, the Metropolis
     rule and the loop. A solver defines step(it, t) for one move."""
@@ -181,6 +219,7 @@ class ColourAnneal(Anneal):
         self.pairs_of: list[list[int]] = []
         self.groups: list[dict] = []
         self.pairsets: list[dict] = []
+        self._memo: dict = {}               # cell -> (its cost function, {colour: cost})
 
     # -- building ---------------------------------------------------------
     def cell(self, key, allowed: list[int], start: int | None = None, cost=None) -> None:
@@ -198,6 +237,8 @@ class ColourAnneal(Anneal):
               bounds: dict | None = None, distinct: int | None = None, weight: float = 1.0) -> None:
         g = {"name": name, "fixed": Counter(fixed or {}), "exact": dict(exact or {}),
              "bounds": dict(bounds or {}), "distinct": distinct, "weight": weight, "total": Counter()}
+        # colour -> (exact total or None, bounds or None), for the colours with either
+        g["rules"] = {c: (g["exact"].get(c), g["bounds"].get(c)) for c in list(g["exact"]) + list(g["bounds"])}
         gi = len(self.groups)
         self.groups.append(g)
         for key, w in members.items():
@@ -263,17 +304,50 @@ class ColourAnneal(Anneal):
                 + sum(self._set_penalty(ps, ps["equal"]) for ps in self.pairsets)
                 + sum(self.cost[i](self.value[i]) for i in range(len(self.keys))))
 
+    def _cost_of(self, i, c):
+        """self.cost[i](c), remembered for as long as the cell keeps that
+        cost function (a cost is a function of the colour alone)."""
+        fn = self.cost[i]
+        memo = self._memo.get(i)
+        if memo is None or memo[0] is not fn:
+            memo = self._memo[i] = (fn, {})
+        v = memo[1].get(c)
+        if v is None:
+            v = memo[1][c] = fn(c)
+        return v
+
     def _delta(self, i, new):
         old = self.value[i]
-        d = self.cost[i](new) - self.cost[i](old)
+        d = self._cost_of(i, new) - self._cost_of(i, old)
+        groups = self.groups
         for gi, w in self.memberships[i]:
-            g = self.groups[gi]
-            t_old, t_new = g["total"][old], g["total"][new]
-            d += (self._term(g, old, t_old - w) - self._term(g, old, t_old)
-                  + self._term(g, new, t_new + w) - self._term(g, new, t_new)) * g["weight"]
+            g = groups[gi]
+            total = g["total"]
+            t_old, t_new = total.get(old, 0), total.get(new, 0)
+            rules = g["rules"]
+            ro, rn = rules.get(old), rules.get(new)
+            if ro is not None or rn is not None:
+                eo, bo = ro or (None, None)
+                en, bn = rn or (None, None)
+                # _term(g, old, t_old - w) - _term(g, old, t_old) + _term(g, new, t_new + w) - _term(g, new, t_new)
+                t, u = t_old - w, t_old
+                p1 = abs(t - eo) if eo is not None else 0
+                p2 = abs(u - eo) if eo is not None else 0
+                if bo is not None:
+                    p1 += max(0, bo[0] - t) + max(0, t - bo[1])
+                    p2 += max(0, bo[0] - u) + max(0, u - bo[1])
+                t, u = t_new + w, t_new
+                p3 = abs(t - en) if en is not None else 0
+                p4 = abs(u - en) if en is not None else 0
+                if bn is not None:
+                    p3 += max(0, bn[0] - t) + max(0, t - bn[1])
+                    p4 += max(0, bn[0] - u) + max(0, u - bn[1])
+                d += (p1 - p2 + p3 - p4) * g["weight"]
             if g["distinct"] is not None:
                 nd = g["ndistinct"] - (t_old - w <= 0 < t_old) + (t_new <= 0 < t_new + w)
                 d += (abs(nd - g["distinct"]) - abs(g["ndistinct"] - g["distinct"])) * g["weight"]
+        if not self.pairs_of[i]:
+            return d
         seen = set()
         for si, pi in self.pairs_of[i]:
             if (si, pi) in seen:
@@ -294,16 +368,19 @@ class ColourAnneal(Anneal):
 
     def _apply(self, i, new):
         old = self.value[i]
-        for si, pi in set(self.pairs_of[i]):
-            ps = self.pairsets[si]
-            a, b, f = ps["pairs"][pi]
-            ps["equal"] += self._pair_value(a, b, f, (i, new)) - self._pair_value(a, b, f)
+        if self.pairs_of[i]:
+            for si, pi in set(self.pairs_of[i]):
+                ps = self.pairsets[si]
+                a, b, f = ps["pairs"][pi]
+                ps["equal"] += self._pair_value(a, b, f, (i, new)) - self._pair_value(a, b, f)
+        groups = self.groups
         for gi, w in self.memberships[i]:
-            g = self.groups[gi]
-            t_old, t_new = g["total"][old], g["total"][new]
+            g = groups[gi]
+            total = g["total"]
+            t_old, t_new = total.get(old, 0), total.get(new, 0)
             g["ndistinct"] += -(t_old - w <= 0 < t_old) + (t_new <= 0 < t_new + w)
-            g["total"][old] -= w
-            g["total"][new] += w
+            total[old] = t_old - w
+            total[new] = total.get(new, 0) + w
         self.value[i] = new
 
     # -- solving ----------------------------------------------------------
@@ -433,10 +510,17 @@ class Region:
         self.n_set: list = []
         self._gcache: dict = {}
         self._capmin: dict = {}
+        self._rule: dict = {}               # colour -> (exact count or None, cap or None)
+        self._keys: dict = {}               # colour -> what change() reads of it (_keys_of)
+        self._tally_top = 0                 # the largest pixel count a tally rule names
+        self._n_over = None                 # colours past their cap (None: not counted)
 
     # -- rules ------------------------------------------------------------------
     def exact(self, counts: dict[int, int]) -> "Region":
         self.exact_n.update(counts)
+        self._rule = {}
+        self._keys = {}
+        self._n_over = None
         return self
 
     def cap(self, n: int, grouping: int | None = None, group=None, unless=()) -> "Region":
@@ -460,6 +544,7 @@ class Region:
     def tally(self, counts: dict[int, int]) -> "Region":
         """Exactly counts[n] colours fill n cells each (say {1: 32, 2: 13})."""
         self.tally_rules.update({n: (k, k) for n, k in counts.items()})
+        self._tally_top = max(self.tally_rules)
         return self
 
     # -- bookkeeping ------------------------------------------------------------
@@ -489,6 +574,13 @@ class Region:
         self.n_tally = {n: sum(1 for v in self.hist.values() if v == n) for n in self.tally_rules}
         self._cap_lookup = {}
         self._capmin = {}
+        self._rule = {}
+        self._keys = {}
+        self._n_over = 0
+        for c, n in self.hist.items():
+            e, cap = self._rule_of(c)
+            if e is None and cap is not None and n > cap:
+                self._n_over += 1
 
     def _cap_of(self, c):
         """The caps that apply to colour c: list of caps."""
@@ -552,59 +644,159 @@ class Region:
         for i, (s, lo, hi) in enumerate(self.set_rules):
             for c in s:
                 self._srules.setdefault(c, []).append(i)
+        self._rule = {}
+        self._keys = {}
+
+    def _rule_of(self, c):
+        """(exact count or None, cap or None) of colour c, as colour_penalty
+        reads them."""
+        e = self.exact_n.get(c)
+        if e is not None:
+            got = (e, None)
+        else:
+            cap = self._capmin.get(c, -1)
+            if cap == -1:
+                caps = self._cap_of(c)
+                cap = self._capmin[c] = min(caps) if caps else None
+            got = (None, cap)
+        self._rule[c] = got
+        return got
+
+    def _keys_of(self, c):
+        """What change() reads of colour c: its exact count or None, its
+        cap or None, the _groups_of(c) keys each with the (lo, hi) of its
+        distinct-colour rules and of its pixel rules, and the colour sets
+        holding it (or None)."""
+        e, cap = self._rule.get(c) or self._rule_of(c)
+        keys = [(k, [(lo, hi) for _, _, lo, hi in self._drules.get(k, ())],
+                 self._prules.get(k, ())) for k in self._groups_of(c)]
+        got = self._keys[c] = (e, cap, keys, self._srules.get(c), tuple(k for k, _, _ in keys))
+        return got
 
     def change(self, a: int, b: int) -> float:
         """One cell goes from colour a to colour b: updates the counts and
-        returns the change of penalty."""
+        returns the change of penalty. (Every rule's penalty is a whole
+        number, so the sum is too: it is worked out in ints, on rule
+        tables kept per colour, and scaled by the weight once.)"""
         if a == b:
             return 0.0
-        d = 0.0
-        na, nb = self.hist.get(a, 0), self.hist.get(b, 0)
-        d += self.colour_penalty(a, na - 1) - self.colour_penalty(a, na)
-        d += self.colour_penalty(b, nb + 1) - self.colour_penalty(b, nb)
-        if self.tally_rules:
+        hist = self.hist
+        na, nb = hist.get(a, 0), hist.get(b, 0)
+        keys = self._keys
+        ea, ca, ka, sa, sig_a = keys.get(a) or self._keys_of(a)
+        eb, cb, kb, sb, sig_b = keys.get(b) or self._keys_of(b)
+        # colour_penalty(a, na - 1) - colour_penalty(a, na), and b's from nb to nb + 1
+        if ea is not None:
+            d = 1 if na <= ea else -1
+        else:
+            d = -1 if ca is not None and na > ca else 0
+        if eb is not None:
+            d += 1 if nb >= eb else -1
+        elif cb is not None and nb >= cb:
+            d += 1
+        if self._n_over is not None:
+            if ea is None and ca is not None and na - 1 == ca:
+                self._n_over -= 1
+            if eb is None and cb is not None and nb == cb:
+                self._n_over += 1
+        if self.tally_rules and (na <= self._tally_top + 1 or nb <= self._tally_top):
+            out = self._out
             for n, dv in ((na, -1), (na - 1, 1), (nb, -1), (nb + 1, 1)):
                 lohi = self.tally_rules.get(n)
                 if lohi:
                     v = self.n_tally[n]
-                    d += self._out(v + dv, *lohi) - self._out(v, *lohi)
+                    d += out(v + dv, *lohi) - out(v, *lohi)
                     self.n_tally[n] = v + dv
         if na == 1:
-            del self.hist[a]
+            del hist[a]
         else:
-            self.hist[a] = na - 1
-        self.hist[b] = nb + 1
-        ga = self._groups_of(a)
-        gb = self._groups_of(b)
-        for k in ga:
-            if na == 1:
-                v = self.n_distinct.get(k, 0)
-                d += self._distinct_pen(k, v - 1) - self._distinct_pen(k, v)
-                self.n_distinct[k] = v - 1
-            v = self.n_pixels.get(k, 0)
-            for lo, hi in self._prules.get(k, ()):
-                d += self._out(v - 1, lo, hi) - self._out(v, lo, hi)
-            self.n_pixels[k] = v - 1
-        for k in gb:
-            if nb == 0:
-                v = self.n_distinct.get(k, 0)
-                d += self._distinct_pen(k, v + 1) - self._distinct_pen(k, v)
-                self.n_distinct[k] = v + 1
-            v = self.n_pixels.get(k, 0)
-            for lo, hi in self._prules.get(k, ()):
-                d += self._out(v + 1, lo, hi) - self._out(v, lo, hi)
-            self.n_pixels[k] = v + 1
-        for i in self._srules.get(a, ()):
-            s, lo, hi = self.set_rules[i]
-            v = self.n_set[i]
-            d += self._out(v - 1, lo, hi) - self._out(v, lo, hi)
-            self.n_set[i] = v - 1
-        for i in self._srules.get(b, ()):
-            s, lo, hi = self.set_rules[i]
-            v = self.n_set[i]
-            d += self._out(v + 1, lo, hi) - self._out(v, lo, hi)
-            self.n_set[i] = v + 1
-        return d * self.weight
+            hist[a] = na - 1
+        hist[b] = nb + 1
+        # a cell moving between two colours of the same groups, neither
+        # colour appearing or vanishing, leaves every group's counts as
+        # they were
+        if (ka or kb) and (sig_a != sig_b or na == 1 or nb == 0):
+            n_distinct, n_pixels = self.n_distinct, self.n_pixels
+            for k, dr, pr in ka:
+                if na == 1:
+                    v = n_distinct.get(k, 0)
+                    w = v - 1
+                    for lo, hi in dr:
+                        d += (lo - w if w < lo else w - hi if w > hi else 0) - (lo - v if v < lo else v - hi if v > hi else 0)
+                    n_distinct[k] = w
+                v = n_pixels.get(k, 0)
+                w = v - 1
+                for lo, hi in pr:
+                    d += (lo - w if w < lo else w - hi if w > hi else 0) - (lo - v if v < lo else v - hi if v > hi else 0)
+                n_pixels[k] = w
+            for k, dr, pr in kb:
+                if nb == 0:
+                    v = n_distinct.get(k, 0)
+                    w = v + 1
+                    for lo, hi in dr:
+                        d += (lo - w if w < lo else w - hi if w > hi else 0) - (lo - v if v < lo else v - hi if v > hi else 0)
+                    n_distinct[k] = w
+                v = n_pixels.get(k, 0)
+                w = v + 1
+                for lo, hi in pr:
+                    d += (lo - w if w < lo else w - hi if w > hi else 0) - (lo - v if v < lo else v - hi if v > hi else 0)
+                n_pixels[k] = w
+        if sa or sb:
+            set_rules, n_set = self.set_rules, self.n_set
+            for i in sa or ():
+                _, lo, hi = set_rules[i]
+                v = n_set[i]
+                w = v - 1
+                d += (lo - w if w < lo else w - hi if w > hi else 0) - (lo - v if v < lo else v - hi if v > hi else 0)
+                n_set[i] = w
+            for i in sb or ():
+                _, lo, hi = set_rules[i]
+                v = n_set[i]
+                w = v + 1
+                d += (lo - w if w < lo else w - hi if w > hi else 0) - (lo - v if v < lo else v - hi if v > hi else 0)
+                n_set[i] = w
+        return float(d) * self.weight
+
+    def undo(self, a: int, b: int) -> None:
+        """change(a, b) for a move being taken back: the same updates of
+        the counts, without working out the change of penalty."""
+        if a == b:
+            return
+        hist = self.hist
+        na, nb = hist.get(a, 0), hist.get(b, 0)
+        keys = self._keys
+        ea, ca, ka, sa, sig_a = keys.get(a) or self._keys_of(a)
+        eb, cb, kb, sb, sig_b = keys.get(b) or self._keys_of(b)
+        if self._n_over is not None:
+            if ea is None and ca is not None and na - 1 == ca:
+                self._n_over -= 1
+            if eb is None and cb is not None and nb == cb:
+                self._n_over += 1
+        if self.tally_rules and (na <= self._tally_top + 1 or nb <= self._tally_top):
+            for n, dv in ((na, -1), (na - 1, 1), (nb, -1), (nb + 1, 1)):
+                if n in self.tally_rules:
+                    self.n_tally[n] += dv
+        if na == 1:
+            del hist[a]
+        else:
+            hist[a] = na - 1
+        hist[b] = nb + 1
+        if (ka or kb) and (sig_a != sig_b or na == 1 or nb == 0):
+            n_distinct, n_pixels = self.n_distinct, self.n_pixels
+            for k, _, _ in ka:
+                if na == 1:
+                    n_distinct[k] = n_distinct.get(k, 0) - 1
+                n_pixels[k] = n_pixels.get(k, 0) - 1
+            for k, _, _ in kb:
+                if nb == 0:
+                    n_distinct[k] = n_distinct.get(k, 0) + 1
+                n_pixels[k] = n_pixels.get(k, 0) + 1
+        if sa or sb:
+            n_set = self.n_set
+            for i in sa or ():
+                n_set[i] -= 1
+            for i in sb or ():
+                n_set[i] += 1
 
     def wanted(self) -> tuple[list, list]:
         """Colours the region lacks and colours it holds too often (by
@@ -616,8 +808,13 @@ class Region:
                 short.append(c)
             elif have > n:
                 over.append(c)
+        if self._n_over == 0:       # no colour past its cap
+            return short, over
+        rule = self._rule
         for c, n in self.hist.items():
-            if c not in self.exact_n and self.colour_penalty(c, n) > 0:
+            e, cap = rule.get(c) or self._rule_of(c)
+            # colour_penalty(c, n) > 0 for a colour without an exact count
+            if e is None and cap is not None and n > cap:
                 over.append(c)
         return short, over
 
@@ -807,16 +1004,37 @@ class CountFit(Anneal):
         return d
 
     def _set(self, cell, new) -> float:
-        old = self.colour[cell]
+        colour = self.colour
+        old = colour[cell]
         if old == new:
             return 0.0
-        d = self.cost(cell, new) - self.cost(cell, old)
+        cache = self._cost_cache
+        c_new = cache.get((cell, new))
+        if c_new is None:
+            c_new = self.cost(cell, new)
+        c_old = cache.get((cell, old))
+        if c_old is None:
+            c_old = self.cost(cell, old)
+        d = c_new - c_old
         for r in self.of_cell[cell]:
             d += r.change(old, new)
-        d += self._pair_delta(cell, old, new)
-        self.colour[cell] = new
-        self._index_remove(cell, old)
-        self._index_add(cell, new)
+        if self.pair_terms:
+            d += self._pair_delta(cell, old, new)
+        colour[cell] = new
+        # the index of cells by colour: out of old's list (the last cell
+        # taking its place), onto the end of new's
+        where, where_pos = self.where, self.where_pos
+        lst = where[old]
+        i = where_pos.pop(cell)
+        last = lst.pop()
+        if last != cell:
+            lst[i] = last
+            where_pos[last] = i
+        lst = where.get(new)
+        if lst is None:
+            lst = where[new] = []
+        where_pos[cell] = len(lst)
+        lst.append(cell)
         for term in self.cell_terms_of.get(cell, ()):
             s = term["sets"][cell]
             dv = self._in(new, s) - self._in(old, s)
@@ -831,6 +1049,32 @@ class CountFit(Anneal):
                 d += b[4] if b[5] else -b[4]
                 b[5] = ok
         return d
+
+    def _undo(self, cell, new) -> None:
+        """_set(cell, new) for a move being taken back: the same updates,
+        without working out the change of cost."""
+        colour = self.colour
+        old = colour[cell]
+        if old == new:
+            return
+        if self.pair_terms or self.cell_terms_of or self.block_of:
+            self._set(cell, new)
+            return
+        for r in self.of_cell[cell]:
+            r.undo(old, new)
+        colour[cell] = new
+        where, where_pos = self.where, self.where_pos
+        lst = where[old]
+        i = where_pos.pop(cell)
+        last = lst.pop()
+        if last != cell:
+            lst[i] = last
+            where_pos[last] = i
+        lst = where.get(new)
+        if lst is None:
+            lst = where[new] = []
+        where_pos[cell] = len(lst)
+        lst.append(cell)
 
     def total(self) -> float:
         t = sum(self.cost(c, self.colour[c]) for c in self.cells)
@@ -865,7 +1109,7 @@ class CountFit(Anneal):
             d += self._set(c, v)
         if not self.accept(d, t):
             for c, v in reversed(before):
-                self._set(c, v)
+                self._undo(c, v)
 
     def _trade(self, a, cb, t: float) -> None:
         """Cell a takes colour cb, from a cell that holds it when there is
@@ -1033,8 +1277,8 @@ class CountFit(Anneal):
             b = holders[self.rng.randrange(len(holders))]
             d = self._set(a, cb) + self._set(b, ca)
             if not self.accept(d, t):
-                self._set(b, cb)
-                self._set(a, ca)
+                self._undo(b, cb)
+                self._undo(a, ca)
         elif groups and u < trade_share + swap_share:
             g = self.rng.choices(groups, self._gweights)[0]
             a, b = self.rng.sample(g, 2)
@@ -1043,8 +1287,8 @@ class CountFit(Anneal):
                 return
             d = self._set(a, cb) + self._set(b, ca)
             if not self.accept(d, t):
-                self._set(b, cb)
-                self._set(a, ca)
+                self._undo(b, cb)
+                self._undo(a, ca)
         else:
             a = self.rng.choice(cells)
             cand = self.candidates[a]
@@ -1056,7 +1300,7 @@ class CountFit(Anneal):
                 return
             d = self._set(a, new)
             if not self.accept(d, t):
-                self._set(a, old)
+                self._undo(a, old)
         iterations, log = self._steps, self._log
         if it % 50000 == 0 or it == iterations - 1:
             pen = self.constraint_penalty()

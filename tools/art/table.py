@@ -72,12 +72,12 @@ ROWS = [
     row("paint_tower", ["draw_tower1"], ["tiles/tile5rightdoor.png"]),
     row("paint_wizardhouse", ["draw_wizardhouse1"], ["tower/tower1.png"]),
     row("paint_house1", ["draw_house1"]),
-    row("paint_house2", ["draw_house2"], minutes=8),
+    row("paint_house2", ["draw_house2"], minutes=5),
     row("paint_house2_east", ["draw_house2_east"], ["house/house2.png"], state=RECORD,
         note="painted in several runs, each going on from the one before, with hand folds between,"
              " and a last hand edit trading the colours of 31 pixels for the named doorway run, the plinth joint"
              " and the example colours"),
-    row("paint_house3", ["draw_house3"], minutes=11),
+    row("paint_house3", ["draw_house3"], minutes=3),
     row("paint_house4", ["draw_house4"], ["house/house3.png"]),
     row("paint_house5", ["draw_house5"], ["house/house3.png"]),
     row("paint_house6", ["draw_house6"]),
