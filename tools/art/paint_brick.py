@@ -15,7 +15,8 @@ from __future__ import annotations
 
 
 from .grain import noise, smooth_noise
-from .pixart import Canvas, grey, level, rect
+from .bgr555 import grey, level
+from .pixart import Canvas, rect
 from .solve import SwapFit, rank_assign
 from . import paths
 

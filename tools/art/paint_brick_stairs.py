@@ -13,7 +13,8 @@ from __future__ import annotations
 
 from .paint_brick import spans
 from .grain import nearest_stone, noise, smooth_noise
-from .pixart import Canvas, grey, level
+from .bgr555 import grey, level
+from .pixart import Canvas
 from .solve import SwapFit, rank_assign
 from . import paths
 

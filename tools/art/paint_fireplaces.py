@@ -10,7 +10,7 @@ from collections import Counter
 
 from .furniture_grids import FIREPLACE, FIREPLACEBIG
 from .furniture_kit import Painter, report
-from .pixart import c555, channels, luma
+from .bgr555 import c555, channels, luma
 from . import paths
 
 # The 22 plain greys are the levels 1 to 22 (0x0421 .. 0x5ad6), one colour

@@ -10,7 +10,8 @@ from collections import Counter
 
 from .furniture_grids import TABLE1
 from .furniture_kit import Painter, report
-from .pixart import Canvas, channels
+from .bgr555 import channels
+from .pixart import Canvas
 from . import paths
 
 # letter: (main colour, distinct colours, colours pinned by count)

@@ -15,7 +15,8 @@ from __future__ import annotations
 
 from .grain import nearest_stone, noise, smooth_noise
 from .paint_brick import spans
-from .pixart import brightness, Canvas, hexc
+from .bgr555 import brightness, hexc
+from .pixart import Canvas
 from .solve import LinkedFit
 from . import paths
 
