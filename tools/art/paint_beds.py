@@ -169,7 +169,7 @@ def paint_narrow(pool: list[int], borrow: int):
     free = {ch: NARROW[ch][1] - len(NARROW[ch][2]) - (0 if NARROW[ch][0] in NARROW[ch][2] else 1)
             for ch in "ABDE"}
     for c in [c for c in pool if c not in p.used][:borrow]:
-        near = sorted("ABDE", key=lambda ch: sum(abs(a - b) for a, b in zip(channels(c), channels(NARROW[ch][0]))))
+        near = sorted("ABDE", key=lambda ch: distance(c, NARROW[ch][0]))
         for ch in near:
             if len(taken[ch]) < free[ch]:
                 taken[ch].append(c)
