@@ -122,11 +122,23 @@ def row_problems(row: Row, pngs: dict, read, written) -> list:
     return problems
 
 
+def script_module(script: str) -> str:
+    """The module of a table row's script: its file of that name in this
+    package or in one of its folders (paint_trees -> art.outdoor.paint_trees).
+    A name found nowhere, or in two places, is a LookupError."""
+    here = os.path.dirname(os.path.abspath(__file__))
+    found = [] if not script.startswith("paint_") else \
+        [d for d in [""] + sorted(os.listdir(here)) if os.path.isfile(os.path.join(here, d, script + ".py"))]
+    if len(found) != 1:
+        raise LookupError(f"{script}: {'no' if not found else 'more than one'} script of that name in {here}")
+    return ".".join([__package__ or "art"] + ([found[0]] if found[0] else []) + [script])
+
+
 def run_one(script: str, out: str) -> int:
     """In the child: paint one row and hold it to its table row."""
     paths.set_out(out)
     row = next(r for r in ROWS if r.script == script)
-    module = importlib.import_module(f"{__package__}.{script}")
+    module = importlib.import_module(script_module(script))
     module.repaint()
     problems = row_problems(row, picture_pngs(), paths.READ, paths.WRITTEN)
     for p in problems:

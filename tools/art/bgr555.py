@@ -82,6 +82,11 @@ def luma(c: int) -> float:
     return 0.30 * r + 0.59 * g + 0.11 * b
 
 
+def luma_rgb(r: float, g: float, b: float) -> float:
+    """luma of channel values, which may be floats (a painted target)."""
+    return 0.30 * r + 0.59 * g + 0.11 * b
+
+
 def distance(a: int, b: int) -> int:
     """Sum of the channel differences of two colours."""
     return abs((a & 31) - (b & 31)) + abs(((a >> 5) & 31) - ((b >> 5) & 31)) \

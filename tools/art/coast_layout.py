@@ -8,15 +8,7 @@ The strip (240 x 20) is made of the room's ground, a grass line, the bank
 The shore (40 x 90) is the strip's left end turned a quarter turn
 anticlockwise, the water texture unturned, and a patch of its own water.
 """
-
-
-def spans(text: str) -> list[int]:
-    """"0-7, 15-32, 58" -> the listed numbers."""
-    out = []
-    for part in text.split(","):
-        a, _, b = part.strip().partition("-")
-        out += range(int(a), int(b or a) + 1)
-    return out
+from .pixart import spans
 
 
 ROOM_COLOUR = 0x06b5

@@ -9,15 +9,14 @@ from an exact multiset, handed out after light from the upper left.
 """
 from __future__ import annotations
 
-
+from .bgr555 import channels, grey
 from .grain import noise, smooth_noise
+from .pixart import span
 from .solve import rank_assign
 
-from .pixart import span
-
-GREY = lambda k: 0x0421 * k
-RED = lambda k: 0x0421 * k + 0x0001       # a touch warmer
-VIOLET = lambda k: 0x0421 * k + 0x0401    # a touch cooler
+GREY = grey
+RED = lambda k: grey(k) + 0x0001       # a touch warmer
+VIOLET = lambda k: grey(k) + 0x0401    # a touch cooler
 
 # Every colour of the ring with its count.
 COUNTS = {GREY(k): n for k, n in {1: 41, 2: 34, 3: 40, 4: 39, 5: 20, 6: 22, 7: 52, 8: 72, 9: 104, 10: 115,
@@ -94,7 +93,7 @@ def ring_cells() -> list:
 
 def k_of(c: int) -> int:
     """The grey step of a ring colour (its smallest channel)."""
-    return min(c & 31, (c >> 5) & 31, c >> 10)
+    return min(channels(c))
 
 
 def target(x: int, y: int) -> float:

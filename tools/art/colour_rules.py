@@ -6,6 +6,8 @@ scripts; tests/colour_rules.json holds it and the C++ one to the same cases.
 import functools
 import re
 
+from .bgr555 import channels
+
 VARS = ("r", "g", "b", "c", "max", "min", "sum")
 _OPS = {"<=": lambda a, b: a <= b, ">=": lambda a, b: a >= b, "==": lambda a, b: a == b,
         "!=": lambda a, b: a != b, "<": lambda a, b: a < b, ">": lambda a, b: a > b,
@@ -14,7 +16,7 @@ _TOKEN = re.compile(r"\s*(0x[0-9a-fA-F]+|\d+|<=|>=|==|!=|<|>|=|\*|\+|-|\(|\)|&|[
 
 
 def _values(c: int) -> dict:
-    r, g, b = c & 31, (c >> 5) & 31, (c >> 10) & 31
+    r, g, b = channels(c)
     return {"r": r, "g": g, "b": b, "c": c, "max": max(r, g, b), "min": min(r, g, b), "sum": r + g + b, "": 1}
 
 

@@ -7,7 +7,8 @@ from collections import Counter
 
 from PIL import Image
 
-from .pixart import Canvas, hexc, to_rgb
+from .bgr555 import channels, chebyshev, hexc, join, to_rgb
+from .pixart import Canvas
 from . import paths
 
 
@@ -75,11 +76,11 @@ _LIGHTER = [tuple(-d for d in delta) for delta in _DARKER]
 
 
 def _moved(c: int, delta) -> int | None:
-    r, g, b = c & 31, (c >> 5) & 31, (c >> 10) & 31
+    r, g, b = channels(c)
     r2, g2, b2 = r + delta[0], g + delta[1], b + delta[2]
     if not all(0 <= v <= 31 for v in (r2, g2, b2)):
         return None
-    v = r2 | (g2 << 5) | (b2 << 10)
+    v = join(r2, g2, b2)
     return v or None
 
 
@@ -95,10 +96,9 @@ def variant(c: int, used: set, lighter: bool) -> int:
 
 def _near(c: int, pool: set, reach: int = 3) -> int | None:
     """The colour of `pool` closest to c, if every channel is within reach."""
-    r, g, b = c & 31, (c >> 5) & 31, (c >> 10) & 31
     best = None
     for v in sorted(pool):
-        d = max(abs(r - (v & 31)), abs(g - ((v >> 5) & 31)), abs(b - ((v >> 10) & 31)))
+        d = chebyshev(c, v)
         if d <= reach and (best is None or d < best[0]):
             best = (d, v)
     return best[1] if best else None

@@ -8,7 +8,8 @@ from __future__ import annotations
 
 from collections import Counter
 
-from .pixart import c555, Canvas, channels, hexc, luma, value_noise
+from .bgr555 import c555, channels, hexc, luma
+from .pixart import Canvas, value_noise
 from .solve import rank_assign, trade_counts
 from . import paths
 

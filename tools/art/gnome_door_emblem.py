@@ -12,6 +12,8 @@ accent, t olive-brown accent, and digits for colours fixed cell by cell.
 """
 from __future__ import annotations
 
+from .bgr555 import brightness
+
 #         333333333344
 #         234567890123
 LEFT = {
@@ -82,10 +84,6 @@ COUNTS = {
     0x0009: 12, 0x000a: 4, 0x0008: 4, 0x0002: 2, 0x002d: 4,
     0x014a: 14, 0x012a: 6, 0x0108: 2,
 }
-
-
-def brightness(c: int) -> int:
-    return (c & 31) + ((c >> 5) & 31) + (c >> 10)
 
 
 def emblem() -> dict:

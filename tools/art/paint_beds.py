@@ -7,7 +7,7 @@ from __future__ import annotations
 
 from .furniture_grids import BED1, BED2
 from .furniture_kit import Painter, report
-from .pixart import c555, channels, luma
+from .bgr555 import blue, c555, channels, distance, luma
 from . import paths
 
 WIDE = {
@@ -119,7 +119,7 @@ NARROW_BANDS = [((35, 42), 0x0cee, 48), ((35, 42), 0x0ccd, 32), ((35, 42), 0x0ce
 def wood_pool(wide) -> list[int]:
     """The wide bed's near-black and brown colours that the narrow bed may
     take over, darkest first."""
-    pool = {c for c in wide.px.values() if (c >> 10) & 31 < 8 and c != 0x7fff}
+    pool = {c for c in wide.px.values() if blue(c) < 8 and c != 0x7fff}
     return sorted(pool, key=luma)
 
 
@@ -148,9 +148,9 @@ def swap_shared(narrow, wide, join: int, leave: int) -> None:
         r, g, b = channels(c)
         cands = [c555(r + dr, g + dg, b + db) for dr in (-1, 0, 1) for dg in (-1, 0, 1) for db in (-1, 0, 1)
                  if 0 <= r + dr < 32 and 0 <= g + dg < 32 and 0 <= b + db < 32]
-        return min((d for d in cands if ok(d)), key=lambda d: (sum(abs(x - y) for x, y in zip(channels(d), (r, g, b))), d))
-    to_join = min((d for d in theirs - mine if (d >> 10) & 31 < 8),
-                  key=lambda d: (sum(abs(x - y) for x, y in zip(channels(d), channels(join))), d))
+        return min((d for d in cands if ok(d)), key=lambda d: (distance(d, c), d))
+    to_join = min((d for d in theirs - mine if blue(d) < 8),
+                  key=lambda d: (distance(d, join), d))
     to_leave = near(leave, lambda d: d not in mine and d not in theirs and d != 0)
     for q, c in list(narrow.px.items()):
         if c == join:
@@ -169,7 +169,7 @@ def paint_narrow(pool: list[int], borrow: int):
     free = {ch: NARROW[ch][1] - len(NARROW[ch][2]) - (0 if NARROW[ch][0] in NARROW[ch][2] else 1)
             for ch in "ABDE"}
     for c in [c for c in pool if c not in p.used][:borrow]:
-        near = sorted("ABDE", key=lambda ch: sum(abs(a - b) for a, b in zip(channels(c), channels(NARROW[ch][0]))))
+        near = sorted("ABDE", key=lambda ch: distance(c, NARROW[ch][0]))
         for ch in near:
             if len(taken[ch]) < free[ch]:
                 taken[ch].append(c)

@@ -14,7 +14,8 @@ from collections import Counter
 
 from .furniture_grids import BAR, TABLE2
 from .furniture_kit import Painter, report
-from .pixart import Canvas, hexc
+from .bgr555 import hexc
+from .pixart import Canvas
 from .solve import fit_counts
 from . import paths
 

@@ -13,9 +13,9 @@ Run: cd tools && /usr/bin/python3 -m art paint_brick
 """
 from __future__ import annotations
 
-
 from .grain import noise, smooth_noise
-from .pixart import Canvas, grey, level, rect
+from .bgr555 import grey, level
+from .pixart import Canvas, rect, spans
 from .solve import SwapFit, rank_assign
 from . import paths
 
@@ -25,14 +25,6 @@ COUNTS = {1: 68, 2: 150, 3: 83, 4: 52, 5: 38, 6: 14, 7: 62, 8: 288, 9: 136, 10: 
           13: 137, 14: 85, 15: 83, 16: 20}
 OPEN = [(29, 0), (37, 0), (0, 1), (0, 9), (29, 9), (15, 10), (37, 10), (11, 19), (15, 19), (33, 30)]
 MORTAR_ROWS = (9, 19, 29, 39)
-
-
-def spans(text: str) -> list[int]:
-    out = []
-    for part in text.split(","):
-        a, _, b = part.strip().partition("-")
-        out += list(range(int(a), int(b or a) + 1))
-    return out
 
 
 # The columns holding mortar greys in each stone row: the joints, widened

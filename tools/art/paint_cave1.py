@@ -14,7 +14,8 @@ from __future__ import annotations
 
 
 from .grain import noise, smooth_noise
-from .pixart import brightness, Canvas, hexc
+from .bgr555 import brightness, hexc
+from .pixart import Canvas
 from .solve import SwapFit, rank_assign
 from . import paths
 

@@ -9,7 +9,8 @@ from collections import Counter
 
 from .furniture_grids import CHAIR1, CHAIRUP1
 from .furniture_kit import Painter, cells_by_class, report
-from .pixart import Canvas, luma
+from .bgr555 import luma
+from .pixart import Canvas
 from . import paths
 
 # letter: (main colour, distinct colours, pinned counts, colours seen three

@@ -14,7 +14,8 @@ patch of open water is annealed with the water.
 import math
 
 from . import coast_layout as L
-from .pixart import Canvas, clump_tone, hash01, luma, pick_colours, value_noise
+from .bgr555 import channels, luma, red
+from .pixart import Canvas, clump_tone, hash01, pick_colours, value_noise
 from .solve import ColourAnneal
 from . import paths
 
@@ -170,7 +171,7 @@ def rock_palette() -> list[int]:
     darker = luma(min(ROCK_PALEST, key=luma))
     # Reddish-brown near-blacks and browns: red a little above green and blue.
     extra = pick_colours(lambda c: (lambda r, g, b: 2 <= r <= 12 and r - 3 <= g <= r and r - 3 <= b <= r
-                                    and abs(g - b) <= 1)(c & 31, (c >> 5) & 31, c >> 10)
+                                    and abs(g - b) <= 1)(*channels(c))
                          and luma(c) < darker, ROCK_COLOURS - len(named), exclude=named)
     return sorted(named | set(extra), key=luma)
 
@@ -218,7 +219,7 @@ def solve_rock(steps: int, water: dict) -> dict:
             continue
         shown_in_shore = m.get(("rock", t, r), [0, 0])[1] > 0
         # The shore shows no rock with red below 3, nor the palest stones.
-        allowed = [c for c in palette if not (shown_in_shore and (c in palest or c & 31 < 3))]
+        allowed = [c for c in palette if not (shown_in_shore and (c in palest or red(c) < 3))]
         tone = rock_tone(t, r)
         start = min(allowed, key=lambda c: abs(luma(c) - (1 + 10 * tone)))
         an.cell((t, r), allowed, start=start, cost=cost(tone))

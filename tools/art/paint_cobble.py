@@ -16,7 +16,8 @@ from __future__ import annotations
 import random
 
 from .grain import noise, smooth_noise
-from .pixart import brightness, c555, Canvas, channels
+from .bgr555 import brightness, c555, channels
+from .pixart import Canvas
 from . import paths
 
 N = 20

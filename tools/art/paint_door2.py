@@ -14,7 +14,8 @@ from __future__ import annotations
 
 
 from .grain import noise, smooth_noise
-from .pixart import c555, Canvas, channels, grey, level, span
+from .bgr555 import c555, channels, grey, level
+from .pixart import Canvas, span
 from .solve import SwapFit, rank_assign
 from . import paths
 

@@ -16,7 +16,8 @@ Run: cd tools && /usr/bin/python3 -m art paint_doorway
 from __future__ import annotations
 
 
-from .pixart import Canvas, hash01, hexc
+from .bgr555 import hexc
+from .pixart import Canvas, hash01
 from .solve import fit_counts
 from . import paths
 

@@ -15,7 +15,8 @@ from __future__ import annotations
 
 from collections import Counter, deque
 
-from .pixart import Canvas, hash01, hexc, parse_rows
+from .bgr555 import hexc
+from .pixart import Canvas, hash01, parse_rows
 from . import paths
 
 

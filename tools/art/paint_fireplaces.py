@@ -10,7 +10,7 @@ from collections import Counter
 
 from .furniture_grids import FIREPLACE, FIREPLACEBIG
 from .furniture_kit import Painter, report
-from .pixart import c555, channels, luma
+from .bgr555 import c555, channels, chebyshev, distance, luma
 from . import paths
 
 # The 22 plain greys are the levels 1 to 22 (0x0421 .. 0x5ad6), one colour
@@ -152,7 +152,7 @@ def cast_some(p, colours: int, pixels: int) -> None:
         r, g, b = channels(c)
         options = sorted((c555(r + dr, g + dg, min(r + dr, g + dg)) for dr in (-2, -1, 0, 1, 2) for dg in (-2, -1, 0, 1, 2)
                           if 1 <= abs(r + dr - g - dg) <= 2 and 0 <= min(r + dr, g + dg) and max(r + dr, g + dg) <= 31),
-                         key=lambda t: (sum(abs(x - y) for x, y in zip(channels(t), (r, g, b))), t))
+                         key=lambda t: (distance(t, c), t))
         t = next((t for t in options if t not in used), None)
         if t is not None:
             cands.append((c, t))
@@ -192,7 +192,7 @@ def adopt(p, colours, keep=frozenset()) -> None:
             continue
         c = min((c for cols in p.free.values() for c in cols if kind(c) == kind(t) and c not in colours
                  and c not in keep),
-                key=lambda c: (sum(abs(x - y) for x, y in zip(channels(t), channels(c))), c))
+                key=lambda c: (distance(t, c), c))
         rename(p, c, t)
         have.add(t)
 
@@ -219,8 +219,8 @@ def share_with(p, other, colours: int, pixels: int) -> None:
 
     def near(c, pool, reach):
         return sorted((t for t in pool if kind(t) == kind(c)
-                       and max(abs(x - y) for x, y in zip(channels(t), channels(c))) <= reach),
-                      key=lambda t: (sum(abs(x - y) for x, y in zip(channels(t), channels(c))), t))
+                       and chebyshev(t, c) <= reach),
+                      key=lambda t: (distance(t, c), t))
 
     def neighbours(c):
         r, g, b = channels(c)
@@ -284,7 +284,7 @@ def scaled(x: int, y: int) -> tuple[int, int]:
 
 
 def within(a: int, b: int, d: int = 2) -> bool:
-    return max(abs(u - v) for u, v in zip(channels(a), channels(b))) <= d
+    return chebyshev(a, b) <= d
 
 
 def near_count(small, big) -> int:
@@ -335,7 +335,7 @@ def match_scaled(small, big, target: int, fixed=frozenset(), reach: int = 8) -> 
                         g = gain(side, a, b)
                         if g <= 0 or g > target - have:
                             continue
-                        cost = max(abs(u - v) for u, v in zip(channels(px[a]), channels(px[b]))) \
+                        cost = chebyshev(px[a], px[b]) \
                             + 0.3 * max(abs(dx), abs(dy))
                         key = (-g / cost, side, a, b)
                         if best is None or key < best[0]:

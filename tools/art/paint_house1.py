@@ -14,7 +14,8 @@ from __future__ import annotations
 
 from collections import Counter
 
-from .pixart import Canvas, hexc, span
+from .bgr555 import hexc
+from .pixart import Canvas, span
 from . import paths
 
 

@@ -14,7 +14,8 @@ from __future__ import annotations
 import sys
 
 from . import house3_source
-from .pixart import Canvas, hexc, parse_rows
+from .bgr555 import hexc
+from .pixart import Canvas, parse_rows
 from . import paths
 
 W, H = 100, 70

@@ -15,7 +15,8 @@ import numpy as np
 
 from .house6_features import EXAMPLES, FEATURES, GLASS_RULES, KEEP, PANES, SCARCE
 from .house6_layout import FIXED, H, W, layout
-from .pixart import Canvas, channels, c555, hash01, hexc, luma, pick_colours, rule, spread_counts
+from .bgr555 import c555, channels, hexc, luma
+from .pixart import Canvas, hash01, pick_colours, rule, spread_counts
 from .region_order import lead_targets, leads, trade_to_counts
 from .solve import fit_counts
 from . import paths

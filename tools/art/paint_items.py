@@ -13,7 +13,8 @@ from __future__ import annotations
 import math
 from collections import Counter
 
-from .pixart import Canvas, c555, channels, hash01, value_noise
+from .bgr555 import brightness, c555, channels
+from .pixart import Canvas, hash01, value_noise
 from . import paths
 
 
@@ -199,7 +200,7 @@ def bag_palette(n: int) -> list[int]:
     """n distinct browns from the darkest to the tan highlight, through the
     named browns, each step a nudge of one channel."""
     anchors = BAG_DARK[::-1] + BAG_MID[::-1] + BAG_LIGHT[::-1]
-    anchors = sorted(set(anchors), key=lambda c: sum(channels(c)))
+    anchors = sorted(set(anchors), key=brightness)
     out: list[int] = []
     per = n / (len(anchors) - 1)
     for i in range(len(anchors) - 1):
@@ -214,7 +215,7 @@ def bag_palette(n: int) -> list[int]:
     for a in anchors:
         if a not in out:
             out[min(range(len(out)), key=lambda k: (out[k] in anchors, dist(out[k], a)))] = a
-    return sorted(out, key=lambda c: sum(channels(c)))
+    return sorted(out, key=brightness)
 
 
 def bag() -> Canvas:
@@ -251,7 +252,7 @@ def bag() -> Canvas:
             left -= 1
         k += 1
     from .solve import fit_counts
-    fit_counts(cv, tones, list(zip(colours, counts)), key=lambda c: sum(channels(c)))
+    fit_counts(cv, tones, list(zip(colours, counts)), key=brightness)
     for i, p in enumerate(cord):
         cv.set(*p, CORD[2] if p[1] <= 6 else CORD[i % 2])
     for i, p in enumerate(sorted(slate)):

@@ -13,7 +13,8 @@ Run: cd tools && /usr/bin/python3 -m art paint_moss_edges
 from __future__ import annotations
 
 
-from .pixart import Canvas, c555, channels, grey, level
+from .bgr555 import c555, channels, grey, level
+from .pixart import Canvas
 from .grain import noise, smooth_noise
 from .solve import SwapFit, rank_assign
 from . import paths

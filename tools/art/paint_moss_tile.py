@@ -14,7 +14,8 @@ from __future__ import annotations
 
 
 from .grain import noise, smooth_noise
-from .pixart import brightness, c555, Canvas, grey, hexc
+from .bgr555 import brightness, c555, channels, grey, hexc
+from .pixart import Canvas
 from .solve import SwapFit, rank_assign
 from . import paths
 
@@ -102,7 +103,7 @@ def palette() -> dict:
 
 
 def family_of(c: int) -> str:
-    r, g, b = c & 31, (c >> 5) & 31, c >> 10
+    r, g, b = channels(c)
     if r == g == b:
         return "g"
     if g > r and g > b:
@@ -137,7 +138,7 @@ def target(x: int, y: int) -> float:
 
 def allows(cell, c) -> bool:
     x, y = cell
-    r, g, b = c & 31, (c >> 5) & 31, c >> 10
+    r, g, b = channels(c)
     f = family_of(c)
     if f == "m" and g >= 11 and y > 3:
         return False

@@ -7,7 +7,8 @@ colours are pure greens), the tufts use one mark per colour.
     cd tools && /usr/bin/python3 -m art paint_plants
 """
 
-from .pixart import Canvas, c555
+from .bgr555 import c555
+from .pixart import Canvas
 from . import paths
 
 

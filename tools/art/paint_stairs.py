@@ -15,7 +15,8 @@ from __future__ import annotations
 
 
 from .grain import noise, smooth_noise
-from .pixart import Canvas, channels, span
+from .bgr555 import channels
+from .pixart import Canvas, span
 from .stairs_kit import REGIONS, Painter, cells, pool, wood
 from . import paths
 

@@ -10,7 +10,8 @@ from collections import Counter
 
 from .furniture_grids import TABLE1
 from .furniture_kit import Painter, report
-from .pixart import Canvas, channels
+from .bgr555 import channels, chebyshev
+from .pixart import Canvas
 from . import paths
 
 # letter: (main colour, distinct colours, colours pinned by count)
@@ -60,7 +61,7 @@ def share_with(cv: Canvas, other: Canvas) -> None:
         return r == g == b
 
     def dist(a, b):
-        return max(abs(x - y) for x, y in zip(channels(a), channels(b)))
+        return chebyshev(a, b)
     shared = [c for c in count if c in theirs]
     need_c = SHARED_COLOURS - len(shared)
     need_p = SHARED_PIXELS - sum(count[c] for c in shared)

@@ -15,7 +15,8 @@ from __future__ import annotations
 from collections import Counter
 
 from .grain import noise, smooth_noise
-from .pixart import c555, Canvas, channels, luma, span, spread_counts
+from .bgr555 import c555, channels, luma
+from .pixart import Canvas, span, spread_counts
 from .solve import fit_counts
 from .table_layout import ROWS, parts
 from .colour_trades import trade

@@ -14,8 +14,8 @@ Run: cd tools && /usr/bin/python3 -m art paint_tile4_stairs
 from __future__ import annotations
 
 from .grain import nearest_stone, noise, smooth_noise
-from .paint_brick import spans
-from .pixart import brightness, Canvas, hexc
+from .bgr555 import brightness, hexc
+from .pixart import Canvas, spans
 from .solve import LinkedFit
 from . import paths
 

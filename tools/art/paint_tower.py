@@ -14,7 +14,8 @@ from __future__ import annotations
 
 from collections import Counter
 
-from .pixart import Canvas, channels, hash01, hexc, luma, value_noise
+from .bgr555 import brightness, c555, channels, hexc, luma
+from .pixart import Canvas, hash01, value_noise
 from .solve import fit_counts
 from .tower_shape import GROUPS, ROW_ENDS, add_marks, layout, touches
 from . import paths
@@ -364,7 +365,7 @@ def ramp(c0: int, c1: int, n: int, used: set) -> list:
         for k in range(200):
             d = [((k >> (2 * j)) & 3) - 1 if k else 0 for j in range(3)]
             r, g, b = (max(0, min(31, v + e)) for v, e in zip(base, d))
-            c = r | g << 5 | b << 10
+            c = c555(r, g, b)
             if c and c not in used and c != FLOOR:
                 break
         used.add(c)
@@ -471,7 +472,7 @@ def spread(total: int, colours: list, hi: int, seed: int) -> list:
 
 
 def bright(c: int) -> bool:
-    return sum(channels(c)) > 55
+    return brightness(c) > 55
 
 
 def fill(cv: Canvas, roles: dict, pinned: dict, extra_browns: int) -> None:
@@ -657,7 +658,7 @@ def mirror_lower_half(cv: Canvas, pinned: dict, want: int = 2520) -> None:
     pixels match; each partner is the one whose neighbours suit its new
     colour best."""
     def side(q, c):
-        return (True, q[0] < 60) if sum(channels(c)) > 55 else (False,)
+        return (True, q[0] < 60) if brightness(c) > 55 else (False,)
 
     def mirror(q):
         return cv.get(q[0] + 2, 121 - q[1])

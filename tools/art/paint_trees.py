@@ -8,8 +8,8 @@ stated colours and counts.
     cd tools && /usr/bin/python3 -m art paint_trees
 """
 
-from .pixart import (Canvas, clump_tone, hash01, luma, parse_rows, pick_colours, rule, spread_counts,
-                    value_noise)
+from .bgr555 import luma
+from .pixart import Canvas, clump_tone, hash01, parse_rows, pick_colours, rule, spread_counts, value_noise
 from .solve import fit_counts
 from . import paths
 

@@ -20,7 +20,7 @@ from __future__ import annotations
 from collections import Counter
 
 from .grain import noise, smooth_noise
-from .pixart import c555, channels
+from .bgr555 import c555, channels
 from .wall_common import clamp, quantise
 from .wall_kit import load, save
 

@@ -20,8 +20,9 @@ import math
 from collections import Counter
 
 from .grain import noise, smooth_noise
-from .pixart import Canvas, channels, parse_rows, rect
-from .wall_common import clamp, quantise, rank_fill, red
+from .bgr555 import brightness, channels, neutral, red
+from .pixart import Canvas, parse_rows, rect
+from .wall_common import clamp, quantise, rank_fill
 from .solve import TermFit
 from .wall_palette import fix_sums, merge_slots
 from . import paths
@@ -170,16 +171,16 @@ def wood_ok(c: int) -> bool:
 RULES = {
     "b_out_l": lambda c: wood_ok(c) and red(c) <= 9,
     "b_out_r": lambda c: wood_ok(c) and red(c) <= 9,
-    "b_bottom": lambda c: wood_ok(c) and sum(channels(c)) <= 22,
-    "b_face": lambda c: wood_ok(c) and red(c) >= 9 and sum(channels(c)) < 68,
+    "b_bottom": lambda c: wood_ok(c) and brightness(c) <= 22,
+    "b_face": lambda c: wood_ok(c) and red(c) >= 9 and brightness(c) < 68,
     "e_top": lambda c: wood_ok(c) and red(c) <= 9,
-    "e_face": lambda c: wood_ok(c) and sum(channels(c)) < 60,
+    "e_face": lambda c: wood_ok(c) and brightness(c) < 60,
     "e_lower": lambda c: wood_ok(c) and red(c) <= 13,
     "p_dark": lambda c: wood_ok(c) and red(c) <= 8,
     "p_outline": lambda c: wood_ok(c) and red(c) <= 10,
-    "p_end": lambda c: wood_ok(c) and red(c) >= 12 and sum(channels(c)) < 60,
-    "p_wood": lambda c: wood_ok(c) and red(c) >= 9 and sum(channels(c)) < 60,
-    "tgrey": lambda c: family(c) == "grey" and not (channels(c)[0] == channels(c)[1] == channels(c)[2])
+    "p_end": lambda c: wood_ok(c) and red(c) >= 12 and brightness(c) < 60,
+    "p_wood": lambda c: wood_ok(c) and red(c) >= 9 and brightness(c) < 60,
+    "tgrey": lambda c: family(c) == "grey" and not neutral(c)
     and channels(c)[0] >= channels(c)[2] and 4 <= max(channels(c)) <= 12 and min(channels(c)) >= 3,
     "olive": lambda c: family(c) == "olive" and 5 <= channels(c)[0] <= 9 and 6 <= channels(c)[1] <= 10
     and 4 <= channels(c)[2] <= 8 and channels(c)[0] >= channels(c)[2],

@@ -22,7 +22,8 @@ from __future__ import annotations
 from collections import Counter
 
 from .grain import noise, smooth_noise
-from .pixart import c555, channels, parse_rows, rule
+from .bgr555 import c555, channels
+from .pixart import parse_rows, rule
 from . import paths
 from .wall_common import clamp, quantise
 from .wall_kit import limit_counts, load, palette, save, share, tune_counts

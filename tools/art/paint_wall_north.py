@@ -21,8 +21,9 @@ import math
 from collections import Counter
 
 from .grain import noise, smooth_noise
-from .pixart import Canvas, channels, hexc, neutral, rect
-from .wall_common import allocate, clamp, dist2, grey, level, quantise, rank_fill, red, step
+from .bgr555 import channels, distance as step, grey, hexc, level, neutral, red
+from .pixart import Canvas, rect
+from .wall_common import allocate, clamp, dist2, quantise, rank_fill
 from .solve import TermFit
 from . import paths
 

@@ -23,7 +23,7 @@ from __future__ import annotations
 from collections import Counter
 
 from .grain import noise, smooth_noise
-from .pixart import c555, channels
+from .bgr555 import c555, channels, distance
 from .wall_common import clamp, quantise
 from .solve import TermFit
 from .wall_kit import limit_counts, load, palette, save, share, tune_counts
@@ -228,7 +228,7 @@ def fit(a: dict, target: dict, fixed: set, iterations: int, seed: int) -> Fit:
         f.add_sum([(x, y) for y in ys], lambda c, lo=lo, hi=hi: not lo <= channels(c)[1] <= hi, 0, 0, 30.0, "knot")
     for p in RIM:
         f.add_sum([p], lambda c, p=p: not rim_ok(c, p), 0, 0, 30.0, "rim rule")
-    step = lambda u, v: sum(abs(i - j) for i, j in zip(channels(u), channels(v)))
+    step = distance
     pairs = [((x, y), (x, y + 1)) for y in range(44) for x in range(8, 20)]
     f.add_pairs(pairs, step, 5.05 * 528, 5.145 * 528, 0.2, "steps")
     f.add_pairs([((x, 30), (x, 31)) for x in range(8, 20)], step, 16.05 * 12, 16.145 * 12, 1.0, "break")

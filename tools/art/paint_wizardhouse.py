@@ -17,7 +17,8 @@ import math
 import os
 from collections import Counter
 
-from .pixart import Canvas, channels, hash01, hexc, lerp_table, luma, value_noise
+from .bgr555 import c555, channels, hexc, luma
+from .pixart import Canvas, hash01, lerp_table, value_noise
 from .solve import fit_counts
 from . import paths
 
@@ -233,7 +234,7 @@ def warm_candidates(lo: int, hi: int) -> list:
     for r in range(lo, hi + 1):
         for g in range(int(r * 0.62), int(r * 0.95) + 1):
             for b in range(int(r * 0.35), min(g, int(r * 0.75)) + 1):
-                out.append(r | g << 5 | b << 10)
+                out.append(c555(r, g, b))
     return out
 
 
@@ -248,16 +249,16 @@ def palette(name: str, used: set) -> list:
     need = n_colours - len(named)
     used |= {c for c, _ in named}
     if name == "Near-blacks":
-        pool = [r | g << 5 | b << 10 for r in range(4) for g in range(4) for b in range(4)]
+        pool = [c555(r, g, b) for r in range(4) for g in range(4) for b in range(4)]
         pool = [c for c in pool if c and c != DOOR and channels(c)[0] >= channels(c)[2]]
     elif name == "Pale greens":
-        pool = [r | g << 5 | b << 10 for g in range(15, 29) for r in range(max(0, g - 5), g)
+        pool = [c555(r, g, b) for g in range(15, 29) for r in range(max(0, g - 5), g)
                 for b in range(max(0, r - 6), r + 1) if r + g + b < 76]
     elif name == "Olive greens":
-        pool = [r | g << 5 | b << 10 for g in range(4, 15) for r in range(max(0, g - 3), g)
+        pool = [c555(r, g, b) for g in range(4, 15) for r in range(max(0, g - 3), g)
                 for b in range(max(0, r - 5), r - 1)]
     elif name == "Greys":
-        pool = [r | g << 5 | b << 10 for r in range(3, 13) for g in (r - 1, r) for b in (r - 1, r) if b >= r - 1]
+        pool = [c555(r, g, b) for r in range(3, 13) for g in (r - 1, r) for b in (r - 1, r) if b >= r - 1]
     else:
         lo, hi = {"Very dark browns": (4, 6), "Dark browns": (7, 9), "Bronzes": (10, 13), "Tans": (14, 17),
                   "Light tans": (18, 22), "Creams": (23, 28)}[name]

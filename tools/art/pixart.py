@@ -35,6 +35,15 @@ def span(a: int, b: int) -> list[int]:
     return list(range(a, b + 1))
 
 
+def spans(text: str) -> list[int]:
+    """"0-7, 15-32, 58" -> the listed numbers."""
+    out = []
+    for part in text.split(","):
+        a, _, b = part.strip().partition("-")
+        out += range(int(a), int(b or a) + 1)
+    return out
+
+
 def rect(x0: int, x1: int, y0: int, y1: int) -> dict:
     """A figure's region: columns x0..x1, rows y0..y1."""
     return {"x": [x0, x1], "y": [y0, y1]}

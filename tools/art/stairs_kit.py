@@ -9,7 +9,8 @@ from __future__ import annotations
 
 
 
-from .pixart import Canvas, c555, channels, luma, spread_counts
+from .bgr555 import c555, channels, luma
+from .pixart import Canvas, spread_counts
 from .solve import fit_counts
 
 

@@ -4,9 +4,10 @@ import json
 import os
 import unittest
 
+from . import paths
 from .colour_rules import rule
 
-TABLE = os.path.join(os.path.dirname(__file__), "..", "..", "tests", "colour_rules.json")
+TABLE = os.path.join(paths.ROOT, "tests", "colour_rules.json")
 
 
 class SharedTable(unittest.TestCase):

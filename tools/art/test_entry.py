@@ -18,6 +18,9 @@ class Table(unittest.TestCase):
         self.assertEqual(entry.check_table(pngs), [])
         painted = {p for r in ROWS for p in r.pictures}
         self.assertEqual(painted, set(pngs), "every picture with a PNG has one painting script")
+        for r in ROWS:
+            with self.subTest(script=r.script):
+                entry.script_module(r.script)   # one file of that name in the package
 
     def test_faults_are_named(self):
         pngs = {"draw_a": "f/a.png", "draw_b": "f/b.png"}
@@ -62,6 +65,13 @@ class Table(unittest.TestCase):
         self.assertEqual([r.script for r in entry.select(["tree2", "paint_trees.py"], pngs)], ["paint_trees"])
         with self.assertRaises(SystemExit):
             entry.select(["draw_no_such_picture"], pngs)
+
+    def test_a_script_is_found_by_its_name(self):
+        self.assertRegex(entry.script_module("paint_trees"), r"^art\.(\w+\.)?paint_trees$")
+        for name in ("paint_nothing", "__init__"):
+            with self.subTest(name=name):
+                with self.assertRaises(LookupError):
+                    entry.script_module(name)
 
 
 class Folders(unittest.TestCase):
@@ -153,8 +163,8 @@ class BadRuns(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         cls.root = tempfile.mkdtemp()
-        here = os.path.dirname(os.path.abspath(__file__))
-        shutil.copytree(here, os.path.join(cls.root, "tools", "art"),
+        package = os.path.dirname(os.path.abspath(entry.__file__))
+        shutil.copytree(package, os.path.join(cls.root, "tools", "art"),
                         ignore=shutil.ignore_patterns("__pycache__"))
         shutil.copytree(paths.ASSETS, os.path.join(cls.root, "assets"))
         cls.assets = os.path.join(cls.root, "assets")

@@ -14,9 +14,8 @@ from __future__ import annotations
 
 import os
 
-from .pixart import c555, channels, hexc, luma
 from . import paths
-
+from .bgr555 import c555, channels, hexc, luma, luma_rgb
 
 
 def clamp(v: float, lo: float = 0, hi: float = 31) -> float:
@@ -59,7 +58,7 @@ def quantise(cells, target, n_free: int, ok, used=(), weight=None, fixed=(), pre
     n_free runs of about equal weight, each run the colour (keeping `ok`,
     not in `used`, not reused) nearest its mean target."""
     weight = weight or (lambda c: 1)
-    key = key or (lambda c: luma_t(target[c]))
+    key = key or (lambda c: luma_rgb(*target[c]))
     out = {}
     left = list(cells)
     used = set(used) | {c for c, _ in fixed}
@@ -103,27 +102,6 @@ def quantise(cells, target, n_free: int, ok, used=(), weight=None, fixed=(), pre
         for p in run:
             out[p] = c
     return out
-
-
-def luma_t(t) -> float:
-    return 0.30 * t[0] + 0.59 * t[1] + 0.11 * t[2]
-
-
-def red(c: int) -> int:
-    return c & 31
-
-
-def level(c: int) -> int:
-    return max(channels(c))
-
-
-def step(a: int, b: int) -> int:
-    """Summed absolute difference of the three channels."""
-    return sum(abs(p - q) for p, q in zip(channels(a), channels(b)))
-
-
-def grey(k: int) -> int:
-    return 0x0421 * k
 
 
 def rank_fill(cells, key, counts, weight=None, colour_key=None) -> dict:

@@ -11,7 +11,8 @@ import os
 import random
 from collections import Counter
 
-from .pixart import Canvas, c555, channels
+from .bgr555 import c555, channels
+from .pixart import Canvas
 from . import paths
 from .wall_common import dist2
 
@@ -36,10 +37,6 @@ def palette(*pics) -> set:
     for p in pics:
         out |= set(p.values())
     return out
-
-
-def rgb(c: int):
-    return channels(c)
 
 
 def mirror(px: dict, w: int = 45) -> dict:

@@ -8,7 +8,7 @@ from __future__ import annotations
 
 from collections import defaultdict
 
-from .pixart import c555, channels
+from .bgr555 import c555, channels
 
 
 def merge_slots(slots: list, need: dict, used=(), radius: int = 4, order=None) -> dict:
