@@ -17,7 +17,7 @@ from .house6_features import EXAMPLES, FEATURES, GLASS_RULES, KEEP, PANES, SCARC
 from .house6_layout import FIXED, H, W, layout
 from .bgr555 import c555, channels, hexc, luma
 from .pixart import Canvas, hash01, pick_colours, rule, spread_counts
-from .region_order import lead_targets, leads, trade_to_counts
+from .colour_trades import lead_targets, leads, trade_to_counts
 from .solve import fit_counts
 from . import paths
 

@@ -17,7 +17,7 @@ from __future__ import annotations
 from .grain import noise, smooth_noise
 from .bgr555 import brightness, hexc
 from .pixart import Canvas, rect
-from .region_order import trade_to_counts
+from .colour_trades import trade_to_counts
 from .solve import SwapFit, rank_assign
 from . import paths
 
