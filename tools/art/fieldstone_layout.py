@@ -577,7 +577,7 @@ class Search:
 
 # -- the two walls ------------------------------------------------------------
 
-def _manifest_entry(name):
+def manifest_entry(name):
     import json, os
     here = os.path.dirname(os.path.abspath(__file__))
     with open(os.path.join(here, "..", "..", "assets", "cliff", "manifest.json")) as f:
@@ -600,7 +600,7 @@ def _row(fixed, y, spans):
 
 
 def wall(name: str) -> Wall:
-    f = _manifest_entry(name)
+    f = manifest_entry(name)
     st = f["stones"]
     boxes = {r["n"]: (r["x"][0], r["x"][1], r["y"][0], r["y"][1]) for r in st["table"]}
     sizes = {r["n"]: r["pixels"] for r in st["table"]}

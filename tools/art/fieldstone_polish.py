@@ -31,8 +31,9 @@ import random
 
 from . import fieldstone_layout as fl
 from . import pixart
-from .paint_fieldstone import JOINT, H, W, WallFit, _Grid, _pattern, break_blocks, ch, csum, family, forced_shades, \
-    other_blocks, propose_pair, stated_cells, tint
+from .fieldstone_fit import WallFit
+from .fieldstone_kit import JOINT, H, W, Grid, break_blocks, ch, csum, family, forced_shades, other_blocks, pattern, \
+    propose_pair, stated_cells, tint
 
 # (x, y, stone before, stone after), 0 the joint
 JOINT_MOVES = {
@@ -100,7 +101,7 @@ def stones_of(px, splits):
 def move_joints(name, px):
     """Applies the wall's JOINT_MOVES to its pixel rows, checking each cell
     holds the stone it should."""
-    L = stones_of(px, fl._manifest_entry(name)["stones"]["splits"])
+    L = stones_of(px, fl.manifest_entry(name)["stones"]["splits"])
     moves = JOINT_MOVES[name]
     for x, y, before, _ in moves:
         if L[y][x] != before:
@@ -130,7 +131,7 @@ class Polish(WallFit):
     """WallFit with whole-colour moves towards a planned palette."""
 
     def __init__(self, name, px, other, seed, plan=True):
-        figs = fl._manifest_entry(name)
+        figs = fl.manifest_entry(name)
         L = stones_of(px, figs["stones"]["splits"])
         stated = stated_cells(figs)
         fixed = {p: c for p, c in stated.items() if L[p[1]][p[0]]}
@@ -317,7 +318,7 @@ class Polish(WallFit):
         self.where = {}
         for p in self.free:
             self.where.setdefault(px[p[1]][p[0]], set()).add(p)
-        val = _Grid(px)
+        val = Grid(px)
         for i in range(steps):
             s = rng.choices(stones, weights)[0]
             moves = self.propose(s, by_stone[s], val, rng.random())
@@ -330,7 +331,7 @@ class Polish(WallFit):
             for (x, y), c in moves:
                 t = L[y][x]
                 d_pix += self.pix_cost(t, (x, y), c) - self.pix_cost(t, (x, y), px[y][x])
-                self._set(t, x, y, c)
+                self.put(t, x, y, c)
             for t in touched:
                 if t in self.pm:
                     angles[t] = self.plane(t)[0]
@@ -349,7 +350,7 @@ class Polish(WallFit):
                     self.where.setdefault(c, set()).add(p)
             else:
                 for (x, y), c in reversed(olds):
-                    self._set(L[y][x], x, y, c)
+                    self.put(L[y][x], x, y, c)
                 angles.update(old_angles)
         return px
 
@@ -371,7 +372,7 @@ def polish(walls, rounds=3, steps=500000, seed=4):
         others = other_blocks(set(wf.f["unique_blocks"]["with"]) - {n1, n2})
         for y0 in range(H - 7):
             for x0 in range(W - 7):
-                key, k = _pattern(lambda x, y: other[y][x], x0, y0)
+                key, k = pattern(lambda x, y: other[y][x], x0, y0)
                 if k >= 3:
                     others.add(key)
         if not break_blocks(px, wf.L, wf.fixed, wf, others, random.Random(seed)):
