@@ -6,11 +6,12 @@ neighbouring columns and rows hold. fieldstone_polish builds on it.
 from . import fieldstone_layout as fl
 from . import paths
 from . import pixart
+from .solve import Anneal, cooling, metropolis_base
 from .fieldstone_kit import JOINT, H, W, Grid, candidates, ch, cliff_face_tints, csum, fam4, family, propose_pair, \
     step, tint, warm_ok
 
 
-class WallFit:
+class WallFit(Anneal):
     """Trades pixels' colours over the whole wall, within each stone's own
     shades, until the wall's palette totals hold as well as each stone's
     figures: distinct colours, the strongest-channel families, the colours
@@ -21,6 +22,7 @@ class WallFit:
     def __init__(self, name, L, px, fixed, want, rng, other=None):
         f = fl.manifest_entry(name)
         self.f = f
+        Anneal.__init__(self)
         self.rng = rng
         self.L = L
         self.px = px
@@ -583,52 +585,65 @@ class WallFit:
             return self.propose_recolour(s, cells)
         return propose_pair(self.rng, cells, val, self.bysum[s], self.cand[s])
 
+    # -- the anneal -----------------------------------------------------------------
+    def accept(self, d, t):
+        """The Metropolis rule with the rounded e the fit was tuned on."""
+        return metropolis_base(self.rng, d, t, 2.718)
+
+    def whole(self, within):
+        """The wall's cost beyond its stones and pixels: the palette, the
+        steps, the planes' mean angle and the tints."""
+        k = self.global_cost() + self.steps_cost() + self.mean_angle_cost(self.angles)
+        if self.tint_t is not None:
+            k += 6 * abs(within - self.tint_t)
+        return k
+
+    def start(self):
+        """The running costs the steps weigh their moves against."""
+        self.scost = {s: self.stone_cost(s) + self.plane_cost(s) for s in self.table}
+        self.angles = {s: self.plane(s)[0] for s in self.pm}
+        self.tot_within = sum(self.swithin.values())
+        self.g = self.whole(self.tot_within)
+        self.by_stone, self.stones, self.weights = self.free_by_stone()
+        self.val = Grid(self.px)
+
     def run(self, steps, log=None):
-        rng = self.rng
-        L, px = self.L, self.px
-        scost = {s: self.stone_cost(s) + self.plane_cost(s) for s in self.table}
-        angles = {s: self.plane(s)[0] for s in self.pm}
-        tot_within = sum(self.swithin.values())
-
-        def whole(ang, within):
-            k = self.global_cost() + self.steps_cost() + self.mean_angle_cost(ang)
-            if self.tint_t is not None:
-                k += 6 * abs(within - self.tint_t)
-            return k
-
-        g = whole(angles, tot_within)
-        by_stone, stones, weights = self.free_by_stone()
-        val = Grid(px)
-        for i in range(steps):
-            s = rng.choices(stones, weights)[0]
-            moves = self.propose(s, by_stone[s], val, rng.random())
-            if not moves:
-                continue
-            olds = [(p, px[p[1]][p[0]]) for p, c in moves]
-            d_pix = 0.0
-            for (x, y), c in moves:
-                d_pix += self.pix_cost(s, (x, y), c) - self.pix_cost(s, (x, y), px[y][x])
-                self.put(s, x, y, c)
-            old_angle = angles.get(s)
-            if s in self.pm:
-                angles[s] = self.plane(s)[0]
-            w_s = self.within(s)
-            ng = whole(angles, tot_within - self.swithin[s] + w_s)
-            ns = self.stone_cost(s) + self.plane_cost(s)
-            delta = d_pix + (ng - g) + (ns - scost[s])
-            temp = 2.0 * (0.02 / 2.0) ** (i / steps)
-            if delta <= 0 or rng.random() < pow(2.718, -delta / temp):
-                g = ng
-                scost[s] = ns
-                tot_within += w_s - self.swithin[s]
-                self.swithin[s] = w_s
-            else:
-                for (x, y), c in reversed(olds):
-                    self.put(s, x, y, c)
-                if old_angle is not None:
-                    angles[s] = old_angle
-            if log and i % 20000 == 0:
-                log(i, g, sum(scost.values()))
+        self.start()
+        self.log = log
+        for it, t in cooling(steps, 2.0, 0.02):
+            self.step(it, t)
         if log:
-            log(steps, self.parts(angles, tot_within), {s: round(v) for s, v in scost.items() if v >= 1})
-        return px
+            log(steps, self.parts(self.angles, self.tot_within), {s: round(v) for s, v in self.scost.items() if v >= 1})
+        return self.px
+
+    def step(self, it, t):
+        """One move within a stone drawn by its free cells."""
+        rng, px, angles = self.rng, self.px, self.angles
+        s = rng.choices(self.stones, self.weights)[0]
+        moves = self.propose(s, self.by_stone[s], self.val, rng.random())
+        if not moves:
+            return
+        olds = [(p, px[p[1]][p[0]]) for p, c in moves]
+        d_pix = 0.0
+        for (x, y), c in moves:
+            d_pix += self.pix_cost(s, (x, y), c) - self.pix_cost(s, (x, y), px[y][x])
+            self.put(s, x, y, c)
+        old_angle = angles.get(s)
+        if s in self.pm:
+            angles[s] = self.plane(s)[0]
+        w_s = self.within(s)
+        ng = self.whole(self.tot_within - self.swithin[s] + w_s)
+        ns = self.stone_cost(s) + self.plane_cost(s)
+        delta = d_pix + (ng - self.g) + (ns - self.scost[s])
+        if self.accept(delta, t):
+            self.g = ng
+            self.scost[s] = ns
+            self.tot_within += w_s - self.swithin[s]
+            self.swithin[s] = w_s
+        else:
+            for (x, y), c in reversed(olds):
+                self.put(s, x, y, c)
+            if old_angle is not None:
+                angles[s] = old_angle
+        if self.log and it % 20000 == 0:
+            self.log(it, self.g, sum(self.scost.values()))

@@ -11,6 +11,8 @@ Deterministic: fixed seeds.
 import random
 import re
 
+from .solve import cooling, metropolis_base
+
 W, H = 40, 70
 N4 = ((1, 0), (-1, 0), (0, 1), (0, -1))
 _JOINT_RUN = re.compile(b"\x00+")
@@ -550,7 +552,7 @@ class Search:
         self.setup()
         cur = self.cost()
         best, bestL = cur, [r[:] for r in self.L]
-        for i in range(steps):
+        for i, t in cooling(steps, t0, t1):
             m = self.propose()
             if m is None:
                 continue
@@ -560,8 +562,7 @@ class Search:
                     self.undo(u)
                 continue
             new = self.cost()
-            t = t0 * (t1 / t0) ** (i / steps)
-            if new <= cur or self.rng.random() < pow(2.718, (cur - new) / t):
+            if metropolis_base(self.rng, new - cur, t, 2.718):
                 cur = new
                 if cur < best:
                     best, bestL = cur, [r[:] for r in self.L]

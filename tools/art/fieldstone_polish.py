@@ -26,13 +26,13 @@ Two things the earlier stages cannot do:
 
 Fixed seeds: the same walls each run.
 """
-import math
 import random
 
 from . import fieldstone_layout as fl
 from . import pixart
 from .fieldstone_fit import WallFit
-from .fieldstone_kit import JOINT, H, W, Grid, break_blocks, ch, csum, family, forced_shades, other_blocks, pattern, \
+from .solve import Anneal, cooling
+from .fieldstone_kit import JOINT, H, W, break_blocks, ch, csum, family, forced_shades, other_blocks, pattern, \
     propose_pair, stated_cells, tint
 
 # (x, y, stone before, stone after), 0 the joint
@@ -303,56 +303,57 @@ class Polish(WallFit):
             return self.propose_plan()
         return propose_pair(self.rng, cells, val, self.bysum[s], self.cand[s])
 
-    def run(self, steps, t0=1.0, t1=0.01):
-        rng, L, px = self.rng, self.L, self.px
-        scost = {s: self.stone_cost(s) + self.plane_cost(s) for s in self.table}
-        angles = {s: self.plane(s)[0] for s in self.pm}
-        tot_within = sum(self.swithin.values())
+    # -- the anneal -----------------------------------------------------------------
+    # the plain Metropolis rule, not the fit's rounded e
+    accept = Anneal.accept
 
-        def whole(within):
-            k = self.global_cost() + self.steps_cost() + self.mean_angle_cost(angles)
-            return k + (6 * abs(within - self.tint_t) if self.tint_t is not None else 0)
-
-        g = whole(tot_within)
-        by_stone, stones, weights = self.free_by_stone()
+    def start(self):
+        WallFit.start(self)
         self.where = {}
+        px = self.px
         for p in self.free:
             self.where.setdefault(px[p[1]][p[0]], set()).add(p)
-        val = Grid(px)
-        for i in range(steps):
-            s = rng.choices(stones, weights)[0]
-            moves = self.propose(s, by_stone[s], val, rng.random())
-            if not moves or not all(self.legal(p, c) for p, c in moves):
-                continue
-            olds = [(p, px[p[1]][p[0]]) for p, _ in moves]
-            touched = {L[p[1]][p[0]] for p, _ in moves}
-            old_angles = {t: angles[t] for t in touched if t in angles}
-            d_pix = 0.0
-            for (x, y), c in moves:
-                t = L[y][x]
-                d_pix += self.pix_cost(t, (x, y), c) - self.pix_cost(t, (x, y), px[y][x])
-                self.put(t, x, y, c)
-            for t in touched:
-                if t in self.pm:
-                    angles[t] = self.plane(t)[0]
-            w_new = {t: self.within(t) for t in touched}
-            tw = tot_within + sum(w_new[t] - self.swithin[t] for t in touched)
-            ng = whole(tw)
-            ns = {t: self.stone_cost(t) + self.plane_cost(t) for t in touched}
-            delta = d_pix + (ng - g) + sum(ns[t] - scost[t] for t in touched)
-            temp = t0 * (t1 / t0) ** (i / steps)
-            if delta <= 0 or rng.random() < math.exp(-delta / temp):
-                g, tot_within = ng, tw
-                scost.update(ns)
-                self.swithin.update(w_new)
-                for (p, c), (_, o) in zip(moves, olds):
-                    self.where[o].discard(p)
-                    self.where.setdefault(c, set()).add(p)
-            else:
-                for (x, y), c in reversed(olds):
-                    self.put(L[y][x], x, y, c)
-                angles.update(old_angles)
-        return px
+
+    def run(self, steps, t0=1.0, t1=0.01):
+        self.start()
+        for it, t in cooling(steps, t0, t1):
+            self.step(it, t)
+        return self.px
+
+    def step(self, it, t):
+        """One move, of any stones the move touches."""
+        rng, L, px, angles = self.rng, self.L, self.px, self.angles
+        s = rng.choices(self.stones, self.weights)[0]
+        moves = self.propose(s, self.by_stone[s], self.val, rng.random())
+        if not moves or not all(self.legal(p, c) for p, c in moves):
+            return
+        olds = [(p, px[p[1]][p[0]]) for p, _ in moves]
+        touched = {L[p[1]][p[0]] for p, _ in moves}
+        old_angles = {t: angles[t] for t in touched if t in angles}
+        d_pix = 0.0
+        for (x, y), c in moves:
+            k = L[y][x]
+            d_pix += self.pix_cost(k, (x, y), c) - self.pix_cost(k, (x, y), px[y][x])
+            self.put(k, x, y, c)
+        for k in touched:
+            if k in self.pm:
+                angles[k] = self.plane(k)[0]
+        w_new = {k: self.within(k) for k in touched}
+        tw = self.tot_within + sum(w_new[k] - self.swithin[k] for k in touched)
+        ng = self.whole(tw)
+        ns = {k: self.stone_cost(k) + self.plane_cost(k) for k in touched}
+        delta = d_pix + (ng - self.g) + sum(ns[k] - self.scost[k] for k in touched)
+        if self.accept(delta, t):
+            self.g, self.tot_within = ng, tw
+            self.scost.update(ns)
+            self.swithin.update(w_new)
+            for (p, c), (_, o) in zip(moves, olds):
+                self.where[o].discard(p)
+                self.where.setdefault(c, set()).add(p)
+        else:
+            for (x, y), c in reversed(olds):
+                self.put(L[y][x], x, y, c)
+            angles.update(old_angles)
 
 
 def polish(walls, rounds=3, steps=500000, seed=4):

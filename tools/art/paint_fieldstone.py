@@ -26,6 +26,7 @@ from . import fieldstone_layout as fl
 from . import paths
 from . import pixart
 from .fieldstone_fit import WallFit
+from .solve import cooling, metropolis_base
 from .fieldstone_kit import H, JOINT, TINT, CSUM, W, break_blocks, candidates, cliff_face_tints, csum, family, \
     forced_shades, other_blocks, pattern, propose_pair, stated_cells, tint
 
@@ -172,7 +173,7 @@ def fit_stone(row, cells, want, fixed, avoid, rng, steps_per_pixel=80, strong=Tr
         tg[0] += tn[0] - to[0]; tg[1] += tn[1] - to[1]
         val[p] = c
 
-    for i in range(steps):
+    for i, temp in cooling(steps, 3.0, 0.02):
         moves = propose_pair(rng, free, val, bysum, cand)
         if not moves:
             continue
@@ -182,8 +183,7 @@ def fit_stone(row, cells, want, fixed, avoid, rng, steps_per_pixel=80, strong=Tr
             d_local += pix_cost(p, c) - pix_cost(p, val[p])
             change(p, c)
         new = local + d_local + stone_cost()
-        temp = 3.0 * (0.02 / 3.0) ** (i / steps)
-        if new <= cur or rng.random() < pow(2.718, (cur - new) / temp):
+        if metropolis_base(rng, new - cur, temp, 2.718):
             cur = new
             local += d_local
         else:
