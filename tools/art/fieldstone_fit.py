@@ -3,6 +3,9 @@ colours within each stone's own shades until the wall's palette figures,
 each stone's counts, brightness plane and tint, and the steps between
 neighbouring columns and rows hold. fieldstone_polish builds on it.
 """
+from bisect import bisect
+from itertools import accumulate
+
 from . import fieldstone_layout as fl
 from . import paths
 from . import pixart
@@ -125,6 +128,22 @@ class WallFit(Anneal):
                 c = px[y][x]
                 self.cnt[c] = self.cnt.get(c, 0) + 1
         self.scnt = {s: {} for s in self.table}
+        # for the wall's named stone colours: how many stones hold each, and
+        # how many pixels of each a named group of stones holds, kept as
+        # pixels change (from the first fill on)
+        self.holding = None
+        self.cs_terms = []
+        self.group_px = []
+        self.group_at = {}
+        for o in self.colour_stones:
+            c = int(o["colour"], 16)
+            gi = None
+            if "group" in o:
+                gi = len(self.group_px)
+                self.group_px.append(0)
+                for t in o["group"]["stones"]:
+                    self.group_at.setdefault((t, c), []).append(gi)
+            self.cs_terms.append((c, o.get("in_stones"), gi, o["group"]["pixels"] if gi is not None else None))
         self.stot = {s: 0 for s in self.table}
         self.stint = {s: [0, 0] for s in self.table}
         self.sn = {s: 0 for s in self.table}
@@ -132,10 +151,17 @@ class WallFit(Anneal):
             for x in range(W):
                 if L[y][x]:
                     self._add_stone(L[y][x], px[y][x], 1)
+        self.holding = {c: sum(1 for d in self.scnt.values() if c in d) for c, _, _, _ in self.cs_terms}
+        for (t, c), gis in self.group_at.items():
+            for gi in gis:
+                self.group_px[gi] += self.scnt[t].get(c, 0)
+        # each band of rows' count of stone pixels (the layout stays put)
+        self.band_n = [max(1, sum(self.rn[y0:y1 + 1])) for y0, y1, _ in self.bands]
         self.same = 0
         if other:
             self.same = sum(1 for y in range(H) for x in range(W) if px[y][x] == other[y][x])
         self._props = {}
+        self._stone_figs = {}
         self._sums = None   # the palette's running sums, from the first global_cost on
         self.rare_at = self.rare_t["at_most"]
         self._setup_planes()
@@ -228,6 +254,7 @@ class WallFit(Anneal):
         self.csteps = [sum(step(px[y][x], px[y][(x + 1) % W]) for y in range(H)) for x in range(W)]
         self.rsteps = [sum(step(px[y][x], px[(y + 1) % H][x]) for x in range(W)) for y in range(H)]
         self.step_figures = self.f.get("steps", [])
+        self._over = {}
         # each figure's pairs of neighbouring lines, by the first of the two
         self.step_pairs = []
         for fig in self.step_figures:
@@ -263,8 +290,19 @@ class WallFit(Anneal):
                 out += 4000 * max(0.0, abs(mean - fig["mean"]) - 0.6 * fig.get("within", 0.005))
             if "each_at_most" in fig:
                 lim = fig["each_at_most"] - 0.03
-                out += 400 * sum([max(0.0, arr[k] / n - lim) for k in pairs])
+                # every term 0.0 below the first step sum over the bound
+                if max(map(arr.__getitem__, pairs)) >= self.first_over(("fit", n, lim), lambda a: a / n - lim):
+                    out += 400 * sum([max(0.0, arr[k] / n - lim) for k in pairs])
         return out
+
+    def first_over(self, key, f):
+        """The least whole step sum a with f(a) > 0 (f does not fall as a
+        grows), remembered by key; past any sum a line can hold if none."""
+        a = self._over.get(key)
+        if a is None:
+            a = next((a for a in range(94 * H + 1) if f(a) > 0.0), 94 * H + 1)
+            self._over[key] = a
+        return a
 
     # -- how many stone pixels lie within one step of their stone's tint ----------
     def _setup_tints(self):
@@ -325,18 +363,14 @@ class WallFit(Anneal):
         cnt, sums = self.cnt, self._sums
         v = cnt[old]
         if sums is not None:
-            self._tally(old, v, -1)
-            if v > 1:
-                self._tally(old, v - 1, 1)
+            self._recount(old, v, -1)
         if v == 1:
             del cnt[old]
         else:
             cnt[old] = v - 1
         v = cnt.get(c, 0)
         if sums is not None:
-            if v:
-                self._tally(c, v, -1)
-            self._tally(c, v + 1, 1)
+            self._recount(c, v, 1)
         cnt[c] = v + 1
         self._add_stone(s, old, -1)
         self._add_stone(s, c, 1)
@@ -363,9 +397,18 @@ class WallFit(Anneal):
 
     def _add_stone(self, s, c, k):
         d = self.scnt[s]
-        d[c] = d.get(c, 0) + k
+        was = d.get(c, 0)
+        d[c] = was + k
         if d[c] == 0:
             del d[c]
+        h = self.holding
+        if h is not None and c in h:
+            if not was:
+                h[c] += 1
+            elif was + k == 0:
+                h[c] -= 1
+            for gi in self.group_at.get((s, c), ()):
+                self.group_px[gi] += k
         self.stot[s] += k * csum(c)
         t = tint(c)
         self.stint[s][0] += k * t[0]
@@ -377,30 +420,41 @@ class WallFit(Anneal):
         T = self.T[s]
         return 0.4 * (csum(c) - self.want[p]) ** 2 + 0.8 * ((tg[0] - T[0]) ** 2 + (tg[1] - T[1]) ** 2)
 
+    def stone_figures(self, s):
+        """Stone s's figures as stone_cost reads them, parsed once: (body
+        colours, their count, lightest, darkest, three times the mean,
+        family, colours or None, named colours, ramp, uncut)."""
+        f = self._stone_figs.get(s)
+        if f is None:
+            row = self.table[s]
+            f = self._stone_figs[s] = (
+                [int(c, 16) for c in row["commonest"]], row["count"], int(row["lightest"], 16),
+                int(row["darkest"], 16), row["mean"] * 3, row["family"], row.get("colours"),
+                self.cs_stones.get(s, []), [int(c, 16) for c in row.get("ramp", [])],
+                bool(row["cut"] == "none" and self.uncut))
+        return f
+
     def stone_cost(self, s):
-        row = self.table[s]
         cnt = self.scnt[s]
         n = self.sn[s]
-        body = [int(c, 16) for c in row["commonest"]]
-        count = row["count"]
-        light, dark = int(row["lightest"], 16), int(row["darkest"], 16)
+        body, count, light, dark, mean3, fam, ncol, named, ramp, uncut = self.stone_figures(s)
         k = 0.0
         for b in body:
             k += 300 * abs(cnt.get(b, 0) - count)
         for c, m in cnt.items():
-            if c not in body and m >= count:
+            if m >= count and c not in body:
                 k += 300 * (m - count + 1)
         k += 300 * (cnt.get(light, 0) == 0) + 300 * (cnt.get(dark, 0) == 0)
-        k += 10000 * max(0.0, abs(self.stot[s] / n - row["mean"] * 3) / 3 - 0.035)
-        if family(self.stint[s][0] / n, self.stint[s][1] / n) != row["family"]:
+        k += 10000 * max(0.0, abs(self.stot[s] / n - mean3) / 3 - 0.035)
+        if family(self.stint[s][0] / n, self.stint[s][1] / n) != fam:
             k += 300
-        if "colours" in row:
-            k += 100 * abs(len(cnt) - row["colours"])
-        for c, want in self.cs_stones.get(s, []):
+        if ncol is not None:
+            k += 100 * abs(len(cnt) - ncol)
+        for c, want in named:
             k += 80 * abs(cnt.get(c, 0) - want)
-        for c in row.get("ramp", []):
-            k += 100 * (int(c, 16) not in cnt)
-        if row["cut"] == "none" and self.uncut:
+        for c in ramp:
+            k += 100 * (c not in cnt)
+        if uncut:
             k += 100 * (max(0, len(cnt) - self.uncut[1]) + max(0, self.uncut[0] - len(cnt)))
         return k
 
@@ -458,6 +512,31 @@ class WallFit(Anneal):
             t.over += k * (v - self.cap + 1)
         t.off += k * self.off_plan(c)
 
+    def _recount(self, c, v, d):
+        """The palette's sums as colour c goes from v pixels to v + d (d is
+        1 or -1): what _tally(c, v, -1) and then _tally(c, v + d, 1) add up
+        to, the terms a colour adds whatever its count cancelling."""
+        w = v + d
+        if not v or not w:
+            self._tally(c, 1, d)
+            return
+        t = self._sums
+        fm, close, far, in_tile, in_other, hits = self.props(c)
+        t.fp[fm] += d
+        if close:
+            t.close_p += d
+        elif far:
+            t.far_p += d
+        rare = self.rare_at
+        t.rare += (w <= rare) - (v <= rare)
+        t.once += (w == 1) - (v == 1)
+        for i, h in enumerate(hits):
+            if h:
+                t.rp[i] += d
+        if c not in self.exact:
+            cap = self.cap
+            t.over += (w - cap + 1 if w >= cap else 0) - (v - cap + 1 if v >= cap else 0)
+
     def palette_sums(self):
         if self._sums is None:
             self._sums = self._Sums(len(self.rule_t))
@@ -495,15 +574,16 @@ class WallFit(Anneal):
                 k += 10 * abs(n - r["colours"])
             if "cells" in r:
                 k += 3 * abs(m - r["cells"])
-        for y0, y1, v in self.bands:
-            m = sum(self.rsum[y0:y1 + 1]) / max(1, sum(self.rn[y0:y1 + 1])) / 3
+        for (y0, y1, v), den in zip(self.bands, self.band_n):
+            m = sum(self.rsum[y0:y1 + 1]) / den / 3
             k += 3000 * max(0.0, abs(m - v) - 0.04)
-        for o in self.colour_stones:
-            c = int(o["colour"], 16)
-            if "in_stones" in o:
-                k += 20 * abs(sum(1 for d in self.scnt.values() if c in d) - o["in_stones"])
-            if "group" in o:
-                k += 80 * abs(sum(self.scnt[t].get(c, 0) for t in o["group"]["stones"]) - o["group"]["pixels"])
+        # the named stone colours' terms, one by one after the bands' (a
+        # float sum keeps its order)
+        for c, stones, gi, pixels in self.cs_terms:
+            if stones is not None:
+                k += 20 * abs(self.holding[c] - stones)
+            if gi is not None:
+                k += 80 * abs(self.group_px[gi] - pixels)
         return k
 
     def targets(self, s):
@@ -605,6 +685,9 @@ class WallFit(Anneal):
         self.tot_within = sum(self.swithin.values())
         self.g = self.whole(self.tot_within)
         self.by_stone, self.stones, self.weights = self.free_by_stone()
+        # rng.choices(stones, weights) spelled out: one draw, one bisection
+        self.cum = list(accumulate(self.weights))
+        self.cum_total = self.cum[-1] + 0.0
         self.val = Grid(self.px)
 
     def run(self, steps, log=None):
@@ -619,7 +702,7 @@ class WallFit(Anneal):
     def step(self, it, t):
         """One move within a stone drawn by its free cells."""
         rng, px, angles = self.rng, self.px, self.angles
-        s = rng.choices(self.stones, self.weights)[0]
+        s = self.stones[bisect(self.cum, rng.random() * self.cum_total, 0, len(self.cum) - 1)]
         moves = self.propose(s, self.by_stone[s], self.val, rng.random())
         if not moves:
             return

@@ -27,12 +27,13 @@ Two things the earlier stages cannot do:
 Fixed seeds: the same walls each run.
 """
 import random
+from bisect import bisect
 
 from . import fieldstone_layout as fl
 from . import pixart
 from .fieldstone_fit import WallFit
 from .solve import Anneal, cooling
-from .fieldstone_kit import JOINT, H, W, break_blocks, ch, csum, family, forced_shades, other_blocks, pattern, \
+from .fieldstone_kit import CSUM, JOINT, H, W, break_blocks, ch, csum, family, forced_shades, other_blocks, pattern, \
     propose_pair, stated_cells, tint
 
 # (x, y, stone before, stone after), 0 the joint
@@ -149,6 +150,7 @@ class Polish(WallFit):
         self.bright_rows = next((r["in"]["y"][0] for r in figs["rule_counts"]
                                  if r["where"] == "max>=16" and r.get("none")), H)
         self._ok = {}
+        self._near = {}
         self._off = {}
         plan = PALETTE_PLAN[name] if plan else {"drop": [], "add": []}
         self.target = (set(self.cnt) - set(plan["drop"])) | set(plan["add"])
@@ -208,23 +210,23 @@ class Polish(WallFit):
         for (test, r), n in zip(self.rule_t, rc):
             if "colours" in r:
                 miss += abs(n - r["colours"])
-        for o in self.colour_stones:
-            if "in_stones" in o:
-                c = int(o["colour"], 16)
-                miss += abs(sum(1 for d in self.scnt.values() if c in d) - o["in_stones"])
+        for c, stones, _, _ in self.cs_terms:
+            if stones is not None:
+                miss += abs(self.holding[c] - stones)
         return WallFit.global_cost(self) + HARD * miss
 
     def stone_cost(self, s):
         """As WallFit's, with the stone's family weighed hard, and the
         lightest and darkest shades alone at their ends."""
         k = WallFit.stone_cost(self, s)
-        row = self.table[s]
-        light, dark = int(row["lightest"], 16), int(row["darkest"], 16)
+        _, _, light, dark, _, fam, _, _, _, _ = self.stone_figures(s)
+        hi, lo = CSUM[light], CSUM[dark]
         for c in self.scnt[s]:
-            if (csum(c) >= csum(light) and c != light) or (csum(c) <= csum(dark) and c != dark):
+            sc = CSUM[c]
+            if (sc >= hi and c != light) or (sc <= lo and c != dark):
                 k += HARD
         n = self.sn[s]
-        if family(self.stint[s][0] / n, self.stint[s][1] / n) != row["family"]:
+        if family(self.stint[s][0] / n, self.stint[s][1] / n) != fam:
             k += HARD
         return k
 
@@ -240,13 +242,20 @@ class Polish(WallFit):
                 out += 4000 * max(0.0, abs(mean - fig["mean"]) - 0.9 * fig.get("within", 0.005))
             if "each_at_most" in fig:
                 most = fig["each_at_most"]
-                out += 400 * sum([max(0.0, arr[k] / n - most + 0.01) for k in pairs])
+                # every term 0.0 below the first step sum over the bound
+                if max(map(arr.__getitem__, pairs)) >= self.first_over(("polish", n, most),
+                                                                      lambda a: a / n - most + 0.01):
+                    out += 400 * sum([max(0.0, arr[k] / n - most + 0.01) for k in pairs])
         return out
 
     # -- moves ------------------------------------------------------------------------
     def near(self, a, b, by=REACH):
-        ta, tb = tint(a), tint(b)
-        return abs(csum(a) - csum(b)) <= by and abs(ta[0] - tb[0]) <= REACH and abs(ta[1] - tb[1]) <= REACH
+        k = (a, b, by)
+        v = self._near.get(k)
+        if v is None:
+            ta, tb = tint(a), tint(b)
+            v = self._near[k] = abs(csum(a) - csum(b)) <= by and abs(ta[0] - tb[0]) <= REACH and abs(ta[1] - tb[1]) <= REACH
+        return v
 
     def _merge(self, a):
         """Each pixel of colour a turned into a near planned shade of its
@@ -323,7 +332,7 @@ class Polish(WallFit):
     def step(self, it, t):
         """One move, of any stones the move touches."""
         rng, L, px, angles = self.rng, self.L, self.px, self.angles
-        s = rng.choices(self.stones, self.weights)[0]
+        s = self.stones[bisect(self.cum, rng.random() * self.cum_total, 0, len(self.cum) - 1)]
         moves = self.propose(s, self.by_stone[s], self.val, rng.random())
         if not moves or not all(self.legal(p, c) for p, c in moves):
             return
