@@ -9,6 +9,7 @@ import os
 
 from . import paths
 from . import pixart
+from .bgr555 import brightness, channels, distance, join
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 W, H = 40, 70
@@ -17,18 +18,20 @@ W, H = 40, 70
 JOINT = 0x0842
 
 
-def ch(c):
-    return c & 31, (c >> 5) & 31, (c >> 10) & 31
+# a colour's (red, green, blue), and the colour of three channels
+ch = channels
+mk = join
 
 
-def mk(r, g, b):
-    return r | (g << 5) | (b << 10)
+def _tint(c):
+    r, g, b = channels(c)
+    return g - r, b - r
 
 
 # each BGR555 colour's channel sum and tint (green less red, blue less
 # red), looked up rather than split in the fits' inner loops
-CSUM = tuple((c & 31) + ((c >> 5) & 31) + ((c >> 10) & 31) for c in range(1 << 15))
-TINT = tuple((((c >> 5) & 31) - (c & 31), ((c >> 10) & 31) - (c & 31)) for c in range(1 << 15))
+CSUM = tuple(brightness(c) for c in range(1 << 15))
+TINT = tuple(_tint(c) for c in range(1 << 15))
 
 
 def csum(c):
@@ -59,9 +62,8 @@ FAMILY_TINT = {"blue": (1.5, 3.6), "teal": (1.3, 0.9), "blue-grey": (0.4, 1.2), 
                "grey": (0.0, 0.0), "green": (1.0, -0.3), "green-grey": (0.4, -0.6)}
 
 
-def step(a, b):
-    """The summed difference of two colours' three channels."""
-    return abs((a & 31) - (b & 31)) + abs(((a >> 5) & 31) - ((b >> 5) & 31)) + abs(((a >> 10) & 31) - ((b >> 10) & 31))
+# the summed difference of two colours' three channels
+step = distance
 
 
 def tint(c):
