@@ -407,6 +407,20 @@ class Search:
         self.inv = inv + sum(1 for j in pairs if f[j] > f[j + 1])
         self.dirty.clear()
 
+    def kept(self):
+        """The kept stone costs a move's changed stones will overwrite."""
+        pos, f, sc = self.pos, self.sfirst, self.scost
+        return self.stotal, self.inv, [(s, sc[s], f[pos[s]]) for s in self.dirty if s]
+
+    def restore(self, kept):
+        """Puts back what kept() saved, once the move is undone."""
+        self.stotal, self.inv, stones = kept
+        pos, f, sc = self.pos, self.sfirst, self.scost
+        for s, c, first in stones:
+            sc[s] = c
+            f[pos[s]] = first
+        self.dirty.clear()
+
     def cost(self, detail=False):
         w = self.w
         if self.dirty:
@@ -594,8 +608,11 @@ class Search:
         other stones' cells beside that cell turn joint."""
         w, L = self.w, self.L
         short = []
+        srow, scol, size, sizes = self.srow, self.scol, self.size, w.sizes
         for s, (x0, x1, y0, y1) in w.boxes.items():
-            rows, cols = self.srow[s], self.scol[s]
+            rows, cols = srow[s], scol[s]
+            if rows[y0] and rows[y1] and cols[x0] and cols[x1] and size[s] >= sizes[s]:
+                continue
             miss = []
             if not rows[y0]: miss.append(("row", y0))
             if not rows[y1]: miss.append(("row", y1))
@@ -661,10 +678,14 @@ class Search:
                 continue
             us = [self.apply(x, y, v) for x, y, v in m]
             legal = self.legal
+            # the stones' kept costs stay those of the layout before the
+            # move until cost() looks; a move undone puts them back
             if not all([legal(x, y) for x, y, v in m]):
                 for u in reversed(us):
                     self.undo(u)
+                self.dirty.clear()
                 continue
+            kept = self.kept()
             new = self.cost()
             if metropolis_base(self.rng, new - cur, t, 2.718):
                 cur = new
@@ -673,6 +694,7 @@ class Search:
             else:
                 for u in reversed(us):
                     self.undo(u)
+                self.restore(kept)
             if log and i % 5000 == 0:
                 log(i, cur, best)
         self.L = bestL
