@@ -10,7 +10,7 @@ from . import fieldstone_layout as fl
 from . import paths
 from . import pixart
 from .solve import Anneal, cooling, metropolis_base
-from .fieldstone_kit import JOINT, H, W, Grid, candidates, ch, cliff_face_tints, csum, fam4, family, propose_pair, \
+from .fieldstone_kit import CH, JOINT, H, W, Grid, candidates, ch, cliff_face_tints, csum, fam4, family, propose_pair, \
     step, tint, warm_ok
 
 
@@ -267,17 +267,21 @@ class WallFit(Anneal):
 
     def _step_change(self, x, y, old, c):
         px, row = self.px, self.px[y]
-        # the pair of columns (x - 1, x) and (x, x + 1), the rows likewise
+        # the pair of columns (x - 1, x) and (x, x + 1), the rows likewise;
+        # step() spelled out on the channel table
+        cr, cg, cb = CH[c]
+        orr, og, ob = CH[old]
+        cs, rs = self.csteps, self.rsteps
         k = (x - 1) % W
-        o = row[k]
-        self.csteps[k] += step(c, o) - step(old, o)
-        o = row[(x + 1) % W]
-        self.csteps[x] += step(c, o) - step(old, o)
+        r, g, b = CH[row[k]]
+        cs[k] += abs(cr - r) + abs(cg - g) + abs(cb - b) - (abs(orr - r) + abs(og - g) + abs(ob - b))
+        r, g, b = CH[row[(x + 1) % W]]
+        cs[x] += abs(cr - r) + abs(cg - g) + abs(cb - b) - (abs(orr - r) + abs(og - g) + abs(ob - b))
         k = (y - 1) % H
-        o = px[k][x]
-        self.rsteps[k] += step(c, o) - step(old, o)
-        o = px[(y + 1) % H][x]
-        self.rsteps[y] += step(c, o) - step(old, o)
+        r, g, b = CH[px[k][x]]
+        rs[k] += abs(cr - r) + abs(cg - g) + abs(cb - b) - (abs(orr - r) + abs(og - g) + abs(ob - b))
+        r, g, b = CH[px[(y + 1) % H][x]]
+        rs[y] += abs(cr - r) + abs(cg - g) + abs(cb - b) - (abs(orr - r) + abs(og - g) + abs(ob - b))
 
     def steps_cost(self):
         out = 0.0
@@ -539,41 +543,54 @@ class WallFit(Anneal):
 
     def palette_sums(self):
         if self._sums is None:
+            self._palette_figures()
             self._sums = self._Sums(len(self.rule_t))
             for c, v in self.cnt.items():
                 self._tally(c, v, 1)
         return self._sums
 
+    def _palette_figures(self):
+        """The palette's figures as global_cost reads them, parsed once."""
+        self.g_fam = [(fm, t["colours"], t["pixels"]) for fm, t in self.fam_t.items()]
+        self.g_close = (self.close_t["colours"], self.close_t["cells"])
+        self.g_far = (self.far_t["colours"], self.far_t["cells"])
+        self.g_rare = (self.rare_t["colours"], self.rare_t["once"])
+        self.g_other = self.other_pal is not None and self.other_t is not None
+        self.g_exact = list(self.exact.items())
+        self.g_rules = [(r.get("colours"), r.get("cells")) for _, r in self.rule_t]
+
     def global_cost(self):
         cnt = self.cnt
-        k = 40.0 * abs(len(cnt) - self.ncol)
         t = self.palette_sums()
         fc, fp = t.fc, t.fp
-        close_c, close_p, far_c, far_p = t.close_c, t.close_p, t.far_c, t.far_p
-        rare, once, tile, oth = t.rare, t.once, t.tile, t.oth
-        rc, rp = t.rc, t.rp
-        # whole numbers, all of them, so adding them at once changes nothing
-        k += 10 * t.over
-        for fm, t in self.fam_t.items():
-            k += 25 * abs(fc.get(fm, 0) - t["colours"]) + 1.5 * abs(fp.get(fm, 0) - t["pixels"])
-        k += 15 * abs(close_c - self.close_t["colours"]) + 1.5 * abs(close_p - self.close_t["cells"])
-        k += 15 * abs(far_c - self.far_t["colours"]) + 1.5 * abs(far_p - self.far_t["cells"])
-        k += 4 * abs(rare - self.rare_t["colours"]) + 4 * abs(once - self.rare_t["once"])
-        k += 60 * abs(tile - self.tile2_t)
-        if self.other_pal is not None and self.other_t is not None:
-            k += 10 * abs(oth - self.other_t)
-            k += 3 * abs(self.same - self.same_t)
-        for c, n in self.exact.items():
-            k += 25 * abs(cnt.get(c, 0) - n)
+        # twice the whole-number and half-number terms (1.5 weighs some),
+        # added as integers: every partial sum of them is exact, so their
+        # sum as a float is what adding them one by one always gave
+        a = 80 * abs(len(cnt) - self.ncol) + 20 * t.over
+        for fm, colours, pixels in self.g_fam:
+            a += 50 * abs(fc.get(fm, 0) - colours) + 3 * abs(fp.get(fm, 0) - pixels)
+        colours, cells = self.g_close
+        a += 30 * abs(t.close_c - colours) + 3 * abs(t.close_p - cells)
+        colours, cells = self.g_far
+        a += 30 * abs(t.far_c - colours) + 3 * abs(t.far_p - cells)
+        colours, once = self.g_rare
+        a += 8 * abs(t.rare - colours) + 8 * abs(t.once - once)
+        a += 120 * abs(t.tile - self.tile2_t)
+        if self.g_other:
+            a += 20 * abs(t.oth - self.other_t) + 6 * abs(self.same - self.same_t)
+        for c, n in self.g_exact:
+            a += 50 * abs(cnt.get(c, 0) - n)
         for c in self.includes:
-            k += 600 * (cnt.get(c, 0) == 0)
+            if c not in cnt:
+                a += 1200
         if self.dark_t is not None:
-            k += 20 * abs(self.dark_n - self.dark_t)
-        for (test, r), n, m in zip(self.rule_t, rc, rp):
-            if "colours" in r:
-                k += 10 * abs(n - r["colours"])
-            if "cells" in r:
-                k += 3 * abs(m - r["cells"])
+            a += 40 * abs(self.dark_n - self.dark_t)
+        for (colours, cells), n, m in zip(self.g_rules, t.rc, t.rp):
+            if colours is not None:
+                a += 20 * abs(n - colours)
+            if cells is not None:
+                a += 6 * abs(m - cells)
+        k = a / 2
         for (y0, y1, v), den in zip(self.bands, self.band_n):
             m = sum(self.rsum[y0:y1 + 1]) / den / 3
             k += 3000 * max(0.0, abs(m - v) - 0.04)

@@ -31,6 +31,7 @@ def _tint(c):
 # each BGR555 colour's channel sum and tint (green less red, blue less
 # red), looked up rather than split in the fits' inner loops
 CSUM = tuple(brightness(c) for c in range(1 << 15))
+CH = tuple(channels(c) for c in range(1 << 15))
 TINT = tuple(_tint(c) for c in range(1 << 15))
 
 
