@@ -10,7 +10,7 @@ from . import fieldstone_layout as fl
 from . import paths
 from . import pixart
 from .solve import Anneal, cooling, metropolis_base
-from .fieldstone_kit import CH, JOINT, H, W, Grid, candidates, ch, cliff_face_tints, csum, fam4, family, propose_pair, \
+from .fieldstone_kit import CH, CSUM, JOINT, TINT, H, W, Grid, candidates, ch, cliff_face_tints, csum, fam4, family, propose_pair, \
     step, tint, warm_ok
 
 
@@ -376,8 +376,32 @@ class WallFit(Anneal):
         if sums is not None:
             self._recount(c, v, 1)
         cnt[c] = v + 1
-        self._add_stone(s, old, -1)
-        self._add_stone(s, c, 1)
+        # _add_stone(s, old, -1) and _add_stone(s, c, 1) in one
+        d = self.scnt[s]
+        was = d[old]
+        if was == 1:
+            del d[old]
+        else:
+            d[old] = was - 1
+        now = d.get(c, 0)
+        d[c] = now + 1
+        h = self.holding
+        if h is not None:
+            if was == 1 and old in h:
+                h[old] -= 1
+            if old in h:
+                for gi in self.group_at.get((s, old), ()):
+                    self.group_px[gi] -= 1
+            if c in h:
+                if not now:
+                    h[c] += 1
+                for gi in self.group_at.get((s, c), ()):
+                    self.group_px[gi] += 1
+        self.stot[s] += CSUM[c] - CSUM[old]
+        to, tn = TINT[old], TINT[c]
+        st = self.stint[s]
+        st[0] += tn[0] - to[0]
+        st[1] += tn[1] - to[1]
         self.rsum[y] += csum(c) - csum(old)
         if s in self.pm:
             pm = self.pm[s]
@@ -385,11 +409,9 @@ class WallFit(Anneal):
             pm[5] += (x - pm[0]) * dz
             pm[6] += (y - pm[1]) * dz
         h = self.thist[s]
-        to = tint(old)
         h[to] -= 1
         if not h[to]:
             del h[to]
-        tn = tint(c)
         h[tn] = h.get(tn, 0) + 1
         self._step_change(x, y, old, c)
         if self.dark:

@@ -200,16 +200,17 @@ class Polish(WallFit):
         # sums (WallFit.palette_sums)
         have = self.cnt
         t = self.palette_sums()
-        fc, close, far, tile, oth, rc = t.fc, t.close_c, t.far_c, t.tile, t.oth, t.rc
+        fc = t.fc
         miss = len(self.target) - len(have) + t.off
-        miss += abs(len(have) - self.ncol) + abs(tile - self.tile2_t)
-        miss += abs(close - self.close_t["colours"]) + abs(far - self.far_t["colours"])
-        miss += sum(abs(fc.get(fm, 0) - t["colours"]) for fm, t in self.fam_t.items())
+        miss += abs(len(have) - self.ncol) + abs(t.tile - self.tile2_t)
+        miss += abs(t.close_c - self.g_close[0]) + abs(t.far_c - self.g_far[0])
+        for fm, colours, _ in self.g_fam:
+            miss += abs(fc.get(fm, 0) - colours)
         if self.other_t is not None:
-            miss += abs(oth - self.other_t)
-        for (test, r), n in zip(self.rule_t, rc):
-            if "colours" in r:
-                miss += abs(n - r["colours"])
+            miss += abs(t.oth - self.other_t)
+        for (colours, _), n in zip(self.g_rules, t.rc):
+            if colours is not None:
+                miss += abs(n - colours)
         for c, stones, _, _ in self.cs_terms:
             if stones is not None:
                 miss += abs(self.holding[c] - stones)
