@@ -257,6 +257,8 @@ class Search:
         self.per = sum(self.edges(x, y) for y in range(H) for x in range(W) if L[y][x])
         self.rcount = [sum(1 for y in range(y0, y1 + 1) for x in range(x0, x1 + 1) if L[y][x] == 0)
                        for x0, x1, y0, y1, _ in w.joint_regions]
+        self.rwant = [n for *_, n in w.joint_regions]
+        self.rmiss = sum(abs(have - n) for have, n in zip(self.rcount, self.rwant))
         self.regions_at = {}
         for i, (x0, x1, y0, y1, _) in enumerate(w.joint_regions):
             for y in range(y0, y1 + 1):
@@ -301,17 +303,19 @@ class Search:
 
     def _set_rstat(self, y, new):
         old = self.rstat[y]
-        rh = self.rh
-        for i in range(4):
-            rh[i] += new[0][i] - old[0][i]
+        a, b = new[0], old[0]
+        if a is not b:
+            rh = self.rh
+            rh[0] += a[0] - b[0]; rh[1] += a[1] - b[1]; rh[2] += a[2] - b[2]; rh[3] += a[3] - b[3]
         self.over += new[1] - old[1]
         self.rstat[y] = new
 
     def _set_cstat(self, x, new):
         old = self.cstat[x]
-        ch = self.ch
-        for i in range(4):
-            ch[i] += new[0][i] - old[0][i]
+        a, b = new[0], old[0]
+        if a is not b:
+            ch = self.ch
+            ch[0] += a[0] - b[0]; ch[1] += a[1] - b[1]; ch[2] += a[2] - b[2]; ch[3] += a[3] - b[3]
         self.over += new[1] - old[1]
         miss = self.colmiss[x]
         self.jcol += miss[new[2]] - miss[old[2]]
@@ -428,10 +432,7 @@ class Search:
         # the whole-number parts first, then the fractional ones in the
         # order the parts were always added
         stones, order = self.stotal, 20 * self.inv
-        c = 0
-        for (x0, x1, y0, y1, n), have in zip(w.joint_regions, self.rcount):
-            c += abs(have - n)
-        c += self.jcol
+        c = self.rmiss + self.jcol
         joints = self.wj * c
         rh, ch = self.rh, self.ch
         w0, w1 = w.widths
@@ -486,8 +487,11 @@ class Search:
 
     def _joint_change(self, x, y, d):
         if d:
+            rc, want = self.rcount, self.rwant
             for i in self.regions_at.get((x, y), ()):
-                self.rcount[i] += d
+                have = rc[i]
+                rc[i] = have + d
+                self.rmiss += abs(have + d - want[i]) - abs(have - want[i])
             if self.other is not None and self.other[y][x] == 0:
                 self.both += d
 
