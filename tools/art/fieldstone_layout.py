@@ -19,7 +19,7 @@ _JOINT_RUN = re.compile(b"\x00+")
 # a line's stone numbers to its joint mask: 0 stays 0, a stone is 1
 _MASK = bytes([0] + [1] * 255)
 # line measures kept per line, by joint mask, before the store is emptied
-_LINE_CACHE = 4096
+_LINE_CACHE = 1024
 
 
 class Wall:
