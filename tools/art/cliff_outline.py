@@ -9,12 +9,12 @@ placement shows. A local search flips single positions along the edges.
     from art.cliff_outline import shape_outlines
     c3, c4 = shape_outlines(steps)      # sets of drawn (x, y)
 """
-import math
 import random
 
 from . import cliff_layout as C
 from .pixart import Canvas
 from . import paths
+from .solve import metropolis, schedule
 
 W, H = 80, 90
 
@@ -452,8 +452,7 @@ class Outlines:
     def run(self, steps, t0=3.0, t1=0.05, w_smooth=0.15, log=None):
         self.w_smooth = w_smooth
         names = ["cliff3", "cliff4"]
-        for step in range(steps):
-            t = t0 * (t1 / t0) ** (step / max(1, steps - 1))
+        for step, t in schedule(steps, t0, t1):
             name = self.rng.choice(names)
             x, y = self.rng.choice(self.variable[name])
             if self.boundary(name, x, y) == 0 and self.rng.random() < 0.9:
@@ -469,7 +468,7 @@ class Outlines:
                 if others:
                     second = self.rng.choice(others)
                     d += self.flip(name, *second)
-            if d > 0 and self.rng.random() >= math.exp(-d / t):
+            if not metropolis(self.rng, d, t):
                 if second:
                     self.flip(name, *second)
                 self.flip(name, x, y)

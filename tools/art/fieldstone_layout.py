@@ -11,9 +11,15 @@ Deterministic: fixed seeds.
 import random
 import re
 
+from .solve import cooling, metropolis_base
+
 W, H = 40, 70
 N4 = ((1, 0), (-1, 0), (0, 1), (0, -1))
 _JOINT_RUN = re.compile(b"\x00+")
+# a line's stone numbers to its joint mask: 0 stays 0, a stone is 1
+_MASK = bytes([0] + [1] * 255)
+# line measures kept per line, by joint mask, before the store is emptied
+_LINE_CACHE = 1024
 
 
 class Wall:
@@ -109,6 +115,38 @@ def _rounded_start(wall: Wall, rng) -> list[list[int]]:
     return L
 
 
+_RING = ((-1, -1), (0, -1), (1, -1), (1, 0), (1, 1), (0, 1), (-1, 1), (-1, 0))
+
+
+def _ring_simple(m):
+    """Whether the stone cells of the ring around a pixel (bit i of m for
+    _RING[i]) form one 4-connected piece, corners joining through edges;
+    a pixel with no stone cell beside it is kept (False)."""
+    inside = [bool(m >> i & 1) for i in range(8)]
+    if sum(inside[i] for i in (1, 3, 5, 7)) == 0:
+        return False
+    seen, pieces = set(), 0
+    for i in (1, 3, 5, 7):
+        if inside[i] and i not in seen:
+            pieces += 1
+            stack = [i]
+            while stack:
+                k = stack.pop()
+                if k in seen:
+                    continue
+                seen.add(k)
+                for nb in ((k + 1) % 8, (k - 1) % 8):
+                    if inside[nb] and nb not in seen:
+                        stack.append(nb)
+    return pieces == 1
+
+
+_SIMPLE = tuple(_ring_simple(m) for m in range(256))
+# the 2 x 2 windows holding each cell, by (x, y)
+_WINS = {(x, y): tuple((wx, wy) for wx in (x - 1, x) for wy in (y - 1, y) if 0 <= wx < W - 1 and 0 <= wy < H - 1)
+         for y in range(H) for x in range(W)}
+
+
 class Search:
     def __init__(self, wall: Wall, seed: int, start=None, other=None):
         """other: the other wall's layout, whose joints this one shares at
@@ -120,6 +158,8 @@ class Search:
         self.split = set()
         for a, b in wall.splits:
             self.split.add((a, b)); self.split.add((b, a))
+        self.rcache = [{} for _ in range(H)]
+        self.ccache = [{} for _ in range(W)]
         self.run_cells = set()
         for x0, x1, y0, y1 in wall.runs[0]:
             for y in range(y0, y1 + 1):
@@ -149,6 +189,18 @@ class Search:
                 if not named:
                     over += length - bound + 1
         return hist, over
+
+    def line(self, cache, cells, vals):
+        """line_stats of one line, looked up by its joint mask (the
+        measures read nothing else) in that line's `cache`."""
+        key = bytes(vals).translate(_MASK)
+        r = cache.get(key)
+        if r is None:
+            if len(cache) >= _LINE_CACHE:
+                cache.clear()
+            h, over = self.line_stats(cells, vals)
+            r = cache[key] = (tuple(h), over)
+        return r
 
     def all_lines(self):
         rows = [[(x, y) for x in range(W)] for y in range(H)]
@@ -205,6 +257,8 @@ class Search:
         self.per = sum(self.edges(x, y) for y in range(H) for x in range(W) if L[y][x])
         self.rcount = [sum(1 for y in range(y0, y1 + 1) for x in range(x0, x1 + 1) if L[y][x] == 0)
                        for x0, x1, y0, y1, _ in w.joint_regions]
+        self.rwant = [n for *_, n in w.joint_regions]
+        self.rmiss = sum(abs(have - n) for have, n in zip(self.rcount, self.rwant))
         self.regions_at = {}
         for i, (x0, x1, y0, y1, _) in enumerate(w.joint_regions):
             for y in range(y0, y1 + 1):
@@ -218,12 +272,26 @@ class Search:
         self.ch = [sum(k) for k in zip(*[r[0] for r in self.cstat])]
         self.over = sum(r[1] for r in self.rstat) + sum(r[1] for r in self.cstat)
         self.jcol = sum(self._col_miss(x, c[2]) for x, c in enumerate(self.cstat))
+        self.colmiss = [[self._col_miss(x, k) for k in range(H + 1)] for x in range(W)]
         self.cc = sum(self.pairs.values())
         self.np = sum(1 for v in self.pairs.values() if v > 0)
+        # each column's stone numbers as bytes, kept beside L
+        self.colv = [bytearray(L[y][x] for y in range(H)) for x in range(W)]
+        self.size = {s: sum(self.srow[s]) for s in self.srow}
+        # each stone's cost and first cell, kept until the stone changes; the
+        # stones' total cost and how many neighbours in number order have
+        # their first cells out of order, kept with them
         self.order = sorted(w.boxes)
-        # each stone's cost and first cell, kept until the stone changes
-        self.dirty = set(w.boxes)
-        self.scost, self.sfirst = {}, {}
+        self.pos = {s: i for i, s in enumerate(self.order)}
+        self.scost = {s: self.stone_cost(s) for s in self.order}
+        self.sfirst = [self.first(s) for s in self.order]
+        self.stotal = sum(self.scost.values())
+        f = self.sfirst
+        self.inv = sum(1 for i in range(len(f) - 1) if f[i] > f[i + 1])
+        self.dirty = set()
+        # the cost's weights and targets, read once
+        self.wj, self.ww, self.wc = w.weights["joints"], w.weights["widths"], w.weights["contacts"]
+        self.wa = w.weights.get("apart")
 
     def _col_miss(self, x, joints):
         """How far column x's joint cells lie outside the stated range (the
@@ -235,19 +303,22 @@ class Search:
 
     def _set_rstat(self, y, new):
         old = self.rstat[y]
-        rh = self.rh
-        for i in range(4):
-            rh[i] += new[0][i] - old[0][i]
+        a, b = new[0], old[0]
+        if a is not b:
+            rh = self.rh
+            rh[0] += a[0] - b[0]; rh[1] += a[1] - b[1]; rh[2] += a[2] - b[2]; rh[3] += a[3] - b[3]
         self.over += new[1] - old[1]
         self.rstat[y] = new
 
     def _set_cstat(self, x, new):
         old = self.cstat[x]
-        ch = self.ch
-        for i in range(4):
-            ch[i] += new[0][i] - old[0][i]
+        a, b = new[0], old[0]
+        if a is not b:
+            ch = self.ch
+            ch[0] += a[0] - b[0]; ch[1] += a[1] - b[1]; ch[2] += a[2] - b[2]; ch[3] += a[3] - b[3]
         self.over += new[1] - old[1]
-        self.jcol += self._col_miss(x, new[2]) - self._col_miss(x, old[2])
+        miss = self.colmiss[x]
+        self.jcol += miss[new[2]] - miss[old[2]]
         self.cstat[x] = new
 
     def _set_win(self, k, new):
@@ -286,7 +357,7 @@ class Search:
     def stone_cost(self, s):
         w = self.w
         rows, cols = self.srow[s], self.scol[s]
-        n = sum(rows)
+        n = self.size[s]
         if n == 0:
             return 1000
         # first and last row and column the stone holds (no count reaches 256)
@@ -304,38 +375,91 @@ class Search:
             return 1 << 20
         return y * W + self.L[y].index(s)
 
-    def cost(self, detail=False):
-        w = self.w
-        parts = {}
+    def _refresh(self):
+        """Brings the changed stones' costs and first cells, and the sums
+        kept over them, up to date."""
+        pos, f, sc = self.pos, self.sfirst, self.scost
+        last = len(f) - 1
+        pairs = set()
         for s in self.dirty:
             if s:
-                self.scost[s], self.sfirst[s] = self.stone_cost(s), self.first(s)
+                j = pos[s]
+                if j > 0:
+                    pairs.add(j - 1)
+                if j < last:
+                    pairs.add(j)
+        inv = self.inv - sum(1 for j in pairs if f[j] > f[j + 1])
+        w = self.w
+        ws, wb = w.weights["size"], w.weights["box"]
+        for s in self.dirty:
+            if s:
+                # stone_cost and first, from one look at the stone's rows
+                n = self.size[s]
+                if n:
+                    b = bytes(self.srow[s])
+                    y0, y1 = H - len(b.lstrip(b"\0")), len(b.rstrip(b"\0")) - 1
+                    b = bytes(self.scol[s])
+                    x0, x1 = W - len(b.lstrip(b"\0")), len(b.rstrip(b"\0")) - 1
+                    bx0, bx1, by0, by1 = w.boxes[s]
+                    c = ws * abs(n - w.sizes[s]) + wb * (abs(x0 - bx0) + abs(x1 - bx1) + abs(y0 - by0) + abs(y1 - by1))
+                    f[pos[s]] = y0 * W + self.L[y0].index(s)
+                else:
+                    c = 1000
+                    f[pos[s]] = 1 << 20
+                self.stotal += c - sc[s]
+                sc[s] = c
+        self.inv = inv + sum(1 for j in pairs if f[j] > f[j + 1])
         self.dirty.clear()
-        parts["stones"] = sum(self.scost.values())
-        firsts = [self.sfirst[s] for s in self.order]
-        parts["order"] = 20 * sum(1 for i in range(len(firsts) - 1) if firsts[i] > firsts[i + 1])
-        c = 0
-        for (x0, x1, y0, y1, n), have in zip(w.joint_regions, self.rcount):
-            c += abs(have - n)
-        c += self.jcol
-        parts["joints"] = w.weights["joints"] * c
+
+    def kept(self):
+        """The kept stone costs a move's changed stones will overwrite."""
+        pos, f, sc = self.pos, self.sfirst, self.scost
+        return self.stotal, self.inv, [(s, sc[s], f[pos[s]]) for s in self.dirty if s]
+
+    def restore(self, kept):
+        """Puts back what kept() saved, once the move is undone."""
+        self.stotal, self.inv, stones = kept
+        pos, f, sc = self.pos, self.sfirst, self.scost
+        for s, c, first in stones:
+            sc[s] = c
+            f[pos[s]] = first
+        self.dirty.clear()
+
+    def cost(self, detail=False):
+        w = self.w
+        if self.dirty:
+            self._refresh()
+        # the whole-number parts first, then the fractional ones in the
+        # order the parts were always added
+        stones, order = self.stotal, 20 * self.inv
+        c = self.rmiss + self.jcol
+        joints = self.wj * c
         rh, ch = self.rh, self.ch
-        parts["widths"] = w.weights["widths"] * (sum(abs(a - b) for a, b in zip(rh, w.widths[0])) + sum(abs(a - b) for a, b in zip(ch, w.widths[1])))
-        parts["runs"] = 3 * self.over
-        cc, np_ = self.cc, self.np
-        parts["contacts"] = w.weights["contacts"] * (abs(cc - w.contacts[0]) + 1.5 * abs(np_ - w.contacts[1]))
+        w0, w1 = w.widths
+        widths = self.ww * (abs(rh[0] - w0[0]) + abs(rh[1] - w0[1]) + abs(rh[2] - w0[2]) + abs(rh[3] - w0[3])
+                            + abs(ch[0] - w1[0]) + abs(ch[1] - w1[1]) + abs(ch[2] - w1[2]) + abs(ch[3] - w1[3]))
+        runs = 3 * self.over
+        contacts = self.wc * (abs(self.cc - w.contacts[0]) + 1.5 * abs(self.np - w.contacts[1]))
+        perimeter = w.roundness * self.per
+        if detail:
+            parts = {"stones": stones, "order": order, "joints": joints, "widths": widths, "runs": runs,
+                     "contacts": contacts}
+            if self.other is not None:
+                parts["apart"] = self.wa * abs(self.both - w.same_joint)
+            parts["perimeter"] = perimeter
+            return sum(parts.values()), parts
+        total = (stones + order + joints + widths + runs) + contacts
         if self.other is not None:
-            parts["apart"] = w.weights["apart"] * abs(self.both - w.same_joint)
-        parts["perimeter"] = w.roundness * self.per
-        total = sum(parts.values())
-        return (total, parts) if detail else total
+            total += self.wa * abs(self.both - w.same_joint)
+        return total + perimeter
 
     def apply(self, x, y, v):
         """Sets (x, y) to v and updates the caches; returns an undo record."""
         L = self.L
         old = L[y][x]
-        undo = (x, y, old, self.rstat[y], self.cstat[x],
-                {k: self.win[k] for k in self._wins(x, y)}, self.per)
+        win = self.win
+        wins = _WINS[(x, y)]
+        undo = (x, y, old, self.rstat[y], self.cstat[x], {k: win[k] for k in wins}, self.per)
         self._joint_change(x, y, (v == 0) - (old == 0))
         self.dirty.add(old); self.dirty.add(v)
         if (old == 0) != (v == 0):
@@ -348,20 +472,26 @@ class Search:
                     d += 1 if L[ny][nx] == 0 else -1
             self.per += d if v else -d
         if old:
-            self.srow[old][y] -= 1; self.scol[old][x] -= 1
+            self.srow[old][y] -= 1; self.scol[old][x] -= 1; self.size[old] -= 1
         L[y][x] = v
+        col = self.colv[x]
+        col[y] = v
         if v:
-            self.srow[v][y] += 1; self.scol[v][x] += 1
-        self._set_rstat(y, self.line_stats(self.rows[y], L[y]) + (self.rstat[y][2] + (v == 0) - (old == 0),))
-        self._set_cstat(x, self.line_stats(self.cols[x], [r[x] for r in L]) + (self.cstat[x][2] + (v == 0) - (old == 0),))
-        for k in undo[5]:
+            self.srow[v][y] += 1; self.scol[v][x] += 1; self.size[v] += 1
+        d = (v == 0) - (old == 0)
+        self._set_rstat(y, self.line(self.rcache[y], self.rows[y], L[y]) + (self.rstat[y][2] + d,))
+        self._set_cstat(x, self.line(self.ccache[x], self.cols[x], col) + (self.cstat[x][2] + d,))
+        for k in wins:
             self._set_win(k, self.window(*k))
         return undo
 
     def _joint_change(self, x, y, d):
         if d:
+            rc, want = self.rcount, self.rwant
             for i in self.regions_at.get((x, y), ()):
-                self.rcount[i] += d
+                have = rc[i]
+                rc[i] = have + d
+                self.rmiss += abs(have + d - want[i]) - abs(have - want[i])
             if self.other is not None and self.other[y][x] == 0:
                 self.both += d
 
@@ -371,10 +501,11 @@ class Search:
         self._joint_change(x, y, (old == 0) - (v == 0))
         self.dirty.add(old); self.dirty.add(v)
         if v:
-            self.srow[v][y] -= 1; self.scol[v][x] -= 1
+            self.srow[v][y] -= 1; self.scol[v][x] -= 1; self.size[v] -= 1
         self.L[y][x] = old
+        self.colv[x][y] = old
         if old:
-            self.srow[old][y] += 1; self.scol[old][x] += 1
+            self.srow[old][y] += 1; self.scol[old][x] += 1; self.size[old] += 1
         self._set_rstat(y, rs)
         self._set_cstat(x, cs)
         self.per = per
@@ -383,7 +514,7 @@ class Search:
 
     @staticmethod
     def _wins(x, y):
-        return [(wx, wy) for wx in (x - 1, x) for wy in (y - 1, y) if 0 <= wx < W - 1 and 0 <= wy < H - 1]
+        return list(_WINS[(x, y)])
 
     @staticmethod
     def _near(x, y):
@@ -403,25 +534,12 @@ class Search:
         (checked around the pixel: its s neighbours stay joined within the
         3 x 3 ring)."""
         L = self.L
-        ring = [(-1, -1), (0, -1), (1, -1), (1, 0), (1, 1), (0, 1), (-1, 1), (-1, 0)]
-        inside = [0 <= x + dx < W and 0 <= y + dy < H and L[y + dy][x + dx] == s for dx, dy in ring]
-        if sum(inside[i] for i in (1, 3, 5, 7)) == 0:
-            return False   # a lone pixel: keep it
-        # 4-connected pieces of the ring's s cells (corners join through edges)
-        seen, pieces = set(), 0
-        for i in (1, 3, 5, 7):
-            if inside[i] and i not in seen:
-                pieces += 1
-                stack = [i]
-                while stack:
-                    k = stack.pop()
-                    if k in seen:
-                        continue
-                    seen.add(k)
-                    for nb in ((k + 1) % 8, (k - 1) % 8):
-                        if inside[nb] and nb not in seen:
-                            stack.append(nb)
-        return pieces == 1
+        m = 0
+        for bit, (dx, dy) in enumerate(_RING):
+            u, v = x + dx, y + dy
+            if 0 <= u < W and 0 <= v < H and L[v][u] == s:
+                m |= 1 << bit
+        return _SIMPLE[m]
 
     def propose(self):
         """A list of (x, y, value) changes: a stone pixel turned joint, a
@@ -494,29 +612,37 @@ class Search:
         other stones' cells beside that cell turn joint."""
         w, L = self.w, self.L
         short = []
+        srow, scol, size, sizes = self.srow, self.scol, self.size, w.sizes
         for s, (x0, x1, y0, y1) in w.boxes.items():
-            rows, cols = self.srow[s], self.scol[s]
+            rows, cols = srow[s], scol[s]
+            if rows[y0] and rows[y1] and cols[x0] and cols[x1] and size[s] >= sizes[s]:
+                continue
             miss = []
             if not rows[y0]: miss.append(("row", y0))
             if not rows[y1]: miss.append(("row", y1))
             if not cols[x0]: miss.append(("col", x0))
             if not cols[x1]: miss.append(("col", x1))
-            if miss or sum(rows) < w.sizes[s]:
+            if miss or self.size[s] < w.sizes[s]:
                 short.append((s, miss))
         if not short:
             return None
         s, miss = short[self.rng.randrange(len(short))]
         x0, x1, y0, y1 = w.boxes[s]
         cells = []
+        fixed, rng = w.fixed, self.rng
         for y in range(y0, y1 + 1):
+            row = L[y]
+            up = L[y - 1] if y > 0 else None
+            down = L[y + 1] if y < H - 1 else None
             for x in range(x0, x1 + 1):
-                if L[y][x] or (x, y) in w.fixed:
+                if row[x] or (x, y) in fixed:
                     continue
                 if miss:
-                    kind, i = miss[self.rng.randrange(len(miss))]
+                    kind, i = miss[rng.randrange(len(miss))]
                     if (kind == "row" and abs(y - i) > 1) or (kind == "col" and abs(x - i) > 1):
                         continue
-                if any(0 <= x + dx < W and 0 <= y + dy < H and L[y + dy][x + dx] == s for dx, dy in N4):
+                if ((x < W - 1 and row[x + 1] == s) or (x > 0 and row[x - 1] == s)
+                        or (down is not None and down[x] == s) or (up is not None and up[x] == s)):
                     cells.append((x, y))
         if not cells:
             return None
@@ -550,24 +676,29 @@ class Search:
         self.setup()
         cur = self.cost()
         best, bestL = cur, [r[:] for r in self.L]
-        for i in range(steps):
+        for i, t in cooling(steps, t0, t1):
             m = self.propose()
             if m is None:
                 continue
             us = [self.apply(x, y, v) for x, y, v in m]
-            if not all(self.legal(x, y) for x, y, v in m):
+            legal = self.legal
+            # the stones' kept costs stay those of the layout before the
+            # move until cost() looks; a move undone puts them back
+            if not all([legal(x, y) for x, y, v in m]):
                 for u in reversed(us):
                     self.undo(u)
+                self.dirty.clear()
                 continue
+            kept = self.kept()
             new = self.cost()
-            t = t0 * (t1 / t0) ** (i / steps)
-            if new <= cur or self.rng.random() < pow(2.718, (cur - new) / t):
+            if metropolis_base(self.rng, new - cur, t, 2.718):
                 cur = new
                 if cur < best:
                     best, bestL = cur, [r[:] for r in self.L]
             else:
                 for u in reversed(us):
                     self.undo(u)
+                self.restore(kept)
             if log and i % 5000 == 0:
                 log(i, cur, best)
         self.L = bestL
@@ -577,7 +708,7 @@ class Search:
 
 # -- the two walls ------------------------------------------------------------
 
-def _manifest_entry(name):
+def manifest_entry(name):
     import json, os
     here = os.path.dirname(os.path.abspath(__file__))
     with open(os.path.join(here, "..", "..", "assets", "cliff", "manifest.json")) as f:
@@ -600,7 +731,7 @@ def _row(fixed, y, spans):
 
 
 def wall(name: str) -> Wall:
-    f = _manifest_entry(name)
+    f = manifest_entry(name)
     st = f["stones"]
     boxes = {r["n"]: (r["x"][0], r["x"][1], r["y"][0], r["y"][1]) for r in st["table"]}
     sizes = {r["n"]: r["pixels"] for r in st["table"]}

@@ -25,8 +25,9 @@ except ImportError:
 from . import fieldstone_layout as fl
 from . import pixart
 from . import paths
-from .fieldstone_polish import JOINT, Polish, move_joints, spread
-from .paint_fieldstone import WALLS, ch, csum, fam4, layouts, painted_walls, warm_ok
+from .fieldstone_kit import JOINT, ch, csum, fam4, warm_ok
+from .fieldstone_polish import Polish, move_joints, spread
+from .paint_fieldstone import WALLS, layouts, painted_walls
 
 
 def _colours(family, png):
@@ -80,7 +81,7 @@ def solve(walls):
     tile2, faces = _colours("tiles", "tile2.png"), _colours("cliff", "cliff3.png") | _colours("cliff", "cliff4.png")
     (n1, p1), (n2, p2) = walls
     wfs = {n1: Polish(n1, p1, p2, 1, plan=False), n2: Polish(n2, p2, p1, 1, plan=False)}
-    figs = {n: fl._manifest_entry(n) for n in wfs}
+    figs = {n: fl.manifest_entry(n) for n in wfs}
     cand = {n: candidates(wf, 3 if n == "draw_cliff2" else 2, faces) for n, wf in wfs.items()}
     var = {}
     for n in wfs:

@@ -26,13 +26,15 @@ Two things the earlier stages cannot do:
 
 Fixed seeds: the same walls each run.
 """
-import math
 import random
+from bisect import bisect
 
 from . import fieldstone_layout as fl
 from . import pixart
-from .paint_fieldstone import JOINT, H, W, WallFit, _Grid, _pattern, break_blocks, ch, csum, family, forced_shades, \
-    other_blocks, propose_pair, stated_cells, tint
+from .fieldstone_fit import WallFit
+from .solve import Anneal, cooling
+from .fieldstone_kit import CSUM, JOINT, H, W, break_blocks, ch, csum, family, forced_shades, other_blocks, pattern, \
+    propose_pair, stated_cells, tint
 
 # (x, y, stone before, stone after), 0 the joint
 JOINT_MOVES = {
@@ -100,7 +102,7 @@ def stones_of(px, splits):
 def move_joints(name, px):
     """Applies the wall's JOINT_MOVES to its pixel rows, checking each cell
     holds the stone it should."""
-    L = stones_of(px, fl._manifest_entry(name)["stones"]["splits"])
+    L = stones_of(px, fl.manifest_entry(name)["stones"]["splits"])
     moves = JOINT_MOVES[name]
     for x, y, before, _ in moves:
         if L[y][x] != before:
@@ -130,7 +132,7 @@ class Polish(WallFit):
     """WallFit with whole-colour moves towards a planned palette."""
 
     def __init__(self, name, px, other, seed, plan=True):
-        figs = fl._manifest_entry(name)
+        figs = fl.manifest_entry(name)
         L = stones_of(px, figs["stones"]["splits"])
         stated = stated_cells(figs)
         fixed = {p: c for p, c in stated.items() if L[p[1]][p[0]]}
@@ -148,6 +150,7 @@ class Polish(WallFit):
         self.bright_rows = next((r["in"]["y"][0] for r in figs["rule_counts"]
                                  if r["where"] == "max>=16" and r.get("none")), H)
         self._ok = {}
+        self._near = {}
         self._off = {}
         plan = PALETTE_PLAN[name] if plan else {"drop": [], "add": []}
         self.target = (set(self.cnt) - set(plan["drop"])) | set(plan["add"])
@@ -197,33 +200,34 @@ class Polish(WallFit):
         # sums (WallFit.palette_sums)
         have = self.cnt
         t = self.palette_sums()
-        fc, close, far, tile, oth, rc = t.fc, t.close_c, t.far_c, t.tile, t.oth, t.rc
+        fc = t.fc
         miss = len(self.target) - len(have) + t.off
-        miss += abs(len(have) - self.ncol) + abs(tile - self.tile2_t)
-        miss += abs(close - self.close_t["colours"]) + abs(far - self.far_t["colours"])
-        miss += sum(abs(fc.get(fm, 0) - t["colours"]) for fm, t in self.fam_t.items())
+        miss += abs(len(have) - self.ncol) + abs(t.tile - self.tile2_t)
+        miss += abs(t.close_c - self.g_close[0]) + abs(t.far_c - self.g_far[0])
+        for fm, colours, _ in self.g_fam:
+            miss += abs(fc.get(fm, 0) - colours)
         if self.other_t is not None:
-            miss += abs(oth - self.other_t)
-        for (test, r), n in zip(self.rule_t, rc):
-            if "colours" in r:
-                miss += abs(n - r["colours"])
-        for o in self.colour_stones:
-            if "in_stones" in o:
-                c = int(o["colour"], 16)
-                miss += abs(sum(1 for d in self.scnt.values() if c in d) - o["in_stones"])
+            miss += abs(t.oth - self.other_t)
+        for (colours, _), n in zip(self.g_rules, t.rc):
+            if colours is not None:
+                miss += abs(n - colours)
+        for c, stones, _, _ in self.cs_terms:
+            if stones is not None:
+                miss += abs(self.holding[c] - stones)
         return WallFit.global_cost(self) + HARD * miss
 
     def stone_cost(self, s):
         """As WallFit's, with the stone's family weighed hard, and the
         lightest and darkest shades alone at their ends."""
         k = WallFit.stone_cost(self, s)
-        row = self.table[s]
-        light, dark = int(row["lightest"], 16), int(row["darkest"], 16)
+        _, _, light, dark, _, fam, _, _, _, _ = self.stone_figures(s)
+        hi, lo = CSUM[light], CSUM[dark]
         for c in self.scnt[s]:
-            if (csum(c) >= csum(light) and c != light) or (csum(c) <= csum(dark) and c != dark):
+            sc = CSUM[c]
+            if (sc >= hi and c != light) or (sc <= lo and c != dark):
                 k += HARD
         n = self.sn[s]
-        if family(self.stint[s][0] / n, self.stint[s][1] / n) != row["family"]:
+        if family(self.stint[s][0] / n, self.stint[s][1] / n) != fam:
             k += HARD
         return k
 
@@ -239,13 +243,20 @@ class Polish(WallFit):
                 out += 4000 * max(0.0, abs(mean - fig["mean"]) - 0.9 * fig.get("within", 0.005))
             if "each_at_most" in fig:
                 most = fig["each_at_most"]
-                out += 400 * sum([max(0.0, arr[k] / n - most + 0.01) for k in pairs])
+                # every term 0.0 below the first step sum over the bound
+                if max(map(arr.__getitem__, pairs)) >= self.first_over(("polish", n, most),
+                                                                      lambda a: a / n - most + 0.01):
+                    out += 400 * sum([max(0.0, arr[k] / n - most + 0.01) for k in pairs])
         return out
 
     # -- moves ------------------------------------------------------------------------
     def near(self, a, b, by=REACH):
-        ta, tb = tint(a), tint(b)
-        return abs(csum(a) - csum(b)) <= by and abs(ta[0] - tb[0]) <= REACH and abs(ta[1] - tb[1]) <= REACH
+        k = (a, b, by)
+        v = self._near.get(k)
+        if v is None:
+            ta, tb = tint(a), tint(b)
+            v = self._near[k] = abs(csum(a) - csum(b)) <= by and abs(ta[0] - tb[0]) <= REACH and abs(ta[1] - tb[1]) <= REACH
+        return v
 
     def _merge(self, a):
         """Each pixel of colour a turned into a near planned shade of its
@@ -302,56 +313,57 @@ class Polish(WallFit):
             return self.propose_plan()
         return propose_pair(self.rng, cells, val, self.bysum[s], self.cand[s])
 
-    def run(self, steps, t0=1.0, t1=0.01):
-        rng, L, px = self.rng, self.L, self.px
-        scost = {s: self.stone_cost(s) + self.plane_cost(s) for s in self.table}
-        angles = {s: self.plane(s)[0] for s in self.pm}
-        tot_within = sum(self.swithin.values())
+    # -- the anneal -----------------------------------------------------------------
+    # the plain Metropolis rule, not the fit's rounded e
+    accept = Anneal.accept
 
-        def whole(within):
-            k = self.global_cost() + self.steps_cost() + self.mean_angle_cost(angles)
-            return k + (6 * abs(within - self.tint_t) if self.tint_t is not None else 0)
-
-        g = whole(tot_within)
-        by_stone, stones, weights = self.free_by_stone()
+    def start(self):
+        WallFit.start(self)
         self.where = {}
+        px = self.px
         for p in self.free:
             self.where.setdefault(px[p[1]][p[0]], set()).add(p)
-        val = _Grid(px)
-        for i in range(steps):
-            s = rng.choices(stones, weights)[0]
-            moves = self.propose(s, by_stone[s], val, rng.random())
-            if not moves or not all(self.legal(p, c) for p, c in moves):
-                continue
-            olds = [(p, px[p[1]][p[0]]) for p, _ in moves]
-            touched = {L[p[1]][p[0]] for p, _ in moves}
-            old_angles = {t: angles[t] for t in touched if t in angles}
-            d_pix = 0.0
-            for (x, y), c in moves:
-                t = L[y][x]
-                d_pix += self.pix_cost(t, (x, y), c) - self.pix_cost(t, (x, y), px[y][x])
-                self._set(t, x, y, c)
-            for t in touched:
-                if t in self.pm:
-                    angles[t] = self.plane(t)[0]
-            w_new = {t: self.within(t) for t in touched}
-            tw = tot_within + sum(w_new[t] - self.swithin[t] for t in touched)
-            ng = whole(tw)
-            ns = {t: self.stone_cost(t) + self.plane_cost(t) for t in touched}
-            delta = d_pix + (ng - g) + sum(ns[t] - scost[t] for t in touched)
-            temp = t0 * (t1 / t0) ** (i / steps)
-            if delta <= 0 or rng.random() < math.exp(-delta / temp):
-                g, tot_within = ng, tw
-                scost.update(ns)
-                self.swithin.update(w_new)
-                for (p, c), (_, o) in zip(moves, olds):
-                    self.where[o].discard(p)
-                    self.where.setdefault(c, set()).add(p)
-            else:
-                for (x, y), c in reversed(olds):
-                    self._set(L[y][x], x, y, c)
-                angles.update(old_angles)
-        return px
+
+    def run(self, steps, t0=1.0, t1=0.01):
+        self.start()
+        for it, t in cooling(steps, t0, t1):
+            self.step(it, t)
+        return self.px
+
+    def step(self, it, t):
+        """One move, of any stones the move touches."""
+        rng, L, px, angles = self.rng, self.L, self.px, self.angles
+        s = self.stones[bisect(self.cum, rng.random() * self.cum_total, 0, len(self.cum) - 1)]
+        moves = self.propose(s, self.by_stone[s], self.val, rng.random())
+        if not moves or not all(self.legal(p, c) for p, c in moves):
+            return
+        olds = [(p, px[p[1]][p[0]]) for p, _ in moves]
+        touched = {L[p[1]][p[0]] for p, _ in moves}
+        old_angles = {t: angles[t] for t in touched if t in angles}
+        d_pix = 0.0
+        for (x, y), c in moves:
+            k = L[y][x]
+            d_pix += self.pix_cost(k, (x, y), c) - self.pix_cost(k, (x, y), px[y][x])
+            self.put(k, x, y, c)
+        for k in touched:
+            if k in self.pm:
+                angles[k] = self.plane(k)[0]
+        w_new = {k: self.within(k) for k in touched}
+        tw = self.tot_within + sum(w_new[k] - self.swithin[k] for k in touched)
+        ng = self.whole(tw)
+        ns = {k: self.stone_cost(k) + self.plane_cost(k) for k in touched}
+        delta = d_pix + (ng - self.g) + sum(ns[k] - self.scost[k] for k in touched)
+        if self.accept(delta, t):
+            self.g, self.tot_within = ng, tw
+            self.scost.update(ns)
+            self.swithin.update(w_new)
+            for (p, c), (_, o) in zip(moves, olds):
+                self.where[o].discard(p)
+                self.where.setdefault(c, set()).add(p)
+        else:
+            for (x, y), c in reversed(olds):
+                self.put(L[y][x], x, y, c)
+            angles.update(old_angles)
 
 
 def polish(walls, rounds=3, steps=500000, seed=4):
@@ -371,7 +383,7 @@ def polish(walls, rounds=3, steps=500000, seed=4):
         others = other_blocks(set(wf.f["unique_blocks"]["with"]) - {n1, n2})
         for y0 in range(H - 7):
             for x0 in range(W - 7):
-                key, k = _pattern(lambda x, y: other[y][x], x0, y0)
+                key, k = pattern(lambda x, y: other[y][x], x0, y0)
                 if k >= 3:
                     others.add(key)
         if not break_blocks(px, wf.L, wf.fixed, wf, others, random.Random(seed)):

@@ -29,6 +29,7 @@ from collections import Counter
 
 from . import cliff_layout as C
 from .cliff_outline import shape_outlines
+from .bgr555 import channels
 from .pixart import Canvas, hash01, luma, pick_colours, spread_counts, value_noise
 from .solve import ColourAnneal, fit_counts
 from . import paths
@@ -71,7 +72,7 @@ FACE = {
 
 
 def kind_of_colour(c: int) -> str:
-    r, g, b = c & 31, (c >> 5) & 31, c >> 10
+    r, g, b = channels(c)
     if c == SLATE:
         return "~"
     if r == g == b:

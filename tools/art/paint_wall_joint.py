@@ -28,7 +28,6 @@ Run: cd tools && /usr/bin/python3 -m art paint_wall_joint
 """
 from __future__ import annotations
 
-import math
 import random
 import sys
 from collections import Counter
@@ -37,6 +36,7 @@ from .grain import noise, smooth_noise
 from .pixart import c555, channels
 from .joint_swaps import mend
 from .wall_kit import alike_best, game_picture, load, manifest_entry, save
+from .solve import metropolis, square_cooling
 
 NAME = "housewallleftcorner2"
 
@@ -402,8 +402,7 @@ def anneal(steps, seed=1):
     for p in FREE:
         by_reg.setdefault(REG[p], []).append(p)
     regs = list(by_reg)
-    for i in range(steps):
-        temp = 3.0 * (1 - i / steps) ** 2 + 0.03
+    for i, temp in square_cooling(steps, 3.0, 0.03):
         if rng.random() < 0.7:
             p = rng.choice(FREE)
             if rng.random() < 0.5:
@@ -415,7 +414,7 @@ def anneal(steps, seed=1):
             old = st.put(p, c)
 
             new = sum(st.terms()) + LOOK_W * (d2(c, TGT[p]) - before)
-            if new - cost <= 0 or rng.random() < math.exp(-(new - cost) / temp):
+            if metropolis(rng, new - cost, temp):
                 cost = new
             else:
                 st.put(p, old)
@@ -431,7 +430,7 @@ def anneal(steps, seed=1):
             for q in same:
                 st.put(q, c)
             new = sum(st.terms()) + LOOK_W * dl
-            if new - cost <= 0 or rng.random() < math.exp(-(new - cost) / temp):
+            if metropolis(rng, new - cost, temp):
                 cost = new
             else:
                 for q in same:
@@ -446,7 +445,7 @@ def anneal(steps, seed=1):
             st.put(p, cq)
             st.put(q, cp)
             new = sum(st.terms()) + LOOK_W * dl
-            if new - cost <= 0 or rng.random() < math.exp(-(new - cost) / temp):
+            if metropolis(rng, new - cost, temp):
                 cost = new
             else:
                 st.put(p, cp)

@@ -128,6 +128,29 @@ class Anneal:
         raise NotImplementedError
 
 
+# -- the cooling curves and acceptance rule some loops were tuned on ------------------
+
+def cooling(steps: int, t0: float, t1: float):
+    """(step, temperature) for every step, falling geometrically from t0
+    towards t1 without reaching it: step it at t0 * (t1 / t0) ** (it /
+    steps)."""
+    for it in range(steps):
+        yield it, t0 * (t1 / t0) ** (it / steps)
+
+
+def square_cooling(steps: int, t0: float, t1: float):
+    """(step, temperature) for every step, falling as a square from t0 + t1
+    towards t1: t0 * (1 - it / steps) ** 2 + t1."""
+    for it in range(steps):
+        yield it, t0 * (1 - it / steps) ** 2 + t1
+
+
+def metropolis_base(rng: random.Random, d: float, t: float, base: float) -> bool:
+    """`metropolis` with base ** (-d / t) for exp(-d / t), for loops tuned
+    with a rounded e (2.718). Draws from rng only when d > 0."""
+    return d <= 0 or rng.random() < base ** (-d / t)
+
+
 # -- ranked fills ---------------------------------------------------------------------
 
 def rank_assign(cells: list, target, colours: list, key) -> dict:

@@ -4,7 +4,8 @@ import unittest
 
 from . import fieldstone_layout as fl
 from . import paths
-from .fieldstone_polish import JOINT, JOINT_MOVES, move_joints, stones_of
+from .fieldstone_kit import JOINT
+from .fieldstone_polish import JOINT_MOVES, move_joints, stones_of
 from .pixart import Canvas
 
 WALLS = (("draw_cliff1", "cliff1.png"), ("draw_cliff2", "cliff2.png"))
@@ -20,7 +21,7 @@ def laid_out(name, px):
     """The wall before its joint moves: each moved cell back in the stone it
     left (in a colour of that stone beside it) or back in the joint."""
     px = [r[:] for r in px]
-    L = stones_of(px, fl._manifest_entry(name)["stones"]["splits"])
+    L = stones_of(px, fl.manifest_entry(name)["stones"]["splits"])
     moves = JOINT_MOVES[name]
     for x, y, before, after in moves:
         L[y][x] = before
@@ -39,7 +40,7 @@ class JointMoves(unittest.TestCase):
         for name, png in WALLS:
             with self.subTest(name=name):
                 px = committed(png)
-                splits = fl._manifest_entry(name)["stones"]["splits"]
+                splits = fl.manifest_entry(name)["stones"]["splits"]
                 before = laid_out(name, px)
                 move_joints(name, before)
                 self.assertEqual(stones_of(before, splits), stones_of(px, splits))
@@ -53,7 +54,7 @@ class JointMoves(unittest.TestCase):
     def test_split_cells_lie_in_different_stones(self):
         for name, png in WALLS:
             with self.subTest(name=name):
-                figs = fl._manifest_entry(name)["stones"]
+                figs = fl.manifest_entry(name)["stones"]
                 L = stones_of(committed(png), figs["splits"])
                 self.assertEqual(max(max(r) for r in L), figs["count"])
                 for (ax, ay), (bx, by) in figs["splits"]:
