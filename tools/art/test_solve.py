@@ -7,8 +7,9 @@ import random
 import unittest
 
 from .pixart import Canvas
-from .solve import (Anneal, ColourAnneal, CountFit, LinkedFit, SwapFit, TermFit, fit_counts, out_of,
-                    rank_assign, schedule, squared_out, trade_counts)
+from .solve import (Anneal, ColourAnneal, CountFit, LinkedFit, SwapFit, TermFit, choice_where, cooling, falling,
+                    fit_counts, metropolis, metropolis_base, metropolis_tie, out_of, rank_assign, schedule,
+                    square_cooling, squared_out, trade_counts)
 
 RED, GREEN, BLUE, GREY = 0x001f, 0x03e0, 0x7c00, 0x4210
 
@@ -158,6 +159,53 @@ class Solvers(unittest.TestCase):
         for c in (RED, GREEN):
             self.assertEqual(sum(len(g) for g, v in zip(groups, fit.colour) if v == c),
                              sum(len(g) for g, v in zip(groups, start) if v == c))
+
+
+class Curves(unittest.TestCase):
+    """The other cooling curves and rules some loops were tuned on: their
+    temperatures at the ends, and the same draws as the loops they stand
+    for."""
+
+    def test_curves_at_their_ends(self):
+        cases = [  # curve, args, first temperature, last temperature
+            (cooling, (4, 8.0, 0.5), 8.0, 8.0 * (0.5 / 8.0) ** 0.75),
+            (square_cooling, (4, 8.0, 0.5), 8.5, 8.0 * 0.25 ** 2 + 0.5),
+            (falling, (4, 8.0, 0.5), 4.0, 0.5),
+        ]
+        for curve, args, first, last in cases:
+            with self.subTest(curve=curve.__name__):
+                temps = [t for _, t in curve(*args)]
+                self.assertEqual(len(temps), args[0])
+                self.assertAlmostEqual(temps[0], first)
+                self.assertAlmostEqual(temps[-1], last)
+                self.assertTrue(all(a >= b for a, b in zip(temps, temps[1:])))
+
+    def test_rules_draw_like_metropolis(self):
+        for d in (-1.0, 0.0, 0.3, 2.0, 50.0):
+            with self.subTest(d=d):
+                base, tie, plain, ref = (random.Random(7) for _ in range(4))
+                self.assertEqual(metropolis_base(base, d, 1.0, 2.718), d <= 0 or ref.random() < 2.718 ** -d)
+                self.assertEqual(metropolis_tie(tie, d, 1.0, lambda: True), metropolis(plain, d, 1.0))
+                # each rule drew exactly as many numbers as the plain rule
+                self.assertEqual(base.random(), ref.random())
+                self.assertEqual(tie.random(), plain.random())
+
+    def test_a_tie_is_kept_only_when_the_tie_break_says_so(self):
+        for keep in (True, False):
+            self.assertEqual(metropolis_tie(random.Random(1), 0.0, 1.0, lambda: keep), keep)
+        self.assertTrue(metropolis_tie(random.Random(1), -1.0, 1.0, lambda: False))
+
+    def test_choice_where_draws_as_the_plain_loop(self):
+        seq = list(range(37))
+        label = {q: q % 5 for q in seq}
+        fast, plain = random.Random(3), random.Random(3)
+        for want in (0, 4, 2, 2, 1):
+            while True:
+                q = plain.choice(seq)
+                if label[q] == want:
+                    break
+            self.assertEqual(choice_where(fast, seq, label, want), q)
+        self.assertEqual(fast.random(), plain.random())
 
 
 if __name__ == "__main__":
