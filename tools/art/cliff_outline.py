@@ -17,6 +17,8 @@ from . import paths
 from .solve import metropolis, schedule
 
 W, H = 80, 90
+# The search's byte grids: columns -2 to 81, rows -1 to 90.
+GW, GH = W + 4, H + 2
 
 
 def spans(*runs):
@@ -359,120 +361,202 @@ class Outlines:
         return 10 * rows + 10 * cells + 2 * cross + row + w_smooth * edge
 
     # -- moves ----------------------------------------------------------------
+    # The search keeps each face as a padded byte grid (1 = stored), one
+    # row's penalty per row state it has met, and each sketch cell's count,
+    # so a flip costs a few lookups; pics, rowp, cellp, cross, shows,
+    # background, under_have and stray_total stay what recount() would give.
+    def prepare(self):
+        self.grid = {}
+        for name, s in self.pics.items():
+            g = bytearray(GW * GH)
+            for x, y in s:
+                g[(y + 1) * GW + x + 2] = 1
+            self.grid[name] = g
+        self.row_memo = {(n, y): {} for n in self.pics for y in range(H)}
+        self.cell_count = {}
+        self.cell_shape = {}
+        for (name, cell), _ in self.cellp.items():
+            i, j = cell
+            rows = range(4 * j, min(4 * j + 4, H))
+            self.cell_count[(name, cell)] = sum(self.grid[name][(y + 1) * GW + x + 2]
+                                                for x in (2 * i, 2 * i + 1) for y in rows)
+            self.cell_shape[(name, cell)] = (self.sketch[name][cell] == ".", 2 * len(rows))
+        self.axes = {n: [ax for pname, ax in C.CLIFF_ROW if pname == n] for n in self.pics}
+        self.stray_axes = {n: sorted(set(self.axes[n])) for n in self.pics}
+        # Per screen pixel of the band: (order, grid, index) of every
+        # placement over it, and the order shown.
+        self.cover_at = [None] * (240 * H)
+        self.show_at = [None] * (240 * H)
+        for (sx, y), lst in self.covers.items():
+            self.cover_at[sx + 240 * y] = [(order, self.grid[name], (y + 1) * GW + fx + 2)
+                                           for order, name, fx in reversed(lst)]
+            self.show_at[sx + 240 * y] = self.show[(sx, y)]
+        self.stray_at_l = [None] * (240 * H)
+        for (sx, y), v in self.stray.items():
+            self.stray_at_l[sx + 240 * y] = v
+
     def flip(self, name, x, y):
         """Flips one position and returns the change of the score."""
-        s = self.pics[name]
-        before_edge = sum(self.boundary(name, x + dx, y + dy) for dx, dy in ((0, 0), (1, 0), (-1, 0), (0, 1), (0, -1)))
-        old = (self.rowp[(name, y)], self.cellp.get((name, C.cell_of(x, y)), 0))
-        old_parts = (sum(abs(self.cross[k] - v) for k, v in TARGETS.items()),
-                     sum(abs(a - b) for a, b in zip(self.shows, C.ROW_SHOWS)) + abs(self.background - C.ROW_BACKGROUND)
-                     + self.under_miss() + self.stray_total)
-        adding = (x, y) not in s
-        self.cross["stored3" if name == "cliff3" else "stored4"] += 1 if adding else -1
-        if name == "cliff3" and x >= 60:
-            self.cross["right3"] += 1 if adding else -1
-        if name == "cliff4" and x <= 39:
-            self.cross["left4"] += 1 if adding else -1
-        # Overlaps with the other face.
+        g = self.grid[name]
+        i = (y + 1) * GW + x + 2
+        here = g[i]
+        # Each equal neighbour adds one boundary on both sides of it, each
+        # differing one takes one away.
+        same_nb = (g[i + 1] == here) + (g[i - 1] == here) + (g[i + GW] == here) + (g[i - GW] == here)
+        adding = not here
+        d = -1 if here else 1
+        cross = self.cross
         if name == "cliff3":
-            m = (79 - x, y) in self.pics["cliff4"]
-            same = (x, y) in self.pics["cliff4"]
-            d = 1 if adding else -1
-            self.cross["mirror_both"] += d * m
-            self.cross["same_both"] += d * same
-            if not m:
-                if 35 <= y <= 66:
-                    self.cross["open_edge"] += d
-                elif y >= 67:
-                    self.cross["open_low"] += d
-        else:
-            mx = 79 - x
-            m = (mx, y) in self.pics["cliff3"]
-            same = (x, y) in self.pics["cliff3"]
-            d = 1 if adding else -1
-            self.cross["mirror_both"] += d * m
-            self.cross["same_both"] += d * same
+            og = self.grid["cliff4"]
+            m = og[(y + 1) * GW + 81 - x]
+            changes = [("stored3", d)]
+            if x >= 60:
+                changes.append(("right3", d))
             if m:
-                if 35 <= y <= 66:
-                    self.cross["open_edge"] -= d
-                elif y >= 67:
-                    self.cross["open_low"] -= d
-        if adding:
-            s.add((x, y))
+                changes.append(("mirror_both", d))
+            elif y >= 67:
+                changes.append(("open_low", d))
+            elif 35 <= y:
+                cross["open_edge"] += d
         else:
-            s.discard((x, y))
+            og = self.grid["cliff3"]
+            m = og[(y + 1) * GW + 81 - x]
+            changes = [("stored4", d)]
+            if x <= 39:
+                changes.append(("left4", d))
+            if m:
+                changes.append(("mirror_both", d))
+                if 35 <= y <= 66:
+                    cross["open_edge"] -= d
+                elif y >= 67:
+                    changes.append(("open_low", -d))
+        if og[i]:
+            changes.append(("same_both", d))
+        dcross = 0
+        for k, dk in changes:
+            v, want = cross[k], TARGETS[k]
+            cross[k] = v + dk
+            dcross += abs(v + dk - want) - abs(v - want)
+        g[i] = 1 if adding else 0
+        if adding:
+            self.pics[name].add((x, y))
+        else:
+            self.pics[name].discard((x, y))
+        drow = 0
         # What lies under the row.
-        for pname, ax in C.CLIFF_ROW:
-            if pname != name:
-                continue
+        writes, under_have = self.writes, self.under_have
+        for ax in self.axes[name]:
             o = ax + x + 240 * y
-            before = self.writes.get(o, 0)
-            self.writes[o] = before + (1 if adding else -1)
-            if (before == 0) != (self.writes[o] == 0):
-                for i in self.watched.get(o, ()):
-                    self.under_have[i] += 1 if adding else -1
+            before = writes.get(o, 0)
+            writes[o] = before + d
+            if (before == 0) != (before + d == 0):
+                for u in self.watched.get(o, ()):
+                    h, want = under_have[u], self.under[u][2]
+                    under_have[u] = h + d
+                    drow += abs(h + d - want) - abs(h - want)
         # The cliff row.
-        for order, (pname, ax) in enumerate(C.CLIFF_ROW):
-            if pname != name:
+        show_at, shows = self.show_at, self.shows
+        for ax in self.axes[name]:
+            sx = ax + x
+            if not 0 <= sx < 240:
                 continue
-            sp = (ax + x, y)
-            if sp not in self.covers:
-                continue
-            o_old = self.show[sp]
-            o_new = self.shower(sp)
+            sp = sx + 240 * y
+            o_old = show_at[sp]
+            o_new = None
+            for order, gg, ii in self.cover_at[sp]:
+                if gg[ii]:
+                    o_new = order
+                    break
             if o_old != o_new:
                 if o_old is None:
+                    drow += abs(self.background - 1 - C.ROW_BACKGROUND) - abs(self.background - C.ROW_BACKGROUND)
                     self.background -= 1
                 else:
-                    self.shows[o_old] -= 1
+                    v, want = shows[o_old], C.ROW_SHOWS[o_old]
+                    drow += abs(v - 1 - want) - abs(v - want)
+                    shows[o_old] = v - 1
                 if o_new is None:
+                    drow += abs(self.background + 1 - C.ROW_BACKGROUND) - abs(self.background - C.ROW_BACKGROUND)
                     self.background += 1
                 else:
-                    self.shows[o_new] += 1
-                self.show[sp] = o_new
+                    v, want = shows[o_new], C.ROW_SHOWS[o_new]
+                    drow += abs(v + 1 - want) - abs(v - want)
+                    shows[o_new] = v + 1
+                show_at[sp] = o_new
         # Placement 3 is the first face at 60: its pixel changes the stray
         # count where placement 4 shows over it.
-        for sx in {x + ax for pname, ax in C.CLIFF_ROW if pname == name}:
-            if (sx, y) in self.stray:
-                now = self.stray_at((sx, y))
-                self.stray_total += now - self.stray[(sx, y)]
-                self.stray[(sx, y)] = now
-        self.rowp[(name, y)] = self.row_pen(name, y)
-        cell = C.cell_of(x, y)
-        if (name, cell) in self.cellp:
-            self.cellp[(name, cell)] = self.cell_pen(name, cell)
-        after_edge = sum(self.boundary(name, x + dx, y + dy) for dx, dy in ((0, 0), (1, 0), (-1, 0), (0, 1), (0, -1)))
-        new = (self.rowp[(name, y)], self.cellp.get((name, cell), 0))
-        new_parts = (sum(abs(self.cross[k] - v) for k, v in TARGETS.items()),
-                     sum(abs(a - b) for a, b in zip(self.shows, C.ROW_SHOWS)) + abs(self.background - C.ROW_BACKGROUND)
-                     + self.under_miss() + self.stray_total)
-        return (10 * (new[0] - old[0]) + 10 * (new[1] - old[1]) + 2 * (new_parts[0] - old_parts[0])
-                + (new_parts[1] - old_parts[1]) + self.w_smooth * (after_edge - before_edge))
+        stray = self.stray_at_l
+        g3 = self.grid["cliff3"]
+        for ax in self.stray_axes[name]:
+            sx = ax + x
+            if not 0 <= sx < 240:
+                continue
+            sp = sx + 240 * y
+            was = stray[sp]
+            if was is None:
+                continue
+            now = int(show_at[sp] == 3 and -1 <= sx - 60 <= 79 and g3[(y + 1) * GW + sx - 58] == 1)
+            drow += now - was
+            self.stray_total += now - was
+            stray[sp] = now
+        # The row's rules.
+        key = (name, y)
+        base = (y + 1) * GW + 1
+        state = bytes(g[base:base + W + 1])
+        memo = self.row_memo[key]
+        pen = memo.get(state)
+        if pen is None:
+            pen = row_penalty(self.rules[name][y], {xx - 1 for xx, v in enumerate(state) if v}, y)
+            memo[state] = pen
+        dpen = pen - self.rowp[key]
+        self.rowp[key] = pen
+        # The sketch cell.
+        dcell = 0
+        ck = (name, (x // 2, y // 4))
+        if ck in self.cell_count:
+            n = self.cell_count[ck] + d
+            self.cell_count[ck] = n
+            dot, inside = self.cell_shape[ck]
+            cp = max(0, n * 2 - inside + 1) if dot else max(0, (inside + 1) // 2 - n)
+            dcell = cp - self.cellp[ck]
+            self.cellp[ck] = cp
+        return 10 * dpen + 10 * dcell + 2 * dcross + drow + self.w_smooth * (4 * same_nb - 8)
 
     def run(self, steps, t0=3.0, t1=0.05, w_smooth=0.15, log=None):
         self.w_smooth = w_smooth
+        self.prepare()
+        rng = self.rng
+        # rng.choice(seq) is seq[rng._randbelow(len(seq))]: the same draws.
+        below, random01 = rng._randbelow, rng.random
         names = ["cliff3", "cliff4"]
+        grid, variable = self.grid, self.variable
+        every = max(1, steps // 10)
         for step, t in schedule(steps, t0, t1):
-            name = self.rng.choice(names)
-            x, y = self.rng.choice(self.variable[name])
-            if self.boundary(name, x, y) == 0 and self.rng.random() < 0.9:
+            name = names[below(2)]
+            cells = variable[name]
+            x, y = cells[below(len(cells))]
+            g = grid[name]
+            i = (y + 1) * GW + x + 2
+            here = g[i]
+            if g[i + 1] == here and g[i - 1] == here and g[i + GW] == here and g[i - GW] == here \
+                    and random01() < 0.9:
                 continue
             d = self.flip(name, x, y)
             # Sometimes move a pixel along its row instead: flip a second
             # position of the row the other way.
             second = None
-            if self.rng.random() < 0.3:
-                state = (x, y) in self.pics[name]
-                others = [(xx, y) for xx in range(W) if ((xx, y) in self.pics[name]) == state and xx != x
-                          and "fixed" not in self.rules[name][y]]
+            if random01() < 0.3:
+                state = g[i]
+                row = g[i - x:i - x + W]
+                others = [xx for xx in range(W) if row[xx] == state and xx != x]
                 if others:
-                    second = self.rng.choice(others)
-                    d += self.flip(name, *second)
-            if not metropolis(self.rng, d, t):
-                if second:
-                    self.flip(name, *second)
+                    second = others[below(len(others))]
+                    d += self.flip(name, second, y)
+            if not metropolis(rng, d, t):
+                if second is not None:
+                    self.flip(name, second, y)
                 self.flip(name, x, y)
-            if log and step % max(1, steps // 10) == 0:
+            if log and step % every == 0:
                 log(f"step {step}: {self.score_parts()}")
         return self.score_parts()
 
