@@ -364,7 +364,8 @@ class Outlines:
     # The search keeps each face as a padded byte grid (1 = stored), one
     # row's penalty per row state it has met, and each sketch cell's count,
     # so a flip costs a few lookups; pics, rowp, cellp, cross, shows,
-    # background, under_have and stray_total stay what recount() would give.
+    # background, under_have and stray_total stay what recount() would give
+    # (show, stray and writes are kept in lists of their own).
     def prepare(self):
         self.grid = {}
         for name, s in self.pics.items():
@@ -394,6 +395,31 @@ class Outlines:
         self.stray_at_l = [None] * (240 * H)
         for (sx, y), v in self.stray.items():
             self.stray_at_l[sx + 240 * y] = v
+        # Writes per screen offset + 1 (offsets run from -1), and the
+        # bushes and tufts watching each.
+        n = 240 * H + 2 * W
+        self.writes_l = [0] * n
+        for o, v in self.writes.items():
+            self.writes_l[o + 1] = v
+        self.watched_l = [()] * n
+        for o, lst in self.watched.items():
+            if 0 <= o + 1 < n:
+                self.watched_l[o + 1] = tuple((u, self.under[u][2]) for u in lst)
+        # Per position a face may flip (by grid index): the offsets it
+        # writes, the band pixels it may show at, and the stray checks it
+        # touches (band pixel, grid index of the first face at 60 or None).
+        self.reach = {}
+        for name, cells in self.variable.items():
+            at = self.reach[name] = {}
+            for x, y in cells:
+                sps = [ax + x + 240 * y for ax in self.axes[name] if 0 <= ax + x < 240]
+                strays = []
+                for ax in self.stray_axes[name]:
+                    sx = ax + x
+                    if 0 <= sx < 240 and self.stray_at_l[sx + 240 * y] is not None:
+                        strays.append((sx + 240 * y, (y + 1) * GW + sx - 58 if -1 <= sx - 60 <= 79 else None))
+                at[(y + 1) * GW + x + 2] = (tuple(ax + x + 240 * y + 1 for ax in self.axes[name]),
+                                            tuple((sp, self.cover_at[sp]) for sp in sps), tuple(strays))
 
     def flip(self, name, x, y):
         """Flips one position and returns the change of the score."""
@@ -443,62 +469,55 @@ class Outlines:
         else:
             self.pics[name].discard((x, y))
         drow = 0
+        woffs, sps, strays = self.reach[name][i]
         # What lies under the row.
-        writes, under_have = self.writes, self.under_have
-        for ax in self.axes[name]:
-            o = ax + x + 240 * y
-            before = writes.get(o, 0)
+        writes, watched, under_have = self.writes_l, self.watched_l, self.under_have
+        for o in woffs:
+            before = writes[o]
             writes[o] = before + d
             if (before == 0) != (before + d == 0):
-                for u in self.watched.get(o, ()):
-                    h, want = under_have[u], self.under[u][2]
+                for u, want in watched[o]:
+                    h = under_have[u]
                     under_have[u] = h + d
                     drow += abs(h + d - want) - abs(h - want)
         # The cliff row.
         show_at, shows = self.show_at, self.shows
-        for ax in self.axes[name]:
-            sx = ax + x
-            if not 0 <= sx < 240:
-                continue
-            sp = sx + 240 * y
+        background, row_shows = self.background, C.ROW_SHOWS
+        for sp, cover in sps:
             o_old = show_at[sp]
             o_new = None
-            for order, gg, ii in self.cover_at[sp]:
+            for order, gg, ii in cover:
                 if gg[ii]:
                     o_new = order
                     break
             if o_old != o_new:
                 if o_old is None:
-                    drow += abs(self.background - 1 - C.ROW_BACKGROUND) - abs(self.background - C.ROW_BACKGROUND)
-                    self.background -= 1
+                    drow += abs(background - 1 - C.ROW_BACKGROUND) - abs(background - C.ROW_BACKGROUND)
+                    background -= 1
                 else:
-                    v, want = shows[o_old], C.ROW_SHOWS[o_old]
+                    v, want = shows[o_old], row_shows[o_old]
                     drow += abs(v - 1 - want) - abs(v - want)
                     shows[o_old] = v - 1
                 if o_new is None:
-                    drow += abs(self.background + 1 - C.ROW_BACKGROUND) - abs(self.background - C.ROW_BACKGROUND)
-                    self.background += 1
+                    drow += abs(background + 1 - C.ROW_BACKGROUND) - abs(background - C.ROW_BACKGROUND)
+                    background += 1
                 else:
-                    v, want = shows[o_new], C.ROW_SHOWS[o_new]
+                    v, want = shows[o_new], row_shows[o_new]
                     drow += abs(v + 1 - want) - abs(v - want)
                     shows[o_new] = v + 1
                 show_at[sp] = o_new
+        self.background = background
         # Placement 3 is the first face at 60: its pixel changes the stray
         # count where placement 4 shows over it.
         stray = self.stray_at_l
         g3 = self.grid["cliff3"]
-        for ax in self.stray_axes[name]:
-            sx = ax + x
-            if not 0 <= sx < 240:
-                continue
-            sp = sx + 240 * y
+        for sp, i3 in strays:
             was = stray[sp]
-            if was is None:
-                continue
-            now = int(show_at[sp] == 3 and -1 <= sx - 60 <= 79 and g3[(y + 1) * GW + sx - 58] == 1)
-            drow += now - was
-            self.stray_total += now - was
-            stray[sp] = now
+            now = int(show_at[sp] == 3 and i3 is not None and g3[i3] == 1)
+            if now != was:
+                drow += now - was
+                self.stray_total += now - was
+                stray[sp] = now
         # The row's rules.
         key = (name, y)
         base = (y + 1) * GW + 1
