@@ -44,7 +44,7 @@ ROWS = [
     # outdoors
     row("paint_trees", ["draw_tree", "draw_tree2", "draw_tree3"]),
     row("paint_plants", ["draw_plant1", "draw_grass2", "draw_grass1"]),
-    row("paint_cliffs", ["draw_cliff3", "draw_cliff4"], ["plant/plant1.png", "grass/grass2.png"], minutes=2),
+    row("paint_cliffs", ["draw_cliff3", "draw_cliff4"], ["plant/plant1.png", "grass/grass2.png"], minutes=0.7),
     row("paint_coast", ["draw_coast1", "draw_coastright1"], state=RECORD, minutes=17,
         note="a fresh run paints other PNGs and misses two water tile counts; the water was annealed "
              "again from the PNGs (repaint(again=True)) after a change; two rock tile cells were then "
