@@ -252,10 +252,15 @@ def fit(a: dict, target: dict, fixed: set, iterations: int, seed: int) -> Fit:
     for y in range(44):
         if y != 30:
             f.add_pairs([((x, y), (x, y + 1)) for x in range(8, 20)], step, 0, 12.45 * 12, 1.0, f"step {y}")
-    in_grain = {p: region_of(p) == "grain" for p in CELLS}
-    ok = memo(lambda c, p: grain_ok(c, p))
-    f.movable = lambda p, q: (in_grain[p] and ok(f.col[q], p) and ok(f.col[p], q)) or not in_grain[p]
-    f.cost = memo(lambda p, c: 0.02 * sum((u - v) ** 2 for u, v in zip(channels(c), target[p])))
+    # each cell's cost and grain check per colour, worked out once (swaps
+    # keep the colours there are)
+    colours = set(f.col.values())
+    in_grain = {p: region_of(p) == "grain" for p in f.col}
+    ok = {p: {c: grain_ok(c, p) for c in colours} for p in f.col if in_grain[p]}
+    f.movable = lambda p, q: (in_grain[p] and ok[p][f.col[q]] and ok[q][f.col[p]]) or not in_grain[p]
+    costs = {p: {c: 0.02 * sum((u - v) ** 2 for u, v in zip(channels(c), target[p])) for c in colours}
+             for p in f.col}
+    f.cost = lambda p, c: costs[p][c]
     f.run(iterations)
     for p, c in f.col.items():
         a[p] = c
