@@ -161,7 +161,13 @@ def paint() -> Canvas:
     remaining = [c for c, n in left.items() for _ in range(n)]
     start = rank_assign(leads, lambda c: target(*c), pair_bag, level)
     start.update(rank_assign(singles, lambda c: target(*c), remaining, level))
-    fit = SwapFit(start, [leads, singles], allows, lambda cell, c: 0.4 * (level(c) - target(*cell)) ** 2, seed=11)
+    # what each cell allows and costs in each colour, worked out once: the
+    # annealer asks for the same pairs millions of times (swaps keep the
+    # start's colours)
+    colours = set(start.values())
+    ok = {cell: {c: allows(cell, c) for c in colours} for cell in start}
+    cost = {cell: {c: 0.4 * (level(c) - want) ** 2 for c in colours} for cell in start for want in (target(*cell),)}
+    fit = SwapFit(start, [leads, singles], lambda cell, c: ok[cell][c], lambda cell, c: cost[cell][c], seed=11)
     for part, (_, (near, dark, light)) in PARTS.items():
         if part.startswith("step"):
             continue
@@ -170,7 +176,7 @@ def paint() -> Canvas:
             if part_of(*c) == part:
                 members.append(copy_of.get(c, c))
         for fam, n in (("near", near), ("dark", dark)):
-            fit.add_sum(members, lambda col, fam=fam: 1 if FAMILY(level(col)) == fam else 0, n, n, 40.0)
+            fit.add_sum(members, {c: 1 if FAMILY(level(c)) == fam else 0 for c in colours}.__getitem__, n, n, 40.0)
     fit.run(400000, t0=3.0, t1=0.02)
     bad = fit.violations()
     assert not bad, bad

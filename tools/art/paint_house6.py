@@ -144,10 +144,23 @@ def balance(cells, kinds, tones, want):
 
 
 def family_of(c: int) -> str:
-    return next(n for n, r in FAMILIES if _RULES[n](c))
+    f = _FAMILY.get(c)
+    if f is None:
+        f = _FAMILY[c] = next(n for n, r in FAMILIES if _RULES[n](c))
+    return f
+
+
+def in_a_family(c: int) -> bool:
+    k = _IN_A_FAMILY.get(c)
+    if k is None:
+        k = _IN_A_FAMILY[c] = any(_RULES[n](c) for n in NAMES)
+    return k
 
 
 _RULES = {n: rule(r) for n, r in FAMILIES}
+# the rules are fixed, so each colour's answers are worked out once
+_FAMILY: dict = {}
+_IN_A_FAMILY: dict = {}
 
 
 def palette(name, used):
@@ -155,7 +168,7 @@ def palette(name, used):
     the layout, and further values near the same ramp."""
     pixels, values, main, named, singles = PLAN[name]
     def pred(c):
-        return family_of(c) == name if any(_RULES[n](c) for n in NAMES) else False
+        return family_of(c) == name if in_a_family(c) else False
 
     for c in list(main) + named:
         assert pred(c), (name, hexc(c))

@@ -164,9 +164,17 @@ def paint_left() -> Canvas:
     def allows(cell, c):
         return moss_allows(cell, c) if cell in MOSS_CELLS else rock_allows(cell, c)
 
-    fit = SwapFit(start, [rock_cells, MOSS_CELLS], allows, cost, seed=7)
+    # what each cell allows and costs in each colour, worked out once: the
+    # annealer asks for the same pairs millions of times (swaps keep the
+    # start's colours)
+    colours = set(start.values())
+    ok = {cell: {c: allows(cell, c) for c in colours} for cell in start}
+    costs = {cell: {c: cost(cell, c) for c in colours} for cell in start}
+    fit = SwapFit(start, [rock_cells, MOSS_CELLS], lambda cell, c: ok[cell][c], lambda cell, c: costs[cell][c],
+                  seed=7)
     everything = {**start, **FIXED}
-    lv = level
+    levels = {c: level(c) for c in colours}.__getitem__
+    lv = lambda c: levels(c) if c in colours else level(c)
     # every cell of the fit appears in the sums; the fixed ones are constants
     def add(cells, lo, hi):
         cells = [c for c in cells if c != HOLE]

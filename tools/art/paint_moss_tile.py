@@ -167,14 +167,22 @@ def paint() -> Canvas:
         start.update(rank_assign(cells, lambda c: target(*c), bag, brightness))
         groups.append(cells)
 
-    fit = SwapFit(start, groups, allows, lambda cell, c: 0.08 * (brightness(c) - target(*cell)) ** 2, seed=3)
+    # what each cell allows and costs in each colour, worked out once: the
+    # annealer asks for the same pairs millions of times (swaps keep the
+    # start's colours)
+    colours = set(start.values())
+    ok = {cell: {c: allows(cell, c) for c in colours} for cell in start}
+    cost = {cell: {c: 0.08 * (brightness(c) - want) ** 2 for c in colours} for cell in start
+            for want in (target(*cell),)}
+    fit = SwapFit(start, groups, lambda cell, c: ok[cell][c], lambda cell, c: cost[cell][c], seed=3)
+    bright = {c: brightness(c) for c in colours}.__getitem__
     everything = {**start, **FIXED}
     for (y0, y1), mean in zip(BANDS, GREEN_MEANS):
         cells = [(x, y) for y in range(y0, y1 + 1) for x in range(20)
                  if FAMILY_MAP[y][x] == "m"]
         const = sum(brightness(everything[c]) for c in cells if c in FIXED)
         lo, hi = (mean - 0.045) * len(cells), (mean + 0.045) * len(cells)
-        fit.add_sum([c for c in cells if c not in FIXED], brightness, lo - const, hi - const, 60.0)
+        fit.add_sum([c for c in cells if c not in FIXED], bright, lo - const, hi - const, 60.0)
     fit.run(500000, t0=4.0, t1=0.02)
     bad = fit.violations()
     assert not bad, bad

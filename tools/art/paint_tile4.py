@@ -223,9 +223,15 @@ def paint_tile4() -> Canvas:
     cells = [(x, y) for y in range(N) for x in range(N) if (x, y) != OPEN]
     colours = [c for c, n in COUNTS.items() for _ in range(n)]
     start = rank_assign(cells, lambda c: target(*c), colours, brightness)
-    fit = SwapFit(start, [cells], allows, lambda cell, c: 0.15 * (brightness(c) - target(*cell)) ** 2, seed=7)
-    is_c = lambda col: (lambda c: 1 if c == col else 0)
-    is_t = lambda name: (lambda c: 1 if tier(c) == name else 0)
+    # what each cell allows and costs in each colour, worked out once: the
+    # annealer asks for the same pairs millions of times
+    ok = {cell: {c: allows(cell, c) for c in COUNTS} for cell in cells}
+    cost = {cell: {c: 0.15 * (brightness(c) - want) ** 2 for c in COUNTS} for cell in cells
+            for want in (target(*cell),)}
+    fit = SwapFit(start, [cells], lambda cell, c: ok[cell][c], lambda cell, c: cost[cell][c], seed=7)
+    tiers = {c: tier(c) for c in COUNTS}
+    is_c = lambda col: {c: 1 if c == col else 0 for c in COUNTS}.__getitem__
+    is_t = lambda name: {c: 1 if t == name else 0 for c, t in tiers.items()}.__getitem__
     mortar_rows = [(x, y) for y in MORTAR_ROWS for x in range(N)]
     for col, n in ((0x0864, 33), (0x0443, 22), (0x0843, 21), (0x0422, 20), (0x0001, 18), (0x0865, 11)):
         fit.add_sum(mortar_rows, is_c(col), n, n, 40.0)

@@ -232,15 +232,19 @@ def paint() -> Canvas:
         c = min(ok, key=lambda c: abs(brightness(c) - want))
         start[i] = c
         bag[c] -= len(g)
-    fit = LinkedFit(groups, start, allows, lambda cell, c: 0.05 * (brightness(c) - target(*cell)) ** 2
-                    + (0 if allows(cell, c) else 400.0))
+    # each cell's cost for each colour, worked out once: the annealer asks
+    # for the same few thousand pairs millions of times
+    costs = {cell: {c: 0.05 * (brightness(c) - want) ** 2 + (0 if allows(cell, c) else 400.0) for c in COUNTS}
+             for cell in cells for want in (target(*cell),)}
+    fit = LinkedFit(groups, start, allows, lambda cell, c: costs[cell][c])
     arch = [c for c in cells if part_of(*c) == "arch"]
     edge = [c for c in cells if part_of(*c) == "edge"]
     lit = [c for c in cells if part_of(*c) == "lit"]
     shadow = [c for c in cells if part_of(*c) == "shadow"]
     joint = [c for c in cells if part_of(*c) == "joint"]
-    is_t = lambda name: (lambda c: 1 if tier(c) == name else 0)
-    is_c = lambda col: (lambda c: 1 if c == col else 0)
+    tiers = {c: tier(c) for c in COUNTS}
+    is_t = lambda name: {c: 1 if t == name else 0 for c, t in tiers.items()}.__getitem__
+    is_c = lambda col: {c: 1 if c == col else 0 for c in COUNTS}.__getitem__
     for name, n in (("near", 57), ("dark", 89), ("mid", 130), ("light", 36)):
         fit.add_count(arch, is_t(name), n - sum(1 for c in arch if c in fixed and tier(fixed[c]) == name),
                       n - sum(1 for c in arch if c in fixed and tier(fixed[c]) == name))

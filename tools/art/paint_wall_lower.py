@@ -262,8 +262,15 @@ def left_corner() -> None:
                        fixed=fixed, prefer=pool)
         a.update(out)
         used |= set(out.values())
-    ok = lambda c, p: ok_part(part(p), region(p))(c, p) and c not in STATED and not (
-        region(p) == "plaster" and part(p) != "pgrey" and channels(c)[0] == channels(c)[1] == channels(c)[2])
+    seen: dict = {}     # each (colour, cell) answer worked out once
+
+    def ok(c, p):
+        k = (c, p)
+        v = seen.get(k)
+        if v is None:
+            v = seen[k] = ok_part(part(p), region(p))(c, p) and c not in STATED and not (
+                region(p) == "plaster" and part(p) != "pgrey" and channels(c)[0] == channels(c)[1] == channels(c)[2])
+        return v
     of = lambda reg: [p for p in CELLS if region(p) == reg]
     stated = lambda: {p for p in CELLS if a[p] in STATED or region(p) == "plaster" and part(p) == "pgrey"}
     frozen = set(FIXED) | DARK | stated()
@@ -715,8 +722,16 @@ def match_mirror(a: dict, other: dict, n: int, frozen) -> None:
 
 def _boxes(area):
     boxes = area if isinstance(area, list) else [area]
-    return lambda p: any((b.get("x", [0, 44])[0] <= p[0] <= b.get("x", [0, 44])[1]) and
-                         (b.get("y", [0, 44])[0] <= p[1] <= b.get("y", [0, 44])[1]) for b in boxes)
+    inside = lambda p: any((b.get("x", [0, 44])[0] <= p[0] <= b.get("x", [0, 44])[1]) and
+                           (b.get("y", [0, 44])[0] <= p[1] <= b.get("y", [0, 44])[1]) for b in boxes)
+    seen: dict = {}     # each cell's answer worked out once
+
+    def within(p):
+        v = seen.get(p)
+        if v is None:
+            v = seen[p] = inside(p)
+        return v
+    return within
 
 
 def spread_right(a: dict, mirror: dict, frozen, cap: int = 6, want: int = 155) -> None:
@@ -736,7 +751,13 @@ def spread_right(a: dict, mirror: dict, frozen, cap: int = 6, want: int = 155) -
     keep = set(int(c, 16) for c in fig["counts"]) | {int(c, 16) for c, _ in fig["commonest"]}
     keep |= {int(cl["colour"], 16) for cl in fig["cells"]}
     means = [(_boxes(m["in"]), "rgb".index(m["of"]), m["equals"], m["within"] * 0.8) for m in fig["means"]]
-    sig = lambda c: (tuple(t(c) for _, t in rules), tuple(fm(c) for fm in fams))
+    sigs: dict = {}     # each colour's readings worked out once
+
+    def sig(c):
+        v = sigs.get(c)
+        if v is None:
+            v = sigs[c] = (tuple(t(c) for _, t in rules), tuple(fm(c) for fm in fams))
+        return v
     held = Counter(a.values())
     inb = Counter(a[p] for p in a if block(p))
 

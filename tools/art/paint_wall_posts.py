@@ -214,21 +214,36 @@ def region_of(p) -> str:
     return "rim" if p[0] == 8 else "inner" if p[0] == 19 else "shadow" if p[0] == 20 else "grain"
 
 
+def memo(fn):
+    """fn of two arguments, each answer worked out once (the annealer asks
+    for the same pairs millions of times)."""
+    seen: dict = {}
+
+    def cached(u, v):
+        k = (u, v)
+        r = seen.get(k)
+        if r is None:
+            r = seen[k] = fn(u, v)
+        return r
+    return cached
+
+
 def fit(a: dict, target: dict, fixed: set, iterations: int, seed: int) -> Fit:
     groups = [[p for p in cells if p not in fixed] for cells in (RIM, GRAIN, INNER)]
     f = TermFit(a, groups, seed=seed)
+    chans = [channels(c) for c in range(1 << 15)]
     for x, m in MEANS.items():
         col = [(x, y) for y in range(45)]
         for i in range(3):
-            f.add_sum(col, lambda c, i=i: channels(c)[i], (m[i] - 0.045) * 45, (m[i] + 0.045) * 45, 40.0,
+            f.add_sum(col, lambda c, i=i: chans[c][i], (m[i] - 0.045) * 45, (m[i] + 0.045) * 45, 40.0,
                       f"col {x} ch {i}")
     for x, n in STREAKS.items():
-        f.add_sum([(x, y) for y in range(45)], lambda c: channels(c)[1] >= 13, n, n, 30.0, f"streak {x}")
+        f.add_sum([(x, y) for y in range(45)], lambda c: chans[c][1] >= 13, n, n, 30.0, f"streak {x}")
     for x, ys, lo, hi in KNOTS:
-        f.add_sum([(x, y) for y in ys], lambda c, lo=lo, hi=hi: not lo <= channels(c)[1] <= hi, 0, 0, 30.0, "knot")
+        f.add_sum([(x, y) for y in ys], lambda c, lo=lo, hi=hi: not lo <= chans[c][1] <= hi, 0, 0, 30.0, "knot")
     for p in RIM:
         f.add_sum([p], lambda c, p=p: not rim_ok(c, p), 0, 0, 30.0, "rim rule")
-    step = distance
+    step = memo(distance)
     pairs = [((x, y), (x, y + 1)) for y in range(44) for x in range(8, 20)]
     f.add_pairs(pairs, step, 5.05 * 528, 5.145 * 528, 0.2, "steps")
     f.add_pairs([((x, 30), (x, 31)) for x in range(8, 20)], step, 16.05 * 12, 16.145 * 12, 1.0, "break")
@@ -237,9 +252,15 @@ def fit(a: dict, target: dict, fixed: set, iterations: int, seed: int) -> Fit:
     for y in range(44):
         if y != 30:
             f.add_pairs([((x, y), (x, y + 1)) for x in range(8, 20)], step, 0, 12.45 * 12, 1.0, f"step {y}")
-    f.movable = lambda p, q: (region_of(p) == "grain" and grain_ok(f.col[q], p) and grain_ok(f.col[p], q)) or (
-        region_of(p) != "grain")
-    f.cost = lambda p, c: 0.02 * sum((u - v) ** 2 for u, v in zip(channels(c), target[p]))
+    # each cell's cost and grain check per colour, worked out once (swaps
+    # keep the colours there are)
+    colours = set(f.col.values())
+    in_grain = {p: region_of(p) == "grain" for p in f.col}
+    ok = {p: {c: grain_ok(c, p) for c in colours} for p in f.col if in_grain[p]}
+    f.movable = lambda p, q: (in_grain[p] and ok[p][f.col[q]] and ok[q][f.col[p]]) or not in_grain[p]
+    costs = {p: {c: 0.02 * sum((u - v) ** 2 for u, v in zip(channels(c), target[p])) for c in colours}
+             for p in f.col}
+    f.cost = lambda p, c: costs[p][c]
     f.run(iterations)
     for p, c in f.col.items():
         a[p] = c

@@ -48,7 +48,7 @@ def merge_slots(slots: list, need: dict, used=(), radius: int = 4, order=None) -
                     continue
                 ids, common = [i], near[i]
                 for r in regs[1:]:
-                    cand = [j for j in left if slots[j][0] == r and j not in ids and common & near[j]]
+                    cand = [j for j in left if slots[j][0] == r and j not in ids and not common.isdisjoint(near[j])]
                     if not cand:
                         ids = None
                         break
