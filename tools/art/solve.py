@@ -318,7 +318,19 @@ class ColourAnneal(Anneal):
 
     def _delta(self, i, new):
         old = self.value[i]
-        d = self._cost_of(i, new) - self._cost_of(i, old)
+        # self._cost_of(i, new) - self._cost_of(i, old), inline
+        fn = self.cost[i]
+        memo = self._memo.get(i)
+        if memo is None or memo[0] is not fn:
+            memo = self._memo[i] = (fn, {})
+        costs = memo[1]
+        cn = costs.get(new)
+        if cn is None:
+            cn = costs[new] = fn(new)
+        co = costs.get(old)
+        if co is None:
+            co = costs[old] = fn(old)
+        d = cn - co
         groups = self.groups
         for gi, w in self.memberships[i]:
             g = groups[gi]
@@ -389,23 +401,49 @@ class ColourAnneal(Anneal):
         each next one the colour the one before held. It moves a colour's
         pixels between cells shown a different number of times, which single
         recolours and swaps cannot do without passing through worse states."""
-        cells = [i] + [self.rng.choice(movable) for _ in range(self.rng.choice((1, 2)))]
-        if len(set(cells)) != len(cells):
-            return
+        rng = self.rng
+        if type(rng) is random.Random:
+            # the draws of rng.choice, inline (see _walk)
+            getrandbits = rng.getrandbits
+            r = getrandbits(2)
+            while r >= 2:
+                r = getrandbits(2)
+            n = len(movable)
+            k = n.bit_length()
+            cells = [i]
+            for _ in range(r + 1):
+                r = getrandbits(k)
+                while r >= n:
+                    r = getrandbits(k)
+                cells.append(movable[r])
+            if len(set(cells)) != len(cells):
+                return
+            al = self.allowed[i]
+            n = len(al)
+            k = n.bit_length()
+            r = getrandbits(k)
+            while r >= n:
+                r = getrandbits(k)
+            new = al[r]
+        else:
+            cells = [i] + [rng.choice(movable) for _ in range(rng.choice((1, 2)))]
+            if len(set(cells)) != len(cells):
+                return
+            new = rng.choice(self.allowed[i])
         done, d = [], 0.0
-        new = self.rng.choice(self.allowed[i])
+        value, allowed, delta, apply = self.value, self.allowed, self._delta, self._apply
         for c in cells:
-            old = self.value[c]
-            if new == old or new not in self.allowed[c]:
+            old = value[c]
+            if new == old or new not in allowed[c]:
                 break
-            d += self._delta(c, new)
-            self._apply(c, new)
+            d += delta(c, new)
+            apply(c, new)
             done.append((c, old))
             new = old
-        if done and self.accept(d, t):
+        if done and (d <= 0 or rng.random() < math.exp(-d / t)):
             return
         for c, old in reversed(done):
-            self._apply(c, old)
+            apply(c, old)
 
     def run(self, steps: int, t0: float = 2.0, t1: float = 0.02, log=None, chains: float = 0.0) -> float:
         """Simulated annealing: recolours and swaps, temperature from t0 down
@@ -419,8 +457,68 @@ class ColourAnneal(Anneal):
         if not self._movable:
             return self.score()
         self._log, self._steps = log, steps
-        self.anneal(steps, t0, t1)
+        if type(self.rng) is random.Random and type(self).step is ColourAnneal.step \
+                and type(self)._chain is ColourAnneal._chain:
+            self._walk(steps, t0, t1)
+        else:
+            self.anneal(steps, t0, t1)
         return self.score()
+
+    def _walk(self, steps: int, t0: float, t1: float) -> None:
+        """anneal() with step() inline: the same moves and the same draws
+        (rng.choice(seq) is seq[r] for r = getrandbits(len(seq).bit_length())
+        drawn until r < len(seq), as random.Random._randbelow draws it; accept
+        is metropolis), without a call and the attribute lookups per step."""
+        rng = self.rng
+        getrandbits, random_ = rng.getrandbits, rng.random
+        exp = math.exp
+        movable = self._movable
+        n = len(movable)
+        k = n.bit_length()
+        allowed, value = self.allowed, self.value
+        allowed_set = [frozenset(a) for a in allowed]
+        delta, apply, chain = self._delta, self._apply, self._chain
+        chains = self.chains
+        log, every = self._log, max(1, steps // 10)
+        for s, t in schedule(steps, t0, t1):
+            r = getrandbits(k)
+            while r >= n:
+                r = getrandbits(k)
+            i = movable[r]
+            if random_() < chains:
+                chain(i, movable, t)
+                continue
+            if random_() < 0.5:
+                al = allowed[i]
+                m = len(al)
+                km = m.bit_length()
+                r = getrandbits(km)
+                while r >= m:
+                    r = getrandbits(km)
+                new = al[r]
+                if new == value[i]:
+                    continue
+                d = delta(i, new)
+                if d <= 0 or random_() < exp(-d / t):
+                    apply(i, new)
+            else:
+                r = getrandbits(k)
+                while r >= n:
+                    r = getrandbits(k)
+                j = movable[r]
+                a, b = value[i], value[j]
+                if a == b or b not in allowed_set[i] or a not in allowed_set[j]:
+                    continue
+                d1 = delta(i, b)
+                apply(i, b)
+                d2 = delta(j, a)
+                d = d1 + d2
+                if d <= 0 or random_() < exp(-d / t):
+                    apply(j, a)
+                else:
+                    apply(i, a)
+            if log and s % every == 0:
+                log(f"step {s}: {self.unmet_count()} unmet")
 
     def step(self, s: int, t: float) -> None:
         """A recolour or a swap (or, with `chains`, a chain) at cell i."""
