@@ -220,6 +220,7 @@ class ColourAnneal(Anneal):
         self.groups: list[dict] = []
         self.pairsets: list[dict] = []
         self._memo: dict = {}               # cell -> (its cost function, {colour: cost})
+        self._joined = None                 # cell -> its groups' parts, see _groups_of_cells
 
     # -- building ---------------------------------------------------------
     def cell(self, key, allowed: list[int], start: int | None = None, cost=None) -> None:
@@ -232,6 +233,7 @@ class ColourAnneal(Anneal):
         self.cost.append(cost or (lambda c: 0.0))
         self.memberships.append([])
         self.pairs_of.append([])
+        self._joined = None
 
     def group(self, name: str, members: dict, fixed: Counter | None = None, exact: dict | None = None,
               bounds: dict | None = None, distinct: int | None = None, weight: float = 1.0) -> None:
@@ -244,6 +246,7 @@ class ColourAnneal(Anneal):
         for key, w in members.items():
             if w:
                 self.memberships[self.index[key]].append((gi, w))
+        self._joined = None
 
     def equal_pairs(self, name: str, pairs: list, lo: int = 0, hi: int = 1 << 30, weight: float = 1.0) -> None:
         """pairs: [(key, key) or (key, colour)]; the number of equal pairs
@@ -297,6 +300,16 @@ class ColourAnneal(Anneal):
             g["ndistinct"] = self._distinct(g)
         for ps in self.pairsets:
             ps["equal"] = sum(self._pair_value(a, b, f) for a, b, f in ps["pairs"])
+        self._joined = None
+
+    def _groups_of_cells(self):
+        """For every cell, its groups as (group, total, rules, weight,
+        distinct, the cell's weight in it): what _delta and _apply read, held
+        until the groups or their totals are made anew."""
+        groups = self.groups
+        self._joined = [[(groups[gi], groups[gi]["total"], groups[gi]["rules"], groups[gi]["weight"],
+                          groups[gi]["distinct"], w) for gi, w in ms] for ms in self.memberships]
+        return self._joined
 
     def score(self) -> float:
         self._recount()
@@ -331,12 +344,9 @@ class ColourAnneal(Anneal):
         if co is None:
             co = costs[old] = fn(old)
         d = cn - co
-        groups = self.groups
-        for gi, w in self.memberships[i]:
-            g = groups[gi]
-            total = g["total"]
+        joined = self._joined or self._groups_of_cells()
+        for g, total, rules, weight, distinct, w in joined[i]:
             t_old, t_new = total.get(old, 0), total.get(new, 0)
-            rules = g["rules"]
             ro, rn = rules.get(old), rules.get(new)
             if ro is not None or rn is not None:
                 eo, bo = ro or (None, None)
@@ -354,10 +364,10 @@ class ColourAnneal(Anneal):
                 if bn is not None:
                     p3 += max(0, bn[0] - t) + max(0, t - bn[1])
                     p4 += max(0, bn[0] - u) + max(0, u - bn[1])
-                d += (p1 - p2 + p3 - p4) * g["weight"]
-            if g["distinct"] is not None:
+                d += (p1 - p2 + p3 - p4) * weight
+            if distinct is not None:
                 nd = g["ndistinct"] - (t_old - w <= 0 < t_old) + (t_new <= 0 < t_new + w)
-                d += (abs(nd - g["distinct"]) - abs(g["ndistinct"] - g["distinct"])) * g["weight"]
+                d += (abs(nd - distinct) - abs(g["ndistinct"] - distinct)) * weight
         if not self.pairs_of[i]:
             return d
         seen = set()
@@ -385,10 +395,8 @@ class ColourAnneal(Anneal):
                 ps = self.pairsets[si]
                 a, b, f = ps["pairs"][pi]
                 ps["equal"] += self._pair_value(a, b, f, (i, new)) - self._pair_value(a, b, f)
-        groups = self.groups
-        for gi, w in self.memberships[i]:
-            g = groups[gi]
-            total = g["total"]
+        joined = self._joined or self._groups_of_cells()
+        for g, total, _, _, _, w in joined[i]:
             t_old, t_new = total.get(old, 0), total.get(new, 0)
             g["ndistinct"] += -(t_old - w <= 0 < t_old) + (t_new <= 0 < t_new + w)
             total[old] = t_old - w
