@@ -17,7 +17,7 @@ smoothed lightness around it while the column bands 64-81 and 118-149
 of colours. The second pass reads classes and families from the colours.
 Fixed seeds (the script also fixes Python's string hashing, so sets come
 out in the same order): running it again writes the same PNG, in about
-five minutes. HOUSE2_STEPS sets the first pass's annealing steps
+three and a half minutes. HOUSE2_STEPS sets the first pass's annealing steps
 (10,000,000 made the PNG), HOUSE2_NARROW_STEPS the second's (4,000,000);
 HOUSE2_STAGE names a file that keeps the classes and families between
 trial runs, HOUSE2_STOP stops after them. HOUSE2_FROM=picture.png runs the
