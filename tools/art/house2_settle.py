@@ -98,18 +98,7 @@ def settle(colours, lab, class_of, class_map, fixed, steps, grain=None, seed=3, 
                 if q in col and lab[q[1]][q[0]] == l]
     near = {p: nbrs(p) for p in col}
 
-    diffs = {}
-
-    def diff(a, b):
-        """distance(a, b), remembered: a few hundred colours meet again and again."""
-        k = (a << 15) | b
-        v = diffs.get(k)
-        if v is None:
-            v = diffs[k] = distance(a, b)
-        return v
-
-    def rough(p, c, skip=None):
-        return sum(w * diff(c, col[q]) for q, w in near[p] if q != skip)
+    diffs = {}      # distance(a, b) by (a << 15) | b: a few hundred colours meet again and again
 
     def block_ok(bx, by):
         n = {}
@@ -123,18 +112,56 @@ def settle(colours, lab, class_of, class_map, fixed, steps, grain=None, seed=3, 
                 return m == class_map[by][bx]
         return False
 
+    # the loop works on positions by number: their colours in a list (col
+    # follows every kept swap), their neighbours and mates as numbers, and
+    # rng.choice's draws made by hand (seq[r] for r = getrandbits(
+    # len(seq).bit_length()) drawn until r < len(seq))
+    pos = list(col)
+    num = {p: i for i, p in enumerate(pos)}
+    colv = list(col.values())
+    near_i = [[(num[q], w) for q, w in near[p]] for p in pos]
+    free_i = [num[p] for p in free]
+    mates_i = [[num[q] for q in mates[p]] if p in mates else [] for p in pos]
+    getrandbits = rng.getrandbits
+    nfree = len(free_i)
+    kfree = nfree.bit_length()
+
+    def rough_i(i, c, skip):
+        """rough(pos[i], c, pos[skip]), the same sum in the same order."""
+        r = 0
+        for j, w in near_i[i]:
+            if j != skip:
+                b = colv[j]
+                k = (c << 15) | b
+                v = diffs.get(k)
+                if v is None:
+                    v = diffs[k] = distance(c, b)
+                r += w * v
+        return r
+
     kept = 0
+    every = max(1, steps // 10)
     for s, t in schedule(steps, t0, t1):
-        p = rng.choice(free)
-        q = rng.choice(mates[p])
-        a, b = col[p], col[q]
+        r = getrandbits(kfree)
+        while r >= nfree:
+            r = getrandbits(kfree)
+        i = free_i[r]
+        ms = mates_i[i]
+        n = len(ms)
+        k = n.bit_length()
+        r = getrandbits(k)
+        while r >= n:
+            r = getrandbits(k)
+        j = ms[r]
+        a, b = colv[i], colv[j]
         if a == b:
             continue
-        before = rough(p, a, q) + rough(q, b, p)
-        after = rough(p, b, q) + rough(q, a, p)
+        before = rough_i(i, a, j) + rough_i(j, b, i)
+        after = rough_i(i, b, j) + rough_i(j, a, i)
         d = after - before
         if not metropolis(rng, d, t):
             continue
+        p, q = pos[i], pos[j]
         if (p in beside and class_of(b) in join_class) or (q in beside and class_of(a) in join_class):
             continue
         col[p], col[q] = b, a
@@ -143,7 +170,8 @@ def settle(colours, lab, class_of, class_map, fixed, steps, grain=None, seed=3, 
             if not all(block_ok(*bb) for bb in blocks):
                 col[p], col[q] = a, b
                 continue
+        colv[i], colv[j] = b, a
         kept += 1
-        if log and s % max(1, steps // 10) == 0:
+        if log and s % every == 0:
             log("settle step %d: %d swaps kept" % (s, kept))
     return col, kept

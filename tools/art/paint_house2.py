@@ -17,7 +17,7 @@ smoothed lightness around it while the column bands 64-81 and 118-149
 of colours. The second pass reads classes and families from the colours.
 Fixed seeds (the script also fixes Python's string hashing, so sets come
 out in the same order): running it again writes the same PNG, in about
-five minutes. HOUSE2_STEPS sets the first pass's annealing steps
+three and a half minutes. HOUSE2_STEPS sets the first pass's annealing steps
 (10,000,000 made the PNG), HOUSE2_NARROW_STEPS the second's (4,000,000);
 HOUSE2_STAGE names a file that keeps the classes and families between
 trial runs, HOUSE2_STOP stops after them. HOUSE2_FROM=picture.png runs the
@@ -34,7 +34,7 @@ from collections import Counter, defaultdict
 
 from .bgr555 import channels, distance, luma
 from .pixart import Canvas, hash01, value_noise
-from .solve import ColourAnneal, choice_where, falling, metropolis_tie
+from .solve import ColourAnneal, falling, metropolis
 from . import house2_layout as lay
 from .house2_colours import CLASS_MAP, LISTED
 from . import paths
@@ -303,31 +303,6 @@ def balance_classes(C: Classes, groups, rng):
     counted = {p: {k: [(i, cons[i][2], cons[i][3], weight[i]) for i in member[p] if cons[i][1] == k]
                    for k in "kgGbto"} for p in movable}
 
-    def delta(p, old, new):
-        """The change of the counts' penalty (viol) when p's class goes
-        from old to new."""
-        d = 0
-        for i, lo, hi, w in counted[p][old]:
-            n = have[i]
-            m = n - 1
-            d += ((lo - m if m < lo else 0) + (m - hi if m > hi else 0)
-                  - (lo - n if n < lo else 0) - (n - hi if n > hi else 0)) * w
-        for i, lo, hi, w in counted[p][new]:
-            n = have[i]
-            m = n + 1
-            d += ((lo - m if m < lo else 0) + (m - hi if m > hi else 0)
-                  - (lo - n if n < lo else 0) - (n - hi if n > hi else 0)) * w
-        return d
-
-    def apply(p, old, new):
-        cls[p] = new
-        of_class[old].discard(p)
-        of_class[new].add(p)
-        for i, _, _, _ in counted[p][old]:
-            have[i] -= 1
-        for i, _, _, _ in counted[p][new]:
-            have[i] += 1
-
     # every block's positions, the class its map states and its unstored corners
     blocks = {b: (tuple(ps), CLASS_MAP[b[1]][b[0]], 4 - len(ps), {}) for b, ps in C.block.items()}
     block_of = {p: (p[0] // 2, p[1] // 2) for p in C.cells}
@@ -355,44 +330,124 @@ def balance_classes(C: Classes, groups, rng):
             have[i] = sum(1 for p in cells if C.cls[p] == k)
         return sum(viol(i, have[i]) for i in range(len(cons))) + blocks_bad(C.cells)
 
+    # The loop below makes rng's draws by hand: rng.choice(seq) is
+    # seq[r] for r = getrandbits(len(seq).bit_length()) drawn until r <
+    # len(seq) (random.Random._randbelow), and the search for a position of
+    # a class redraws that until the position's class matches; the classes
+    # of the movable positions by their index in `movable` keep it short.
+    getrandbits, random_ = rng.getrandbits, rng.random
+    classes = "kgGbto"
+    nmov = len(movable)
+    kmov = nmov.bit_length()
+    index_of = {p: i for i, p in enumerate(movable)}
+    mcls = [cls[p] for p in movable]
+    counted_of = [counted[p] for p in movable]
+    # every block by number, with a key that names the classes of its
+    # positions (a base-7 digit each), kept by move; ok_of(n) is block_ok
+    # remembered by that key
+    code = {k: n + 1 for n, k in enumerate(classes)}
+    block_list = list(blocks)
+    block_no = {b: n for n, b in enumerate(block_list)}
+    bkey = [sum(code[cls[p]] * 7 ** s for s, p in enumerate(blocks[b][0])) for b in block_list]
+    bseen = [{} for _ in block_list]
+    block_of_i = [block_no[block_of[p]] for p in movable]
+    digit_of = [7 ** blocks[block_of[p]][0].index(p) for p in movable]
+
+    def ok_of(n):
+        seen = bseen[n]
+        key = bkey[n]
+        ok = seen.get(key)
+        if ok is None:
+            ok = seen[key] = block_ok(block_list[n])
+        return ok
+
+    pref_of = [{k: pref(p, k) for k in "kgGbto"} for p in movable]
+    not_k = [p in NOT_K for p in movable]
+
+    def move(i, old, new):
+        """Position i's class from old to new: the class, its position
+        set, its block's key and the counts; returns the change of the
+        counts' penalty (viol). A count enters either old's list or new's,
+        never both, so each term reads the count before its own change."""
+        p = movable[i]
+        cls[p] = new
+        mcls[i] = new
+        bkey[block_of_i[i]] += (code[new] - code[old]) * digit_of[i]
+        of_class[old].discard(p)
+        of_class[new].add(p)
+        d = 0
+        cp = counted_of[i]
+        for c, lo, hi, w in cp[old]:
+            n = have[c]
+            m = n - 1
+            have[c] = m
+            d += ((lo - m if m < lo else 0) + (m - hi if m > hi else 0)
+                  - (lo - n if n < lo else 0) - (n - hi if n > hi else 0)) * w
+        for c, lo, hi, w in cp[new]:
+            n = have[c]
+            m = n + 1
+            have[c] = m
+            d += ((lo - m if m < lo else 0) + (m - hi if m > hi else 0)
+                  - (lo - n if n < lo else 0) - (n - hi if n > hi else 0)) * w
+        return d
+
     total = recount()
     for steps, temp in falling(8_000_000, 2.0, 0.05):
         if steps % 200_000 == 0 or not total:
             total = recount()
             if not total:
                 break
-        p = rng.choice(movable)
-        old = cls[p]
-        new = rng.choice("kgGbto")
-        if new == old or not of_class[new] or new == "k" and p in NOT_K:
+        i = getrandbits(kmov)
+        while i >= nmov:
+            i = getrandbits(kmov)
+        old = mcls[i]
+        r = getrandbits(3)
+        while r >= 6:
+            r = getrandbits(3)
+        new = classes[r]
+        if new == old or not of_class[new] or new == "k" and not_k[i]:
             continue
-        if rng.random() < 0.5:
-            b = block_of[p]
-            before = 0 if block_ok(b) else 30
-            d = delta(p, old, new)
-            apply(p, old, new)
-            d += (0 if block_ok(b) else 30) - before
-            if not metropolis_tie(rng, d, temp, lambda: not pref(p, new) > pref(p, old) + 0.5 * rng.random()):
-                apply(p, new, old)
+        if random_() < 0.5:
+            b = block_of_i[i]
+            before = 0 if ok_of(b) else 30
+            d = move(i, old, new)
+            d += (0 if ok_of(b) else 30) - before
+            # metropolis_tie, the tie kept when the preference says so
+            if d:
+                keep = metropolis(rng, d, temp)
+            else:
+                pp = pref_of[i]
+                keep = not pp[new] > pp[old] + 0.5 * random_()
+            if not keep:
+                move(i, new, old)
                 continue
             total += d
         else:
-            q = rng.choice(tuple(of_class[new])) if len(of_class[new]) < 50 else None
-            if q is None:
-                q = choice_where(rng, movable, cls, new)
-            if old == "k" and q in NOT_K:
+            members = of_class[new]
+            if len(members) < 50:
+                q = rng.choice(tuple(members))
+                j = index_of[q]
+            else:
+                while True:
+                    j = getrandbits(kmov)
+                    if j < nmov and mcls[j] == new:
+                        break
+                q = movable[j]
+            if old == "k" and not_k[j]:
                 continue
-            bp, bq = block_of[p], block_of[q]
-            before = (0 if block_ok(bp) else 30) + (0 if bq == bp or block_ok(bq) else 30)
-            d = delta(p, old, new)
-            apply(p, old, new)
-            d += delta(q, new, old)
-            apply(q, new, old)
-            d += (0 if block_ok(bp) else 30) + (0 if bq == bp or block_ok(bq) else 30) - before
-            if not metropolis_tie(rng, d, temp, lambda: not pref(p, new) + pref(q, old) >
-                                  pref(p, old) + pref(q, new) + 0.5 * rng.random()):
-                apply(q, old, new)
-                apply(p, new, old)
+            bp, bq = block_of_i[i], block_of_i[j]
+            before = (0 if ok_of(bp) else 30) + (0 if bq == bp or ok_of(bq) else 30)
+            d = move(i, old, new)
+            d += move(j, new, old)
+            d += (0 if ok_of(bp) else 30) + (0 if bq == bp or ok_of(bq) else 30) - before
+            if d:
+                keep = metropolis(rng, d, temp)
+            else:
+                pp, pq = pref_of[i], pref_of[j]
+                keep = not pp[new] + pq[old] > pp[old] + pq[new] + 0.5 * random_()
+            if not keep:
+                move(j, old, new)
+                move(i, new, old)
                 continue
             total += d
     total = recount()
@@ -505,58 +560,104 @@ def assign_families(lab, cls, fixed_colour, groups, rng):
     counted = {p: {f: [(i, cons[i][3], cons[i][4]) for i in member[p] if cons[i][1] == f] for f in WOOD_FAMS}
                for p in wood}
 
-    def delta(p, old, new):
-        """The change of the counts' penalty (viol) when p's family goes
-        from old to new."""
+    # the draws of rng.choice by hand, as in balance_classes; the positions
+    # by their index in `wood`
+    getrandbits, random_ = rng.getrandbits, rng.random
+    nw = len(wood)
+    kw = nw.bit_length()
+    allowed_of = [allowed(p) for p in wood]
+    allowed_set = [set(a) for a in allowed_of]
+    fam_of = [fam[p] for p in wood]
+    counted_of = [counted[p] for p in wood]
+    pref_of = [{f: pref(p, f) for f in WOOD_FAMS} for p in wood]
+
+    def delta_i(i, old, new):
+        """The change of the counts' penalty (viol) when position i's
+        family goes from old to new."""
         d = 0
-        for i, lo, hi in counted[p][old]:
-            n = have[i]
+        cp = counted_of[i]
+        for c, lo, hi in cp[old]:
+            n = have[c]
             m = n - 1
             d += ((lo - m if m < lo else 0) + (m - hi if m > hi else 0)
                   - (lo - n if n < lo else 0) - (n - hi if n > hi else 0))
-        for i, lo, hi in counted[p][new]:
-            n = have[i]
+        for c, lo, hi in cp[new]:
+            n = have[c]
             m = n + 1
             d += ((lo - m if m < lo else 0) + (m - hi if m > hi else 0)
                   - (lo - n if n < lo else 0) - (n - hi if n > hi else 0))
         return d
 
-    def apply(p, old, new):
-        fam[p] = new
-        for i, _, _ in counted[p][old]:
-            have[i] -= 1
-        for i, _, _ in counted[p][new]:
-            have[i] += 1
+    def move(i, old, new):
+        """Position i's family from old to new, with delta_i's change,
+        taken as each count changes (a count enters old's list or new's,
+        never both)."""
+        fam_of[i] = new
+        d = 0
+        cp = counted_of[i]
+        for c, lo, hi in cp[old]:
+            n = have[c]
+            m = n - 1
+            have[c] = m
+            d += ((lo - m if m < lo else 0) + (m - hi if m > hi else 0)
+                  - (lo - n if n < lo else 0) - (n - hi if n > hi else 0))
+        for c, lo, hi in cp[new]:
+            n = have[c]
+            m = n + 1
+            have[c] = m
+            d += ((lo - m if m < lo else 0) + (m - hi if m > hi else 0)
+                  - (lo - n if n < lo else 0) - (n - hi if n > hi else 0))
+        return d
 
     total = sum(viol(i, have[i]) for i in range(len(cons)))
     for _, temp in falling(16_000_000, 0.6, 0.02):
         if not total:
             break
-        p = rng.choice(wood)
-        old = fam[p]
-        new = rng.choice(allowed(p))
+        i = getrandbits(kw)
+        while i >= nw:
+            i = getrandbits(kw)
+        old = fam_of[i]
+        al = allowed_of[i]
+        na = len(al)
+        ka = na.bit_length()
+        r = getrandbits(ka)
+        while r >= na:
+            r = getrandbits(ka)
+        new = al[r]
         if new == old:
             continue
-        if rng.random() < 0.5:
-            d = delta(p, old, new)
-            if not metropolis_tie(rng, d, temp, lambda: not pref(p, new) > pref(p, old) + 0.3 * rng.random()):
+        if random_() < 0.5:
+            d = delta_i(i, old, new)
+            # metropolis_tie, the tie kept when the preference says so
+            if d:
+                keep = metropolis(rng, d, temp)
+            else:
+                pp = pref_of[i]
+                keep = not pp[new] > pp[old] + 0.3 * random_()
+            if not keep:
                 continue
-            apply(p, old, new)
+            move(i, old, new)
             total += d
         else:
-            q = rng.choice(wood)
-            if fam[q] != new or old not in allowed(q):
+            j = getrandbits(kw)
+            while j >= nw:
+                j = getrandbits(kw)
+            if fam_of[j] != new or old not in allowed_set[j]:
                 continue
-            d = delta(p, old, new)
-            apply(p, old, new)
-            d += delta(q, new, old)
-            apply(q, new, old)
-            if not metropolis_tie(rng, d, temp, lambda: not pref(p, new) + pref(q, old) >
-                                  pref(p, old) + pref(q, new) + 0.3 * rng.random()):
-                apply(q, old, new)
-                apply(p, new, old)
+            d = move(i, old, new)
+            d += move(j, new, old)
+            if d:
+                keep = metropolis(rng, d, temp)
+            else:
+                pp, pq = pref_of[i], pref_of[j]
+                keep = not pp[new] + pq[old] > pp[old] + pq[new] + 0.3 * random_()
+            if not keep:
+                move(j, old, new)
+                move(i, new, old)
                 continue
             total += d
+    for p, f in zip(wood, fam_of):
+        fam[p] = f
     if total:
         bad = [(cons[i][1], cons[i][3], have[i]) for i in range(len(cons)) if viol(i, have[i])]
         print("family balance: %d left" % total, bad[:20])

@@ -243,6 +243,7 @@ class ColourAnneal(Anneal):
         self.groups: list[dict] = []
         self.pairsets: list[dict] = []
         self._memo: dict = {}               # cell -> (its cost function, {colour: cost})
+        self._joined = None                 # cell -> its groups' parts, see _groups_of_cells
 
     # -- building ---------------------------------------------------------
     def cell(self, key, allowed: list[int], start: int | None = None, cost=None) -> None:
@@ -255,6 +256,7 @@ class ColourAnneal(Anneal):
         self.cost.append(cost or (lambda c: 0.0))
         self.memberships.append([])
         self.pairs_of.append([])
+        self._joined = None
 
     def group(self, name: str, members: dict, fixed: Counter | None = None, exact: dict | None = None,
               bounds: dict | None = None, distinct: int | None = None, weight: float = 1.0) -> None:
@@ -267,6 +269,7 @@ class ColourAnneal(Anneal):
         for key, w in members.items():
             if w:
                 self.memberships[self.index[key]].append((gi, w))
+        self._joined = None
 
     def equal_pairs(self, name: str, pairs: list, lo: int = 0, hi: int = 1 << 30, weight: float = 1.0) -> None:
         """pairs: [(key, key) or (key, colour)]; the number of equal pairs
@@ -320,6 +323,16 @@ class ColourAnneal(Anneal):
             g["ndistinct"] = self._distinct(g)
         for ps in self.pairsets:
             ps["equal"] = sum(self._pair_value(a, b, f) for a, b, f in ps["pairs"])
+        self._joined = None
+
+    def _groups_of_cells(self):
+        """For every cell, its groups as (group, total, rules, weight,
+        distinct, the cell's weight in it): what _delta and _apply read, held
+        until the groups or their totals are made anew."""
+        groups = self.groups
+        self._joined = [[(groups[gi], groups[gi]["total"], groups[gi]["rules"], groups[gi]["weight"],
+                          groups[gi]["distinct"], w) for gi, w in ms] for ms in self.memberships]
+        return self._joined
 
     def score(self) -> float:
         self._recount()
@@ -341,13 +354,22 @@ class ColourAnneal(Anneal):
 
     def _delta(self, i, new):
         old = self.value[i]
-        d = self._cost_of(i, new) - self._cost_of(i, old)
-        groups = self.groups
-        for gi, w in self.memberships[i]:
-            g = groups[gi]
-            total = g["total"]
+        # self._cost_of(i, new) - self._cost_of(i, old), inline
+        fn = self.cost[i]
+        memo = self._memo.get(i)
+        if memo is None or memo[0] is not fn:
+            memo = self._memo[i] = (fn, {})
+        costs = memo[1]
+        cn = costs.get(new)
+        if cn is None:
+            cn = costs[new] = fn(new)
+        co = costs.get(old)
+        if co is None:
+            co = costs[old] = fn(old)
+        d = cn - co
+        joined = self._joined or self._groups_of_cells()
+        for g, total, rules, weight, distinct, w in joined[i]:
             t_old, t_new = total.get(old, 0), total.get(new, 0)
-            rules = g["rules"]
             ro, rn = rules.get(old), rules.get(new)
             if ro is not None or rn is not None:
                 eo, bo = ro or (None, None)
@@ -365,10 +387,10 @@ class ColourAnneal(Anneal):
                 if bn is not None:
                     p3 += max(0, bn[0] - t) + max(0, t - bn[1])
                     p4 += max(0, bn[0] - u) + max(0, u - bn[1])
-                d += (p1 - p2 + p3 - p4) * g["weight"]
-            if g["distinct"] is not None:
+                d += (p1 - p2 + p3 - p4) * weight
+            if distinct is not None:
                 nd = g["ndistinct"] - (t_old - w <= 0 < t_old) + (t_new <= 0 < t_new + w)
-                d += (abs(nd - g["distinct"]) - abs(g["ndistinct"] - g["distinct"])) * g["weight"]
+                d += (abs(nd - distinct) - abs(g["ndistinct"] - distinct)) * weight
         if not self.pairs_of[i]:
             return d
         seen = set()
@@ -396,10 +418,8 @@ class ColourAnneal(Anneal):
                 ps = self.pairsets[si]
                 a, b, f = ps["pairs"][pi]
                 ps["equal"] += self._pair_value(a, b, f, (i, new)) - self._pair_value(a, b, f)
-        groups = self.groups
-        for gi, w in self.memberships[i]:
-            g = groups[gi]
-            total = g["total"]
+        joined = self._joined or self._groups_of_cells()
+        for g, total, _, _, _, w in joined[i]:
             t_old, t_new = total.get(old, 0), total.get(new, 0)
             g["ndistinct"] += -(t_old - w <= 0 < t_old) + (t_new <= 0 < t_new + w)
             total[old] = t_old - w
@@ -412,23 +432,49 @@ class ColourAnneal(Anneal):
         each next one the colour the one before held. It moves a colour's
         pixels between cells shown a different number of times, which single
         recolours and swaps cannot do without passing through worse states."""
-        cells = [i] + [self.rng.choice(movable) for _ in range(self.rng.choice((1, 2)))]
-        if len(set(cells)) != len(cells):
-            return
+        rng = self.rng
+        if type(rng) is random.Random:
+            # the draws of rng.choice, inline (see _walk)
+            getrandbits = rng.getrandbits
+            r = getrandbits(2)
+            while r >= 2:
+                r = getrandbits(2)
+            n = len(movable)
+            k = n.bit_length()
+            cells = [i]
+            for _ in range(r + 1):
+                r = getrandbits(k)
+                while r >= n:
+                    r = getrandbits(k)
+                cells.append(movable[r])
+            if len(set(cells)) != len(cells):
+                return
+            al = self.allowed[i]
+            n = len(al)
+            k = n.bit_length()
+            r = getrandbits(k)
+            while r >= n:
+                r = getrandbits(k)
+            new = al[r]
+        else:
+            cells = [i] + [rng.choice(movable) for _ in range(rng.choice((1, 2)))]
+            if len(set(cells)) != len(cells):
+                return
+            new = rng.choice(self.allowed[i])
         done, d = [], 0.0
-        new = self.rng.choice(self.allowed[i])
+        value, allowed, delta, apply = self.value, self.allowed, self._delta, self._apply
         for c in cells:
-            old = self.value[c]
-            if new == old or new not in self.allowed[c]:
+            old = value[c]
+            if new == old or new not in allowed[c]:
                 break
-            d += self._delta(c, new)
-            self._apply(c, new)
+            d += delta(c, new)
+            apply(c, new)
             done.append((c, old))
             new = old
-        if done and self.accept(d, t):
+        if done and (d <= 0 or rng.random() < math.exp(-d / t)):
             return
         for c, old in reversed(done):
-            self._apply(c, old)
+            apply(c, old)
 
     def run(self, steps: int, t0: float = 2.0, t1: float = 0.02, log=None, chains: float = 0.0) -> float:
         """Simulated annealing: recolours and swaps, temperature from t0 down
@@ -442,8 +488,68 @@ class ColourAnneal(Anneal):
         if not self._movable:
             return self.score()
         self._log, self._steps = log, steps
-        self.anneal(steps, t0, t1)
+        if type(self.rng) is random.Random and type(self).step is ColourAnneal.step \
+                and type(self)._chain is ColourAnneal._chain:
+            self._walk(steps, t0, t1)
+        else:
+            self.anneal(steps, t0, t1)
         return self.score()
+
+    def _walk(self, steps: int, t0: float, t1: float) -> None:
+        """anneal() with step() inline: the same moves and the same draws
+        (rng.choice(seq) is seq[r] for r = getrandbits(len(seq).bit_length())
+        drawn until r < len(seq), as random.Random._randbelow draws it; accept
+        is metropolis), without a call and the attribute lookups per step."""
+        rng = self.rng
+        getrandbits, random_ = rng.getrandbits, rng.random
+        exp = math.exp
+        movable = self._movable
+        n = len(movable)
+        k = n.bit_length()
+        allowed, value = self.allowed, self.value
+        allowed_set = [frozenset(a) for a in allowed]
+        delta, apply, chain = self._delta, self._apply, self._chain
+        chains = self.chains
+        log, every = self._log, max(1, steps // 10)
+        for s, t in schedule(steps, t0, t1):
+            r = getrandbits(k)
+            while r >= n:
+                r = getrandbits(k)
+            i = movable[r]
+            if random_() < chains:
+                chain(i, movable, t)
+                continue
+            if random_() < 0.5:
+                al = allowed[i]
+                m = len(al)
+                km = m.bit_length()
+                r = getrandbits(km)
+                while r >= m:
+                    r = getrandbits(km)
+                new = al[r]
+                if new == value[i]:
+                    continue
+                d = delta(i, new)
+                if d <= 0 or random_() < exp(-d / t):
+                    apply(i, new)
+            else:
+                r = getrandbits(k)
+                while r >= n:
+                    r = getrandbits(k)
+                j = movable[r]
+                a, b = value[i], value[j]
+                if a == b or b not in allowed_set[i] or a not in allowed_set[j]:
+                    continue
+                d1 = delta(i, b)
+                apply(i, b)
+                d2 = delta(j, a)
+                d = d1 + d2
+                if d <= 0 or random_() < exp(-d / t):
+                    apply(j, a)
+                else:
+                    apply(i, a)
+            if log and s % every == 0:
+                log(f"step {s}: {self.unmet_count()} unmet")
 
     def step(self, s: int, t: float) -> None:
         """A recolour or a swap (or, with `chains`, a chain) at cell i."""

@@ -72,7 +72,7 @@ ROWS = [
     row("paint_tower", ["draw_tower1"], ["tiles/tile5rightdoor.png"]),
     row("paint_wizardhouse", ["draw_wizardhouse1"], ["tower/tower1.png"]),
     row("paint_house1", ["draw_house1"]),
-    row("paint_house2", ["draw_house2"], minutes=5),
+    row("paint_house2", ["draw_house2"], minutes=3.5),
     row("paint_house2_east", ["draw_house2_east"], ["house/house2.png"], state=RECORD,
         note="painted in several runs, each going on from the one before, with hand folds between,"
              " and a last hand edit trading the colours of 31 pixels for the named doorway run, the plinth joint"
