@@ -292,6 +292,10 @@ class Search:
         # the cost's weights and targets, read once
         self.wj, self.ww, self.wc = w.weights["joints"], w.weights["widths"], w.weights["contacts"]
         self.wa = w.weights.get("apart")
+        self.ws, self.wb = w.weights["size"], w.weights["box"]
+        # each stone's box, row and column counts and size, for targeted()
+        self.sboxes = [(s, x0, x1, y0, y1, self.srow[s], self.scol[s], w.sizes[s])
+                       for s, (x0, x1, y0, y1) in w.boxes.items()]
 
     def _col_miss(self, x, joints):
         """How far column x's joint cells lie outside the stated range (the
@@ -379,37 +383,46 @@ class Search:
         """Brings the changed stones' costs and first cells, and the sums
         kept over them, up to date."""
         pos, f, sc = self.pos, self.sfirst, self.scost
+        dirty = self.dirty
+        dirty.discard(0)
         last = len(f) - 1
         pairs = set()
-        for s in self.dirty:
-            if s:
-                j = pos[s]
-                if j > 0:
-                    pairs.add(j - 1)
-                if j < last:
-                    pairs.add(j)
-        inv = self.inv - sum(1 for j in pairs if f[j] > f[j + 1])
+        for s in dirty:
+            j = pos[s]
+            if j > 0:
+                pairs.add(j - 1)
+            if j < last:
+                pairs.add(j)
+        inv = self.inv
+        for j in pairs:
+            if f[j] > f[j + 1]:
+                inv -= 1
         w = self.w
-        ws, wb = w.weights["size"], w.weights["box"]
-        for s in self.dirty:
-            if s:
-                # stone_cost and first, from one look at the stone's rows
-                n = self.size[s]
-                if n:
-                    b = bytes(self.srow[s])
-                    y0, y1 = H - len(b.lstrip(b"\0")), len(b.rstrip(b"\0")) - 1
-                    b = bytes(self.scol[s])
-                    x0, x1 = W - len(b.lstrip(b"\0")), len(b.rstrip(b"\0")) - 1
-                    bx0, bx1, by0, by1 = w.boxes[s]
-                    c = ws * abs(n - w.sizes[s]) + wb * (abs(x0 - bx0) + abs(x1 - bx1) + abs(y0 - by0) + abs(y1 - by1))
-                    f[pos[s]] = y0 * W + self.L[y0].index(s)
-                else:
-                    c = 1000
-                    f[pos[s]] = 1 << 20
-                self.stotal += c - sc[s]
-                sc[s] = c
-        self.inv = inv + sum(1 for j in pairs if f[j] > f[j + 1])
-        self.dirty.clear()
+        ws, wb, boxes, sizes = self.ws, self.wb, w.boxes, w.sizes
+        size, srow, scol, L = self.size, self.srow, self.scol, self.L
+        stotal = self.stotal
+        for s in dirty:
+            # stone_cost and first, from one look at the stone's rows
+            n = size[s]
+            if n:
+                b = bytes(srow[s])
+                y0, y1 = H - len(b.lstrip(b"\0")), len(b.rstrip(b"\0")) - 1
+                b = bytes(scol[s])
+                x0, x1 = W - len(b.lstrip(b"\0")), len(b.rstrip(b"\0")) - 1
+                bx0, bx1, by0, by1 = boxes[s]
+                c = ws * abs(n - sizes[s]) + wb * (abs(x0 - bx0) + abs(x1 - bx1) + abs(y0 - by0) + abs(y1 - by1))
+                f[pos[s]] = y0 * W + L[y0].index(s)
+            else:
+                c = 1000
+                f[pos[s]] = 1 << 20
+            stotal += c - sc[s]
+            sc[s] = c
+        self.stotal = stotal
+        for j in pairs:
+            if f[j] > f[j + 1]:
+                inv += 1
+        self.inv = inv
+        dirty.clear()
 
     def kept(self):
         """The kept stone costs a move's changed stones will overwrite."""
@@ -456,61 +469,78 @@ class Search:
     def apply(self, x, y, v):
         """Sets (x, y) to v and updates the caches; returns an undo record."""
         L = self.L
-        old = L[y][x]
+        row = L[y]
+        old = row[x]
         win = self.win
         wins = _WINS[(x, y)]
-        undo = (x, y, old, self.rstat[y], self.cstat[x], {k: win[k] for k in wins}, self.per)
-        self._joint_change(x, y, (v == 0) - (old == 0))
-        self.dirty.add(old); self.dirty.add(v)
-        if (old == 0) != (v == 0):
+        rs, cs = self.rstat[y], self.cstat[x]
+        undo = (x, y, old, rs, cs, [win[k] for k in wins], self.per)
+        d = (v == 0) - (old == 0)
+        dirty = self.dirty
+        dirty.add(old); dirty.add(v)
+        if d:
+            self._joint_change(x, y, d)
             # the cell's own joint sides come or go, and each stone beside
             # it gains or loses the side it shares with the cell
-            d = 0
+            n = 0
             for dx, dy in N4:
                 nx, ny = x + dx, y + dy
                 if 0 <= nx < W and 0 <= ny < H:
-                    d += 1 if L[ny][nx] == 0 else -1
-            self.per += d if v else -d
+                    n += 1 if L[ny][nx] == 0 else -1
+            self.per += n if v else -n
         if old:
             self.srow[old][y] -= 1; self.scol[old][x] -= 1; self.size[old] -= 1
-        L[y][x] = v
+        row[x] = v
         col = self.colv[x]
         col[y] = v
         if v:
             self.srow[v][y] += 1; self.scol[v][x] += 1; self.size[v] += 1
-        d = (v == 0) - (old == 0)
-        self._set_rstat(y, self.line(self.rcache[y], self.rows[y], L[y]) + (self.rstat[y][2] + d,))
-        self._set_cstat(x, self.line(self.ccache[x], self.cols[x], col) + (self.cstat[x][2] + d,))
+        if d:
+            # a line's measures read its joint mask alone
+            self._set_rstat(y, self.line(self.rcache[y], self.rows[y], row) + (rs[2] + d,))
+            self._set_cstat(x, self.line(self.ccache[x], self.cols[x], col) + (cs[2] + d,))
+        window = self.window
         for k in wins:
-            self._set_win(k, self.window(*k))
+            new = window(*k)
+            if new != win[k]:
+                self._set_win(k, new)
         return undo
 
     def _joint_change(self, x, y, d):
         if d:
-            rc, want = self.rcount, self.rwant
-            for i in self.regions_at.get((x, y), ()):
-                have = rc[i]
-                rc[i] = have + d
-                self.rmiss += abs(have + d - want[i]) - abs(have - want[i])
+            regions = self.regions_at.get((x, y))
+            if regions:
+                rc, want = self.rcount, self.rwant
+                for i in regions:
+                    have = rc[i]
+                    rc[i] = have + d
+                    self.rmiss += abs(have + d - want[i]) - abs(have - want[i])
             if self.other is not None and self.other[y][x] == 0:
                 self.both += d
 
     def undo(self, u):
-        x, y, old, rs, cs, wins, per = u
-        v = self.L[y][x]
-        self._joint_change(x, y, (old == 0) - (v == 0))
-        self.dirty.add(old); self.dirty.add(v)
+        x, y, old, rs, cs, wvals, per = u
+        L = self.L
+        v = L[y][x]
+        if (old == 0) != (v == 0):
+            self._joint_change(x, y, (old == 0) - (v == 0))
+        dirty = self.dirty
+        dirty.add(old); dirty.add(v)
         if v:
             self.srow[v][y] -= 1; self.scol[v][x] -= 1; self.size[v] -= 1
-        self.L[y][x] = old
+        L[y][x] = old
         self.colv[x][y] = old
         if old:
             self.srow[old][y] += 1; self.scol[old][x] += 1; self.size[old] += 1
-        self._set_rstat(y, rs)
-        self._set_cstat(x, cs)
+        if self.rstat[y] is not rs:
+            self._set_rstat(y, rs)
+        if self.cstat[x] is not cs:
+            self._set_cstat(x, cs)
         self.per = per
-        for k, v in wins.items():
-            self._set_win(k, v)
+        win = self.win
+        for k, w in zip(_WINS[(x, y)], wvals):
+            if win[k] is not w:
+                self._set_win(k, w)
 
     @staticmethod
     def _wins(x, y):
@@ -547,14 +577,17 @@ class Search:
         taken into one of its two stones while the other stone's pixels
         beside it turn joint (the joint moves over by one)."""
         L = self.L
-        k = self.rng.random()
+        rng = self.rng
+        k = rng.random()
         if k < 0.3:
             m = self.targeted()
             if m is not None:
                 return m
         elif k < 0.6:
             return self.moved_pixel()
-        x, y = self.rng.randrange(W), self.rng.randrange(H)
+        # _randbelow(n) is what randrange(n) and choice() draw
+        below = rng._randbelow
+        x, y = below(W), below(H)
         if (x, y) in self.w.fixed:
             return None
         s = L[y][x]
@@ -565,7 +598,7 @@ class Search:
                 return [(x, y, t)] if self.in_box(t, x, y) else None
             if len(nb) != 2:
                 return None
-            t = self.rng.choice(sorted(nb))
+            t = sorted(nb)[below(2)]
             if not self.in_box(t, x, y):
                 return None
             out = []
@@ -590,12 +623,14 @@ class Search:
         it, beside that stone alone, is taken into the stone: sizes and the
         joint pixels of the area stay as they were."""
         L, w, rng = self.L, self.w, self.rng
-        x, y = rng.randrange(W), rng.randrange(H)
+        below = rng._randbelow
+        x, y = below(W), below(H)
         s = L[y][x]
         if not s or (x, y) in w.fixed or not self.edges(x, y) or not self.simple(x, y, s):
             return None
         for _ in range(12):
-            u, v = x + rng.randint(-4, 4), y + rng.randint(-4, 4)
+            # randint(-4, 4) draws -4 + _randbelow(9)
+            u, v = x + below(9) - 4, y + below(9) - 4
             if not (0 <= u < W and 0 <= v < H) or L[v][u] or (u, v) in w.fixed or not self.in_box(s, u, v):
                 continue
             if self.stone_neighbours(u, v) != {s}:
@@ -612,21 +647,19 @@ class Search:
         other stones' cells beside that cell turn joint."""
         w, L = self.w, self.L
         short = []
-        srow, scol, size, sizes = self.srow, self.scol, self.size, w.sizes
-        for s, (x0, x1, y0, y1) in w.boxes.items():
-            rows, cols = srow[s], scol[s]
-            if rows[y0] and rows[y1] and cols[x0] and cols[x1] and size[s] >= sizes[s]:
+        for s, x0, x1, y0, y1, rows, cols, want in self.sboxes:
+            if rows[y0] and rows[y1] and cols[x0] and cols[x1] and self.size[s] >= want:
                 continue
             miss = []
             if not rows[y0]: miss.append(("row", y0))
             if not rows[y1]: miss.append(("row", y1))
             if not cols[x0]: miss.append(("col", x0))
             if not cols[x1]: miss.append(("col", x1))
-            if miss or self.size[s] < w.sizes[s]:
-                short.append((s, miss))
+            short.append((s, miss))
         if not short:
             return None
-        s, miss = short[self.rng.randrange(len(short))]
+        below = self.rng._randbelow
+        s, miss = short[below(len(short))]
         x0, x1, y0, y1 = w.boxes[s]
         cells = []
         fixed, rng = w.fixed, self.rng
@@ -638,7 +671,7 @@ class Search:
                 if row[x] or (x, y) in fixed:
                     continue
                 if miss:
-                    kind, i = miss[rng.randrange(len(miss))]
+                    kind, i = miss[below(len(miss))]
                     if (kind == "row" and abs(y - i) > 1) or (kind == "col" and abs(x - i) > 1):
                         continue
                 if ((x < W - 1 and row[x + 1] == s) or (x > 0 and row[x - 1] == s)
@@ -646,7 +679,7 @@ class Search:
                     cells.append((x, y))
         if not cells:
             return None
-        x, y = cells[self.rng.randrange(len(cells))]
+        x, y = cells[below(len(cells))]
         out = []
         for dx, dy in N4:
             nx, ny = x + dx, y + dy
