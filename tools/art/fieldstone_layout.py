@@ -198,9 +198,21 @@ class Search:
         if r is None:
             if len(cache) >= _LINE_CACHE:
                 cache.clear()
-            h, over = self.line_stats(cells, vals)
-            r = cache[key] = (tuple(h), over)
+            r = cache[key] = self._mask_stats(cells, key)
         return r
+
+    def _mask_stats(self, cells, key):
+        """line_stats from a line's joint mask: the joint runs are what
+        lies between its stone cells, the first and last touching the
+        frame."""
+        runs = key.split(b"\1")
+        bound = self.w.runs[1]
+        if max(map(len, runs)) >= bound:
+            h, over = self.line_stats(cells, key)
+            return tuple(h), over
+        inner = runs[1:-1]
+        one, two, three = inner.count(b"\0"), inner.count(b"\0\0"), inner.count(b"\0\0\0")
+        return (one, two, three, len(inner) - inner.count(b"") - one - two - three), 0
 
     def all_lines(self):
         rows = [[(x, y) for x in range(W)] for y in range(H)]
