@@ -450,6 +450,22 @@ class Search:
             f[pos[s]] = first
         self.dirty.clear()
 
+    def step_cost(self):
+        """cost() as run() reads it: the same sum, added in the same order."""
+        if self.dirty:
+            self._refresh()
+        rh, ch = self.rh, self.ch
+        w0, w1 = self.w.widths
+        c0, c1 = self.w.contacts
+        total = ((self.stotal + 20 * self.inv + self.wj * (self.rmiss + self.jcol)
+                  + self.ww * (abs(rh[0] - w0[0]) + abs(rh[1] - w0[1]) + abs(rh[2] - w0[2]) + abs(rh[3] - w0[3])
+                               + abs(ch[0] - w1[0]) + abs(ch[1] - w1[1]) + abs(ch[2] - w1[2]) + abs(ch[3] - w1[3]))
+                  + 3 * self.over)
+                 + self.wc * (abs(self.cc - c0) + 1.5 * abs(self.np - c1)))
+        if self.other is not None:
+            total += self.wa * abs(self.both - self.w.same_joint)
+        return total + self.w.roundness * self.per
+
     def cost(self, detail=False):
         w = self.w
         if self.dirty:
@@ -508,12 +524,47 @@ class Search:
         if v:
             self.srow[v][y] += 1; self.scol[v][x] += 1; self.size[v] += 1
         if d:
-            # a line's measures read its joint mask alone
-            self._set_rstat(y, self.line(self.rcache[y], self.rows[y], row) + (rs[2] + d,))
-            self._set_cstat(x, self.line(self.ccache[x], self.cols[x], col) + (cs[2] + d,))
-        window = self.window
+            # a line's measures read its joint mask alone: _set_rstat and
+            # _set_cstat of line(), spelled out
+            key = bytes(row).translate(_MASK)
+            cache = self.rcache[y]
+            r = cache.get(key)
+            if r is None:
+                if len(cache) >= _LINE_CACHE:
+                    cache.clear()
+                r = cache[key] = self._mask_stats(self.rows[y], key)
+            a, b = r[0], rs[0]
+            if a is not b:
+                h = self.rh
+                h[0] += a[0] - b[0]; h[1] += a[1] - b[1]; h[2] += a[2] - b[2]; h[3] += a[3] - b[3]
+            over = self.over + r[1] - rs[1]
+            self.rstat[y] = r + (rs[2] + d,)
+            key = bytes(col).translate(_MASK)
+            cache = self.ccache[x]
+            r = cache.get(key)
+            if r is None:
+                if len(cache) >= _LINE_CACHE:
+                    cache.clear()
+                r = cache[key] = self._mask_stats(self.cols[x], key)
+            a, b = r[0], cs[0]
+            if a is not b:
+                h = self.ch
+                h[0] += a[0] - b[0]; h[1] += a[1] - b[1]; h[2] += a[2] - b[2]; h[3] += a[3] - b[3]
+            self.over = over + r[1] - cs[1]
+            joints = cs[2] + d
+            miss = self.colmiss[x]
+            self.jcol += miss[joints] - miss[cs[2]]
+            self.cstat[x] = r + (joints,)
+        # window() of each 2 x 2 window holding the cell, spelled out
         for k in wins:
-            new = window(*k)
+            wx, wy = k
+            r0, r1 = L[wy], L[wy + 1]
+            a, b, c, e = r0[wx], r1[wx + 1], r1[wx], r0[wx + 1]
+            new = []
+            if a and b and a != b and c == 0 and e == 0:
+                new.append((a, b) if a < b else (b, a))
+            if c and e and c != e and a == 0 and b == 0:
+                new.append((c, e) if c < e else (e, c))
             if new != win[k]:
                 self._set_win(k, new)
         return undo
@@ -735,7 +786,7 @@ class Search:
                 self.dirty.clear()
                 continue
             kept = self.kept()
-            new = self.cost()
+            new = self.step_cost()
             if metropolis_base(self.rng, new - cur, t, 2.718):
                 cur = new
                 if cur < best:
