@@ -145,6 +145,9 @@ _SIMPLE = tuple(_ring_simple(m) for m in range(256))
 # the 2 x 2 windows holding each cell, by (x, y)
 _WINS = {(x, y): tuple((wx, wy) for wx in (x - 1, x) for wy in (y - 1, y) if 0 <= wx < W - 1 and 0 <= wy < H - 1)
          for y in range(H) for x in range(W)}
+# the cells beside each cell inside the frame, by (x, y)
+_SIDES = {(x, y): tuple((x + dx, y + dy) for dx, dy in N4 if 0 <= x + dx < W and 0 <= y + dy < H)
+          for y in range(H) for x in range(W)}
 
 
 class Search:
@@ -257,15 +260,16 @@ class Search:
                 self.win[(x, y)] = self.window(x, y)
                 for k in self.win[(x, y)]:
                     self.pairs[k] = self.pairs.get(k, 0) + 1
-        self.srow = {s: [0] * H for s in w.boxes}
-        self.scol = {s: [0] * W for s in w.boxes}
+        # each stone's cells per row and column, as bytes (no count reaches 256)
+        self.srow = {s: bytearray(H) for s in w.boxes}
+        self.scol = {s: bytearray(W) for s in w.boxes}
         self.per = 0
         for y in range(H):
             for x in range(W):
                 s = L[y][x]
                 if s:
-                    self.srow.setdefault(s, [0] * H)[y] += 1
-                    self.scol.setdefault(s, [0] * W)[x] += 1
+                    self.srow.setdefault(s, bytearray(H))[y] += 1
+                    self.scol.setdefault(s, bytearray(W))[x] += 1
         self.per = sum(self.edges(x, y) for y in range(H) for x in range(W) if L[y][x])
         self.rcount = [sum(1 for y in range(y0, y1 + 1) for x in range(x0, x1 + 1) if L[y][x] == 0)
                        for x0, x1, y0, y1, _ in w.joint_regions]
@@ -417,9 +421,9 @@ class Search:
             # stone_cost and first, from one look at the stone's rows
             n = size[s]
             if n:
-                b = bytes(srow[s])
+                b = srow[s]
                 y0, y1 = H - len(b.lstrip(b"\0")), len(b.rstrip(b"\0")) - 1
-                b = bytes(scol[s])
+                b = scol[s]
                 x0, x1 = W - len(b.lstrip(b"\0")), len(b.rstrip(b"\0")) - 1
                 bx0, bx1, by0, by1 = boxes[s]
                 c = ws * abs(n - sizes[s]) + wb * (abs(x0 - bx0) + abs(x1 - bx1) + abs(y0 - by0) + abs(y1 - by1))
@@ -500,7 +504,8 @@ class Search:
         row = L[y]
         old = row[x]
         win = self.win
-        wins = _WINS[(x, y)]
+        xy = (x, y)
+        wins = _WINS[xy]
         rs, cs = self.rstat[y], self.cstat[x]
         undo = (x, y, old, rs, cs, [win[k] for k in wins], self.per)
         d = (v == 0) - (old == 0)
@@ -511,10 +516,8 @@ class Search:
             # the cell's own joint sides come or go, and each stone beside
             # it gains or loses the side it shares with the cell
             n = 0
-            for dx, dy in N4:
-                nx, ny = x + dx, y + dy
-                if 0 <= nx < W and 0 <= ny < H:
-                    n += 1 if L[ny][nx] == 0 else -1
+            for nx, ny in _SIDES[xy]:
+                n += 1 if L[ny][nx] == 0 else -1
             self.per += n if v else -n
         if old:
             self.srow[old][y] -= 1; self.scol[old][x] -= 1; self.size[old] -= 1
