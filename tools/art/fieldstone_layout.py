@@ -312,6 +312,9 @@ class Search:
         # each stone's box, row and column counts and size, for targeted()
         self.sboxes = [(s, x0, x1, y0, y1, self.srow[s], self.scol[s], w.sizes[s])
                        for s, (x0, x1, y0, y1) in w.boxes.items()]
+        # each box's rows of cells the wall leaves free, [(y, [x])]
+        self.box_free = {s: [(y, [x for x in range(x0, x1 + 1) if (x, y) not in w.fixed]) for y in range(y0, y1 + 1)]
+                         for s, (x0, x1, y0, y1) in w.boxes.items()}
 
     def _col_miss(self, x, joints):
         """How far column x's joint cells lie outside the stated range (the
@@ -512,7 +515,17 @@ class Search:
         dirty = self.dirty
         dirty.add(old); dirty.add(v)
         if d:
-            self._joint_change(x, y, d)
+            # _joint_change(x, y, d), spelled out
+            regions = self.regions_at.get(xy)
+            if regions:
+                rc, want = self.rcount, self.rwant
+                for i in regions:
+                    have = rc[i]
+                    rc[i] = have + d
+                    self.rmiss += abs(have + d - want[i]) - abs(have - want[i])
+            other = self.other
+            if other is not None and other[y][x] == 0:
+                self.both += d
             # the cell's own joint sides come or go, and each stone beside
             # it gains or loses the side it shares with the cell
             n = 0
@@ -726,18 +739,25 @@ class Search:
             return None
         below = self.rng._randbelow
         s, miss = short[below(len(short))]
-        x0, x1, y0, y1 = w.boxes[s]
         cells = []
-        fixed, rng = w.fixed, self.rng
-        for y in range(y0, y1 + 1):
+        if miss:
+            # _randbelow(len(miss)) spelled out: whole draws of its bit
+            # length until one falls below it
+            nm = len(miss)
+            bits = nm.bit_length()
+            draw = self.rng.getrandbits
+        for y, xs in self.box_free[s]:
             row = L[y]
             up = L[y - 1] if y > 0 else None
             down = L[y + 1] if y < H - 1 else None
-            for x in range(x0, x1 + 1):
-                if row[x] or (x, y) in fixed:
+            for x in xs:
+                if row[x]:
                     continue
                 if miss:
-                    kind, i = miss[below(len(miss))]
+                    r = draw(bits)
+                    while r >= nm:
+                        r = draw(bits)
+                    kind, i = miss[r]
                     if (kind == "row" and abs(y - i) > 1) or (kind == "col" and abs(x - i) > 1):
                         continue
                 if ((x < W - 1 and row[x + 1] == s) or (x > 0 and row[x - 1] == s)
