@@ -601,8 +601,19 @@ class Search:
         x, y, old, rs, cs, wvals, per = u
         L = self.L
         v = L[y][x]
-        if (old == 0) != (v == 0):
-            self._joint_change(x, y, (old == 0) - (v == 0))
+        d = (old == 0) - (v == 0)
+        if d:
+            # _joint_change(x, y, d), spelled out
+            regions = self.regions_at.get((x, y))
+            if regions:
+                rc, want = self.rcount, self.rwant
+                for i in regions:
+                    have = rc[i]
+                    rc[i] = have + d
+                    self.rmiss += abs(have + d - want[i]) - abs(have - want[i])
+            other = self.other
+            if other is not None and other[y][x] == 0:
+                self.both += d
         dirty = self.dirty
         dirty.add(old); dirty.add(v)
         if v:
@@ -795,28 +806,29 @@ class Search:
         self.setup()
         cur = self.cost()
         best, bestL = cur, [r[:] for r in self.L]
+        propose, apply, undo, legal = self.propose, self.apply, self.undo, self.legal
+        step_cost, rng, dirty = self.step_cost, self.rng, self.dirty
         for i, t in cooling(steps, t0, t1):
-            m = self.propose()
+            m = propose()
             if m is None:
                 continue
-            us = [self.apply(x, y, v) for x, y, v in m]
-            legal = self.legal
+            us = [apply(x, y, v) for x, y, v in m]
             # the stones' kept costs stay those of the layout before the
             # move until cost() looks; a move undone puts them back
             if not all([legal(x, y) for x, y, v in m]):
                 for u in reversed(us):
-                    self.undo(u)
-                self.dirty.clear()
+                    undo(u)
+                dirty.clear()
                 continue
             kept = self.kept()
-            new = self.step_cost()
-            if metropolis_base(self.rng, new - cur, t, 2.718):
+            new = step_cost()
+            if metropolis_base(rng, new - cur, t, 2.718):
                 cur = new
                 if cur < best:
                     best, bestL = cur, [r[:] for r in self.L]
             else:
                 for u in reversed(us):
-                    self.undo(u)
+                    undo(u)
                 self.restore(kept)
             if log and i % 5000 == 0:
                 log(i, cur, best)
