@@ -402,10 +402,10 @@ class WallFit(Anneal):
         st = self.stint[s]
         st[0] += tn[0] - to[0]
         st[1] += tn[1] - to[1]
-        self.rsum[y] += csum(c) - csum(old)
-        if s in self.pm:
-            pm = self.pm[s]
-            dz = csum(c) - csum(old)
+        dz = CSUM[c] - CSUM[old]
+        self.rsum[y] += dz
+        pm = self.pm.get(s)
+        if pm is not None:
             pm[5] += (x - pm[0]) * dz
             pm[6] += (y - pm[1]) * dz
         h = self.thist[s]
@@ -442,9 +442,9 @@ class WallFit(Anneal):
         self.sn[s] += k
 
     def pix_cost(self, s, p, c):
-        tg = tint(c)
+        tg = TINT[c]
         T = self.T[s]
-        return 0.4 * (csum(c) - self.want[p]) ** 2 + 0.8 * ((tg[0] - T[0]) ** 2 + (tg[1] - T[1]) ** 2)
+        return 0.4 * (CSUM[c] - self.want[p]) ** 2 + 0.8 * ((tg[0] - T[0]) ** 2 + (tg[1] - T[1]) ** 2)
 
     def stone_figures(self, s):
         """Stone s's figures as stone_cost reads them, parsed once: (body

@@ -121,35 +121,42 @@ def candidates(row, avoid, strong=True, greys_only=False, warm_spread=2):
     return sorted(out, key=csum, reverse=True), T
 
 
+# the steps in light propose_pair draws from
+_PAIR_STEPS = (-2, -1, -1, 0, 1, 1, 2)
+
+
 def propose_pair(rng, free, val, bysum, cand):
     """One pixel to a near shade, or two pixels moved opposite ways so the
     stone's mean stays put, or two pixels swapping colours."""
-    p = free[rng.randrange(len(free))]
+    # _randbelow(n) is what randrange(n) and choice() draw
+    below = rng._randbelow
+    n = len(free)
+    p = free[below(n)]
     old = val[p]
     k = rng.random()
     if k < 0.15:
-        q = free[rng.randrange(len(free))]
+        q = free[below(n)]
         if q == p or val[q] == old:
             return None
         return [(p, val[q]), (q, old)]
     if k < 0.85:
-        opts = bysum.get(csum(old) + rng.choice((-2, -1, -1, 0, 1, 1, 2)))
+        opts = bysum.get(CSUM[old] + _PAIR_STEPS[below(7)])
         if not opts:
             return None
-        c = opts[rng.randrange(len(opts))]
+        c = opts[below(len(opts))]
     else:
-        c = cand[rng.randrange(len(cand))]
+        c = cand[below(len(cand))]
     if c == old:
         return None
     if rng.random() < 0.5:
         return [(p, c)]
-    q = free[rng.randrange(len(free))]
+    q = free[below(n)]
     if q == p:
         return None
-    opts = bysum.get(csum(val[q]) - (csum(c) - csum(old)))
+    opts = bysum.get(CSUM[val[q]] - (CSUM[c] - CSUM[old]))
     if not opts:
         return None
-    return [(p, c), (q, opts[rng.randrange(len(opts))])]
+    return [(p, c), (q, opts[below(len(opts))])]
 
 
 def cliff_face_tints():

@@ -145,6 +145,9 @@ _SIMPLE = tuple(_ring_simple(m) for m in range(256))
 # the 2 x 2 windows holding each cell, by (x, y)
 _WINS = {(x, y): tuple((wx, wy) for wx in (x - 1, x) for wy in (y - 1, y) if 0 <= wx < W - 1 and 0 <= wy < H - 1)
          for y in range(H) for x in range(W)}
+# the cells beside each cell inside the frame, by (x, y)
+_SIDES = {(x, y): tuple((x + dx, y + dy) for dx, dy in N4 if 0 <= x + dx < W and 0 <= y + dy < H)
+          for y in range(H) for x in range(W)}
 
 
 class Search:
@@ -198,9 +201,21 @@ class Search:
         if r is None:
             if len(cache) >= _LINE_CACHE:
                 cache.clear()
-            h, over = self.line_stats(cells, vals)
-            r = cache[key] = (tuple(h), over)
+            r = cache[key] = self._mask_stats(cells, key)
         return r
+
+    def _mask_stats(self, cells, key):
+        """line_stats from a line's joint mask: the joint runs are what
+        lies between its stone cells, the first and last touching the
+        frame."""
+        runs = key.split(b"\1")
+        bound = self.w.runs[1]
+        if max(map(len, runs)) >= bound:
+            h, over = self.line_stats(cells, key)
+            return tuple(h), over
+        inner = runs[1:-1]
+        one, two, three = inner.count(b"\0"), inner.count(b"\0\0"), inner.count(b"\0\0\0")
+        return (one, two, three, len(inner) - inner.count(b"") - one - two - three), 0
 
     def all_lines(self):
         rows = [[(x, y) for x in range(W)] for y in range(H)]
@@ -245,15 +260,16 @@ class Search:
                 self.win[(x, y)] = self.window(x, y)
                 for k in self.win[(x, y)]:
                     self.pairs[k] = self.pairs.get(k, 0) + 1
-        self.srow = {s: [0] * H for s in w.boxes}
-        self.scol = {s: [0] * W for s in w.boxes}
+        # each stone's cells per row and column, as bytes (no count reaches 256)
+        self.srow = {s: bytearray(H) for s in w.boxes}
+        self.scol = {s: bytearray(W) for s in w.boxes}
         self.per = 0
         for y in range(H):
             for x in range(W):
                 s = L[y][x]
                 if s:
-                    self.srow.setdefault(s, [0] * H)[y] += 1
-                    self.scol.setdefault(s, [0] * W)[x] += 1
+                    self.srow.setdefault(s, bytearray(H))[y] += 1
+                    self.scol.setdefault(s, bytearray(W))[x] += 1
         self.per = sum(self.edges(x, y) for y in range(H) for x in range(W) if L[y][x])
         self.rcount = [sum(1 for y in range(y0, y1 + 1) for x in range(x0, x1 + 1) if L[y][x] == 0)
                        for x0, x1, y0, y1, _ in w.joint_regions]
@@ -292,6 +308,13 @@ class Search:
         # the cost's weights and targets, read once
         self.wj, self.ww, self.wc = w.weights["joints"], w.weights["widths"], w.weights["contacts"]
         self.wa = w.weights.get("apart")
+        self.ws, self.wb = w.weights["size"], w.weights["box"]
+        # each stone's box, row and column counts and size, for targeted()
+        self.sboxes = [(s, x0, x1, y0, y1, self.srow[s], self.scol[s], w.sizes[s])
+                       for s, (x0, x1, y0, y1) in w.boxes.items()]
+        # each box's rows of cells the wall leaves free, [(y, [x])]
+        self.box_free = {s: [(y, [x for x in range(x0, x1 + 1) if (x, y) not in w.fixed]) for y in range(y0, y1 + 1)]
+                         for s, (x0, x1, y0, y1) in w.boxes.items()}
 
     def _col_miss(self, x, joints):
         """How far column x's joint cells lie outside the stated range (the
@@ -379,37 +402,46 @@ class Search:
         """Brings the changed stones' costs and first cells, and the sums
         kept over them, up to date."""
         pos, f, sc = self.pos, self.sfirst, self.scost
+        dirty = self.dirty
+        dirty.discard(0)
         last = len(f) - 1
         pairs = set()
-        for s in self.dirty:
-            if s:
-                j = pos[s]
-                if j > 0:
-                    pairs.add(j - 1)
-                if j < last:
-                    pairs.add(j)
-        inv = self.inv - sum(1 for j in pairs if f[j] > f[j + 1])
+        for s in dirty:
+            j = pos[s]
+            if j > 0:
+                pairs.add(j - 1)
+            if j < last:
+                pairs.add(j)
+        inv = self.inv
+        for j in pairs:
+            if f[j] > f[j + 1]:
+                inv -= 1
         w = self.w
-        ws, wb = w.weights["size"], w.weights["box"]
-        for s in self.dirty:
-            if s:
-                # stone_cost and first, from one look at the stone's rows
-                n = self.size[s]
-                if n:
-                    b = bytes(self.srow[s])
-                    y0, y1 = H - len(b.lstrip(b"\0")), len(b.rstrip(b"\0")) - 1
-                    b = bytes(self.scol[s])
-                    x0, x1 = W - len(b.lstrip(b"\0")), len(b.rstrip(b"\0")) - 1
-                    bx0, bx1, by0, by1 = w.boxes[s]
-                    c = ws * abs(n - w.sizes[s]) + wb * (abs(x0 - bx0) + abs(x1 - bx1) + abs(y0 - by0) + abs(y1 - by1))
-                    f[pos[s]] = y0 * W + self.L[y0].index(s)
-                else:
-                    c = 1000
-                    f[pos[s]] = 1 << 20
-                self.stotal += c - sc[s]
-                sc[s] = c
-        self.inv = inv + sum(1 for j in pairs if f[j] > f[j + 1])
-        self.dirty.clear()
+        ws, wb, boxes, sizes = self.ws, self.wb, w.boxes, w.sizes
+        size, srow, scol, L = self.size, self.srow, self.scol, self.L
+        stotal = self.stotal
+        for s in dirty:
+            # stone_cost and first, from one look at the stone's rows
+            n = size[s]
+            if n:
+                b = srow[s]
+                y0, y1 = H - len(b.lstrip(b"\0")), len(b.rstrip(b"\0")) - 1
+                b = scol[s]
+                x0, x1 = W - len(b.lstrip(b"\0")), len(b.rstrip(b"\0")) - 1
+                bx0, bx1, by0, by1 = boxes[s]
+                c = ws * abs(n - sizes[s]) + wb * (abs(x0 - bx0) + abs(x1 - bx1) + abs(y0 - by0) + abs(y1 - by1))
+                f[pos[s]] = y0 * W + L[y0].index(s)
+            else:
+                c = 1000
+                f[pos[s]] = 1 << 20
+            stotal += c - sc[s]
+            sc[s] = c
+        self.stotal = stotal
+        for j in pairs:
+            if f[j] > f[j + 1]:
+                inv += 1
+        self.inv = inv
+        dirty.clear()
 
     def kept(self):
         """The kept stone costs a move's changed stones will overwrite."""
@@ -424,6 +456,22 @@ class Search:
             sc[s] = c
             f[pos[s]] = first
         self.dirty.clear()
+
+    def step_cost(self):
+        """cost() as run() reads it: the same sum, added in the same order."""
+        if self.dirty:
+            self._refresh()
+        rh, ch = self.rh, self.ch
+        w0, w1 = self.w.widths
+        c0, c1 = self.w.contacts
+        total = ((self.stotal + 20 * self.inv + self.wj * (self.rmiss + self.jcol)
+                  + self.ww * (abs(rh[0] - w0[0]) + abs(rh[1] - w0[1]) + abs(rh[2] - w0[2]) + abs(rh[3] - w0[3])
+                               + abs(ch[0] - w1[0]) + abs(ch[1] - w1[1]) + abs(ch[2] - w1[2]) + abs(ch[3] - w1[3]))
+                  + 3 * self.over)
+                 + self.wc * (abs(self.cc - c0) + 1.5 * abs(self.np - c1)))
+        if self.other is not None:
+            total += self.wa * abs(self.both - self.w.same_joint)
+        return total + self.w.roundness * self.per
 
     def cost(self, detail=False):
         w = self.w
@@ -456,61 +504,133 @@ class Search:
     def apply(self, x, y, v):
         """Sets (x, y) to v and updates the caches; returns an undo record."""
         L = self.L
-        old = L[y][x]
+        row = L[y]
+        old = row[x]
         win = self.win
-        wins = _WINS[(x, y)]
-        undo = (x, y, old, self.rstat[y], self.cstat[x], {k: win[k] for k in wins}, self.per)
-        self._joint_change(x, y, (v == 0) - (old == 0))
-        self.dirty.add(old); self.dirty.add(v)
-        if (old == 0) != (v == 0):
+        xy = (x, y)
+        wins = _WINS[xy]
+        rs, cs = self.rstat[y], self.cstat[x]
+        undo = (x, y, old, rs, cs, [win[k] for k in wins], self.per)
+        d = (v == 0) - (old == 0)
+        dirty = self.dirty
+        dirty.add(old); dirty.add(v)
+        if d:
+            # _joint_change(x, y, d), spelled out
+            regions = self.regions_at.get(xy)
+            if regions:
+                rc, want = self.rcount, self.rwant
+                for i in regions:
+                    have = rc[i]
+                    rc[i] = have + d
+                    self.rmiss += abs(have + d - want[i]) - abs(have - want[i])
+            other = self.other
+            if other is not None and other[y][x] == 0:
+                self.both += d
             # the cell's own joint sides come or go, and each stone beside
             # it gains or loses the side it shares with the cell
-            d = 0
-            for dx, dy in N4:
-                nx, ny = x + dx, y + dy
-                if 0 <= nx < W and 0 <= ny < H:
-                    d += 1 if L[ny][nx] == 0 else -1
-            self.per += d if v else -d
+            n = 0
+            for nx, ny in _SIDES[xy]:
+                n += 1 if L[ny][nx] == 0 else -1
+            self.per += n if v else -n
         if old:
             self.srow[old][y] -= 1; self.scol[old][x] -= 1; self.size[old] -= 1
-        L[y][x] = v
+        row[x] = v
         col = self.colv[x]
         col[y] = v
         if v:
             self.srow[v][y] += 1; self.scol[v][x] += 1; self.size[v] += 1
-        d = (v == 0) - (old == 0)
-        self._set_rstat(y, self.line(self.rcache[y], self.rows[y], L[y]) + (self.rstat[y][2] + d,))
-        self._set_cstat(x, self.line(self.ccache[x], self.cols[x], col) + (self.cstat[x][2] + d,))
+        if d:
+            # a line's measures read its joint mask alone: _set_rstat and
+            # _set_cstat of line(), spelled out
+            key = bytes(row).translate(_MASK)
+            cache = self.rcache[y]
+            r = cache.get(key)
+            if r is None:
+                if len(cache) >= _LINE_CACHE:
+                    cache.clear()
+                r = cache[key] = self._mask_stats(self.rows[y], key)
+            a, b = r[0], rs[0]
+            if a is not b:
+                h = self.rh
+                h[0] += a[0] - b[0]; h[1] += a[1] - b[1]; h[2] += a[2] - b[2]; h[3] += a[3] - b[3]
+            over = self.over + r[1] - rs[1]
+            self.rstat[y] = r + (rs[2] + d,)
+            key = bytes(col).translate(_MASK)
+            cache = self.ccache[x]
+            r = cache.get(key)
+            if r is None:
+                if len(cache) >= _LINE_CACHE:
+                    cache.clear()
+                r = cache[key] = self._mask_stats(self.cols[x], key)
+            a, b = r[0], cs[0]
+            if a is not b:
+                h = self.ch
+                h[0] += a[0] - b[0]; h[1] += a[1] - b[1]; h[2] += a[2] - b[2]; h[3] += a[3] - b[3]
+            self.over = over + r[1] - cs[1]
+            joints = cs[2] + d
+            miss = self.colmiss[x]
+            self.jcol += miss[joints] - miss[cs[2]]
+            self.cstat[x] = r + (joints,)
+        # window() of each 2 x 2 window holding the cell, spelled out
         for k in wins:
-            self._set_win(k, self.window(*k))
+            wx, wy = k
+            r0, r1 = L[wy], L[wy + 1]
+            a, b, c, e = r0[wx], r1[wx + 1], r1[wx], r0[wx + 1]
+            new = []
+            if a and b and a != b and c == 0 and e == 0:
+                new.append((a, b) if a < b else (b, a))
+            if c and e and c != e and a == 0 and b == 0:
+                new.append((c, e) if c < e else (e, c))
+            if new != win[k]:
+                self._set_win(k, new)
         return undo
 
     def _joint_change(self, x, y, d):
         if d:
-            rc, want = self.rcount, self.rwant
-            for i in self.regions_at.get((x, y), ()):
-                have = rc[i]
-                rc[i] = have + d
-                self.rmiss += abs(have + d - want[i]) - abs(have - want[i])
+            regions = self.regions_at.get((x, y))
+            if regions:
+                rc, want = self.rcount, self.rwant
+                for i in regions:
+                    have = rc[i]
+                    rc[i] = have + d
+                    self.rmiss += abs(have + d - want[i]) - abs(have - want[i])
             if self.other is not None and self.other[y][x] == 0:
                 self.both += d
 
     def undo(self, u):
-        x, y, old, rs, cs, wins, per = u
-        v = self.L[y][x]
-        self._joint_change(x, y, (old == 0) - (v == 0))
-        self.dirty.add(old); self.dirty.add(v)
+        x, y, old, rs, cs, wvals, per = u
+        L = self.L
+        v = L[y][x]
+        d = (old == 0) - (v == 0)
+        if d:
+            # _joint_change(x, y, d), spelled out
+            regions = self.regions_at.get((x, y))
+            if regions:
+                rc, want = self.rcount, self.rwant
+                for i in regions:
+                    have = rc[i]
+                    rc[i] = have + d
+                    self.rmiss += abs(have + d - want[i]) - abs(have - want[i])
+            other = self.other
+            if other is not None and other[y][x] == 0:
+                self.both += d
+        dirty = self.dirty
+        dirty.add(old); dirty.add(v)
         if v:
             self.srow[v][y] -= 1; self.scol[v][x] -= 1; self.size[v] -= 1
-        self.L[y][x] = old
+        L[y][x] = old
         self.colv[x][y] = old
         if old:
             self.srow[old][y] += 1; self.scol[old][x] += 1; self.size[old] += 1
-        self._set_rstat(y, rs)
-        self._set_cstat(x, cs)
+        if self.rstat[y] is not rs:
+            self._set_rstat(y, rs)
+        if self.cstat[x] is not cs:
+            self._set_cstat(x, cs)
         self.per = per
-        for k, v in wins.items():
-            self._set_win(k, v)
+        win = self.win
+        for k, w in zip(_WINS[(x, y)], wvals):
+            if win[k] is not w:
+                self._set_win(k, w)
 
     @staticmethod
     def _wins(x, y):
@@ -547,14 +667,17 @@ class Search:
         taken into one of its two stones while the other stone's pixels
         beside it turn joint (the joint moves over by one)."""
         L = self.L
-        k = self.rng.random()
+        rng = self.rng
+        k = rng.random()
         if k < 0.3:
             m = self.targeted()
             if m is not None:
                 return m
         elif k < 0.6:
             return self.moved_pixel()
-        x, y = self.rng.randrange(W), self.rng.randrange(H)
+        # _randbelow(n) is what randrange(n) and choice() draw
+        below = rng._randbelow
+        x, y = below(W), below(H)
         if (x, y) in self.w.fixed:
             return None
         s = L[y][x]
@@ -565,7 +688,7 @@ class Search:
                 return [(x, y, t)] if self.in_box(t, x, y) else None
             if len(nb) != 2:
                 return None
-            t = self.rng.choice(sorted(nb))
+            t = sorted(nb)[below(2)]
             if not self.in_box(t, x, y):
                 return None
             out = []
@@ -590,12 +713,14 @@ class Search:
         it, beside that stone alone, is taken into the stone: sizes and the
         joint pixels of the area stay as they were."""
         L, w, rng = self.L, self.w, self.rng
-        x, y = rng.randrange(W), rng.randrange(H)
+        below = rng._randbelow
+        x, y = below(W), below(H)
         s = L[y][x]
         if not s or (x, y) in w.fixed or not self.edges(x, y) or not self.simple(x, y, s):
             return None
         for _ in range(12):
-            u, v = x + rng.randint(-4, 4), y + rng.randint(-4, 4)
+            # randint(-4, 4) draws -4 + _randbelow(9)
+            u, v = x + below(9) - 4, y + below(9) - 4
             if not (0 <= u < W and 0 <= v < H) or L[v][u] or (u, v) in w.fixed or not self.in_box(s, u, v):
                 continue
             if self.stone_neighbours(u, v) != {s}:
@@ -612,33 +737,38 @@ class Search:
         other stones' cells beside that cell turn joint."""
         w, L = self.w, self.L
         short = []
-        srow, scol, size, sizes = self.srow, self.scol, self.size, w.sizes
-        for s, (x0, x1, y0, y1) in w.boxes.items():
-            rows, cols = srow[s], scol[s]
-            if rows[y0] and rows[y1] and cols[x0] and cols[x1] and size[s] >= sizes[s]:
+        for s, x0, x1, y0, y1, rows, cols, want in self.sboxes:
+            if rows[y0] and rows[y1] and cols[x0] and cols[x1] and self.size[s] >= want:
                 continue
             miss = []
             if not rows[y0]: miss.append(("row", y0))
             if not rows[y1]: miss.append(("row", y1))
             if not cols[x0]: miss.append(("col", x0))
             if not cols[x1]: miss.append(("col", x1))
-            if miss or self.size[s] < w.sizes[s]:
-                short.append((s, miss))
+            short.append((s, miss))
         if not short:
             return None
-        s, miss = short[self.rng.randrange(len(short))]
-        x0, x1, y0, y1 = w.boxes[s]
+        below = self.rng._randbelow
+        s, miss = short[below(len(short))]
         cells = []
-        fixed, rng = w.fixed, self.rng
-        for y in range(y0, y1 + 1):
+        if miss:
+            # _randbelow(len(miss)) spelled out: whole draws of its bit
+            # length until one falls below it
+            nm = len(miss)
+            bits = nm.bit_length()
+            draw = self.rng.getrandbits
+        for y, xs in self.box_free[s]:
             row = L[y]
             up = L[y - 1] if y > 0 else None
             down = L[y + 1] if y < H - 1 else None
-            for x in range(x0, x1 + 1):
-                if row[x] or (x, y) in fixed:
+            for x in xs:
+                if row[x]:
                     continue
                 if miss:
-                    kind, i = miss[rng.randrange(len(miss))]
+                    r = draw(bits)
+                    while r >= nm:
+                        r = draw(bits)
+                    kind, i = miss[r]
                     if (kind == "row" and abs(y - i) > 1) or (kind == "col" and abs(x - i) > 1):
                         continue
                 if ((x < W - 1 and row[x + 1] == s) or (x > 0 and row[x - 1] == s)
@@ -646,7 +776,7 @@ class Search:
                     cells.append((x, y))
         if not cells:
             return None
-        x, y = cells[self.rng.randrange(len(cells))]
+        x, y = cells[below(len(cells))]
         out = []
         for dx, dy in N4:
             nx, ny = x + dx, y + dy
@@ -676,28 +806,29 @@ class Search:
         self.setup()
         cur = self.cost()
         best, bestL = cur, [r[:] for r in self.L]
+        propose, apply, undo, legal = self.propose, self.apply, self.undo, self.legal
+        step_cost, rng, dirty = self.step_cost, self.rng, self.dirty
         for i, t in cooling(steps, t0, t1):
-            m = self.propose()
+            m = propose()
             if m is None:
                 continue
-            us = [self.apply(x, y, v) for x, y, v in m]
-            legal = self.legal
+            us = [apply(x, y, v) for x, y, v in m]
             # the stones' kept costs stay those of the layout before the
             # move until cost() looks; a move undone puts them back
             if not all([legal(x, y) for x, y, v in m]):
                 for u in reversed(us):
-                    self.undo(u)
-                self.dirty.clear()
+                    undo(u)
+                dirty.clear()
                 continue
             kept = self.kept()
-            new = self.cost()
-            if metropolis_base(self.rng, new - cur, t, 2.718):
+            new = step_cost()
+            if metropolis_base(rng, new - cur, t, 2.718):
                 cur = new
                 if cur < best:
                     best, bestL = cur, [r[:] for r in self.L]
             else:
                 for u in reversed(us):
-                    self.undo(u)
+                    undo(u)
                 self.restore(kept)
             if log and i % 5000 == 0:
                 log(i, cur, best)

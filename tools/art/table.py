@@ -98,7 +98,7 @@ ROWS = [
     row("paint_fieldstone", ["draw_cliff1", "draw_cliff2"],
         ["tiles/tile2.png", "cliff/cliff3.png", "cliff/cliff4.png", "tiles/tile1.png", "tiles/tile2right.png",
          "tiles/tile3.png", "tiles/tile3stairs.png", "doors/cave1.png", "doors/cave2.png", "doors/door2.png",
-         "doors/gnome_door.png", "walls/wall1.png"], procs=2, minutes=7),
+         "doors/gnome_door.png", "walls/wall1.png"], procs=2, minutes=5),
     # furniture
     row("paint_table3", ["draw_table3"]),
     row("paint_table5", ["draw_table5"], ["furniture/table3.png"], minutes=1),
