@@ -148,7 +148,7 @@ TEST(FigureKinds, RowsLeftOfTheFrame)
 }
 
 // The shared table of rules, which the painting scripts' reader is held to
-// as well (tools/art/test_colour_rules.py).
+// as well (tools/art/tests/test_colour_rules.py).
 TEST(ColourRule, MeetsTheSharedTable)
 {
     std::ifstream in(ELFSHORE_TEST_DIR "/colour_rules.json");

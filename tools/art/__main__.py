@@ -29,7 +29,8 @@ import subprocess
 import sys
 import time
 
-from . import check_folder, paths
+from . import check_folder
+from .kit import paths
 from .table import EVERY, RECORD, ROWS, Row
 
 ROOT = paths.ROOT

@@ -51,16 +51,16 @@ ROWS = [
              "traded by hand (0x0423 at tile (63,7), 0x0843 at tile (37,0)) so the bank's foot holds "
              "more 0x0843 than 0x0423"),
     # floor and wall tiles
-    row("paint_moss_edges", ["draw_tile2right"]),
-    row("paint_moss_tile", ["draw_tile2"]),
-    row("paint_cobble", ["draw_tile1"]),
-    row("paint_brick", ["draw_tile3"]),
-    row("paint_brick_stairs", ["draw_tile3stairs"]),
+    row("paint_tile2_edges", ["draw_tile2right"]),
+    row("paint_tile2", ["draw_tile2"]),
+    row("paint_tile1", ["draw_tile1"]),
+    row("paint_tile3", ["draw_tile3"]),
+    row("paint_tile3_stairs", ["draw_tile3stairs"]),
     row("paint_tile4", ["draw_tile4"]),
     row("paint_tile4_stairs", ["draw_tile4stairs"]),
-    row("paint_brick_corner", ["draw_tile4leftupcorner"]),
-    row("paint_small_brick", ["draw_tile5", "draw_tile5leftupcorner"]),
-    row("paint_doorway", ["draw_tile5rightdoor"]),
+    row("paint_tile4_corner", ["draw_tile4leftupcorner"]),
+    row("paint_tile5", ["draw_tile5", "draw_tile5leftupcorner"]),
+    row("paint_tile5_door", ["draw_tile5rightdoor"]),
     # doors and stairs
     row("paint_gnome_door", ["draw_gnome_door", "draw_cave2"]),
     row("paint_cave1", ["draw_cave1"]),
@@ -119,7 +119,7 @@ ROWS = [
     row("paint_kobolds", ["draw_koboldwizard1", "draw_koboldwizard3", "draw_kobold1", "draw_kobold1_spear"]),
     row("paint_troll", ["draw_troll1", "draw_troll2", "draw_troll3"]),
     row("paint_creatures", ["draw_ghost1", "draw_ooze1", "draw_skeleton1"]),
-    row("paint_items", ["draw_chest1", "draw_bag1"]),
+    row("paint_bag_and_chest", ["draw_chest1", "draw_bag1"]),
     # the corner joint's likeness bounds hold against every picture of the game
     row("paint_wall_joint", ["draw_housewallleftcorner2"], EVERY, minutes=1),
 ]

@@ -1,7 +1,7 @@
 // Colour rules: small conditions on a colour's 5-bit channels, used by the
 // figure check to name colour families, sketch marks and regions, and the
 // measures averaged over regions. One grammar for every figure kind (the
-// painting scripts' tools/art/colour_rules.py reads the same; the cases in
+// painting scripts' tools/art/kit/colour_rules.py reads the same; the cases in
 // tests/colour_rules.json hold both to it):
 //
 //   rule    := all ("or" all)*

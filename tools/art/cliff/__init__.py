@@ -1,0 +1,1 @@
+"""The cliff faces and the two fieldstone walls (assets/cliff)."""

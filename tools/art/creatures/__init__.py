@@ -1,0 +1,1 @@
+"""The hero, the folk and the creatures."""

@@ -1,0 +1,1 @@
+"""Doors, cave mouths and the stairwell (assets/doors)."""

@@ -1,0 +1,1 @@
+"""Tables, benches, the bar, chairs, beds, fireplaces, and the bag and chest."""

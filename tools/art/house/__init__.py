@@ -1,0 +1,1 @@
+"""The buildings: the house fronts, the tower top and the wizard's house."""

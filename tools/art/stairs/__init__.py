@@ -1,0 +1,1 @@
+"""The wooden staircases seen from the side (assets/stairs)."""

@@ -1,0 +1,1 @@
+"""The floor and wall tiles: cobbles, mossy rock, the brick tiles, their stairs, corners and doorway."""

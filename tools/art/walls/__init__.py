@@ -1,0 +1,1 @@
+"""The house wall pieces: the straight pieces, posts, beam, corners, the corner joint and the stone block."""
