@@ -414,7 +414,7 @@ def front_cells():
     upright's own cells; the own cells as {cell: own colour}; the copied
     cells under the front's pane rectangles and under its roof."""
     from . import house3_source as src
-    from . import paint_house4 as front
+    from . import house4_pieces as front
     stored = lay.stored_cells()
     own_at = {(x, y): c for y, cs in front.UPRIGHT.items() for x, c in cs}
     where = {}
@@ -732,7 +732,7 @@ def trade_examples(cv: Canvas) -> None:
 def settle_front_orders(cv: Canvas) -> None:
     """The front of room 20 leads each colour group with the colours its
     description names (house3_front_orders.py)."""
-    from . import paint_house4 as front
+    from . import house4_pieces as front
     copied, own, _, _ = front_cells()
     own_colours = Counter(c for cells in front.UPRIGHT.values() for _, c in cells)
     protected = set(fixed_pixels()) | set(SHORT_RUNS) | set(own) | {c for t in EXAMPLE_TRADES for c in t}
