@@ -1151,20 +1151,7 @@ class CountFit(Anneal):
         if self.pair_terms:
             d += self._pair_delta(cell, old, new)
         colour[cell] = new
-        # the index of cells by colour: out of old's list (the last cell
-        # taking its place), onto the end of new's
-        where, where_pos = self.where, self.where_pos
-        lst = where[old]
-        i = where_pos.pop(cell)
-        last = lst.pop()
-        if last != cell:
-            lst[i] = last
-            where_pos[last] = i
-        lst = where.get(new)
-        if lst is None:
-            lst = where[new] = []
-        where_pos[cell] = len(lst)
-        lst.append(cell)
+        self._reindex(cell, old, new)
         for term in self.cell_terms_of.get(cell, ()):
             s = term["sets"][cell]
             dv = self._in(new, s) - self._in(old, s)
@@ -1180,6 +1167,22 @@ class CountFit(Anneal):
                 b[5] = ok
         return d
 
+    def _reindex(self, cell, old, new) -> None:
+        """The index of cells by colour: cell out of old's list (the last
+        cell taking its place), onto the end of new's."""
+        where, where_pos = self.where, self.where_pos
+        lst = where[old]
+        i = where_pos.pop(cell)
+        last = lst.pop()
+        if last != cell:
+            lst[i] = last
+            where_pos[last] = i
+        lst = where.get(new)
+        if lst is None:
+            lst = where[new] = []
+        where_pos[cell] = len(lst)
+        lst.append(cell)
+
     def _undo(self, cell, new) -> None:
         """_set(cell, new) for a move being taken back: the same updates,
         without working out the change of cost."""
@@ -1193,18 +1196,7 @@ class CountFit(Anneal):
         for r in self.of_cell[cell]:
             r.undo(old, new)
         colour[cell] = new
-        where, where_pos = self.where, self.where_pos
-        lst = where[old]
-        i = where_pos.pop(cell)
-        last = lst.pop()
-        if last != cell:
-            lst[i] = last
-            where_pos[last] = i
-        lst = where.get(new)
-        if lst is None:
-            lst = where[new] = []
-        where_pos[cell] = len(lst)
-        lst.append(cell)
+        self._reindex(cell, old, new)
 
     def total(self) -> float:
         t = sum(self.cost(c, self.colour[c]) for c in self.cells)
