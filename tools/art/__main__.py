@@ -147,6 +147,18 @@ def run_one(script: str, out: str) -> int:
     return 1 if problems else 0
 
 
+def start_order(rows: list, needs: dict) -> list:
+    """The rows in the order to start them when ready: by the longest chain
+    of minutes from a row through the rows that wait on it, so that the
+    scripts a long one reads from run early too; table order among equals.
+    `rows` are in table order (a row after the rows it waits on)."""
+    rank = {}
+    for r in reversed(rows):
+        rank[r.script] = r.minutes + max((rank[s.script] for s in rows
+                                          if s.script in rank and r.script in needs[s.script]), default=0)
+    return sorted(rows, key=lambda r: -rank[r.script])
+
+
 def run_rows(rows: list, out: str, jobs: int, log_dir: str | None) -> dict:
     """Runs the rows' scripts, each in its own process, up to `jobs`
     processes at once, a row only after the chosen rows painting what it
@@ -155,17 +167,16 @@ def run_rows(rows: list, out: str, jobs: int, log_dir: str | None) -> dict:
     painter = {png: r.script for r in rows for png in writes(r, pngs)}
     needs = {r.script: {s.script for s in rows if s is not r} if r.reads == EVERY else
              {painter[p] for p in r.reads if p in painter and painter[p] != r.script} for r in rows}
-    waiting = list(rows)
+    waiting = start_order(rows, needs)
     running = {}   # script -> (Popen, start, log file or None)
     results = {}
     env = dict(os.environ, PYTHONHASHSEED="0")
     tools = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
     while waiting or running:
-        busy = sum(next(r.procs for r in rows if r.script == s) for s in running)
-        for r in sorted(waiting, key=lambda r: -r.minutes):   # long ones first, else table order
+        for r in list(waiting):
+            if len(running) >= jobs:
+                break
             if needs[r.script] - set(results):
-                continue
-            if running and busy + r.procs > jobs:
                 continue
             if any(results[s][0] != 0 for s in needs[r.script]):
                 results[r.script] = (1, 0.0)
@@ -176,7 +187,6 @@ def run_rows(rows: list, out: str, jobs: int, log_dir: str | None) -> dict:
             cmd = [sys.executable, "-m", __package__, "--run-one", r.script, "--out", out]
             proc = subprocess.Popen(cmd, cwd=tools, env=env, stdout=log, stderr=subprocess.STDOUT if log else None)
             running[r.script] = (proc, time.time(), log)
-            busy += r.procs
             waiting.remove(r)
             print(f"{r.script}: started", flush=True)
         if not running:

@@ -11,9 +11,12 @@ alone. `reads` may be `EVERY`: the script compares its picture with every
 other picture of the game, so it runs after every other row. A picture a
 row reads before the row that paints it runs (two scripts whose figures
 refer to each other) is listed under `committed`: it is read as committed.
-`procs` is how many processes a run takes (the fieldstone walls
-lay out both walls at once); `minutes`, roughly how long it runs, so the
-long ones start first.
+`minutes` is roughly how long it runs on one core: the entry starts first
+the scripts on the longest chain of minutes (a long script and the
+scripts it waits for). Each script counts as one job, though the
+fieldstone walls lay out both walls in two processes for part of their
+run: the cores are then shared for a while rather than one left idle for
+the rest of it.
 """
 from __future__ import annotations
 
@@ -31,13 +34,12 @@ class Row:
     reads: tuple = ()
     state: str = REPRODUCIBLE
     committed: tuple = ()
-    procs: int = 1
     minutes: float = 0
     note: str = ""
 
 
-def row(script, pictures, reads=(), state=REPRODUCIBLE, committed=(), procs=1, minutes=0, note=""):
-    return Row(script, tuple(pictures), tuple(reads), state, tuple(committed), procs, minutes, note)
+def row(script, pictures, reads=(), state=REPRODUCIBLE, committed=(), minutes=0, note=""):
+    return Row(script, tuple(pictures), tuple(reads), state, tuple(committed), minutes, note)
 
 
 ROWS = [
@@ -98,7 +100,7 @@ ROWS = [
     row("paint_fieldstone", ["draw_cliff1", "draw_cliff2"],
         ["tiles/tile2.png", "cliff/cliff3.png", "cliff/cliff4.png", "tiles/tile1.png", "tiles/tile2right.png",
          "tiles/tile3.png", "tiles/tile3stairs.png", "doors/cave1.png", "doors/cave2.png", "doors/door2.png",
-         "doors/gnome_door.png", "walls/wall1.png"], procs=2, minutes=5),
+         "doors/gnome_door.png", "walls/wall1.png"], minutes=7),
     # furniture
     row("paint_table3", ["draw_table3"]),
     row("paint_table5", ["draw_table5"], ["furniture/table3.png"], minutes=1),

@@ -23,6 +23,14 @@ class Table(unittest.TestCase):
             with self.subTest(script=r.script):
                 entry.script_module(r.script)   # one file of that name in the package
 
+    def test_long_chains_start_first(self):
+        rows = [row("paint_a", ["draw_a"]), row("paint_short", ["draw_s"], minutes=1),
+                row("paint_long", ["draw_l"], ["f/a.png"], minutes=5), row("paint_b", ["draw_b"])]
+        needs = {"paint_a": set(), "paint_short": set(), "paint_long": {"paint_a"}, "paint_b": set()}
+        order = [r.script for r in entry.start_order(rows, needs)]
+        # the long script's source first, though it takes no time itself
+        self.assertEqual(order, ["paint_a", "paint_long", "paint_short", "paint_b"])
+
     def test_faults_are_named(self):
         pngs = {"draw_a": "f/a.png", "draw_b": "f/b.png"}
         cases = [
