@@ -87,29 +87,6 @@ def metropolis_tie(rng: random.Random, d: float, t: float, keep_tie) -> bool:
     return metropolis(rng, d, t) and (d != 0 or keep_tie())
 
 
-def choice_where(rng: random.Random, seq, label, want):
-    """rng.choice(seq) drawn again and again until label[item] == want:
-    the same draws as that loop (choice is seq[_randbelow(len(seq))]),
-    without the cost of two calls a draw; for searches that draw many
-    times. Falls back to the plain loop on an RNG that draws otherwise."""
-    n = len(seq)
-    if type(rng).choice is not random.Random.choice or \
-            type(rng)._randbelow is not random.Random._randbelow_with_getrandbits:
-        while True:
-            q = rng.choice(seq)
-            if label[q] == want:
-                return q
-    getrandbits = rng.getrandbits
-    k = n.bit_length()
-    while True:
-        r = getrandbits(k)
-        while r >= n:
-            r = getrandbits(k)
-        q = seq[r]
-        if label[q] == want:
-            return q
-
-
 class Anneal:
     """The annealing skeleton a solver builds on: its RNG, the Metropolis
     rule and the loop. A solver defines step(it, t) for one move."""

@@ -7,7 +7,7 @@ import random
 import unittest
 
 from ..kit.pixart import Canvas
-from ..kit.solve import (Anneal, ColourAnneal, CountFit, LinkedFit, SwapFit, TermFit, choice_where, cooling, falling,
+from ..kit.solve import (Anneal, ColourAnneal, CountFit, LinkedFit, SwapFit, TermFit, cooling, falling,
                     fit_counts, metropolis, metropolis_base, metropolis_tie, out_of, rank_assign, schedule,
                     square_cooling, squared_out, trade_counts)
 
@@ -194,18 +194,6 @@ class Curves(unittest.TestCase):
         for keep in (True, False):
             self.assertEqual(metropolis_tie(random.Random(1), 0.0, 1.0, lambda: keep), keep)
         self.assertTrue(metropolis_tie(random.Random(1), -1.0, 1.0, lambda: False))
-
-    def test_choice_where_draws_as_the_plain_loop(self):
-        seq = list(range(37))
-        label = {q: q % 5 for q in seq}
-        fast, plain = random.Random(3), random.Random(3)
-        for want in (0, 4, 2, 2, 1):
-            while True:
-                q = plain.choice(seq)
-                if label[q] == want:
-                    break
-            self.assertEqual(choice_where(fast, seq, label, want), q)
-        self.assertEqual(fast.random(), plain.random())
 
 
 if __name__ == "__main__":
