@@ -8,7 +8,8 @@
 
 add_library(gbaheader_core STATIC tools/gbaheader/header.cpp)
 target_include_directories(gbaheader_core PUBLIC tools/gbaheader)
-add_executable(gbaheader tools/gbaheader/main.cpp tools/common/file_read.cpp tools/common/file_replace.cpp)
+add_executable(gbaheader tools/gbaheader/main.cpp tools/common/file_read.cpp tools/common/file_replace.cpp
+               tools/common/output_check.cpp)
 target_include_directories(gbaheader PRIVATE tools/common)
 target_link_libraries(gbaheader PRIVATE gbaheader_core)
 

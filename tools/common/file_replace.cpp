@@ -112,3 +112,15 @@ void replace_files(const std::vector<std::pair<std::string, std::string>>& files
             fail(written[i].target, why);
         }
 }
+
+void refuse_input_as_output(const std::string& output, const std::vector<std::string>& inputs)
+{
+    struct stat out;
+    if (::stat(output.c_str(), &out) != 0 || !S_ISREG(out.st_mode))
+        return;
+    for (const std::string& input : inputs) {
+        struct stat in;
+        if (::stat(input.c_str(), &in) == 0 && in.st_dev == out.st_dev && in.st_ino == out.st_ino)
+            fail(output, "it is the input " + input);
+    }
+}

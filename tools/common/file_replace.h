@@ -13,3 +13,10 @@
 /// Throws std::runtime_error "PATH: reason"; on failure every target keeps
 /// what it held and no temporary file is left.
 void replace_files(const std::vector<std::pair<std::string, std::string>>& files);
+
+/// Refuses to write `output` over one of the run's own inputs: throws
+/// std::runtime_error "OUTPUT: cannot write: it is the input INPUT" when
+/// `output` is a regular file that is the same file (same device and inode,
+/// links followed) as one of `inputs`. Anything that does not exist yet, or
+/// is no regular file (a terminal, a pipe), is never the same file.
+void refuse_input_as_output(const std::string& output, const std::vector<std::string>& inputs);
