@@ -28,6 +28,7 @@ from collections import Counter
 
 from .bgr555 import channels, from_rgb, hexc, luma, to_rgb
 from .colour_rules import rule  # noqa: F401  (the painting scripts take it from here)
+from .write_file import write_whole
 
 
 def span(a: int, b: int) -> list[int]:
@@ -52,35 +53,6 @@ def rect(x0: int, x1: int, y0: int, y1: int) -> dict:
 def matches(text: str, c: int) -> bool:
     """Whether colour c keeps a colour rule ("g>r & g>b", "1<=r-b<=5")."""
     return rule(text)(c)
-
-
-def write_whole(path: str, write) -> None:
-    """Writes a file through `write(file)` into a new temporary file beside
-    it (created exclusively, never through a link) and renames that over
-    `path` only once written in full, with the permissions `path` had: a
-    failed write leaves the earlier file as it was, and no temporary file.
-    A `path` that is a link has the file it names replaced."""
-    import tempfile
-    target = os.path.realpath(path)
-    folder, name = os.path.split(target)
-    fd, tmp = tempfile.mkstemp(prefix="." + name[:200] + ".", dir=folder)
-    try:
-        try:
-            mode = os.stat(target).st_mode & 0o7777
-        except FileNotFoundError:
-            mask = os.umask(0)
-            os.umask(mask)
-            mode = 0o666 & ~mask
-        os.fchmod(fd, mode)
-        with os.fdopen(fd, "wb") as f:
-            fd = -1
-            write(f)
-        os.replace(tmp, target)
-    except BaseException:
-        if fd >= 0:
-            os.close(fd)
-        os.unlink(tmp)
-        raise
 
 
 class Canvas:
