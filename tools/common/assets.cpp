@@ -166,9 +166,9 @@ std::vector<picture_entry> load_manifests(const std::string& assets_dir)
     fs::directory_iterator it(assets_dir, ec), end;
     for (; !ec && it != end; it.increment(ec)) {
         // A manifest that is a link to nothing still counts: it is refused
-        // below rather than its family left out.
-        // A folder that cannot be looked into is refused, not passed over
-        // as one without a manifest.
+        // below rather than its family left out. A folder that cannot be
+        // looked into is refused too, not passed over as one without a
+        // manifest.
         fs::path manifest = it->path() / "manifest.json";
         std::error_code entry_ec;
         if (!it->is_directory(entry_ec))
