@@ -11,7 +11,7 @@ target_include_directories(gbaheader_core PUBLIC tools/gbaheader)
 add_executable(gbaheader tools/gbaheader/main.cpp tools/common/file_read.cpp tools/common/file_replace.cpp
                tools/common/output_check.cpp)
 target_include_directories(gbaheader PRIVATE tools/common)
-target_link_libraries(gbaheader PRIVATE gbaheader_core)
+target_link_libraries(gbaheader PRIVATE gbaheader_core elfshore_cli)
 
 if(BUILD_TESTING)
     find_package(GTest REQUIRED)

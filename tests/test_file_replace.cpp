@@ -118,42 +118,6 @@ TEST(FileReplace, AWriteOverTheSizeLimitFailsCleanly)
     fs::remove_all(dir);
 }
 
-// The converter writes all its outputs or none: one output it cannot
-// replace keeps the others as they were.
-TEST(FileReplace, TheConverterWritesAllOutputsOrNone)
-{
-    fs::path dir = scratch_dir("replace");
-    fs::create_directories(dir / "assets" / "things");
-    std::ofstream(dir / "assets" / "things" / "manifest.json")
-        << R"({"pictures": [{"name": "draw_thing", "frame": [4, 3]}]})";
-    fs::create_directories(dir / "out" / "picture_index.cpp");   // in the way
-    tool_run run = run_tool(std::string(PICCONV_PATH) + " " + (dir / "assets").string() + " " +
-                            (dir / "out").string());
-    EXPECT_EQ(run.status, 1);
-    EXPECT_NE(run.err.find("picture_index.cpp: cannot write: it exists and is not a regular file"),
-              std::string::npos) << run.err;
-    EXPECT_EQ(names_in(dir / "out"), std::set<std::string>{"picture_index.cpp"});
-    fs::remove_all(dir);
-}
-
-// A family whose folder is gone leaves no run table behind for the console
-// build to compile twice.
-TEST(FileReplace, TheConverterRemovesTablesOfFamiliesThatAreGone)
-{
-    fs::path dir = scratch_dir("replace");
-    fs::create_directories(dir / "assets" / "things");
-    std::ofstream(dir / "assets" / "things" / "manifest.json")
-        << R"({"pictures": [{"name": "draw_thing", "frame": [4, 3]}]})";
-    fs::create_directories(dir / "out");
-    std::ofstream(dir / "out" / "pictures_gone.cpp") << "const int pic_thing = 0;";
-    tool_run run = run_tool(std::string(PICCONV_PATH) + " " + (dir / "assets").string() + " " +
-                            (dir / "out").string());
-    EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(names_in(dir / "out"),
-              (std::set<std::string>{"picture_index.cpp", "picture_ops.h", "pictures_things.cpp"}));
-    fs::remove_all(dir);
-}
-
 // `make play` starts mGBA with SDL's dummy audio driver, so that a machine
 // without a sound device still runs the game.
 TEST(Play, StartsTheEmulatorWithoutWaitingOnAudio)

@@ -1,15 +1,13 @@
 // Loading manifests and picture PNGs under the asset contract.
 #include "assets.h"
 #include "decimal.h"
+#include "file_read.h"
 #include "png_io.h"
 
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
 #include <cstdint>
-#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <set>
 
 namespace fs = std::filesystem;
@@ -110,9 +108,13 @@ static bool good_family(const std::string& name)
     return !name.empty();
 }
 
+// The most a manifest may hold: many times the largest one, and no more
+// than the converter reads in a moment.
+constexpr std::size_t largest_manifest = 16u << 20;
+
 // Parses a manifest, refusing a key given twice in one object (the parser
 // would keep the last one without a word). Where is "pictures[3]".
-static nlohmann::json parse_manifest(std::istream& in, const std::string& path)
+static nlohmann::json parse_manifest(const std::string& text, const std::string& path)
 {
     struct frame {
         bool array;
@@ -151,7 +153,7 @@ static nlohmann::json parse_manifest(std::istream& in, const std::string& path)
         return true;
     };
     try {
-        return nlohmann::json::parse(in, callback);
+        return nlohmann::json::parse(text, callback);
     } catch (const nlohmann::json::exception& e) {
         throw asset_error(path + ": " + e.what());
     }
@@ -164,9 +166,17 @@ std::vector<picture_entry> load_manifests(const std::string& assets_dir)
     fs::directory_iterator it(assets_dir, ec), end;
     for (; !ec && it != end; it.increment(ec)) {
         // A manifest that is a link to nothing still counts: it is refused
-        // below rather than its family left out.
+        // below rather than its family left out. A folder that cannot be
+        // looked into is refused too, not passed over as one without a
+        // manifest.
         fs::path manifest = it->path() / "manifest.json";
-        if (it->is_directory() && fs::exists(fs::symlink_status(manifest)))
+        std::error_code entry_ec;
+        if (!it->is_directory(entry_ec))
+            continue;
+        fs::file_status st = fs::symlink_status(manifest, entry_ec);
+        if (entry_ec && entry_ec != std::errc::no_such_file_or_directory)
+            throw asset_error(manifest.string() + ": cannot read the manifest: " + entry_ec.message());
+        if (fs::exists(st))
             dirs.push_back(it->path());
     }
     if (ec)
@@ -182,14 +192,22 @@ std::vector<picture_entry> load_manifests(const std::string& assets_dir)
         if (!good_family(dir.filename().string()))
             throw asset_error(path + ": the family folder \"" + excerpt(dir.filename().string()) +
                               "\" is named with other than letters, digits, '_' and '-'");
-        if (fs::is_symlink(path) && !fs::exists(path))
+        // (A link in a loop leads to nothing either.)
+        std::error_code kind_ec;
+        if (fs::is_symlink(path, kind_ec) && !fs::exists(path, kind_ec))
             throw asset_error(path + ": cannot read the manifest: it is a symbolic link to nothing that exists");
-        if (!fs::is_regular_file(path))
+        if (!fs::is_regular_file(path, kind_ec))
             throw asset_error(path + ": cannot read the manifest: it is not a regular file");
-        std::ifstream in(path);
-        if (!in)
-            throw asset_error(path + ": cannot read the manifest: " + std::strerror(errno));
-        nlohmann::json doc = parse_manifest(in, path);
+        std::string text;
+        try {
+            text = read_bounded(path, largest_manifest, true);
+        } catch (const file_read_error& e) {
+            throw asset_error(path + ": cannot read the manifest: " + e.why);
+        }
+        if (text.size() > largest_manifest)
+            throw asset_error(path + ": more than " + std::to_string(largest_manifest) +
+                              " bytes, more than a manifest may hold");
+        nlohmann::json doc = parse_manifest(text, path);
         if (!doc.contains("pictures") || !doc["pictures"].is_array())
             throw asset_error(path + ": missing \"pictures\" array");
         int index = 0;
@@ -231,7 +249,8 @@ std::vector<picture_entry> load_manifests(const std::string& assets_dir)
                     file == "." || file == "..")
                     throw asset_error(where + ": \"png\" must be a file name in " + dir.string());
                 e.png_path = (dir / file).string();
-                if (!fs::is_regular_file(e.png_path))
+                std::error_code png_ec;
+                if (!fs::is_regular_file(e.png_path, png_ec))
                     throw asset_error(where + ": \"png\" names " + e.png_path + ", which is no file");
             }
             get_pair(p, "frame", where, e.width, e.height, true);

@@ -56,3 +56,24 @@ parse_outcome parse_bench_options(int argc, char** argv)
                  "runs for about half a minute."};
     return parse(app, argc, argv);
 }
+
+parse_outcome parse_gbaheader_options(int argc, char** argv, gbaheader_options& o)
+{
+    CLI::App app{"Completes the cartridge header of a ROM image in place: the complement byte, and with --logo "
+                 "the 156-byte logo area."};
+    CLI::Validator named([](std::string& name) { return name.empty() ? std::string("an empty name names no file") : ""; },
+                         "", "");
+    // The library reads "--logo=" as "--logo" taking the next argument as
+    // its value (the ROM would then go missing, or a second name stand in
+    // for it): an empty value is refused as such.
+    for (int i = 1; i < argc && std::string(argv[i]) != "--"; ++i)
+        if (std::string(argv[i]) == "--logo=") {
+            std::cerr << "--logo: an empty name names no file\nRun with --help for more information.\n";
+            return {false, 2};
+        }
+    app.add_option("--logo", o.logo_file, "the 156 bytes of the cartridge maker's logo")
+        ->type_name("FILE")
+        ->check(named);
+    app.add_option("ROM", o.rom_file, "the image, completed in place")->type_name("FILE")->required()->check(named);
+    return parse(app, argc, argv);
+}

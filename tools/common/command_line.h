@@ -34,3 +34,10 @@ parse_outcome parse_pictures_options(int argc, char** argv, pictures_options& op
 
 /// elfshore-bench takes no options but --help.
 parse_outcome parse_bench_options(int argc, char** argv);
+
+/// gbaheader: the image and, with --logo, the file of logo bytes. Neither
+/// name may be empty.
+struct gbaheader_options {
+    std::string rom_file, logo_file;
+};
+parse_outcome parse_gbaheader_options(int argc, char** argv, gbaheader_options& options);

@@ -162,9 +162,6 @@ TEST(HeaderTool, CompletesInPlaceOrExplainsAndLeavesTheFile)
     };
     std::vector<uint8_t> before = read_bytes(rom);
     const case_ cases[] = {
-        {"", 2, "usage"},
-        {"--logo", 2, "usage"},
-        {"--bogus " + rom.string(), 2, "usage"},
         {(dir / "missing.gba").string(), 1, "missing.gba: cannot read: No such file or directory"},
         {"--logo " + short_logo.string() + " " + rom.string(), 1, "short.bin: 100 bytes"},
         {"--logo " + long_logo.string() + " " + rom.string(), 1, "long.bin: more than 156 bytes"},
@@ -236,6 +233,115 @@ TEST(HeaderTool, WritesNoFileButTheImage)
         EXPECT_EQ(names_in(dir), before) << c.what;
         fs::remove_all(dir);
     }
+}
+
+// A wrong command line is answered with what was wrong, not the bare
+// usage, and touches no file.
+TEST(HeaderTool, NamesTheWrongArgument)
+{
+    auto dir = scratch_dir();
+    std::filesystem::create_directories(dir);
+    auto rom = dir / "game.gba", logo = dir / "logo.bin";
+    write_bytes(rom, blank_header());
+    write_bytes(logo, std::vector<uint8_t>(gbaheader::logo_size, 0x24));
+    std::string r = rom.string(), l = logo.string();
+    const struct {
+        std::string args, names;
+    } cases[] = {
+        {"", "ROM is required"},
+        {"--logo", "--logo: 1 required FILE missing"},
+        {r + " --logo", "--logo: 1 required FILE missing"},
+        {"--bogus " + r, "not expected: --bogus"},
+        {"-x " + r, "not expected: -x"},
+        {r + " " + l, "not expected: " + l},
+        {"--logo " + l + " --logo " + l + " " + r, "--logo: At Most 1 required but received 2"},
+        {"''", "ROM: an empty name names no file"},
+        {"--logo '' " + r, "--logo: an empty name names no file"},
+        {"--logo= " + r, "--logo: an empty name names no file"},
+        {"--logo= " + l + " " + r, "--logo: an empty name names no file"},
+    };
+    for (const auto& c : cases) {
+        tool_run run = run_tool(c.args);
+        EXPECT_EQ(run.status, 2) << c.args;
+        EXPECT_NE(run.errors.find(c.names), std::string::npos) << c.args << ": " << run.errors;
+        EXPECT_EQ(read_bytes(rom), blank_header()) << c.args;
+    }
+    EXPECT_EQ(names_in(dir), (std::set<std::string>{"game.gba", "logo.bin"}));
+    std::filesystem::remove_all(dir);
+}
+
+// --help is the usage on standard output, and a success only when it was
+// written.
+TEST(HeaderTool, HelpGoesToStandardOutput)
+{
+    auto dir = scratch_dir();
+    std::filesystem::create_directories(dir);
+    auto out = dir / "help.txt";
+    tool_run help = run_tool("--help >" + out.string());
+    EXPECT_EQ(help.status, 0) << help.errors;
+    std::string text;
+    {
+        std::vector<uint8_t> bytes = read_bytes(out);
+        text.assign(bytes.begin(), bytes.end());
+    }
+    EXPECT_NE(text.find("[OPTIONS] ROM"), std::string::npos) << text;
+    EXPECT_NE(text.find("--logo FILE"), std::string::npos) << text;
+    tool_run full = run_tool("--help >/dev/full");
+    EXPECT_EQ(full.status, 1);
+    EXPECT_EQ(full.errors, "gbaheader: cannot write standard output: No space left on device\n");
+    std::filesystem::remove_all(dir);
+}
+
+// A logo that is the image itself, under its own name or another, is
+// refused before either is read.
+TEST(HeaderTool, RefusesALogoThatIsTheImage)
+{
+    namespace fs = std::filesystem;
+    const struct {
+        const char* what;
+        void (*make)(const fs::path& rom, const fs::path& logo);
+    } cases[] = {
+        {"the same name", [](const fs::path&, const fs::path&) {}},
+        {"a hard link", [](const fs::path& rom, const fs::path& logo) { fs::create_hard_link(rom, logo); }},
+        {"a symbolic link", [](const fs::path& rom, const fs::path& logo) { fs::create_symlink(rom.filename(), logo); }},
+    };
+    for (const auto& c : cases) {
+        fs::path dir = scratch_dir();
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        fs::path rom = dir / "game.gba", logo = c.make == cases[0].make ? rom : dir / "logo.bin";
+        write_bytes(rom, blank_header());
+        c.make(rom, logo);
+        tool_run run = run_tool("--logo " + logo.string() + " " + rom.string());
+        EXPECT_EQ(run.status, 1) << c.what;
+        EXPECT_EQ(run.errors, "gbaheader: " + rom.string() + ": cannot write: it is the input " + logo.string() + "\n")
+            << c.what;
+        EXPECT_EQ(read_bytes(rom), blank_header()) << c.what;
+        fs::remove_all(dir);
+    }
+}
+
+// Out of memory is one line and a failure, never an abort, and the image
+// stays as it was. (The sanitizers' shadow memory does not live under a
+// memory limit: only the plain build runs this.)
+TEST(HeaderTool, OutOfMemoryIsAnErrorNotAnAbort)
+{
+#ifdef __SANITIZE_ADDRESS__
+    GTEST_SKIP() << "AddressSanitizer cannot run under a memory limit";
+#endif
+    auto dir = scratch_dir();
+    std::filesystem::create_directories(dir);
+    auto rom = dir / "game.gba";
+    write_bytes(rom, blank_header());
+    std::filesystem::resize_file(rom, 32u << 20);   // the largest image: three copies do not fit below
+    tool_run run = run_tool(rom.string(), "ulimit -v 60000; ");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.errors, "gbaheader: " + rom.string() + ": not enough memory to complete it\n");
+    std::vector<uint8_t> head = read_bytes(rom);
+    head.resize(0x200);
+    EXPECT_EQ(head, blank_header());
+    EXPECT_EQ(names_in(dir), std::set<std::string>{"game.gba"});
+    std::filesystem::remove_all(dir);
 }
 
 }
