@@ -1,6 +1,8 @@
 // Bad input to the headless runner: a malformed key script or a bad option
 // stops it with exit status 2 and a reason (file:line for a script line),
-// before anything runs or is written.
+// before anything runs or is written. Also the scripts' pipes, their limit
+// together, and an output that would be lost or land on an input.
+#include "file_read.h"
 #include "run_tool.h"
 
 #include <filesystem>
@@ -289,4 +291,28 @@ TEST(HeadlessInput, ScriptMemoryIsBounded)
         EXPECT_EQ(run.err, c.err) << c.keys;
     }
 #endif
+}
+
+// The reader under the scripts: a pipe is read as a pipe where streams are
+// taken, refused at once (never waited on) where only a regular file is.
+TEST(HeadlessInput, PipesAreRefusedWithoutWaitingWhereOnlyFilesAreRead)
+{
+    scratch_folder scratch("headless_reader");
+    fs::path fifo = scratch.path() / "no_writer.fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const struct { fs::path path; const char* why; } cases[] = {
+        {fifo, "it is not a regular file"},
+        {"/dev/null", "it is not a regular file"},
+        {scratch.path(), "it is a directory"},
+    };
+    for (const auto& c : cases) {
+        try {
+            read_bounded(c.path.string(), 16, true);
+            ADD_FAILURE() << c.path << ": accepted";
+        } catch (const file_read_error& e) {
+            EXPECT_EQ(std::string(e.what()), c.path.string() + ": cannot read: " + c.why);
+        }
+    }
+    EXPECT_THROW(read_bounded(scratch.path().string(), 16, false), file_read_error);
+    EXPECT_EQ(read_bounded("/dev/zero", 3, false), std::string(4, '\0'));
 }

@@ -43,6 +43,8 @@ int write_all(int fd, const std::string& text)
         ssize_t n = ::write(fd, text.data() + done, text.size() - done);
         if (n > 0) {
             done += (size_t)n;
+        } else if (n == 0) {
+            return EIO;   // no progress: never so on a file, a pipe or a device
         } else if (n < 0 && errno == EAGAIN) {
             pollfd p{fd, POLLOUT, 0};
             ::poll(&p, 1, -1);
@@ -256,7 +258,8 @@ void replace_files(const std::vector<std::pair<std::string, std::string>>& files
         // A stream cannot take back what it was given: streams are written
         // last, once every file is in place, and after whatever the program
         // printed before, in the order it did.
-        std::fflush(nullptr);
+        if (std::any_of(outs.begin(), outs.end(), [](const output& o) { return o.fd >= 0; }))
+            std::fflush(nullptr);
         for (const output& o : outs)
             if (o.fd >= 0)
                 if (int err = write_all(o.fd, *o.text))
