@@ -241,8 +241,7 @@ TEST(HeadlessInput, AnOutputThatIsAnInputIsRefused)
 
 // The scripts of a run hold at most 16 MiB together, so that their steps'
 // memory is bounded: the one that passes the limit is named with its line.
-// Memory that cannot be had is an error message, not an abort.
-TEST(HeadlessInput, ScriptMemoryIsBounded)
+TEST(HeadlessInput, ScriptsHoldSixteenMebibytesTogether)
 {
     scratch_folder scratch("headless_memory");
     const fs::path& dir = scratch.path();
@@ -256,8 +255,7 @@ TEST(HeadlessInput, ScriptMemoryIsBounded)
     const std::string together = ": the key scripts together are longer than 16777216 bytes\n";
     const struct { std::string args; int status; std::string err; } cases[] = {
         {"--keys " + full.string(), 0, ""},
-        {"--keys " + small.string() + " --keys " + full.string(), 2,
-         full.string() + ":16384: the key scripts together are longer than 16777216 bytes\n"},
+        {"--keys " + small.string() + " --keys " + full.string(), 2, full.string() + ":16384" + together},
         {sixty, 2, full.string() + ":1" + together},
         {"--keys " + three_quarters.string() + " --keys " + three_quarters.string(), 2,
          three_quarters.string() + ":4097" + together},
@@ -268,29 +266,35 @@ TEST(HeadlessInput, ScriptMemoryIsBounded)
         EXPECT_EQ(run.status, c.status) << c.args.substr(0, 200);
         EXPECT_EQ(run.err, c.status ? "elfshore-headless: " + c.err : "") << c.args.substr(0, 200);
     }
+}
+
+// Memory that cannot be had is a one-line error with status 1, not an
+// abort: under a limit on address space the steps of a full script of
+// short lines (4 Mi steps) do not fit; a small one's do.
+TEST(HeadlessInput, MemoryThatCannotBeHadIsAnError)
+{
 #if defined(__SANITIZE_ADDRESS__)
     // AddressSanitizer reserves terabytes of address space at start-up: no
     // process of the sanitizer build starts under a limit on it.
     GTEST_SKIP() << "no limit on address space under AddressSanitizer";
-#else
-    // Under a limit on address space the steps of a full script of short
-    // lines (4 Mi steps) do not fit; a small one's do.
-    fs::path dense = dir / "dense.keys";
+#endif
+    scratch_folder scratch("headless_memory");
+    fs::path dense = scratch.path() / "dense.keys", small = scratch.path() / "small.keys";
     {
         std::ofstream out(dense);
         for (int i = 0; i < (4 << 20); ++i)
             out << "- 1\n";
     }
-    const struct { fs::path keys; int status; const char* err; } limited[] = {
+    std::ofstream(small) << "R 5\n";
+    const struct { fs::path keys; int status; const char* err; } cases[] = {
         {dense, 1, "elfshore-headless: out of memory\n"},
         {small, 0, ""},
     };
-    for (const auto& c : limited) {
+    for (const auto& c : cases) {
         tool_run run = run_tool("ulimit -v 60000; " + std::string(HEADLESS_PATH) + " --state --keys " + c.keys.string());
         EXPECT_EQ(run.status, c.status) << c.keys;
         EXPECT_EQ(run.err, c.err) << c.keys;
     }
-#endif
 }
 
 // The reader under the scripts: a pipe is read as a pipe where streams are
