@@ -12,6 +12,7 @@ TEST(BenchOptions, HelpAndUnknownOptionsStopBeforeMeasuring)
         {"--bogus", 2, "--bogus"},
         {"--rooms 5", 2, "--rooms"},
         {"12", 2, "12"},
+        {"--help > /dev/full", 1, "elfshore-bench: cannot write standard output: "},
     };
     for (const auto& c : cases) {
         tool_run run = run_tool(std::string(BENCH_PATH) + " " + c.args);

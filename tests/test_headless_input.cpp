@@ -1,11 +1,14 @@
 // Bad input to the headless runner: a malformed key script or a bad option
 // stops it with exit status 2 and a reason (file:line for a script line),
-// before anything runs or is written.
+// before anything runs or is written. Also the scripts' pipes, their limit
+// together, and an output that would be lost or land on an input.
+#include "file_read.h"
 #include "run_tool.h"
 
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace fs = std::filesystem;
 
@@ -147,4 +150,173 @@ TEST(HeadlessInput, AGoodScriptRunsAndWritesItsPicture)
     EXPECT_NE(run.out.find("\"elf_delta\":3,"), std::string::npos) << run.out;
     EXPECT_TRUE(fs::exists(png));
     fs::remove_all(dir);
+}
+
+// A command line that asks for nothing (no script, no passes, nothing to
+// report) is a mistake: the usage, and status 2.
+TEST(HeadlessInput, NothingToDoIsAUsageError)
+{
+    const std::string usage = "elfshore-headless: nothing to do; usage: elfshore-headless [--keys SCRIPT...] "
+                              "[--passes N] [--png FILE] [--state] [--trace-rooms] [--start-room N]\n";
+    const struct { const char* args; int status; const char* err; } cases[] = {
+        {"", 2, usage.c_str()},
+        {"--start-room 3", 2, usage.c_str()},
+        {"--passes 0", 0, ""},
+        {"--state", 0, ""},
+        {"--trace-rooms", 0, ""},
+        {"--keys /dev/null", 0, ""},
+    };
+    for (const auto& c : cases) {
+        tool_run run = run_tool(std::string(HEADLESS_PATH) + " " + c.args);
+        EXPECT_EQ(run.status, c.status) << c.args;
+        EXPECT_EQ(run.err, c.err) << c.args;
+    }
+}
+
+// Standard output that loses what was written to it fails the run, with
+// a message naming it; so does --help, which prints there.
+TEST(HeadlessInput, LostStandardOutputFailsTheRun)
+{
+    const struct { const char* args; int status; } cases[] = {
+        {"--state", 1},
+        {"--trace-rooms", 1},
+        {"--passes 3 --state --trace-rooms", 1},
+        {"--help", 1},
+    };
+    for (const auto& c : cases) {
+        tool_run run = run_tool(std::string(HEADLESS_PATH) + " " + c.args + " > /dev/full");
+        EXPECT_EQ(run.status, c.status) << c.args;
+        EXPECT_NE(run.err.find("elfshore-headless: cannot write standard output: "), std::string::npos)
+            << c.args << ": " << run.err;
+    }
+}
+
+// A script from a pipe is read to its end, however late its writer comes.
+TEST(HeadlessInput, ScriptsFromPipesAreWaitedFor)
+{
+    scratch_folder scratch("headless_pipes");
+    fs::path fifo = scratch.path() / "keys.fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string runner = std::string(HEADLESS_PATH) + " --state --keys ";
+    const struct { const char* what; std::string command; } cases[] = {
+        // The writer opens the pipe after the runner does (and gives up
+        // after a while if the runner never reads).
+        {"a named pipe fed later", "(sleep 0.3; timeout 20 sh -c 'printf \"R 4\\nB 3\\n\" > " + fifo.string() +
+                                       "') >/dev/null 2>&1 & " + runner + fifo.string()},
+        {"a process's output", "bash -c '" + runner + "<(sleep 0.3; printf \"R 4\\nB 3\\n\")'"},
+        {"standard input", "printf 'R 4\\nB 3\\n' | " + runner + "/dev/stdin"},
+    };
+    for (const auto& c : cases) {
+        tool_run run = run_tool(c.command);
+        EXPECT_EQ(run.status, 0) << c.what << ": " << run.err;
+        EXPECT_NE(run.out.find("\"passes\":7,"), std::string::npos) << c.what << ": " << run.out;
+    }
+}
+
+// The screenshot never lands on a key script of the run, by any name.
+TEST(HeadlessInput, AnOutputThatIsAnInputIsRefused)
+{
+    scratch_folder scratch("headless_same");
+    const fs::path& dir = scratch.path();
+    fs::path keys = dir / "walk.keys";
+    std::ofstream(keys) << "R 5\n";
+    fs::create_hard_link(keys, dir / "hard.keys");
+    fs::create_symlink(keys, dir / "link.keys");
+    const struct { std::string png, redirect; } cases[] = {
+        {keys.string(), ""},
+        {(dir / "hard.keys").string(), ""},
+        {(dir / "link.keys").string(), ""},
+        {"/dev/stdout", " >> " + keys.string()},
+    };
+    for (const auto& c : cases) {
+        tool_run run = run_tool(std::string(HEADLESS_PATH) + " --keys /dev/null --keys " + keys.string() +
+                                " --png " + c.png + c.redirect);
+        EXPECT_EQ(run.status, 2) << c.png;
+        EXPECT_EQ(run.err, "elfshore-headless: " + c.png + ": cannot write: it is the input " + keys.string() + "\n");
+        std::ifstream in(keys, std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "R 5\n") << c.png;
+    }
+    EXPECT_TRUE(fs::is_symlink(dir / "link.keys"));
+}
+
+// The scripts of a run hold at most 16 MiB together, so that their steps'
+// memory is bounded: the one that passes the limit is named with its line.
+TEST(HeadlessInput, ScriptsHoldSixteenMebibytesTogether)
+{
+    scratch_folder scratch("headless_memory");
+    const fs::path& dir = scratch.path();
+    fs::path full = dir / "full.keys", three_quarters = dir / "three_quarters.keys", small = dir / "small.keys";
+    std::ofstream(full) << long_script(16384);             // exactly 16 MiB
+    std::ofstream(three_quarters) << long_script(12288);   // 12 MiB
+    std::ofstream(small) << "R 5\n";
+    std::string sixty;
+    for (int i = 0; i < 60; ++i)
+        sixty += " --keys " + full.string();
+    const std::string together = ": the key scripts together are longer than 16777216 bytes\n";
+    const struct { std::string args; int status; std::string err; } cases[] = {
+        {"--keys " + full.string(), 0, ""},
+        {"--keys " + small.string() + " --keys " + full.string(), 2, full.string() + ":16384" + together},
+        {sixty, 2, full.string() + ":1" + together},
+        {"--keys " + three_quarters.string() + " --keys " + three_quarters.string(), 2,
+         three_quarters.string() + ":4097" + together},
+        {"--keys " + full.string() + " --keys /dev/null", 0, ""},
+    };
+    for (const auto& c : cases) {
+        tool_run run = run_tool(std::string(HEADLESS_PATH) + " --state " + c.args);
+        EXPECT_EQ(run.status, c.status) << c.args.substr(0, 200);
+        EXPECT_EQ(run.err, c.status ? "elfshore-headless: " + c.err : "") << c.args.substr(0, 200);
+    }
+}
+
+// Memory that cannot be had is a one-line error with status 1, not an
+// abort: under a limit on address space the steps of a full script of
+// short lines (4 Mi steps) do not fit; a small one's do.
+TEST(HeadlessInput, MemoryThatCannotBeHadIsAnError)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    // AddressSanitizer reserves terabytes of address space at start-up: no
+    // process of the sanitizer build starts under a limit on it.
+    GTEST_SKIP() << "no limit on address space under AddressSanitizer";
+#endif
+    scratch_folder scratch("headless_memory");
+    fs::path dense = scratch.path() / "dense.keys", small = scratch.path() / "small.keys";
+    {
+        std::ofstream out(dense);
+        for (int i = 0; i < (4 << 20); ++i)
+            out << "- 1\n";
+    }
+    std::ofstream(small) << "R 5\n";
+    const struct { fs::path keys; int status; const char* err; } cases[] = {
+        {dense, 1, "elfshore-headless: out of memory\n"},
+        {small, 0, ""},
+    };
+    for (const auto& c : cases) {
+        tool_run run = run_tool("ulimit -v 60000; " + std::string(HEADLESS_PATH) + " --state --keys " + c.keys.string());
+        EXPECT_EQ(run.status, c.status) << c.keys;
+        EXPECT_EQ(run.err, c.err) << c.keys;
+    }
+}
+
+// The reader under the scripts: a pipe is read as a pipe where streams are
+// taken, refused at once (never waited on) where only a regular file is.
+TEST(HeadlessInput, PipesAreRefusedWithoutWaitingWhereOnlyFilesAreRead)
+{
+    scratch_folder scratch("headless_reader");
+    fs::path fifo = scratch.path() / "no_writer.fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const struct { fs::path path; const char* why; } cases[] = {
+        {fifo, "it is not a regular file"},
+        {"/dev/null", "it is not a regular file"},
+        {scratch.path(), "it is a directory"},
+    };
+    for (const auto& c : cases) {
+        try {
+            read_bounded(c.path.string(), 16, true);
+            ADD_FAILURE() << c.path << ": accepted";
+        } catch (const file_read_error& e) {
+            EXPECT_EQ(std::string(e.what()), c.path.string() + ": cannot read: " + c.why);
+        }
+    }
+    EXPECT_THROW(read_bounded(scratch.path().string(), 16, false), file_read_error);
+    EXPECT_EQ(read_bounded("/dev/zero", 3, false), std::string(4, '\0'));
 }

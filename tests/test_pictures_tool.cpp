@@ -78,3 +78,41 @@ TEST(PicturesTool, RoomNumbersAreDecimal)
     fs::remove_all(dir);
 }
 
+
+// Standard output that loses what was written to it fails the run, with a
+// message naming it: the listing, its JSON, --help and a PNG sent there.
+TEST(PicturesTool, LostStandardOutputFailsTheRun)
+{
+    const std::string lost = "elfshore-pictures: cannot write standard output: ";
+    const struct { const char* args; std::string says; } cases[] = {
+        {"--list", lost},
+        {"--list --json", lost},
+        {"--help", lost},
+        {"--room 5 /dev/stdout", "elfshore-pictures: /dev/stdout: cannot write: No space left on device\n"},
+    };
+    for (const auto& c : cases) {
+        tool_run run = run_tool(tool(c.args) + " > /dev/full");
+        EXPECT_EQ(run.status, 1) << c.args;
+        EXPECT_EQ(run.err.rfind(c.says, 0), 0u) << c.args << ": " << run.err;
+    }
+}
+
+// Every PNG it draws can go to standard output (or any stream) in place:
+// the same bytes as written to a file.
+TEST(PicturesTool, PicturesGoToStreamsInPlace)
+{
+    scratch_folder scratch("pictures_streams");
+    const fs::path& dir = scratch.path();
+    for (std::string what : {"--room 5 ", "--draw draw_tree2 20 30 ", "--sheet "}) {
+        fs::path file = dir / "picture.png";
+        ASSERT_EQ(run_tool(tool(what + file.string())).status, 0) << what;
+        for (const char* stream : {"/dev/stdout", "/dev/fd/1", "/proc/self/fd/1"}) {
+            tool_run run = run_tool(tool(what + stream));
+            EXPECT_EQ(run.status, 0) << what << stream << ": " << run.err;
+            EXPECT_TRUE(run.out == bytes_of(file)) << what << stream << ": " << run.out.size() << " bytes";
+        }
+        tool_run quiet = run_tool(tool(what + "/dev/null"));
+        EXPECT_EQ(quiet.status, 0) << what << ": " << quiet.err;
+        EXPECT_EQ(quiet.out, "");
+    }
+}

@@ -13,6 +13,7 @@
 // (the median of each turn's ratio) is the figure to compare across runs.
 #include "command_line.h"
 #include "game_state.h"
+#include "output_check.h"
 #include "screen.h"
 
 #include <algorithm>
@@ -114,9 +115,7 @@ double baseline_turn()
     return passes / t;
 }
 
-}
-
-int main(int argc, char** argv)
+int run_bench(int argc, char** argv)
 {
     if (parse_outcome parsed = parse_bench_options(argc, argv); !parsed.run)
         return parsed.status;
@@ -154,4 +153,11 @@ int main(int argc, char** argv)
                     median(ratio), writes);
     }
     return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    return tool_main("elfshore-bench", run_bench, argc, argv);
 }

@@ -2,6 +2,7 @@
 #include "command_line.h"
 
 #include <CLI/CLI.hpp>
+#include <iostream>
 
 namespace {
 
@@ -31,6 +32,14 @@ parse_outcome parse_headless_options(int argc, char** argv, headless_options& o)
     app.add_option("--start-room", o.room_text, "room loaded at start-up (tests and benchmarks)");
     parse_outcome outcome = parse(app, argc, argv);
     o.png_given = png_opt->count() > 0;
+    // A run with no script, no passes and nothing to report would only
+    // start the game and stop: a command line that forgot what it wanted.
+    if (outcome.run && app.count("--keys") == 0 && app.count("--passes") == 0 && !o.png_given && !o.show_state &&
+        !o.trace_rooms) {
+        std::cerr << "elfshore-headless: nothing to do; usage: elfshore-headless [--keys SCRIPT...] [--passes N] "
+                     "[--png FILE] [--state] [--trace-rooms] [--start-room N]\n";
+        return {false, 2};
+    }
     return outcome;
 }
 

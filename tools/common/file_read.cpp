@@ -10,7 +10,9 @@
 std::string read_bounded(const std::string& path, std::size_t limit, bool regular_only)
 {
     auto fail = [&](const std::string& why) { throw file_read_error(path, why); };
-    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    // A reader of pipes opens as `cat` does, waiting for a writer: opened
+    // without waiting, a named pipe whose writer comes later reads as empty.
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | (regular_only ? O_NONBLOCK : 0));
     if (fd < 0)
         fail(std::strerror(errno));
     struct closer {
@@ -24,8 +26,10 @@ std::string read_bounded(const std::string& path, std::size_t limit, bool regula
         fail("it is a directory");
     if (regular_only && !S_ISREG(st.st_mode))
         fail("it is not a regular file");
-    // Opened without waiting; read as usual from here on.
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    // Read as usual from here on (a regular file was opened without
+    // waiting, so that a pipe in its place could be refused).
+    if (regular_only)
+        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     std::string text;
     char buf[65536];
     while (text.size() <= limit) {

@@ -1,4 +1,5 @@
-// Reading an input file of bounded size without hanging on what is no file.
+// Reading an input file of bounded size: a regular file, or (where the
+// caller takes one) a pipe or a device read as a stream.
 #pragma once
 
 #include <cstddef>
@@ -13,8 +14,11 @@ struct file_read_error : std::runtime_error {
 };
 
 /// The first bytes of `path`, at most `limit` + 1 of them, so that a caller
-/// can tell a file longer than `limit` without reading all of it. The file
-/// is opened without waiting for a writer; with `regular_only`, anything
-/// but a regular file (a directory, a device, a pipe) is refused, else only
-/// a directory is. Throws file_read_error.
+/// can tell a file longer than `limit` without reading all of it. With
+/// `regular_only`, anything but a regular file (a directory, a device, a
+/// pipe) is refused, and the open never waits: a named pipe is refused,
+/// not waited on. Without it only a directory is refused, and a named pipe
+/// is read as any reader of a pipe reads it: its open waits for a writer,
+/// and the reading goes on until every writer has closed it. Throws
+/// file_read_error.
 std::string read_bounded(const std::string& path, std::size_t limit, bool regular_only);

@@ -8,9 +8,20 @@
 #include <vector>
 
 /// Replaces (or creates) each path with its contents, all or none. A target
-/// that is a symbolic link is resolved to the file it names; a target that
-/// exists and is not a regular file (a directory, a device) is refused.
-/// Throws std::runtime_error "PATH: reason"; on failure every target keeps
+/// that is a symbolic link is resolved to the file it names, and the link
+/// stays. A regular file is replaced by a temporary file, synced to the
+/// disk first, renamed over it. A stream is written in place: a character
+/// device (/dev/null, a terminal), a named pipe (its open waits for a
+/// reader) or a descriptor link (/dev/stdout, /dev/stderr, /dev/fd/N,
+/// /proc/self/fd/N and links to them), which is written through the
+/// process's own descriptor N, so that an output appended to stays
+/// appended to. Streams take their text last, once every file is in place:
+/// what a stream took cannot be taken back, so one that fails after that
+/// leaves the files replaced. Anything else that exists (a directory, a
+/// block device, a socket) is refused. INT, TERM, HUP and QUIT wait while
+/// temporary files exist; one that came meanwhile has them removed, and
+/// nothing replaced, before it ends the run.
+/// Throws std::runtime_error "PATH: reason"; on failure every file keeps
 /// what it held and no temporary file is left.
 void replace_files(const std::vector<std::pair<std::string, std::string>>& files);
 

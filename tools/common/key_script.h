@@ -24,7 +24,9 @@ struct key_script_error : std::runtime_error {
 /// The key register value for a KEYS word ("-", "R", "RB", ...), or -1.
 int keys_to_register(const std::string& keys);
 
-/// The longest line and script read: far beyond any real script.
+/// The longest line read, and the most that the scripts of one run hold
+/// together: far beyond any real script, and a bound on the memory their
+/// steps take.
 constexpr std::size_t key_script_line_limit = 1 << 20;
 constexpr std::size_t key_script_limit = 16 << 20;
 
@@ -32,6 +34,10 @@ constexpr std::size_t key_script_limit = 16 << 20;
 /// than key_script_line_limit is refused.
 std::vector<key_step> parse_key_script(const std::string& text, const std::string& name);
 
-/// Reads and parses a script file (or pipe) of at most key_script_limit
-/// bytes.
+/// Reads and parses script files (or pipes) in order, their steps one
+/// after another. The scripts together hold at most key_script_limit bytes:
+/// the one that passes the limit is refused with the line where it does.
+std::vector<key_step> read_key_scripts(const std::vector<std::string>& paths);
+
+/// One script file (or pipe) of at most key_script_limit bytes.
 std::vector<key_step> read_key_script(const std::string& path);

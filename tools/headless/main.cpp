@@ -2,8 +2,10 @@
 // reports the state, the room changes and a screenshot.
 #include "command_line.h"
 #include "decimal.h"
+#include "file_replace.h"
 #include "game_state.h"
 #include "key_script.h"
+#include "output_check.h"
 #include "png_io.h"
 #include "run_report.h"
 #include "screen.h"
@@ -11,8 +13,11 @@
 #include <climits>
 #include <cstdio>
 #include <iostream>
+#include <new>
 
-int main(int argc, char** argv)
+namespace {
+
+int run(int argc, char** argv)
 {
     headless_options o;
     o.room_text = std::to_string(start_room);
@@ -33,14 +38,13 @@ int main(int argc, char** argv)
     }
 
     std::vector<key_step> steps;
-    for (const std::string& file : o.keys_files) {
-        try {
-            std::vector<key_step> more = read_key_script(file);
-            steps.insert(steps.end(), more.begin(), more.end());
-        } catch (const key_script_error& e) {
-            std::cerr << "elfshore-headless: " << e.what() << "\n";
-            return 2;
-        }
+    try {
+        if (o.png_given)
+            refuse_input_as_output(o.png_file, o.keys_files);
+        steps = read_key_scripts(o.keys_files);
+    } catch (const std::runtime_error& e) {
+        std::cerr << "elfshore-headless: " << e.what() << "\n";
+        return 2;
     }
     long total = idle;
     for (const key_step& s : steps)
@@ -63,10 +67,19 @@ int main(int argc, char** argv)
     if (o.png_given) {
         try {
             write_png(o.png_file, screen_image(host.framebuffer));
+        } catch (const std::bad_alloc&) {
+            throw;
         } catch (const std::exception& e) {
             std::cerr << "elfshore-headless: " << e.what() << "\n";
             return 1;
         }
     }
     return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    return tool_main("elfshore-headless", run, argc, argv);
 }

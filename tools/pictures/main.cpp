@@ -5,6 +5,7 @@
 #include "command_line.h"
 #include "decimal.h"
 #include "label_font.h"
+#include "output_check.h"
 #include "picture_index.h"
 #include "picture_pixels.h"
 #include "png_io.h"
@@ -16,6 +17,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <iostream>
+#include <new>
 #include <nlohmann/json.hpp>
 
 static void write_screen(const std::string& file)
@@ -156,7 +158,9 @@ static rgba_image contact_sheet()
     return sheet;
 }
 
-int main(int argc, char** argv)
+namespace {
+
+int run(int argc, char** argv)
 {
     pictures_options o;
     if (parse_outcome parsed = parse_pictures_options(argc, argv, o); !parsed.run)
@@ -203,9 +207,18 @@ int main(int argc, char** argv)
     } catch (const number_error& e) {
         std::cerr << "elfshore-pictures: " << e.what() << "\n";
         return 2;
+    } catch (const std::bad_alloc&) {
+        throw;
     } catch (const std::exception& e) {
         std::cerr << "elfshore-pictures: " << e.what() << "\n";
         return 1;
     }
     return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    return tool_main("elfshore-pictures", run, argc, argv);
 }

@@ -11,6 +11,7 @@
 //   * the blitter's cycles per stored pixel on large pictures;
 //   * the ROM's size.
 #include "host_reference.h"
+#include "output_check.h"
 #include "picture_index.h"
 #include "rom_programs.h"
 #include "screen.h"
@@ -19,6 +20,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <new>
 #include <string>
 
 namespace {
@@ -167,9 +169,7 @@ void blitter()
     std::printf("\n");
 }
 
-}
-
-int main(int argc, char** argv)
+int run_bench(int argc, char** argv)
 {
     // --commit ID names the commit measured (make rom-bench passes it).
     std::string commit = argc == 3 && std::string(argv[1]) == "--commit" ? argv[2] : "";
@@ -194,9 +194,19 @@ int main(int argc, char** argv)
         walking_speeds();
         idle_room(2);
         blitter();
+    } catch (const std::bad_alloc&) {
+        throw;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "elfshore-rom-bench: %s\n", e.what());
         return 1;
     }
     return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // make rom-bench keeps what this prints in docs/: a lost write fails.
+    return tool_main("elfshore-rom-bench", run_bench, argc, argv);
 }
