@@ -36,19 +36,23 @@ test: test-host test-sanitize
 bench: build
 	$(BUILD)/elfshore-bench
 
+# The two benches below keep what they print in $(DOCS); tools/keep-output.sh
+# replaces the kept file only once the bench succeeded and its output is
+# written in full, so a failed run leaves the earlier figures as they were.
+DOCS ?= docs
+ROM_BENCH ?= $(BUILD)/elfshore-rom-bench
+BUILD_BENCH ?= tools/build-bench.sh
+
 # Console speed in the emulator, printed and kept in docs/console-speed.md.
 rom-bench: build
-	$(BUILD)/elfshore-rom-bench --commit "$$(git rev-parse --short HEAD 2>/dev/null || echo unknown)" > $(BUILD)/console-speed.md
-	cp $(BUILD)/console-speed.md docs/console-speed.md
-	cat docs/console-speed.md
+	tools/keep-output.sh $(DOCS)/console-speed.md $(ROM_BENCH) --commit "$$(git rev-parse --short HEAD 2>/dev/null || echo unknown)"
+	cat $(DOCS)/console-speed.md
 
 # What a fresh clone's `make test` costs, step by step, on two cores
 # (BENCH_ARGS="--cpus 0-3" for others); kept in docs/build-speed.md.
 build-bench: deps
-	mkdir -p $(BUILD)
-	tools/build-bench.sh $(BENCH_ARGS) > $(BUILD)/build-speed.md
-	cp $(BUILD)/build-speed.md docs/build-speed.md
-	cat docs/build-speed.md
+	tools/keep-output.sh $(DOCS)/build-speed.md $(BUILD_BENCH) $(BENCH_ARGS)
+	cat $(DOCS)/build-speed.md
 
 sheet: build
 	$(BUILD)/elfshore-pictures --sheet $(BUILD)/sheet.png

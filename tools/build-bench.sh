@@ -18,28 +18,69 @@ set -euo pipefail
 cpus=0,1
 jobs=
 keep=0
+usage() { echo "build-bench: $1 (see --help)" >&2; exit 2; }
 while [ $# -gt 0 ]; do
     case "$1" in
-        --cpus) cpus=${2:?--cpus needs a list such as 0,1}; shift 2 ;;
-        --jobs) jobs=${2:?--jobs needs a number}; shift 2 ;;
+        --cpus) [ -n "${2:-}" ] || usage "--cpus needs a list such as 0,1"; cpus=$2; shift 2 ;;
+        --jobs) [ -n "${2:-}" ] || usage "--jobs needs a number"; jobs=$2; shift 2 ;;
         --keep) keep=1; shift ;;
         -h|--help) sed -n '2,14p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
-        *) echo "build-bench: unknown option $1 (see --help)" >&2; exit 2 ;;
+        *) usage "unknown option $1" ;;
     esac
 done
+taskset -c "$cpus" true 2>/dev/null || { echo "build-bench: no such CPUs: $cpus" >&2; exit 2; }
 case "$jobs" in
     '') jobs=$(taskset -c "$cpus" nproc) ;;
-    *[!0-9]*|0) echo "build-bench: --jobs takes a positive number, not $jobs" >&2; exit 2 ;;
+    *[!0-9]*|0*|?????*) echo "build-bench: --jobs takes a number from 1 to 9999, not $jobs" >&2; exit 2 ;;
 esac
-taskset -c "$cpus" true 2>/dev/null || { echo "build-bench: no such CPUs: $cpus" >&2; exit 2; }
 
 root=$(cd "$(dirname "$0")/.." && pwd)
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/elfshore-build-bench.XXXXXX")
 # The clone goes when the run ends, unless asked to keep it or a step failed
 # (its log is then still there to read).
 trap '[ "$keep" = 1 ] || rm -rf "$scratch"' EXIT
+
+# Each command runs in a session of its own, so that a stopped bench can
+# stop the whole of it (cmake, ninja, the compilers, ctest and its tests):
+# SIGINT or SIGTERM ends the running command's process group, then the
+# bench, which removes the clone unless --keep.
+running=
+run() {   # run LOG COMMAND...: its output into LOG, or "-" for the bench's own
+    local log=$1
+    shift
+    if [ "$log" = - ]; then
+        setsid "$@" &
+    else
+        setsid "$@" >"$log" 2>&1 &
+    fi
+    running=$!
+    local status=0
+    wait "$running" || status=$?
+    running=
+    return "$status"
+}
+stop_running() {
+    [ -n "$running" ] || return 0
+    kill -TERM -- "-$running" 2>/dev/null || true
+    local tries=0
+    while kill -0 -- "-$running" 2>/dev/null && [ "$tries" -lt 100 ]; do
+        sleep 0.1
+        tries=$((tries + 1))
+    done
+    kill -KILL -- "-$running" 2>/dev/null || true
+    wait "$running" 2>/dev/null || true
+}
+stopped() {
+    trap '' INT TERM
+    echo "build-bench: stopped by $1" >&2
+    stop_running
+    exit "$2"
+}
+trap 'stopped SIGINT 130' INT
+trap 'stopped SIGTERM 143' TERM
+
 commit=$(git -C "$root" rev-parse --short HEAD)
-git clone -q "$root" "$scratch/src"
+run - git clone -q "$root" "$scratch/src"
 cd "$scratch/src"
 
 # Each step's wall-clock seconds; its output goes to a log in the scratch
@@ -50,7 +91,7 @@ step() {
     local log="$scratch/$name.log" start end
     echo "build-bench: $name..." >&2
     start=$(date +%s.%N)
-    if ! taskset -c "$cpus" "$@" >"$log" 2>&1; then
+    if ! run "$log" taskset -c "$cpus" "$@"; then
         tail -n 40 "$log" >&2
         echo "build-bench: $name failed (log: $log)" >&2
         keep=1
@@ -70,7 +111,7 @@ step sanitize-test ctest --test-dir build-sanitize -j "$jobs"
 total=0
 for s in "${secs[@]}"; do total=$(awk -v a="$total" -v b="$s" 'BEGIN { print a + b }'); done
 fmt() { printf '%.0f' "$1"; }
-cat <<EOF
+cat <<EOF 2>/dev/null || { echo "build-bench: cannot write standard output" >&2; exit 1; }
 # Build speed
 
 Measured by \`make build-bench\` (tools/build-bench.sh, which also rewrites

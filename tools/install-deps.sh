@@ -9,11 +9,14 @@ host_packages=(cmake ninja-build g++ libpng-dev nlohmann-json3-dev libcli11-dev 
 # (libmgba-dev) and the emulator `make play` opens it in (mgba-sdl).
 rom_packages=(gcc-arm-none-eabi libstdc++-arm-none-eabi-dev libmgba-dev mgba-sdl)
 
+usage="usage: $0 [host|rom|all]"
+[ $# -le 1 ] || { echo "$usage" >&2; exit 2; }
 case "${1:-all}" in
     host) wanted=("${host_packages[@]}") ;;
     rom) wanted=("${rom_packages[@]}") ;;
     all) wanted=("${host_packages[@]}" "${rom_packages[@]}") ;;
-    *) echo "usage: $0 [host|rom|all]" >&2; exit 2 ;;
+    -h|--help) echo "$usage"; exit 0 ;;
+    *) echo "$usage" >&2; exit 2 ;;
 esac
 
 missing=()
@@ -23,7 +26,13 @@ done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
 sudo=()
-[ "$(id -u)" -eq 0 ] || sudo=(sudo)
+if [ "$(id -u)" -ne 0 ]; then
+    if ! command -v sudo >/dev/null; then
+        echo "install-deps: installing ${missing[*]} needs root, and there is no sudo" >&2
+        exit 1
+    fi
+    sudo=(sudo)
+fi
 echo "Installing: ${missing[*]}"
 "${sudo[@]}" apt-get update -qq
 if ! DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq "${missing[@]}"; then

@@ -6,13 +6,25 @@
 # before it runs a ROM: on a machine without one it would show a black
 # window for ever. SDL's dummy audio driver never waits.
 set -eu
-rom=${1:?usage: tools/play.sh ROM}
+if [ $# -ne 1 ] || [ -z "$1" ]; then
+    echo "usage: tools/play.sh ROM" >&2
+    exit 2
+fi
+rom=$1
 mgba=${MGBA:-$(command -v mgba 2>/dev/null || echo /usr/games/mgba)}
+if [ -d "$rom" ]; then
+    echo "make play: $rom is a folder, not a ROM" >&2
+    exit 1
+fi
 if [ ! -f "$rom" ]; then
     echo "make play: no $rom was built; the configure step above says what is missing (tools/install-deps.sh rom)" >&2
     exit 1
 fi
-if [ ! -x "$mgba" ]; then
+if [ ! -r "$rom" ]; then
+    echo "make play: cannot read $rom" >&2
+    exit 1
+fi
+if [ ! -f "$mgba" ] || [ ! -x "$mgba" ]; then
     echo "make play: the emulator $mgba is missing; install the Debian package mgba-sdl" >&2
     exit 1
 fi

@@ -1,7 +1,10 @@
 """The manifest layout: what the formatter writes, and that every committed
 manifest is written that way (run by CTest as Manifests.Layout)."""
+import contextlib
 import json
 import os
+import signal
+import stat
 import subprocess
 import sys
 import tempfile
@@ -9,8 +12,14 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import manifest_format as mf  # noqa: E402
+from disk_fixture import fill, make_read_only, small_disk  # noqa: E402
 
 SCRIPT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "manifest_format.py")
+
+
+def run_formatter(*args, stdout=subprocess.PIPE):
+    return subprocess.run([sys.executable, SCRIPT, *args], stdout=stdout, stderr=subprocess.PIPE, text=True,
+                          timeout=60)
 
 
 class Layout(unittest.TestCase):
@@ -49,7 +58,7 @@ class Layout(unittest.TestCase):
             with self.subTest(path):
                 with open(path, encoding="utf-8") as f:
                     text = f.read()
-                self.assertEqual(text, mf.format_manifest(json.loads(text)),
+                self.assertEqual(text, mf.format_text(text, path),
                                  f"{path} is not in the layout: run /usr/bin/python3 tools/manifest_format.py")
 
     def test_check_names_a_file_out_of_layout_and_changes_nothing(self):
@@ -74,6 +83,206 @@ class Layout(unittest.TestCase):
             run = subprocess.run([sys.executable, SCRIPT, path], capture_output=True, text=True)
             self.assertNotEqual(run.returncode, 0)
             self.assertIn(f"{path}:2:", run.stderr)
+
+
+class KeepsText(unittest.TestCase):
+    def test_values_keep_their_text(self):
+        def row(k, last=False):
+            return "    " + ", ".join(["1.000000"] * k) + ("" if last else ",")
+
+        cases = [
+            ("numbers as written",
+             '{ "n" :[1e2,1E+2, 0.10,-0, -0.0,1E-5,\n 100000000000000000000000, 1e-400]}',
+             '{"n": [1e2, 1E+2, 0.10, -0, -0.0, 1E-5, 100000000000000000000000, 1e-400]}\n'),
+            ("strings with their escapes",
+             '["\\u00e9", "\u00e9", "\\/", "\\ud83d\\ude00", "a\\tb", "\\"q\\"", "\\u0000"]',
+             '["\\u00e9", "\u00e9", "\\/", "\\ud83d\\ude00", "a\\tb", "\\"q\\"", "\\u0000"]\n'),
+            ("keys with their escapes",
+             '{"\\u0061b":true,"c\\"":null ,"d":false}',
+             '{"\\u0061b": true, "c\\"": null, "d": false}\n'),
+            ("a long list wraps by the width of the numbers as written",
+             '{"v": [' + ", ".join(["1.000000"] * 27) + ']}',
+             "\n".join(['{', '  "v": [', row(10), row(10), row(7, last=True), '  ]', '}']) + "\n"),
+        ]
+        for what, text, want in cases:
+            with self.subTest(what):
+                self.assertEqual(mf.format_text(text), want)
+                self.assertEqual(mf.format_text(want), want)
+
+    def test_a_file_keeps_its_text_as_utf8(self):
+        with tempfile.TemporaryDirectory() as d:
+            path = os.path.join(d, "manifest.json")
+            with open(path, "wb") as f:
+                f.write('{"a":[1e2, "\\u00e9\u00e9"]}'.encode("utf-8"))
+            run = run_formatter(path)
+            self.assertEqual(run.returncode, 0, run.stderr)
+            with open(path, "rb") as f:
+                self.assertEqual(f.read(), '{"a": [1e2, "\\u00e9\u00e9"]}\n'.encode("utf-8"))
+
+
+class Refuses(unittest.TestCase):
+    """What the converter refuses is refused in one line naming where, and
+    the file is left as it is, in either mode."""
+
+    def test_what_the_converter_refuses(self):
+        cases = [
+            ("a key given twice", b'{\n  "a": 1,\n  "a": 2\n}\n', "3:3", '"a" is given twice'),
+            ("a key given twice, once escaped", b'{"a": 1, "\\u0061": 2}', "1:10", "given twice"),
+            ("a key given twice in an inner object", b'{"p": [{"x": 1, "y": 2, "x": 3}]}', "1:25", '"x"'),
+            ("NaN", b'{"a": NaN}', "1:7", "NaN"),
+            ("Infinity", b'{"a": Infinity}', "1:7", "Infinity"),
+            ("-Infinity", b'[-Infinity]', "1:2", "-Infinity"),
+            ("a number too large for a double", b'[1E400]', "1:2", "1E400"),
+            ("an integer too large for a double", b'[' + b'9' * 400 + b']', "1:2", "too large"),
+            ("a control character in a string", b'["a\tb"]', "1:4", "U+0009"),
+            ("a lone high surrogate", b'["\\ud800"]', "1:2", "surrogate"),
+            ("a lone low surrogate", b'["\\udc00"]', "1:2", "surrogate"),
+            ("a high surrogate before a letter", b'["\\ud800\\u0041"]', "1:2", "surrogate"),
+            ("an unknown escape", b'["\\x"]', "1:3", "escape"),
+            ("anything after the value", b'{}\nx', "2:1", "more after"),
+            ("a NUL after the value", b'{}\0', "1:3", "more after"),
+            ("a second value", b'{}{}', "1:3", "more after"),
+            ("a byte-order mark", b'\xef\xbb\xbf{}', "1:1", "byte-order mark"),
+            ("bytes that are not UTF-8", b'{"a": "\xc3("}', "1:8", "not UTF-8"),
+            ("a surrogate encoded in UTF-8", b'["\xed\xa0\x80"]', "1:3", "not UTF-8"),
+            ("an overlong encoding", b'["\xc0\xaf"]', "1:3", "not UTF-8"),
+            ("an empty file", b'', "1:1", "ends"),
+            ("a comma before the end of a list", b'[1,]', "1:4", "value"),
+            ("nesting deeper than the formatter goes", b'[' * 5000 + b']' * 5000, "", "nested too deeply"),
+        ]
+        for what, data, where, says in cases:
+            for mode in ([], ["--check"]):
+                with self.subTest(what, mode=mode), tempfile.TemporaryDirectory() as d:
+                    path = os.path.join(d, "manifest.json")
+                    with open(path, "wb") as f:
+                        f.write(data)
+                    run = run_formatter(*mode, path)
+                    self.assertEqual(run.returncode, 1)
+                    self.assertEqual(run.stderr.count("\n"), 1, run.stderr)
+                    self.assertTrue(run.stderr.startswith(f"{path}:{where}" if where else f"{path}: "), run.stderr)
+                    self.assertIn(says, run.stderr)
+                    with open(path, "rb") as f:
+                        self.assertEqual(f.read(), data)
+                    self.assertEqual(os.listdir(d), ["manifest.json"])
+
+
+class Files(unittest.TestCase):
+    def test_a_file_it_cannot_read_or_write_is_named_in_one_line(self):
+        def fifo(d):
+            os.mkfifo(os.path.join(d, "manifest.json"))
+
+        def folder(d):
+            os.mkdir(os.path.join(d, "manifest.json"))
+
+        def dangling(d):
+            os.symlink("gone.json", os.path.join(d, "manifest.json"))
+
+        def unformatted(d):
+            with open(os.path.join(d, "manifest.json"), "w") as f:
+                f.write('{"a":[1,2]}')
+
+        def read_only(d):
+            unformatted(d)
+            make_read_only(d)
+
+        def full(d):
+            unformatted(d)
+            fill(d)
+
+        cases = [
+            ("a FIFO", fifo, False, "not a regular file"),
+            ("a folder", folder, False, "not a regular file"),
+            ("a missing file", lambda d: None, False, "No such file"),
+            ("a link to nothing", dangling, False, "No such file"),
+            ("a read-only folder", read_only, True, "Read-only file system"),
+            ("a full disk", full, True, "No space left on device"),
+        ]
+        for what, make, own_disk, says in cases:
+            with self.subTest(what), contextlib.ExitStack() as stack:
+                d = stack.enter_context(small_disk() if own_disk else tempfile.TemporaryDirectory())
+                other = stack.enter_context(tempfile.TemporaryDirectory())
+                make(d)
+                before = sorted(os.listdir(d))
+                path = os.path.join(d, "manifest.json")
+                good = os.path.join(other, "manifest.json")
+                with open(good, "w") as f:
+                    f.write('{"b":[3]}')
+                run = run_formatter(path, good)
+                self.assertEqual(run.returncode, 1)
+                self.assertEqual(run.stderr.count("\n"), 1, run.stderr)
+                self.assertTrue(run.stderr.startswith(f"{path}: "), run.stderr)
+                self.assertIn(says, run.stderr)
+                self.assertEqual(sorted(os.listdir(d)), before)
+                if make in (read_only, full):
+                    with open(path) as f:
+                        self.assertEqual(f.read(), '{"a":[1,2]}')
+                with open(good) as f:
+                    self.assertEqual(f.read(), '{"b": [3]}\n', "the files after the failed one are formatted")
+
+    def test_writes_a_fresh_temporary_file_and_keeps_a_link_and_the_mode(self):
+        with tempfile.TemporaryDirectory() as d:
+            target = os.path.join(d, "manifest.json")
+            with open(target, "w") as f:
+                f.write('{"a":[1,2]}')
+            os.chmod(target, 0o640)
+            neighbours = {"manifest.json.format-1": "a", ".manifest.json.x": "b", "manifest.json.tmp": "c"}
+            for name, text in neighbours.items():
+                with open(os.path.join(d, name), "w") as f:
+                    f.write(text)
+            os.symlink("manifest.json", os.path.join(d, "link.json"))
+            run = run_formatter(os.path.join(d, "link.json"))
+            self.assertEqual(run.returncode, 0, run.stderr)
+            self.assertTrue(os.path.islink(os.path.join(d, "link.json")))
+            with open(target) as f:
+                self.assertEqual(f.read(), '{"a": [1, 2]}\n')
+            self.assertEqual(stat.S_IMODE(os.stat(target).st_mode), 0o640)
+            self.assertEqual(sorted(os.listdir(d)), sorted([*neighbours, "manifest.json", "link.json"]))
+            for name, text in neighbours.items():
+                with open(os.path.join(d, name)) as f:
+                    self.assertEqual(f.read(), text)
+
+
+class Stops(unittest.TestCase):
+    def test_a_failed_write_to_standard_output_is_told(self):
+        cases = [("formatting a file", True), ("--help", False)]
+        for what, formats in cases:
+            with self.subTest(what), tempfile.TemporaryDirectory() as d, open("/dev/full", "w") as full:
+                path = os.path.join(d, "manifest.json")
+                with open(path, "w") as f:
+                    f.write('{"a":[1,2]}')
+                run = run_formatter(path if formats else "--help", stdout=full)
+                self.assertEqual(run.returncode, 1)
+                self.assertEqual(run.stderr, "manifest_format.py: cannot write standard output: "
+                                             "No space left on device\n")
+                if formats:
+                    with open(path) as f:
+                        self.assertEqual(f.read(), '{"a": [1, 2]}\n')
+
+    def test_a_stopped_run_leaves_every_manifest_whole_and_no_temporary_file(self):
+        with open(os.path.join(mf.ASSETS, "tiles", "manifest.json")) as f:
+            formatted = f.read()
+        original = json.dumps(json.loads(formatted))
+        for signum in (signal.SIGINT, signal.SIGTERM):
+            with self.subTest(signal.Signals(signum).name), tempfile.TemporaryDirectory() as d:
+                paths = [os.path.join(d, f"m{i:02}.json") for i in range(40)]
+                for path in paths:
+                    with open(path, "w") as f:
+                        f.write(original)
+                with subprocess.Popen([sys.executable, SCRIPT, *paths], stdout=subprocess.PIPE,
+                                      stderr=subprocess.PIPE, text=True, env={**os.environ, "PYTHONUNBUFFERED": "1"},
+                                      preexec_fn=lambda: signal.signal(signal.SIGINT, signal.SIG_DFL)) as p:
+                    self.assertTrue(p.stdout.readline().startswith("formatted "))
+                    p.send_signal(signum)
+                    _, err = p.communicate(timeout=60)
+                self.assertEqual(p.returncode, -signum, err)
+                self.assertEqual(err, f"manifest_format.py: stopped by {signal.Signals(signum).name}\n")
+                self.assertEqual(sorted(os.listdir(d)), [os.path.basename(p) for p in paths])
+                texts = []
+                for path in paths:
+                    with open(path) as f:
+                        texts.append(f.read())
+                self.assertTrue(all(t in (original, formatted) for t in texts))
+                self.assertIn(original, texts, "every file was formatted: it did not stop")
 
 
 if __name__ == "__main__":
