@@ -290,7 +290,7 @@ def main(argv: list) -> int:
     why = clash(args)
     if why:
         ap.error(why)
-    jobs = args.jobs or 1
+    jobs = 1 if args.jobs is None else args.jobs
 
     pngs = picture_pngs()
     problems = check_table(pngs)
