@@ -398,7 +398,7 @@ class CommandLines(CopiedCheckout):
                 else:
                     read, write = os.pipe()
                     os.close(read)
-                    kw.update(stdout=write, pass_fds=(write,))
+                    kw["stdout"] = write
                 try:
                     run = self.run_entry(*args, **kw)
                 finally:
