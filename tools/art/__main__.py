@@ -14,27 +14,31 @@
                           assets/ (a record's PNG is the source: without this
                           a record is only painted into an --out folder)
     -j N                  run up to N processes at once (independent scripts
-                          in parallel)
+                          in parallel); N is 1 or more
 
-Each script runs in a process of its own with PYTHONHASHSEED=0, so set
-orders and seeds are the same on every run.
+--list goes alone; --all and names, and --check and --overwrite-records,
+clash (a check never writes into assets/). Each script runs in a process of
+its own (art/worker.py) with PYTHONHASHSEED=0, so set orders and seeds are
+the same on every run. A stop (Ctrl-C, SIGTERM, SIGHUP) stops the scripts
+running too: a PNG being written is left as it was, and the entry exits
+with 128 + the signal's number.
 """
 from __future__ import annotations
 
 import argparse
 import filecmp
-import importlib
 import os
-import subprocess
 import sys
 import time
 
-from . import check_folder
+from . import check_folder, messages, processes
 from .kit import paths
+from .kit.write_file import leftovers
 from .table import EVERY, RECORD, ROWS, Row
 
 ROOT = paths.ROOT
 DEFAULT_CHECK_OUT = os.path.join(ROOT, "build", "art-check")
+PROG = "python3 -m art"
 
 
 def picture_pngs() -> dict:
@@ -44,7 +48,10 @@ def picture_pngs() -> dict:
         if not os.path.exists(paths.manifest_path(family)):
             continue
         data = paths.manifest(family)
-        for e in data["pictures"] if isinstance(data, dict) else data:
+        pictures = data.get("pictures") if isinstance(data, dict) else data
+        if not isinstance(pictures, list) or not all(isinstance(e, dict) for e in pictures):
+            raise paths.ManifestError(f"{paths.manifest_path(family)}: holds no list of pictures")
+        for e in pictures:
             if e.get("png"):
                 out[e["name"]] = f"{family}/{e['png']}"
     return out
@@ -135,18 +142,6 @@ def script_module(script: str) -> str:
     return ".".join([__package__ or "art"] + ([found[0]] if found[0] else []) + [script])
 
 
-def run_one(script: str, out: str) -> int:
-    """In the child: paint one row and hold it to its table row."""
-    paths.set_out(out)
-    row = next(r for r in ROWS if r.script == script)
-    module = importlib.import_module(script_module(script))
-    module.repaint()
-    problems = row_problems(row, picture_pngs(), paths.READ, paths.WRITTEN)
-    for p in problems:
-        print(f"{script}: {p}", file=sys.stderr)
-    return 1 if problems else 0
-
-
 def start_order(rows: list, needs: dict) -> list:
     """The rows in the order to start them when ready: by the longest chain
     of minutes from a row through the rows that wait on it, so that the
@@ -162,7 +157,8 @@ def start_order(rows: list, needs: dict) -> list:
 def run_rows(rows: list, out: str, jobs: int, log_dir: str | None) -> dict:
     """Runs the rows' scripts, each in its own process, up to `jobs`
     processes at once, a row only after the chosen rows painting what it
-    reads. Returns script -> (exit code, seconds)."""
+    reads. Returns script -> (exit code, seconds). A stop signal stops the
+    scripts running (processes.py) and raises processes.Stopped."""
     pngs = picture_pngs()
     painter = {png: r.script for r in rows for png in writes(r, pngs)}
     needs = {r.script: {s.script for s in rows if s is not r} if r.reads == EVERY else
@@ -172,38 +168,65 @@ def run_rows(rows: list, out: str, jobs: int, log_dir: str | None) -> dict:
     results = {}
     env = dict(os.environ, PYTHONHASHSEED="0")
     tools = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-    while waiting or running:
-        for r in list(waiting):
-            if len(running) >= jobs:
-                break
-            if needs[r.script] - set(results):
-                continue
-            if any(results[s][0] != 0 for s in needs[r.script]):
-                results[r.script] = (1, 0.0)
-                print(f"{r.script}: not run, a script it waits for failed", flush=True)
-                waiting.remove(r)
-                continue
-            log = open(os.path.join(log_dir, r.script + ".log"), "w") if log_dir else None
-            cmd = [sys.executable, "-m", __package__, "--run-one", r.script, "--out", out]
-            proc = subprocess.Popen(cmd, cwd=tools, env=env, stdout=log, stderr=subprocess.STDOUT if log else None)
-            running[r.script] = (proc, time.time(), log)
-            waiting.remove(r)
-            print(f"{r.script}: started", flush=True)
-        if not running:
-            break
-        time.sleep(0.2)
-        for s, (proc, start, log) in list(running.items()):
-            if proc.poll() is None:
-                continue
-            if log:
-                log.close()
-            secs = time.time() - start
-            results[s] = (proc.returncode, secs)
-            state = "done" if proc.returncode == 0 else f"FAILED (exit {proc.returncode})"
-            where = f", log {log.name}" if log else ""
-            print(f"{s}: {state} in {secs:.1f} s{where}", flush=True)
-            del running[s]
+    with processes.noting_stops() as stops:
+        try:
+            while (waiting or running) and not stops:
+                for r in list(waiting):
+                    if len(running) >= jobs or stops:
+                        break
+                    if needs[r.script] - set(results):
+                        continue
+                    if any(results[s][0] != 0 for s in needs[r.script]):
+                        results[r.script] = (1, 0.0)
+                        print(f"{r.script}: not run, a script it waits for failed", flush=True)
+                        waiting.remove(r)
+                        continue
+                    log = open(os.path.join(log_dir, r.script + ".log"), "w") if log_dir else None
+                    cmd = [sys.executable, "-m", f"{__package__}.worker", r.script, out]
+                    try:
+                        running[r.script] = (processes.start(cmd, tools, env, log), time.time(), log)
+                    except BaseException:
+                        if log:
+                            log.close()
+                        raise
+                    waiting.remove(r)
+                    print(f"{r.script}: started", flush=True)
+                if not running:
+                    break
+                time.sleep(0.2)
+                for s, (proc, start, log) in list(running.items()):
+                    if not processes.ended(proc):
+                        continue
+                    if log:
+                        log.close()
+                    secs = time.time() - start
+                    results[s] = (proc.returncode, secs)
+                    state = "done" if proc.returncode == 0 else f"FAILED (exit {proc.returncode})"
+                    where = f", log {log.name}" if log else ""
+                    print(f"{s}: {state} in {secs:.1f} s{where}", flush=True)
+                    del running[s]
+        finally:
+            if running:   # stopped, or the entry itself failed
+                stopped = {proc: s for s, (proc, _, _) in running.items()}
+                for proc in processes.stop(list(stopped)):
+                    remove_leftovers(next(r for r in rows if r.script == stopped[proc]), out, pngs)
+                for _, _, log in running.values():
+                    if log:
+                        log.close()
+    if stops:
+        raise processes.Stopped(stops[0])
     return results
+
+
+def remove_leftovers(row: Row, out: str, pngs: dict) -> None:
+    """Removes the temporary files a killed script may have left beside its
+    PNGs."""
+    for png in writes(row, pngs):
+        path = os.path.join(out, png)
+        if out != paths.ASSETS and (os.path.islink(os.path.dirname(path)) or os.path.islink(path)):
+            continue   # a link the script refused to write through
+        for tmp in leftovers(path):
+            os.remove(tmp)
 
 
 def compare(rows: list, out: str, results: dict) -> list:
@@ -222,8 +245,39 @@ def compare(rows: list, out: str, results: dict) -> list:
     return bad
 
 
+class Parser(argparse.ArgumentParser):
+    """Refuses a bad command line in one line (argparse's own message)."""
+
+    def error(self, message):
+        self.exit(2, f"{self.prog}: {message} (see --help)\n")
+
+
+def job_count(text: str) -> int:
+    try:
+        n = int(text)
+    except ValueError:
+        raise argparse.ArgumentTypeError(f"not a whole number: {text!r}") from None
+    if n < 1:
+        raise argparse.ArgumentTypeError(f"must be 1 or more, not {n}")
+    return n
+
+
+def clash(args) -> str | None:
+    """What in the command line contradicts the rest of it, if anything."""
+    given = [what for what, on in (("picture names", args.names), ("--all", args.all), ("--check", args.check),
+                                   ("--out", args.out is not None), ("--overwrite-records", args.overwrite_records),
+                                   ("-j", args.jobs is not None)) if on]
+    if args.list and given:
+        return f"--list clashes with {', '.join(given)}: it only shows the table"
+    if args.all and args.names:
+        return "--all clashes with picture names: give one or the other"
+    if args.check and args.overwrite_records:
+        return "--check clashes with --overwrite-records: a check never writes into assets/"
+    return None
+
+
 def main(argv: list) -> int:
-    ap = argparse.ArgumentParser(prog="python3 -m art", description=__doc__.split("\n")[0])
+    ap = Parser(prog=PROG, description=__doc__.split("\n")[0])
     ap.add_argument("names", nargs="*", help="pictures (draw_tree2) or scripts (paint_trees)")
     ap.add_argument("--all", action="store_true", help="every reproducible picture")
     ap.add_argument("--list", action="store_true", help="the table: picture, script, state, PNGs read")
@@ -231,12 +285,12 @@ def main(argv: list) -> int:
     ap.add_argument("--out", help="write PNGs here instead of assets/")
     ap.add_argument("--overwrite-records", action="store_true",
                     help="let record scripts paint over their committed PNGs in assets/")
-    ap.add_argument("-j", "--jobs", type=int, default=1, help="processes at once")
-    ap.add_argument("--run-one", help=argparse.SUPPRESS)
+    ap.add_argument("-j", "--jobs", type=job_count, help="processes at once (1 or more; default 1)")
     args = ap.parse_args(argv)
-
-    if args.run_one:
-        return run_one(args.run_one, args.out or paths.ASSETS)
+    why = clash(args)
+    if why:
+        ap.error(why)
+    jobs = 1 if args.jobs is None else args.jobs
 
     pngs = picture_pngs()
     problems = check_table(pngs)
@@ -256,13 +310,16 @@ def main(argv: list) -> int:
         out = os.path.abspath(args.out or DEFAULT_CHECK_OUT)
         try:
             check_folder.prepare(out, paths.ASSETS, pngs, [r.script for r in ROWS])
-        except (check_folder.FolderError, OSError) as e:
+        except check_folder.FolderError as e:
             print(f"art-check: {e}", file=sys.stderr)
+            return 2
+        except OSError as e:
+            print(f"art-check: {messages.error_line(e)}", file=sys.stderr)
             return 2
         log_dir = os.path.join(out, "logs")
         os.makedirs(log_dir)
         start = time.time()
-        results = run_rows(rows, out, args.jobs, log_dir)
+        results = run_rows(rows, out, jobs, log_dir)
         bad = compare(rows, out, results)
         for b in bad:
             print("MISMATCH", b)
@@ -276,7 +333,7 @@ def main(argv: list) -> int:
     elif args.names:
         rows = select(args.names, pngs)
     else:
-        ap.print_usage()
+        ap.print_usage(sys.stderr)
         return 2
     out = paths.ASSETS
     if args.out and os.path.realpath(args.out) != os.path.realpath(paths.ASSETS):
@@ -298,13 +355,36 @@ def main(argv: list) -> int:
         print("not painted into assets/: paint a record with --out DIR, or replace its committed PNG with "
               "--overwrite-records", file=sys.stderr)
         return 2
-    results = run_rows(rows, out, args.jobs, None)
+    try:
+        os.makedirs(out, exist_ok=True)
+    except OSError as e:
+        print(f"{out}: cannot make the --out folder: {e.strerror}", file=sys.stderr)
+        return 1
+    results = run_rows(rows, out, jobs, None)
     failed = [s for s, (code, _) in results.items() if code != 0]
     return 1 if failed else 0
+
+
+def run(argv: list) -> int:
+    """main, with a stop, an operating-system error and lost standard
+    output each reported in one line and an exit status that tells."""
+    messages.check_stdout()
+    processes.stop_on_signals()
+    try:
+        status = main(argv)
+    except SystemExit as e:   # --help, a refused command line, an unknown name
+        status = messages.exit_status(e)
+    except processes.Stopped as e:
+        print(f"{PROG}: {e}", file=sys.stderr)
+        status = 128 + e.signum
+    except (OSError, paths.ManifestError) as e:
+        print(f"{PROG}: {messages.error_line(e)}", file=sys.stderr)
+        status = 1
+    return messages.finish_output(PROG, status)
 
 
 if __name__ == "__main__":
     if os.environ.get("PYTHONHASHSEED") != "0":   # the same order of sets on every run
         os.environ["PYTHONHASHSEED"] = "0"
         os.execv(sys.executable, [sys.executable, "-m", __package__ or "art"] + sys.argv[1:])
-    sys.exit(main(sys.argv[1:]))
+    sys.exit(run(sys.argv[1:]))

@@ -10,6 +10,7 @@ from PIL import Image
 from ..kit.bgr555 import channels, chebyshev, hexc, join, to_rgb
 from ..kit.pixart import Canvas
 from ..kit import paths
+from ..kit.write_file import write_whole
 
 
 # Room colours a creature is seen on: black, the cave blue, grass greens.
@@ -55,7 +56,7 @@ def preview(canvases: list[Canvas], path: str, scale: int = 8, subtract: bool = 
             img.paste(tile, (i * w, r * h * scale))
             big = tile.resize((w * scale, h * scale), Image.NEAREST)
             img.paste(big, (cols * w + i * w * scale, r * h * scale))
-    img.save(path)
+    write_whole(path, lambda f: img.save(f, format="PNG"))
 
 
 def save(family: str, png: str, name: str, cv: Canvas) -> None:

@@ -38,6 +38,7 @@ from ..kit.solve import ColourAnneal, falling, metropolis
 from . import house2_layout as lay
 from .house2_colours import CLASS_MAP, LISTED
 from ..kit import paths
+from ..kit.write_file import write_whole
 
 from .house2_settle import settle
 
@@ -1030,14 +1031,15 @@ def repaint():
     else:
         if stage and os.path.exists(stage):
             import pickle
-            C.cls, fam = pickle.load(open(stage, "rb"))
+            with open(stage, "rb") as f:
+                C.cls, fam = pickle.load(f)
         else:
             balance_classes(C, groups, rng)
             print("classes ready", Counter(C.cls.values()))
             fam = assign_families(lab, C.cls, fixed_colour, groups, rng)
-            if stage:
+            if stage:   # whole or not at all, so that a stopped run leaves no half stage behind
                 import pickle
-                pickle.dump((C.cls, fam), open(stage, "wb"))
+                write_whole(stage, lambda f: pickle.dump((C.cls, fam), f))
         print("families ready", Counter(fam.values()))
         if os.environ.get("HOUSE2_STOP"):
             return

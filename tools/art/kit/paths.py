@@ -4,8 +4,11 @@ Manifests are always read from `assets/`. A picture is written into the
 output folder (`assets/` unless the entry was given `--out DIR`); a picture
 read by another script comes from the output folder when it is there, else
 from `assets/`, so a repaint into a scratch folder reads its own fresh
-pictures first.
+pictures first. Inside an output folder other than `assets/` a picture is
+never written through a symbolic link: a family folder or a PNG there that
+is a link is refused.
 """
+import errno
 import json
 import os
 
@@ -29,9 +32,19 @@ def manifest_path(family: str) -> str:
     return os.path.join(ASSETS, family, "manifest.json")
 
 
+class ManifestError(ValueError):
+    """A manifest that is no JSON; the message names the file and line."""
+
+
 def manifest(family: str):
-    with open(manifest_path(family)) as f:
-        return json.load(f)
+    path = manifest_path(family)
+    with open(path, encoding="utf-8") as f:
+        try:
+            return json.load(f)
+        except json.JSONDecodeError as e:
+            raise ManifestError(f"{path}:{e.lineno}: {e.msg}") from None
+        except UnicodeDecodeError as e:
+            raise ManifestError(f"{path}: not UTF-8 text (byte {e.start})") from None
 
 
 def stated(family: str, name: str) -> dict:
@@ -48,8 +61,17 @@ def source(family: str, png: str) -> str:
 
 
 def target(family: str, png: str) -> str:
-    """The path to write a picture to (its folder made when missing)."""
+    """The path to write a picture to (its folder made when missing). An
+    OSError names a family folder that is no folder, and, in an output
+    folder other than `assets/`, a family folder or PNG that is a link."""
     WRITTEN.append(f"{family}/{png}")
     folder = os.path.join(_out, family)
+    path = os.path.join(folder, png)
+    if _out != ASSETS:
+        for p in (folder, path):
+            if os.path.islink(p):
+                raise OSError(errno.ELOOP, "a symbolic link inside the output folder: not written through", p)
+    if os.path.lexists(folder) and not os.path.isdir(folder):
+        raise NotADirectoryError(errno.ENOTDIR, "not a folder", folder)
     os.makedirs(folder, exist_ok=True)
-    return os.path.join(folder, png)
+    return path

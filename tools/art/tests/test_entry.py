@@ -1,15 +1,19 @@
 """The painting entry: its table, where pictures are read and written, and
 the byte-for-byte comparison of art-check."""
 import os
+import re
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
+import time
 import unittest
 
 from .. import __main__ as entry
 from .. import check_folder
 from ..kit import paths
+from ..kit.write_file import leftovers, write_whole
 from ..table import EVERY, RECORD, ROWS, row
 
 
@@ -138,8 +142,9 @@ class Writes(unittest.TestCase):
                 try:
                     cv.save(png)
                     saved = True
-                except OSError:
+                except OSError as e:
                     saved = False
+                    self.assertEqual(e.filename, png, "the error names the PNG, not the temporary file")
                 finally:
                     resource.setrlimit(resource.RLIMIT_FSIZE, (soft, hard))
                 self.assertEqual(saved, written)
@@ -148,6 +153,30 @@ class Writes(unittest.TestCase):
                 self.assertEqual(head == b"\x89PNG\r\n\x1a\n", written)
                 self.assertEqual(os.listdir(folder), ["tree2.png"])
                 self.assertEqual(os.stat(png).st_mode & 0o777, 0o640)
+
+    def test_a_folder_is_no_target(self):
+        folder = tempfile.mkdtemp()
+        self.addCleanup(shutil.rmtree, folder)
+        target = os.path.join(folder, "tree2.png")
+        os.mkdir(target)
+        with self.assertRaises(IsADirectoryError) as caught:
+            write_whole(target, lambda f: f.write(b"png"))
+        self.assertEqual(caught.exception.filename, target)
+        self.assertEqual(os.listdir(folder), ["tree2.png"])
+        self.assertEqual(os.listdir(target), [])
+
+    def test_leftovers_are_only_temporaries_of_the_target(self):
+        folder = tempfile.mkdtemp()
+        self.addCleanup(shutil.rmtree, folder)
+        fd, made = tempfile.mkstemp(prefix=".tree2.png.", dir=folder)   # as write_whole names them
+        os.close(fd)
+        cases = [(os.path.basename(made), True), (".tree2.png.ab_c1234", True), (".tree2.png.abc", False),
+                 (".tree2.png.abcd12345", False), (".tree.png.abcd1234", False), ("tree2.png", False),
+                 ("x.tree2.png.abcd1234", False)]
+        for name, _ in cases[1:]:
+            open(os.path.join(folder, name), "w").close()
+        self.assertEqual(leftovers(os.path.join(folder, "tree2.png")),
+                         sorted(os.path.join(folder, n) for n, ours in cases if ours))
 
 
 def files_under(folder: str) -> dict:
@@ -165,7 +194,26 @@ def files_under(folder: str) -> dict:
     return out
 
 
-class BadRuns(unittest.TestCase):
+def lay_out(folder: str, layout: dict) -> None:
+    """Makes the files of `layout` (path -> text, or ("link", where)) under `folder`."""
+    for rel, text in layout.items():
+        path = os.path.join(folder, rel)
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        if isinstance(text, tuple):
+            os.symlink(text[1], path)
+        else:
+            with open(path, "w") as f:
+                f.write(text)
+
+
+TEMPORARY = re.compile(r"\..+\.[a-z0-9_]{8}")   # write_whole's temporary files
+
+
+def temporaries_under(folder: str) -> list:
+    return [os.path.join(top, n) for top, _, files in os.walk(folder) for n in files if TEMPORARY.fullmatch(n)]
+
+
+class CopiedCheckout(unittest.TestCase):
     """The entry run as a program on a copy of the package and of assets/,
     so that a fault can only destroy the copy."""
 
@@ -173,8 +221,8 @@ class BadRuns(unittest.TestCase):
     def setUpClass(cls):
         cls.root = tempfile.mkdtemp()
         package = os.path.dirname(os.path.abspath(entry.__file__))
-        shutil.copytree(package, os.path.join(cls.root, "tools", "art"),
-                        ignore=shutil.ignore_patterns("__pycache__"))
+        cls.tools = os.path.join(cls.root, "tools")
+        shutil.copytree(package, os.path.join(cls.tools, "art"), ignore=shutil.ignore_patterns("__pycache__"))
         shutil.copytree(paths.ASSETS, os.path.join(cls.root, "assets"))
         cls.assets = os.path.join(cls.root, "assets")
         cls.scratch = os.path.join(cls.root, "scratch")
@@ -183,10 +231,17 @@ class BadRuns(unittest.TestCase):
     def tearDownClass(cls):
         shutil.rmtree(cls.root)
 
-    def run_entry(self, *args):
-        return subprocess.run([sys.executable, "-m", "art", *args], cwd=os.path.join(self.root, "tools"),
-                              capture_output=True, text=True, timeout=300)
+    def run_entry(self, *args, module="art", env=None, stdout=subprocess.PIPE, **kw):
+        return subprocess.run([sys.executable, "-m", module, *args], cwd=self.tools, env=env, stdout=stdout,
+                              stderr=subprocess.PIPE, text=True, timeout=300, **kw)
 
+    def fresh_scratch(self) -> str:
+        shutil.rmtree(self.scratch, ignore_errors=True)
+        os.makedirs(self.scratch)
+        return self.scratch
+
+
+class BadRuns(CopiedCheckout):
     def test_refused_runs_keep_every_file(self):
         s = self.scratch
         notes, marked, linked = os.path.join(s, "notes"), os.path.join(s, "marked"), os.path.join(s, "linked")
@@ -222,14 +277,7 @@ class BadRuns(unittest.TestCase):
         for what, args, layout, says in cases:
             with self.subTest(what):
                 shutil.rmtree(s, ignore_errors=True)
-                for rel, text in layout.items():
-                    path = os.path.join(s, rel)
-                    os.makedirs(os.path.dirname(path), exist_ok=True)
-                    if isinstance(text, tuple):
-                        os.symlink(text[1], path)
-                    else:
-                        with open(path, "w") as f:
-                            f.write(text)
+                lay_out(s, layout)
                 before, assets = files_under(s), files_under(self.assets)
                 run = self.run_entry(*args)
                 self.assertEqual(run.returncode, 2, run.stdout + run.stderr)
@@ -261,6 +309,300 @@ class BadRuns(unittest.TestCase):
         os.remove(os.path.join(out, ".art-check"))
         check_folder.prepare(out, self.assets, {}, [])   # an empty folder is taken
         self.assertEqual(list(files_under(out)), [".art-check"])
+
+
+class CommandLines(CopiedCheckout):
+    """A command line the entry cannot obey whole is refused in one line,
+    before anything runs."""
+
+    def test_contradictions_and_bad_job_counts_are_refused(self):
+        out = os.path.join(self.scratch, "out")
+        cases = [
+            # what, arguments, what the one line says
+            ("no job at all", ["draw_tree2", "-j", "0", "--out", out], "argument -j/--jobs: must be 1 or more, not 0"),
+            ("a negative job count", ["draw_tree2", "-j", "-2", "--out", out],
+             "argument -j/--jobs: must be 1 or more, not -2"),
+            ("a job count that is no number", ["draw_tree2", "--jobs", "two", "--out", out],
+             "argument -j/--jobs: not a whole number: 'two'"),
+            ("a check with no job", ["--check", "-j", "0", "--out", out],
+             "argument -j/--jobs: must be 1 or more, not 0"),
+            ("every picture with no job", ["--all", "-j", "0", "--out", out],
+             "argument -j/--jobs: must be 1 or more, not 0"),
+            ("--list given names", ["--list", "draw_tree2"], "--list clashes with picture names"),
+            ("--list with --check", ["--list", "--check"], "--list clashes with --check"),
+            ("--list with --all", ["--list", "--all"], "--list clashes with --all"),
+            ("--list with --out", ["--list", "--out", out], "--list clashes with --out"),
+            ("--list with -j", ["--list", "-j", "2"], "--list clashes with -j"),
+            ("--list with --overwrite-records", ["--list", "--overwrite-records"],
+             "--list clashes with --overwrite-records"),
+            ("--check --all given names", ["--check", "--all", "draw_tree2", "--out", out],
+             "--all clashes with picture names"),
+            ("--all given names", ["--all", "draw_tree2", "--out", out], "--all clashes with picture names"),
+            ("--check with --overwrite-records", ["--check", "--overwrite-records", "--out", out],
+             "--check clashes with --overwrite-records"),
+            ("the workers' own way in", ["--run-one", "paint_trees", "--out", out],
+             "unrecognized arguments: --run-one"),
+        ]
+        for what, args, says in cases:
+            with self.subTest(what):
+                self.fresh_scratch()
+                assets = files_under(self.assets)
+                run = self.run_entry(*args)
+                self.assertEqual(run.returncode, 2, run.stdout + run.stderr)
+                self.assertEqual(len(run.stderr.splitlines()), 1, run.stderr)
+                self.assertRegex(run.stderr, rf"^python3 -m art: {re.escape(says)}.* \(see --help\)\n$")
+                self.assertEqual(run.stdout, "")
+                self.assertEqual(os.listdir(self.scratch), [])
+                self.assertEqual(files_under(self.assets), assets)
+
+    def test_the_worker_run_by_hand_refuses(self):
+        out = os.path.join(self.fresh_scratch(), "out")
+        seeded = dict(os.environ, PYTHONHASHSEED="0")
+        cases = [
+            ("no arguments", [], seeded, "usage: python3 -m art.worker SCRIPT OUT"),
+            ("an empty folder name", ["paint_trees", ""], seeded, "usage: python3 -m art.worker SCRIPT OUT"),
+            ("a script the table lacks", ["paint_nothing", out], seeded, "paint_nothing: no script of the table"),
+            ("another hash seed", ["paint_trees", out], dict(os.environ, PYTHONHASHSEED="1"),
+             "paint_trees: needs PYTHONHASHSEED=0"),
+        ]
+        for what, args, env, says in cases:
+            with self.subTest(what):
+                run = self.run_entry(*args, module="art.worker", env=env)
+                self.assertEqual(run.returncode, 2, run.stdout + run.stderr)
+                self.assertEqual(len(run.stderr.splitlines()), 1, run.stderr)
+                self.assertIn(says, run.stderr)
+                self.assertEqual(os.listdir(self.scratch), [])
+
+    def test_lost_standard_output_fails_in_one_line(self):
+        if not os.path.exists("/dev/full"):
+            self.skipTest("no /dev/full to write to")
+        out = os.path.join(self.scratch, "out")
+        full = "No space left on device"
+        cases = [
+            # what, arguments, where standard output goes, why it is lost
+            ("the table into a full disk", ["--list"], "full", full),
+            ("the table into a closed stream", ["--list"], "closed", "Bad file descriptor"),
+            ("the table into a pipe no one reads", ["--list"], "pipe", "Broken pipe"),
+            ("the help into a full disk", ["--help"], "full", full),
+            ("a run's progress into a full disk", ["draw_tree2", "--out", out], "full", full),
+            ("a check's summary into a full disk", ["--check", "draw_tree2", "--out", out], "full", full),
+        ]
+        for what, args, where, why in cases:
+            with self.subTest(what):
+                self.fresh_scratch()
+                kw = {}
+                if where == "full":
+                    kw["stdout"] = open("/dev/full", "w")
+                elif where == "closed":
+                    kw.update(stdout=subprocess.DEVNULL, preexec_fn=lambda: os.close(1))
+                else:
+                    read, write = os.pipe()
+                    os.close(read)
+                    kw["stdout"] = write
+                try:
+                    run = self.run_entry(*args, **kw)
+                finally:
+                    if where == "full":
+                        kw["stdout"].close()
+                    elif where == "pipe":
+                        os.close(write)
+                self.assertEqual(run.returncode, 1, run.stderr)
+                self.assertIn(f"python3 -m art: cannot write standard output: {why}", run.stderr.splitlines())
+                self.assertNotIn("Exception ignored", run.stderr)
+                self.assertNotIn("Traceback", run.stderr)
+
+
+class OsErrors(CopiedCheckout):
+    """An operating-system error, in the entry or in a script's process, is
+    one line naming the path; nothing outside the output is touched, no
+    temporary file is left."""
+
+    def mount(self, folder: str, options: str) -> None:
+        """A small tmpfs at `folder` (made), unmounted at the end of the row."""
+        os.makedirs(folder)
+        if os.geteuid() != 0:
+            self.skipTest("mounting a tmpfs needs root")
+        done = subprocess.run(["mount", "-t", "tmpfs", "-o", options, "tmpfs", folder], capture_output=True, text=True)
+        if done.returncode != 0:
+            self.skipTest(f"cannot mount a tmpfs: {done.stderr.strip()}")
+        self.row_cleanup.callback(subprocess.run, ["umount", folder], check=True)
+
+    def read_only(self, folder: str) -> None:
+        if os.geteuid() == 0:
+            self.mount(folder, "ro,size=64k")
+        else:
+            os.makedirs(folder)
+            os.chmod(folder, 0o555)
+            self.row_cleanup.callback(os.chmod, folder, 0o755)
+
+    def full(self, folder: str) -> None:
+        self.mount(folder, "size=64k")
+        with open(os.path.join(folder, "filler"), "wb", buffering=0) as f:
+            try:
+                while True:
+                    f.write(b"\0" * 4096)
+            except OSError:
+                pass
+
+    def damaged_manifest(self, text) -> None:
+        """assets/tree/manifest.json replaced by `text`, or by a folder when
+        None, until the end of the row."""
+        path = os.path.join(self.assets, "tree", "manifest.json")
+        os.rename(path, path + ".kept")
+        self.row_cleanup.callback(os.rename, path + ".kept", path)   # last, after what follows
+        if text is None:
+            os.mkdir(path)
+            self.row_cleanup.callback(os.rmdir, path)
+        else:
+            with open(path, "w") as f:
+                f.write(text)
+            self.row_cleanup.callback(os.remove, path)
+
+    def test_each_error_is_one_line_naming_the_path(self):
+        import contextlib
+        s = self.scratch
+        out, elsewhere = os.path.join(s, "out"), os.path.join(s, "elsewhere")
+        tree = os.path.join(out, "tree")
+        cases = [
+            # what, arguments, what to lay out first, exit status, what the one line says
+            ("a family path that is a file", ["draw_tree2", "--out", out], lambda: lay_out(out, {"tree": "keep"}),
+             1, f"paint_trees: {tree}: not a folder"),
+            ("a PNG that is a folder", ["draw_tree2", "--out", out],
+             lambda: os.makedirs(os.path.join(tree, "tree2.png")), 1, f"paint_trees: {tree}/tree2.png: Is a directory"),
+            ("an --out that cannot be made", ["draw_tree2", "--out", os.path.join(s, "plain", "sub")],
+             lambda: lay_out(s, {"plain": "keep"}), 1,
+             f"{s}/plain/sub: cannot make the --out folder: Not a directory"),
+            ("a family folder that is a link", ["draw_tree2", "--out", out],
+             lambda: (os.makedirs(elsewhere), lay_out(out, {"tree": ("link", elsewhere)})), 1,
+             f"paint_trees: {tree}: a symbolic link inside the output folder: not written through"),
+            ("a PNG that is a link", ["draw_tree2", "--out", out],
+             lambda: lay_out(s, {"elsewhere/tree2.png": "keep", "out/tree/tree2.png": ("link", "../../elsewhere/tree2.png")}),
+             1, f"paint_trees: {tree}/tree2.png: a symbolic link inside the output folder: not written through"),
+            ("a manifest that is a folder", ["--list"], lambda: self.damaged_manifest(None), 1,
+             f"python3 -m art: {self.assets}/tree/manifest.json: Is a directory"),
+            ("a manifest that is no JSON", ["--list"], lambda: self.damaged_manifest('{"pictures": [\n  oops'), 1,
+             f"python3 -m art: {self.assets}/tree/manifest.json:2: Expecting value"),
+            ("a manifest without pictures", ["--list"], lambda: self.damaged_manifest('{"pictures": 3}'), 1,
+             f"python3 -m art: {self.assets}/tree/manifest.json: holds no list of pictures"),
+            ("a read-only --out", ["draw_tree2", "--out", out], lambda: self.read_only(out), 1,
+             f"paint_trees: {tree}: "),
+            ("a full --out", ["draw_tree2", "--out", out], lambda: self.full(out), 1,
+             f"paint_trees: {tree}/tree.png: No space left on device"),
+            ("a check's folder on a read-only disk", ["--check", "draw_tree2", "--out", os.path.join(out, "check")],
+             lambda: self.read_only(out), 2, f"art-check: {out}/check: "),
+        ]
+        for what, args, prepare, status, says in cases:
+            with self.subTest(what), contextlib.ExitStack() as self.row_cleanup:
+                self.fresh_scratch()
+                prepare()
+                outside = {p: v for p, v in files_under(s).items() if not p.startswith("out" + os.sep)}
+                assets = files_under(self.assets)
+                run = self.run_entry(*args)
+                self.assertEqual(run.returncode, status, run.stdout + run.stderr)
+                self.assertEqual([line for line in run.stderr.splitlines() if line.startswith(says)],
+                                 [run.stderr.splitlines()[0]], run.stderr)
+                self.assertNotIn("Traceback", run.stderr)
+                self.assertEqual(temporaries_under(s), [])
+                self.assertEqual({p: v for p, v in files_under(s).items() if not p.startswith("out" + os.sep)},
+                                 outside)
+                self.assertEqual(files_under(self.assets), assets)
+
+
+SLOW_SCRIPT = """\"\"\"A stand-in for a long script: a pool of its own, and a PNG half
+written when the stop comes.\"\"\"
+import multiprocessing
+import time
+
+from ..kit import paths
+from ..kit.write_file import write_whole
+
+
+def _wait(_):
+    time.sleep(120)
+
+
+def repaint():
+    target = paths.target("tiles", "tile1.png")
+    with multiprocessing.Pool(1) as pool:
+        pool.map_async(_wait, [0])
+        write_whole(target, lambda f: (f.write(b"\\x89PNG, half of it"), f.flush(), time.sleep(120)))
+"""
+
+STUBBORN_SCRIPT = """\"\"\"A stand-in for a script deaf to SIGTERM, half way through its PNG.\"\"\"
+import signal
+import time
+
+from ..kit import paths
+from ..kit.write_file import write_whole
+
+
+def repaint():
+    signal.signal(signal.SIGTERM, signal.SIG_IGN)
+    write_whole(paths.target("tiles", "tile2.png"), lambda f: (f.write(b"\\x89PNG"), f.flush(), time.sleep(120)))
+"""
+
+
+def processes_naming(marker: str) -> list:
+    """The processes whose command line holds `marker`."""
+    found = []
+    for pid in filter(str.isdigit, os.listdir("/proc")):
+        try:
+            with open(f"/proc/{pid}/cmdline", "rb") as f:
+                if marker.encode() in f.read():
+                    found.append(int(pid))
+        except OSError:
+            pass
+    return found
+
+
+def wait_until(test, seconds: float) -> bool:
+    end = time.monotonic() + seconds
+    while not test():
+        if time.monotonic() > end:
+            return False
+        time.sleep(0.05)
+    return True
+
+
+class StoppedRuns(CopiedCheckout):
+    """A stopped run stops every process it started, leaves each PNG the old
+    one or the new one, and no temporary file. The copy's tile scripts are
+    replaced by stand-ins that wait in the middle of a write."""
+
+    @classmethod
+    def setUpClass(cls):
+        super().setUpClass()
+        for script, text in (("paint_tile1", SLOW_SCRIPT), ("paint_tile2", STUBBORN_SCRIPT)):
+            with open(os.path.join(cls.tools, "art", "tiles", script + ".py"), "w") as f:
+                f.write(text)
+
+    def test_a_stop_ends_every_process_and_keeps_the_pngs_whole(self):
+        cases = [
+            # what, picture, signal to the entry
+            ("SIGTERM", "tile1", signal.SIGTERM),
+            ("SIGINT, as Ctrl-C sends", "tile1", signal.SIGINT),
+            ("SIGHUP, as a closed terminal sends", "tile1", signal.SIGHUP),
+            ("a script deaf to SIGTERM", "tile2", signal.SIGTERM),
+        ]
+        for what, picture, sig in cases:
+            with self.subTest(what):
+                out = os.path.join(self.fresh_scratch(), "out-" + picture)
+                png = os.path.join(out, "tiles", picture + ".png")
+                committed = os.path.join(self.assets, "tiles", picture + ".png")
+                os.makedirs(os.path.dirname(png))
+                shutil.copy(committed, png)
+                run = subprocess.Popen([sys.executable, "-m", "art", "draw_" + picture, "--out", out], cwd=self.tools,
+                                       stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+                self.addCleanup(lambda: [os.kill(p, signal.SIGKILL) for p in processes_naming(out)])
+                self.assertTrue(wait_until(lambda: temporaries_under(out), 60), "the script never began its PNG")
+                os.kill(run.pid, sig)
+                stdout, stderr = run.communicate(timeout=60)
+                self.assertEqual(run.returncode, 128 + sig, stdout + stderr)
+                self.assertEqual(stderr.splitlines(), [f"python3 -m art: stopped by {sig.name}"])
+                self.assertTrue(wait_until(lambda: not processes_naming(out), 3), processes_naming(out))
+                self.assertEqual(temporaries_under(out), [])
+                with open(committed, "rb") as f:
+                    self.assertEqual(files_under(out), {f"tiles/{picture}.png": f.read()})
 
 
 if __name__ == "__main__":

@@ -1,0 +1,98 @@
+"""The entry's worker processes, and how a stopped run stops them.
+
+Each worker runs in a process group of its own, with whatever processes it
+starts (the fieldstone walls' pool), so that a stop reaches every one of
+them and a terminal's Ctrl-C reaches only the entry, which passes it on.
+A stop is SIGINT, SIGTERM or SIGHUP: the entry sends SIGTERM to each
+running worker's group and waits a few seconds for them to end (a worker
+then leaves the PNG it was writing as it was and removes its temporary
+file, see worker.py), and kills whatever of a group is left after that.
+"""
+from __future__ import annotations
+
+import os
+import signal
+import subprocess
+import time
+from contextlib import contextmanager
+
+STOP_SIGNALS = (signal.SIGINT, signal.SIGTERM, signal.SIGHUP)
+GRACE = 5.0   # seconds a stopped worker has to end before it is killed
+
+
+class Stopped(BaseException):
+    """The entry was stopped by a signal; its exit status is 128 + signal."""
+
+    def __init__(self, signum: int):
+        super().__init__(signum)
+        self.signum = signum
+
+    def __str__(self) -> str:
+        return f"stopped by {signal.Signals(self.signum).name}"
+
+
+def raise_stopped(signum, frame) -> None:
+    raise Stopped(signum)
+
+
+def stop_on_signals() -> None:
+    """From now on a stop signal raises Stopped."""
+    for s in STOP_SIGNALS:
+        signal.signal(s, raise_stopped)
+
+
+@contextmanager
+def noting_stops():
+    """Within: a stop signal is only noted in the list given, for the caller
+    to act on where it may (a worker is never started and then lost track
+    of); the earlier handlers are back after it."""
+    noted = []
+    earlier = {s: signal.signal(s, lambda signum, frame: noted.append(signum)) for s in STOP_SIGNALS}
+    try:
+        yield noted
+    finally:
+        for s, handler in earlier.items():
+            signal.signal(s, handler)
+
+
+def start(cmd: list, cwd: str, env: dict, log) -> subprocess.Popen:
+    """A worker in a new session (a process group of its own); its output
+    into `log` when given, else the entry's own."""
+    return subprocess.Popen(cmd, cwd=cwd, env=env, stdout=log, stderr=subprocess.STDOUT if log else None,
+                            start_new_session=True)
+
+
+def _signal_group(proc: subprocess.Popen, sig: int) -> None:
+    try:
+        os.killpg(proc.pid, sig)
+    except ProcessLookupError:
+        pass
+
+
+def ended(proc: subprocess.Popen) -> bool:
+    """Whether the worker has ended. An ended worker's group is cleared of
+    any process it left behind before the worker is reaped: while its pid is
+    not reaped, no other group can have that id."""
+    if proc.returncode is not None:
+        return True
+    if os.waitid(os.P_PID, proc.pid, os.WEXITED | os.WNOHANG | os.WNOWAIT) is None:
+        return False
+    _signal_group(proc, signal.SIGKILL)
+    proc.wait()
+    return True
+
+
+def stop(procs: list, grace: float = GRACE) -> list:
+    """Stops the workers and their groups; returns the workers that had to
+    be killed, which may have left a temporary file."""
+    for p in procs:
+        if not ended(p):
+            _signal_group(p, signal.SIGTERM)
+    deadline = time.monotonic() + grace
+    while not all([ended(p) for p in procs]) and time.monotonic() < deadline:
+        time.sleep(0.05)
+    killed = [p for p in procs if not ended(p)]
+    for p in killed:
+        _signal_group(p, signal.SIGKILL)
+        p.wait()
+    return killed

@@ -1,0 +1,67 @@
+"""One painting script's run in a process of its own, as the entry starts it
+for each script: `python3 -m art.worker SCRIPT OUT` (with PYTHONHASHSEED=0).
+
+It paints into OUT and holds the run to the script's table row. An
+operating-system error (a folder it cannot write, a full disk, a link
+inside --out, a manifest it cannot read) is reported as one line naming the
+path; a fault of the script itself keeps its traceback. SIGTERM, SIGINT or
+SIGHUP end it as an exit does: a PNG being written is left as it was and
+its temporary file removed, and a pool the script started is ended with it
+(the entry signals the worker's whole process group).
+"""
+from __future__ import annotations
+
+import importlib
+import os
+import signal
+import sys
+
+from . import messages
+from .__main__ import picture_pngs, row_problems, script_module
+from .kit import paths
+from .processes import STOP_SIGNALS
+from .table import ROWS
+
+USAGE = "usage: python3 -m art.worker SCRIPT OUT (python3 -m art starts it for each script it runs)"
+
+
+def _exit_on_stop(signum, frame) -> None:
+    raise SystemExit(128 + signum)
+
+
+def run_one(script: str, out: str) -> int:
+    """Paints one row and holds it to its table row."""
+    paths.set_out(out)
+    row = next(r for r in ROWS if r.script == script)
+    module = importlib.import_module(script_module(script))
+    module.repaint()
+    problems = row_problems(row, picture_pngs(), paths.READ, paths.WRITTEN)
+    for p in problems:
+        print(f"{script}: {p}", file=sys.stderr)
+    return 1 if problems else 0
+
+
+def main(argv: list) -> int:
+    if len(argv) != 2 or not argv[1]:
+        print(USAGE, file=sys.stderr)
+        return 2
+    script, out = argv
+    if script not in {r.script for r in ROWS}:
+        print(f"{script}: no script of the table (see python3 -m art --list)", file=sys.stderr)
+        return 2
+    if os.environ.get("PYTHONHASHSEED") != "0":
+        print(f"{script}: needs PYTHONHASHSEED=0, as python3 -m art runs it", file=sys.stderr)
+        return 2
+    try:
+        return run_one(script, out)
+    except (OSError, paths.ManifestError) as e:
+        print(f"{script}: {messages.error_line(e)}", file=sys.stderr)
+        return 1
+
+
+if __name__ == "__main__":
+    for s in STOP_SIGNALS:
+        signal.signal(s, _exit_on_stop)
+    messages.check_stdout()
+    status = main(sys.argv[1:])
+    sys.exit(messages.finish_output(sys.argv[1] if len(sys.argv) > 1 else "art.worker", status))
