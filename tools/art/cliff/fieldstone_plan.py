@@ -157,4 +157,8 @@ def main():
 
 
 if __name__ == "__main__":
+    import sys
+    from ..messages import check_stdout, finish_output
+    check_stdout()
     main()
+    sys.exit(finish_output("fieldstone_plan", 0))

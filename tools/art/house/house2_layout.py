@@ -484,5 +484,9 @@ def repair_map(lab):
 
 
 if __name__ == "__main__":
+    import sys
+    from ..messages import check_stdout, finish_output
+    check_stdout()
     for r in labels():
         print(r)
+    sys.exit(finish_output("house2_layout", 0))
