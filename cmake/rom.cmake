@@ -73,10 +73,13 @@ target_compile_definitions(romtest_harness PUBLIC
 add_dependencies(romtest_harness elfshore_rom)
 
 add_executable(elfshore-rom-bench tools/romtest/rom_bench.cpp)
-target_link_libraries(elfshore-rom-bench PRIVATE romtest_harness)
+target_link_libraries(elfshore-rom-bench PRIVATE romtest_harness elfshore_cli)
 
 if(BUILD_TESTING)
     add_executable(elfshore_rom_tests tools/romtest/rom_tests.cpp)
     target_link_libraries(elfshore_rom_tests PRIVATE romtest_harness GTest::gtest_main)
+    target_include_directories(elfshore_rom_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+    target_compile_definitions(elfshore_rom_tests PRIVATE ROM_BENCH_PATH="$<TARGET_FILE:elfshore-rom-bench>")
+    add_dependencies(elfshore_rom_tests elfshore-rom-bench)
     gtest_discover_tests(elfshore_rom_tests DISCOVERY_TIMEOUT 60 PROPERTIES LABELS rom)
 endif()

@@ -66,6 +66,14 @@ parse_outcome parse_bench_options(int argc, char** argv)
     return parse(app, argc, argv);
 }
 
+parse_outcome parse_rom_bench_options(int argc, char** argv, std::string& commit)
+{
+    CLI::App app{"Measures how fast the game runs on the console, in the emulator, and prints the figures as "
+                 "Markdown (make rom-bench keeps them in docs/console-speed.md); runs for some minutes."};
+    app.add_option("--commit", commit, "the commit measured (make rom-bench passes it)")->type_name("ID");
+    return parse(app, argc, argv);
+}
+
 parse_outcome parse_gbaheader_options(int argc, char** argv, gbaheader_options& o)
 {
     CLI::App app{"Completes the cartridge header of a ROM image in place: the complement byte, and with --logo "

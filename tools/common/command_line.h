@@ -35,6 +35,9 @@ parse_outcome parse_pictures_options(int argc, char** argv, pictures_options& op
 /// elfshore-bench takes no options but --help.
 parse_outcome parse_bench_options(int argc, char** argv);
 
+/// elfshore-rom-bench: the commit measured, named in what it prints.
+parse_outcome parse_rom_bench_options(int argc, char** argv, std::string& commit);
+
 /// gbaheader: the image and, with --logo, the file of logo bytes. Neither
 /// name may be empty.
 struct gbaheader_options {

@@ -10,6 +10,7 @@
 //     its creature moves per second;
 //   * the blitter's cycles per stored pixel on large pictures;
 //   * the ROM's size.
+#include "command_line.h"
 #include "host_reference.h"
 #include "output_check.h"
 #include "picture_index.h"
@@ -171,12 +172,9 @@ void blitter()
 
 int run_bench(int argc, char** argv)
 {
-    // --commit ID names the commit measured (make rom-bench passes it).
-    std::string commit = argc == 3 && std::string(argv[1]) == "--commit" ? argv[2] : "";
-    if (argc != 1 && commit.empty()) {
-        std::fprintf(stderr, "usage: elfshore-rom-bench [--commit ID]\n");
-        return 2;
-    }
+    std::string commit;
+    if (parse_outcome parsed = parse_rom_bench_options(argc, argv, commit); !parsed.run)
+        return parsed.status;
     try {
         int with_art = 0;
         for (int i = 0; i < picture_index_count; ++i)

@@ -3,6 +3,7 @@
 // the hardware it leaves alone, and a long run of random keys.
 #include "host_reference.h"
 #include "rom_programs.h"
+#include "run_tool.h"
 #include "screen.h"
 #include "test_pictures.h"
 
@@ -289,4 +290,24 @@ TEST(Console, HeaderIsComplete)
     EXPECT_EQ((sum + 0x19) & 0xff, 0u) << "complement byte 0xBD";
 }
 
+}
+
+// The console benchmark's command line: --help and every wrong argument
+// stop it before it measures, and what it prints must arrive, since
+// make rom-bench keeps it in docs/.
+TEST(RomBenchOptions, HelpAndWrongArgumentsStopBeforeMeasuring)
+{
+    const struct { const char* args; int status; const char* says; } cases[] = {
+        {"--help", 0, "--commit"},
+        {"--bogus", 2, "--bogus"},
+        {"--commit", 2, "--commit"},
+        {"--commit abc extra", 2, "extra"},
+        {"--help > /dev/full", 1, "elfshore-rom-bench: cannot write standard output: "},
+    };
+    for (const auto& c : cases) {
+        tool_run run = run_tool(std::string(ROM_BENCH_PATH) + " " + c.args);
+        EXPECT_EQ(run.status, c.status) << c.args << ": " << run.err;
+        EXPECT_NE((run.out + run.err).find(c.says), std::string::npos) << c.args << ": " << run.out << run.err;
+        EXPECT_EQ(run.out.find("# Console speed"), std::string::npos) << c.args << ": the benchmark started";
+    }
 }
