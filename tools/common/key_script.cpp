@@ -118,8 +118,3 @@ std::vector<key_step> read_key_scripts(const std::vector<std::string>& paths)
         read_into(path, room, steps);
     return steps;
 }
-
-std::vector<key_step> read_key_script(const std::string& path)
-{
-    return read_key_scripts({path});
-}

@@ -39,5 +39,3 @@ std::vector<key_step> parse_key_script(const std::string& text, const std::strin
 /// the one that passes the limit is refused with the line where it does.
 std::vector<key_step> read_key_scripts(const std::vector<std::string>& paths);
 
-/// One script file (or pipe) of at most key_script_limit bytes.
-std::vector<key_step> read_key_script(const std::string& path);
