@@ -10,9 +10,12 @@
 #include <fcntl.h>
 #include <functional>
 #include <gtest/gtest.h>
+#include <map>
 #include <set>
 #include <csignal>
 #include <sys/wait.h>
+#include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -66,7 +69,34 @@ std::string fifo_reading(const fs::path& fifo, const std::function<void()>& writ
     return got;
 }
 
+// Every entry of a folder: a file's bytes, or where a link leads.
+std::map<std::string, std::string> entries_in(const fs::path& dir)
+{
+    std::map<std::string, std::string> entries;
+    for (const auto& e : fs::directory_iterator(dir))
+        entries[e.path().filename().string()] =
+            e.is_symlink() ? "(link to " + fs::read_symlink(e.path()).string() + ")" : text_of(e.path());
+    return entries;
+}
+
+// The name whose rename is made to fail (see rename() below), if any.
+std::string failing_rename;
+
 } // namespace
+
+// A rename that fails, for the test of a set switched whole. No file
+// system condition makes one rename of a set fail and not the ones before
+// it, root or not (a read-only folder stops none of root's): this program
+// defines rename() itself, which the library's calls reach, and fails it
+// for the one name a test asks for.
+extern "C" int rename(const char* from, const char* to) noexcept
+{
+    if (!failing_rename.empty() && fs::path(to).filename() == failing_rename) {
+        errno = EIO;
+        return -1;
+    }
+    return ::renameat(AT_FDCWD, from, AT_FDCWD, to);
+}
 
 TEST(FileReplace, RefusedTargetsKeepEveryFileAsItWas)
 {
@@ -175,31 +205,107 @@ TEST(FileReplace, ALinkIsFollowedAndKept)
 }
 
 // The temporary name stays within the folder's limit on a name: a target
-// whose own name is as long as allowed is written, by the library and by
-// the runner's --png, and the one too long is refused with its name.
+// whose own name is as long as allowed (in bytes, whatever its characters)
+// is written, by the library and by the runner's --png, and the one too
+// long is refused with its name.
 TEST(FileReplace, NamesUpToTheLimitAreWritten)
 {
     fs::path dir = scratch_dir("replace");
-    const struct { size_t length; bool fits; } cases[] = {{1, true}, {250, true}, {255, true}, {256, false}};
+    std::string e_acute = "\xc3\xa9";   // two bytes
+    auto repeat = [](const std::string& s, int n) {
+        std::string r;
+        for (int i = 0; i < n; ++i)
+            r += s;
+        return r;
+    };
+    const struct { std::string name; bool fits; } cases[] = {
+        {"n", true},
+        {std::string(250, 'n'), true},
+        {std::string(255, 'n'), true},
+        {repeat(e_acute, 127) + "x", true},   // 255 bytes, cut inside a character for the temporary name
+        {"x" + repeat(e_acute, 127), true},
+        {std::string(256, 'n'), false},
+        {repeat(e_acute, 128), false},
+    };
     for (const auto& c : cases) {
-        fs::path target = dir / std::string(c.length, 'n');
+        fs::path target = dir / c.name;
+        // Beside a file already there, so that the set is switched through backups too.
+        std::ofstream(dir / "other.txt") << "old";
         try {
-            replace_files({{target.string(), "data"}});
-            EXPECT_TRUE(c.fits) << c.length << ": accepted";
-            EXPECT_EQ(text_of(target), "data") << c.length;
+            replace_files({{target.string(), "data"}, {(dir / "other.txt").string(), "new"}});
+            EXPECT_TRUE(c.fits) << c.name.size() << ": accepted";
+            EXPECT_EQ(text_of(target), "data") << c.name.size();
+            EXPECT_EQ(text_of(dir / "other.txt"), "new") << c.name.size();
         } catch (const std::runtime_error& e) {
-            EXPECT_FALSE(c.fits) << c.length << ": " << e.what();
+            EXPECT_FALSE(c.fits) << c.name.size() << ": " << e.what();
             EXPECT_EQ(std::string(e.what()), target.string() + ": cannot write: File name too long");
+            EXPECT_EQ(text_of(dir / "other.txt"), "old");
         }
         std::error_code too_long;
         fs::remove(target, too_long);
-        EXPECT_EQ(names_in(dir), std::set<std::string>{}) << c.length;
+        EXPECT_EQ(names_in(dir), std::set<std::string>{"other.txt"}) << c.name.size();
+        fs::remove(dir / "other.txt");
     }
-    fs::path png = dir / (std::string(246, 's') + ".png");
-    tool_run run = run_tool(std::string(HEADLESS_PATH) + " --passes 1 --png " + png.string());
-    EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(names_in(dir), std::set<std::string>{png.filename().string()});
+    for (std::string name : {std::string(251, 's') + ".png", repeat(e_acute, 125) + "x.png"}) {
+        fs::path png = dir / name;
+        ASSERT_EQ(name.size(), 255u);
+        tool_run run = run_tool(std::string(HEADLESS_PATH) + " --passes 1 --png '" + png.string() + "'");
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(names_in(dir), std::set<std::string>{name});
+        EXPECT_EQ(text_of(png).substr(1, 3), "PNG");
+        fs::remove(png);
+    }
     fs::remove_all(dir);
+}
+
+// A set of files is switched whole. A rename that fails part way (here the
+// fourth of five changes) puts back every one before it, and a name too
+// long for its folder is refused before any: either way each file keeps
+// its bytes, the file to remove stays, a link stays a link, and no
+// temporary or backup file is left. Without a failure, all of it happens.
+TEST(FileReplace, ASetIsSwitchedWhole)
+{
+    scratch_folder scratch("replace_set");
+    const fs::path& dir = scratch.path();
+    const struct { const char* what; std::string failing_rename, extra, error; } cases[] = {
+        {"a rename that fails", "c.txt", "", (dir / "c.txt").string() + ": cannot write: Input/output error"},
+        {"a name too long", "", std::string(256, 'n'),
+         (dir / std::string(256, 'n')).string() + ": cannot write: File name too long"},
+        {"nothing in the way", "", "", ""},
+    };
+    for (const auto& c : cases) {
+        for (const auto& e : fs::directory_iterator(dir))
+            fs::remove(e.path());
+        for (const char* name : {"a.txt", "c.txt", "d.txt", "gone.txt"})
+            std::ofstream(dir / name) << "old " << name;
+        fs::create_symlink("d.txt", dir / "link.txt");
+        auto before = entries_in(dir);
+        std::vector<std::pair<std::string, std::string>> files = {
+            {(dir / "a.txt").string(), "new a"},
+            {(dir / "new.txt").string(), "new file"},
+            {(dir / "link.txt").string(), "new d"},
+            {(dir / "c.txt").string(), "new c"},
+        };
+        if (!c.extra.empty())
+            files.push_back({(dir / c.extra).string(), "more"});
+        failing_rename = c.failing_rename;
+        try {
+            replace_files(files, {(dir / "gone.txt").string()});
+            EXPECT_EQ(c.error, "") << c.what << ": accepted";
+        } catch (const std::runtime_error& e) {
+            EXPECT_EQ(std::string(e.what()), c.error) << c.what;
+        }
+        failing_rename.clear();
+        if (!c.error.empty()) {
+            EXPECT_EQ(entries_in(dir), before) << c.what;
+            continue;
+        }
+        EXPECT_EQ(entries_in(dir), (std::map<std::string, std::string>{{"a.txt", "new a"},
+                                                                       {"c.txt", "new c"},
+                                                                       {"d.txt", "new d"},
+                                                                       {"link.txt", "(link to d.txt)"},
+                                                                       {"new.txt", "new file"}}));
+    }
 }
 
 // A screenshot over the file-size limit: an error naming the file, not a
@@ -261,20 +367,26 @@ TEST(FileReplace, TheRunnersScreenshotGoesToStreamsInPlace)
     EXPECT_TRUE(got == png) << got.size() << " bytes through the pipe";
 }
 
-// A stop while temporary files exist removes them before the run ends, and
-// replaces nothing.
+// A stop of any of the four kinds while temporary files exist removes
+// them, and the backups of a set, before the run ends, and replaces
+// nothing.
 TEST(FileReplace, AStopLeavesNoTemporaryFileBehind)
 {
     scratch_folder scratch("replace");
-    const fs::path target = scratch.path() / "big.bin";
+    const fs::path target = scratch.path() / "big.bin", small = scratch.path() / "small.txt";
     const std::string big(32 << 20, 'n');   // long enough to write that the stop comes meanwhile
-    for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
+    for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
         std::ofstream(target) << "old";
+        std::ofstream(small) << "small";
         pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
+            // As the tools do (tool_main): SIGQUIT ends the run, with no core.
+            rlimit none{0, 0};
+            ::setrlimit(RLIMIT_CORE, &none);
+            ::prctl(PR_SET_DUMPABLE, 0, 0, 0, 0);
             try {
-                replace_files({{target.string(), big}});
+                replace_files({{small.string(), "new"}, {target.string(), big}});
             } catch (...) {
             }
             ::_exit(0);
@@ -282,7 +394,7 @@ TEST(FileReplace, AStopLeavesNoTemporaryFileBehind)
         // Stopped as soon as its temporary file is there.
         bool seen = false;
         while (!seen && ::waitpid(child, nullptr, WNOHANG) == 0)
-            seen = names_in(scratch.path()).size() > 1;
+            seen = names_in(scratch.path()).size() > 2;
         if (seen)
             ::kill(child, sig);
         int status = 0;
@@ -291,12 +403,14 @@ TEST(FileReplace, AStopLeavesNoTemporaryFileBehind)
             ADD_FAILURE() << sig << ": the temporary file was never seen";
             continue;
         }
-        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig) << sig << ": status " << status;
-        EXPECT_EQ(names_in(scratch.path()), std::set<std::string>{"big.bin"}) << sig;
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig && !WCOREDUMP(status))
+            << sig << ": status " << status;
+        EXPECT_EQ(names_in(scratch.path()), (std::set<std::string>{"big.bin", "small.txt"})) << sig;
         // The stop came before the renaming, but in the moment between the
         // last look and the rename it would be let through only after it.
-        std::string now = text_of(target);
-        EXPECT_TRUE(now == "old" || now == big) << sig << ": " << now.size() << " bytes";
+        std::string now = text_of(target), now_small = text_of(small);
+        EXPECT_TRUE((now == "old" && now_small == "small") || (now == big && now_small == "new"))
+            << sig << ": " << now.size() << " bytes";
     }
 }
 

@@ -153,8 +153,9 @@ TEST(PicconvOutput, NamesFoldersItCannotUse)
         int status;
         std::string message;   // the first line starts with it
     } cases[] = {
-        {assets, "", 2, "picconv: the output folder is named by an empty argument\n"},
-        {"", (dir / "out").string(), 2, "picconv: the assets folder is named by an empty argument\n"},
+        {assets, "", 2, "picconv: the output folder is named by an empty argument; usage: picconv ASSETS_DIR OUT_DIR\n"},
+        {"", (dir / "out").string(), 2,
+         "picconv: the assets folder is named by an empty argument; usage: picconv ASSETS_DIR OUT_DIR\n"},
         {(dir / "file").string(), (dir / "out").string(), 1,
          "picconv: " + (dir / "file").string() + ": cannot list the picture families: Not a directory\n"},
         {assets, "/sys/elfshore_picconv_out", 1, "picconv: /sys/elfshore_picconv_out: cannot create the output folder: "},
@@ -251,6 +252,39 @@ TEST(FileReplace, TheConverterWritesAllOutputsOrNone)
     EXPECT_EQ(tree_of(dir / "out"), earlier);
 }
 
+// The converter's files are one set, switched whole: a family whose table
+// name would be too long for a file (pictures_ + 243 bytes + .cpp) stops
+// the conversion before any file of the set is replaced or removed, the
+// earlier tables and the table of a family that is gone included, with no
+// temporary file left. A table name of 255 bytes, the longest a name may
+// be, is written.
+TEST(FileReplace, TheConverterSwitchesItsSetWhole)
+{
+    scratch_folder scratch("picconv_output");
+    const fs::path& dir = scratch.path();
+    auto family = [&](const std::string& name, const char* picture) {
+        fs::create_directories(dir / "assets" / name);
+        std::ofstream(dir / "assets" / name / "manifest.json")
+            << R"({"pictures": [{"name": ")" << picture << R"(", "frame": [4, 3]}]})";
+    };
+    family("good", "draw_a");
+    family(std::string(242, 'f'), "draw_b");
+    std::string assets = (dir / "assets").string(), out = (dir / "out").string();
+    tool_run first = convert(assets, out);
+    ASSERT_EQ(first.status, 0) << first.err;
+    EXPECT_EQ(tree_of(dir / "out").count("pictures_" + std::string(242, 'f') + ".cpp"), 1u);
+    std::ofstream(dir / "out" / "pictures_old.cpp") << banner << "a family that is gone";
+    auto earlier = tree_of(dir / "out");
+
+    fs::remove_all(dir / "assets" / std::string(242, 'f'));
+    family("good", "draw_c");   // the ops and the index change too
+    family(std::string(243, 'g'), "draw_b");
+    tool_run failed = convert(assets, out);
+    EXPECT_EQ(failed.status, 1);
+    EXPECT_EQ(failed.err, "picconv: " + out + "/pictures_" + std::string(243, 'g') + ".cpp: cannot write: File name too long\n");
+    EXPECT_EQ(tree_of(dir / "out"), earlier);
+}
+
 // A family whose folder is gone leaves no run table behind for the console
 // build to compile: the converter removes the tables it wrote, and only
 // those. Anyone else's file under a table's name stays, and so does what a
@@ -294,7 +328,7 @@ TEST(FileReplace, TheConverterRemovesTablesOfFamiliesThatAreGone)
 }
 
 // Out of memory (here a memory limit and a large manifest) is one line and
-// a failure, never an abort. (The sanitizers' shadow memory does not live
+// a failure, as in every tool, never an abort. (The sanitizers' shadow memory does not live
 // under a memory limit: only the plain build runs this.)
 TEST(PicconvOutput, OutOfMemoryIsAnErrorNotAnAbort)
 {
@@ -311,21 +345,30 @@ TEST(PicconvOutput, OutOfMemoryIsAnErrorNotAnAbort)
     auto before = tree_of(dir);
     tool_run run = convert((dir / "assets").string(), (dir / "out").string(), "ulimit -v 200000; ");
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err, "picconv: not enough memory to convert " + (dir / "assets").string() + "\n");
+    EXPECT_EQ(run.err, "picconv: out of memory\n");
     EXPECT_EQ(tree_of(dir), before);
 }
 
 // --help is the usage on standard output; a usage that cannot be written
-// is a failure.
+// is a failure. A wrong command line is one line and status 2: the
+// converter takes no option but --help, and a folder whose name starts
+// with a dash is given as ./-name.
 TEST(PicconvOutput, HelpGoesToStandardOutput)
 {
     tool_run help = run_tool(std::string(PICCONV_PATH) + " --help");
     EXPECT_EQ(help.status, 0);
     EXPECT_EQ(help.out.rfind("usage: picconv ASSETS_DIR OUT_DIR\n", 0), 0u) << help.out;
-    tool_run full = run_tool(std::string(PICCONV_PATH) + " --help >/dev/full");
-    EXPECT_EQ(full.status, 1);
-    EXPECT_EQ(full.err, "picconv: cannot write standard output: No space left on device\n");
-    tool_run wrong = run_tool(std::string(PICCONV_PATH) + " one");
-    EXPECT_EQ(wrong.status, 2);
-    EXPECT_EQ(wrong.err, "picconv: ASSETS_DIR and OUT_DIR expected, 1 argument given\nusage: picconv ASSETS_DIR OUT_DIR\n");
+    const struct { std::string args; int status; std::string err; } cases[] = {
+        {"--help >/dev/full", 1, "picconv: cannot write standard output: No space left on device\n"},
+        {"--help >&-", 1, "picconv: cannot write standard output: it is closed\n"},
+        {"one", 2, "picconv: ASSETS_DIR and OUT_DIR expected, 1 argument given; usage: picconv ASSETS_DIR OUT_DIR\n"},
+        {"--bogus out", 2, "picconv: unknown option --bogus; a folder named so is given as ./--bogus\n"},
+        {"assets --help", 2, "picconv: unknown option --help; a folder named so is given as ./--help\n"},
+        {"-x assets out", 2, "picconv: unknown option -x; a folder named so is given as ./-x\n"},
+    };
+    for (const auto& c : cases) {
+        tool_run run = run_tool(std::string(PICCONV_PATH) + " " + c.args);
+        EXPECT_EQ(run.status, c.status) << c.args;
+        EXPECT_EQ(run.err, c.err) << c.args;
+    }
 }

@@ -2,17 +2,96 @@
 #include "command_line.h"
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <iostream>
 
 namespace {
 
-parse_outcome parse(CLI::App& app, int argc, char** argv)
+// Every option of `app`, those of its option groups included.
+std::vector<const CLI::Option*> options_of(const CLI::App& app)
 {
+    std::vector<const CLI::Option*> all = app.get_options();
+    for (const CLI::App* group : app.get_subcommands([](const CLI::App*) { return true; })) {
+        std::vector<const CLI::Option*> more = options_of(*group);
+        all.insert(all.end(), more.begin(), more.end());
+    }
+    return all;
+}
+
+// The library takes the word after an option that takes a value as that
+// value, whatever it is: "--png --state" would write a file named
+// --state. A value that calls one of the tool's own options (--state,
+// --keys=a.keys, -h) is refused instead, for every option that takes
+// values, as many of them as the option needs; a file whose name starts
+// with a dash is given as ./--state. Returns what is wrong, or "".
+std::string option_as_value(const CLI::App& app, int argc, char** argv)
+{
+    std::vector<const CLI::Option*> options = options_of(app);
+    // The option `word` calls, and the value it carries after '=' (or
+    // after a short name), if any.
+    auto option_called = [&](const std::string& word, std::string& name, std::string* carried) -> const CLI::Option* {
+        for (const CLI::Option* o : options) {
+            std::vector<std::string> names;
+            for (const std::string& l : o->get_lnames())
+                names.push_back("--" + l);
+            for (const std::string& s : o->get_snames())
+                names.push_back("-" + s);
+            for (const std::string& n : names) {
+                bool is_long = n.size() > 2 && n[1] == '-';
+                if (word == n || (word.rfind(n, 0) == 0 && (is_long ? word[n.size()] == '=' : word.size() > n.size()))) {
+                    name = n;
+                    if (carried && word != n)
+                        *carried = word.substr(n.size() + (is_long ? 1 : 0));
+                    return o;
+                }
+            }
+        }
+        return nullptr;
+    };
+    for (int i = 1; i < argc; ++i) {
+        std::string word = argv[i], name, carried;
+        if (word == "--")
+            break;
+        bool has_carried = false;
+        const CLI::Option* opt = option_called(word, name, &carried);
+        if (!opt || opt->get_positional() || opt->get_items_expected_max() == 0)
+            continue;   // not an option, or a flag
+        has_carried = word != name;
+        int wanted = std::max(1, opt->get_items_expected_min());
+        std::vector<std::string> values;
+        if (has_carried)
+            values.push_back(carried);
+        for (int j = i + 1; j < argc && (int)values.size() < wanted; ++j)
+            values.push_back(argv[j]);
+        for (const std::string& value : values) {
+            std::string other;
+            if (option_called(value, other, nullptr))
+                return name + " needs " + (wanted == 1 ? std::string("a value") : std::to_string(wanted) + " values") +
+                       "; a file named " + value + " is given as ./" + value;
+        }
+        i += (int)values.size() - (has_carried ? 1 : 0);
+    }
+    return "";
+}
+
+// Parses the command line; any mistake in it is one line on standard
+// error, naming the tool, and status 2. --help prints the usage on
+// standard output.
+parse_outcome parse(CLI::App& app, const char* tool, int argc, char** argv)
+{
+    if (std::string wrong = option_as_value(app, argc, argv); !wrong.empty()) {
+        std::cerr << tool << ": " << wrong << "\n";
+        return {false, 2};
+    }
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
-        int code = app.exit(e);
-        return {false, code == 0 ? 0 : 2};
+        if (e.get_exit_code() == 0)   // --help
+            return {false, app.exit(e) == 0 ? 0 : 2};
+        std::string why = e.what();
+        std::replace(why.begin(), why.end(), '\n', ' ');
+        std::cerr << tool << ": " << why << "\n";
+        return {false, 2};
     }
     return {true, 0};
 }
@@ -30,7 +109,7 @@ parse_outcome parse_headless_options(int argc, char** argv, headless_options& o)
     app.add_flag("--state", o.show_state, "print the final game state as one JSON line");
     app.add_flag("--trace-rooms", o.trace_rooms, "print pass, room and elf_pos at start-up and every room change");
     app.add_option("--start-room", o.room_text, "room loaded at start-up (tests and benchmarks)");
-    parse_outcome outcome = parse(app, argc, argv);
+    parse_outcome outcome = parse(app, "elfshore-headless", argc, argv);
     o.png_given = png_opt->count() > 0;
     // A run with no script, no passes and nothing to report would only
     // start the game and stop: a command line that forgot what it wanted.
@@ -55,7 +134,7 @@ parse_outcome parse_pictures_options(int argc, char** argv, pictures_options& o)
     modes->add_option("--room", o.room_args, "N FILE.png: room N's full draw on a black screen")->expected(2);
     modes->add_option("--sheet", o.sheet_file, "FILE.png: every picture at 2x on a checkerboard, labelled");
     app.add_flag("--json", o.as_json, "with --list: the same as JSON")->needs(list_opt);
-    return parse(app, argc, argv);
+    return parse(app, "elfshore-pictures", argc, argv);
 }
 
 parse_outcome parse_bench_options(int argc, char** argv)
@@ -63,7 +142,7 @@ parse_outcome parse_bench_options(int argc, char** argv)
     CLI::App app{"Measures how fast the host runs elfshore in rooms 5, 12 and 31: idle and moving passes per "
                  "second, and a moving pass against a baseline of its pixel work alone. Takes no options; "
                  "runs for about half a minute."};
-    return parse(app, argc, argv);
+    return parse(app, "elfshore-bench", argc, argv);
 }
 
 parse_outcome parse_rom_bench_options(int argc, char** argv, std::string& commit)
@@ -71,7 +150,7 @@ parse_outcome parse_rom_bench_options(int argc, char** argv, std::string& commit
     CLI::App app{"Measures how fast the game runs on the console, in the emulator, and prints the figures as "
                  "Markdown (make rom-bench keeps them in docs/console-speed.md); runs for some minutes."};
     app.add_option("--commit", commit, "the commit measured (make rom-bench passes it)")->type_name("ID");
-    return parse(app, argc, argv);
+    return parse(app, "elfshore-rom-bench", argc, argv);
 }
 
 parse_outcome parse_gbaheader_options(int argc, char** argv, gbaheader_options& o)
@@ -85,12 +164,12 @@ parse_outcome parse_gbaheader_options(int argc, char** argv, gbaheader_options& 
     // for it): an empty value is refused as such.
     for (int i = 1; i < argc && std::string(argv[i]) != "--"; ++i)
         if (std::string(argv[i]) == "--logo=") {
-            std::cerr << "--logo: an empty name names no file\nRun with --help for more information.\n";
+            std::cerr << "gbaheader: --logo: an empty name names no file\n";
             return {false, 2};
         }
     app.add_option("--logo", o.logo_file, "the 156 bytes of the cartridge maker's logo")
         ->type_name("FILE")
         ->check(named);
     app.add_option("ROM", o.rom_file, "the image, completed in place")->type_name("FILE")->required()->check(named);
-    return parse(app, argc, argv);
+    return parse(app, "gbaheader", argc, argv);
 }

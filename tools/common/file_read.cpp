@@ -1,4 +1,6 @@
 #include "file_read.h"
+#include "file_replace.h"
+#include "output_check.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -12,9 +14,21 @@ std::string read_bounded(const std::string& path, std::size_t limit, bool regula
     auto fail = [&](const std::string& why) { throw file_read_error(path, why); };
     // A reader of pipes opens as `cat` does, waiting for a writer: opened
     // without waiting, a named pipe whose writer comes later reads as empty.
+    // /dev/stdin and its kind name a standard descriptor: one closed when
+    // the tool started holds a stand-in, which is no input to read.
+    if (int n = named_descriptor(path); standard_stream_closed(n))
+        fail(std::string(standard_stream_name(n)) + " is closed");
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | (regular_only ? O_NONBLOCK : 0));
-    if (fd < 0)
+    if (fd < 0) {
+        struct stat link;
+        int err = errno;
+        if (err == ENOENT && ::lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode))
+            fail("it is a symbolic link to nothing that exists");
+        if (err == ENXIO && ::stat(path.c_str(), &link) == 0 && S_ISSOCK(link.st_mode))
+            fail("it is a socket");
+        errno = err;
         fail(std::strerror(errno));
+    }
     struct closer {
         int fd;
         ~closer() { ::close(fd); }

@@ -19,6 +19,8 @@ struct file_read_error : std::runtime_error {
 /// pipe) is refused, and the open never waits: a named pipe is refused,
 /// not waited on. Without it only a directory is refused, and a named pipe
 /// is read as any reader of a pipe reads it: its open waits for a writer,
-/// and the reading goes on until every writer has closed it. Throws
-/// file_read_error.
+/// and the reading goes on until every writer has closed it. Either way a
+/// standard descriptor that was closed when the tool started, named as
+/// /dev/stdin, /dev/fd/0 and the like, is refused ("standard input is
+/// closed"), never read as an empty file. Throws file_read_error.
 std::string read_bounded(const std::string& path, std::size_t limit, bool regular_only);

@@ -1,4 +1,5 @@
 #include "file_replace.h"
+#include "output_check.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -10,6 +11,7 @@
 #include <filesystem>
 #include <poll.h>
 #include <pthread.h>
+#include <random>
 #include <set>
 #include <stdexcept>
 #include <sys/stat.h>
@@ -20,12 +22,14 @@ namespace fs = std::filesystem;
 namespace {
 
 // One output of a set: a file, replaced by a temporary file renamed over
-// it, or a stream, written in place through a descriptor.
+// it, a file removed, or a stream, written in place through a descriptor.
 struct output {
     std::string path;          // as named, for messages
-    const std::string* text;
-    std::string file;          // a file: the one replaced (links followed)
-    std::string temp;          // its temporary file while that exists
+    const std::string* text;   // none: a file removed
+    std::string file;          // a file: the one replaced (links followed) or removed
+    std::string temp;          // its new contents, while not renamed over it
+    std::string backup;        // its old contents, while the set is switched
+    bool switched = false;     // renamed over or removed, not yet for good
     int fd = -1;               // a stream: the descriptor written to
     bool own_fd = false;       // opened here, so closed here
 };
@@ -55,10 +59,38 @@ int write_all(int fd, const std::string& text)
     return 0;
 }
 
-// The descriptor N that `path` names: /dev/fd/N, /proc/self/fd/N,
-// /dev/stdout, /dev/stderr or a link that leads to one of them; else -1.
-// Such a path stands for what the process holds open as N (a pipe, a
-// terminal, a file appended to), which no rename or reopening may replace.
+fs::path folder_of(const std::string& file)
+{
+    fs::path f = file;
+    return f.has_parent_path() ? f.parent_path() : fs::path(".");
+}
+
+// The longest name, in bytes, that the folder of `file` allows.
+size_t name_max_of(const std::string& file)
+{
+    long name_max = ::pathconf(folder_of(file).c_str(), _PC_NAME_MAX);
+    return name_max > 0 ? (size_t)name_max : (size_t)NAME_MAX;
+}
+
+// A name for a file of our own beside `file`: ".NAME.XXXXXX", NAME cut so
+// that the whole is no longer than the folder allows a name to be (a name
+// the target may well have). Cut by bytes, and never inside a UTF-8
+// character, so that the name stays as readable as the target's.
+std::string sibling_pattern(const std::string& file)
+{
+    std::string name = fs::path(file).filename().string();
+    size_t room = name_max_of(file) > 8 ? name_max_of(file) - 8 : 1;
+    if (name.size() > room) {
+        size_t cut = room;
+        while (cut > 0 && ((unsigned char)name[cut] & 0xC0) == 0x80)   // a continuation byte
+            --cut;
+        name.resize(cut);
+    }
+    return (folder_of(file) / ("." + name + ".XXXXXX")).string();
+}
+
+} // namespace
+
 int named_descriptor(const std::string& path)
 {
     const fs::path own = fs::path("/proc") / std::to_string(::getpid());
@@ -81,6 +113,15 @@ int named_descriptor(const std::string& path)
     return -1;
 }
 
+void refuse_named_descriptor(const std::string& path)
+{
+    if (int n = named_descriptor(path); n >= 0)
+        throw std::runtime_error(path + ": cannot write in place: it names descriptor " + std::to_string(n) +
+                                 ", not a file by its own name");
+}
+
+namespace {
+
 // Decides how `out` is written: a descriptor link through the descriptor,
 // a device or a named pipe opened for writing (a pipe's open waits for its
 // reader, as any writer's does), anything else as a file replaced.
@@ -90,8 +131,12 @@ void plan(output& out)
     if (path.empty())
         throw std::runtime_error("cannot write a file whose name is empty");
     if (int n = named_descriptor(path); n >= 0) {
+        // A standard descriptor closed when the tool started holds only a
+        // stand-in: what was written there would be lost.
         if (::fcntl(n, F_GETFD) < 0)
             fail(path, "it names descriptor " + std::to_string(n) + ", which is not open");
+        if (standard_stream_closed(n))
+            fail(path, "it names descriptor " + std::to_string(n) + ", which is closed");
         out.fd = n;
         return;
     }
@@ -117,48 +162,110 @@ void plan(output& out)
     if (fs::exists(st) && !fs::is_regular_file(st))
         fail(path, "it exists and is not a regular file");
     out.file = target.string();
+    // A name the folder cannot hold is refused before anything is written,
+    // not found out at its rename, after the set's earlier files.
+    if (fs::path(out.file).filename().string().size() > name_max_of(out.file))
+        fail(path, std::strerror(ENAMETOOLONG));
 }
 
-// Writes the text to a new temporary file in the target's folder, with the
-// target's permissions (or those of a new file), on the disk before it is
-// renamed: a power cut leaves the old file or the new one, never an empty one.
-void write_temp(output& out)
+// A file to remove: any entry but a folder, by its own name (a link is
+// removed, not what it names). One that is not there is nothing to do.
+void plan_removal(output& out)
 {
-    const std::string& target = out.file;
-    fs::path t = target;
-    fs::path dir = t.has_parent_path() ? t.parent_path() : fs::path(".");
-    // ".NAME.XXXXXX", NAME shortened so that the temporary name is no
-    // longer than the folder allows a name to be (a name the target may
-    // well have). mkstemp creates it exclusively: never through a link,
-    // never over an existing file.
-    long name_max = ::pathconf(dir.c_str(), _PC_NAME_MAX);
-    if (name_max <= 0)
-        name_max = NAME_MAX;
-    std::string name = t.filename().string();
-    name = name.substr(0, std::min(name.size(), (size_t)std::max(1L, name_max - 8)));
-    std::string pattern = (dir / ("." + name + ".XXXXXX")).string();
+    struct stat st;
+    if (::lstat(out.path.c_str(), &st) != 0) {
+        if (errno != ENOENT)
+            throw std::runtime_error(out.path + ": cannot remove: " + std::strerror(errno));
+        return;
+    }
+    if (S_ISDIR(st.st_mode))
+        throw std::runtime_error(out.path + ": cannot remove: it is a directory");
+    out.file = out.path;
+}
+
+// The permissions of a new file that replaces `target`: the target's own,
+// or those of a new file.
+mode_t mode_for(const std::string& target)
+{
+    struct stat old;
+    if (::stat(target.c_str(), &old) == 0)
+        return old.st_mode & 07777;
+    mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+
+// Writes `text` to a new file beside `file` (created exclusively by
+// mkstemp: never through a link, never over an existing file) with the
+// given permissions, on the disk before it is used: a power cut leaves the
+// old file or the new one, never an empty one. Its name, or the errno.
+int write_sibling(const std::string& file, const std::string& text, mode_t mode, std::string& name)
+{
+    std::string pattern = sibling_pattern(file);
     int fd = ::mkstemp(pattern.data());
     if (fd < 0)
-        fail(target, std::strerror(errno));
-    out.temp = pattern;
-    struct stat old;
-    mode_t mode = 0666;
-    if (::stat(target.c_str(), &old) == 0) {
-        mode = old.st_mode & 07777;
-    } else {
-        mode_t mask = ::umask(0);
-        ::umask(mask);
-        mode &= ~mask;
-    }
+        return errno;
+    name = pattern;
     int err = ::fchmod(fd, mode) == 0 ? 0 : errno;
     if (!err)
-        err = write_all(fd, *out.text);
+        err = write_all(fd, text);
     if (!err && ::fsync(fd) != 0)
         err = errno;
     if (::close(fd) != 0 && !err)
         err = errno;
-    if (err)
-        fail(target, std::strerror(err));
+    return err;
+}
+
+// The new contents of a file, in a temporary file beside it.
+void write_temp(output& out)
+{
+    if (int err = write_sibling(out.file, *out.text, mode_for(out.file), out.temp))
+        fail(out.file, std::strerror(err));
+}
+
+// Keeps the file `out` replaces or removes under a backup name beside it,
+// so that the switch can put it back: a second name for the same file
+// (link() creates it exclusively), or where the file system has no such
+// names, a copy of its bytes. A target that is not there has no backup.
+void keep_backup(output& out)
+{
+    struct stat st;
+    if (::lstat(out.file.c_str(), &st) != 0)
+        return;
+    static std::minstd_rand pick(std::random_device{}());
+    const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    int err = EEXIST;
+    for (int attempt = 0; attempt < 100 && err == EEXIST; ++attempt) {
+        std::string name = sibling_pattern(out.file);
+        for (size_t i = name.size() - 6; i < name.size(); ++i)
+            name[i] = letters[pick() % (sizeof letters - 1)];
+        if (::link(out.file.c_str(), name.c_str()) == 0) {
+            out.backup = name;
+            return;
+        }
+        err = errno;
+    }
+    if (S_ISREG(st.st_mode) && err != EEXIST) {
+        std::string bytes;
+        int fd = ::open(out.file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+        if (fd >= 0) {
+            char buf[65536];
+            ssize_t n;
+            while ((n = ::read(fd, buf, sizeof buf)) > 0 || (n < 0 && errno == EINTR))
+                if (n > 0)
+                    bytes.append(buf, (size_t)n);
+            err = n < 0 ? errno : 0;
+            ::close(fd);
+            if (!err)
+                err = write_sibling(out.file, bytes, st.st_mode & 07777, out.backup);
+        } else {
+            err = errno;
+        }
+        if (!err)
+            return;
+    }
+    throw std::runtime_error(out.path + ": cannot keep the earlier file while the set is switched: " +
+                             std::strerror(err));
 }
 
 // The signals that end a run from outside. They wait while temporary files
@@ -172,7 +279,8 @@ sigset_t stop_signals()
     return set;
 }
 
-// Whether one of them came meanwhile and, once let through, ends the run.
+// Whether one of them came meanwhile and, once let through, ends the run
+// (one the tool was started ignoring, as under nohup, does not).
 bool stop_pending()
 {
     sigset_t pending;
@@ -186,13 +294,15 @@ bool stop_pending()
     return false;
 }
 
+// Removes the temporary and backup files still there.
 void remove_temps(std::vector<output>& outs)
 {
     for (output& o : outs)
-        if (!o.temp.empty()) {
-            ::unlink(o.temp.c_str());
-            o.temp.clear();
-        }
+        for (std::string* name : {&o.temp, &o.backup})
+            if (!name->empty()) {
+                ::unlink(name->c_str());
+                name->clear();
+            }
 }
 
 // Closes the streams opened here, after a failure.
@@ -205,25 +315,74 @@ void close_streams(std::vector<output>& outs)
         }
 }
 
-// The files, written beside their targets and renamed over them, all or
-// none; the folders synced after, so that the renames last too.
+// Undoes the switch so far, latest first: each backup renamed back over
+// its file, each file the switch created removed. A backup that cannot be
+// put back is left where it is, and named: what the returned text says is
+// added to the error.
+std::string undo_switch(std::vector<output>& outs)
+{
+    std::string kept;
+    for (auto o = outs.rbegin(); o != outs.rend(); ++o) {
+        if (!o->switched)
+            continue;
+        o->switched = false;
+        if (o->backup.empty()) {
+            ::unlink(o->file.c_str());
+        } else if (::rename(o->backup.c_str(), o->file.c_str()) == 0) {
+            o->backup.clear();
+        } else {
+            kept += "; its earlier contents are kept in " + o->backup + " (" + std::strerror(errno) + ")";
+            o->backup.clear();   // not to be removed
+        }
+    }
+    return kept;
+}
+
+// The files, written beside their targets and switched in, all or none;
+// the folders synced after, so that the renames last too.
+//
+// How the set is switched: every new file is written in full to a
+// temporary file first; then, when the set holds more than one change,
+// each existing file it replaces or removes gets a backup name (a second
+// link to it); only then are the temporary files renamed over their
+// targets and the removed files unlinked, one after another. A rename or
+// removal that fails undoes every earlier one (the backups renamed back,
+// the files it created removed), so the earlier set is left as it was;
+// the temporary files and backups are removed in every case. A single
+// change is one rename, which either happens or not: it needs no backup.
+// The stop signals wait through all of it.
 void replace_regular_files(std::vector<output>& outs)
 {
     sigset_t stops = stop_signals(), before;
     ::pthread_sigmask(SIG_BLOCK, &stops, &before);
     try {
         for (output& o : outs)
-            if (o.fd < 0)
+            if (o.text && !o.file.empty())
                 write_temp(o);
+        size_t changes = std::count_if(outs.begin(), outs.end(), [](const output& o) { return !o.file.empty(); });
+        if (changes > 1)
+            for (output& o : outs)
+                if (!o.file.empty())
+                    keep_backup(o);
         if (stop_pending())
             throw std::runtime_error("stopped by a signal before anything was replaced");
-        for (output& o : outs)
-            if (o.fd < 0) {
-                if (::rename(o.temp.c_str(), o.file.c_str()) != 0)
-                    fail(o.file, std::strerror(errno));
-                o.temp.clear();
+        for (output& o : outs) {
+            if (o.file.empty())
+                continue;
+            bool done = o.text ? ::rename(o.temp.c_str(), o.file.c_str()) == 0 : ::unlink(o.file.c_str()) == 0;
+            if (!done) {
+                std::string why = std::strerror(errno);
+                why += undo_switch(outs);
+                if (o.text)
+                    fail(o.file, why);
+                throw std::runtime_error(o.path + ": cannot remove: " + why);
             }
+            o.switched = true;
+            o.temp.clear();
+        }
+        remove_temps(outs);   // the backups, now that the whole set is in
     } catch (...) {
+        undo_switch(outs);   // (a failure after the switch began undid it already)
         remove_temps(outs);
         ::pthread_sigmask(SIG_SETMASK, &before, nullptr);   // a stop waiting ends the run here
         throw;
@@ -231,8 +390,8 @@ void replace_regular_files(std::vector<output>& outs)
     ::pthread_sigmask(SIG_SETMASK, &before, nullptr);
     std::set<std::string> folders;
     for (const output& o : outs)
-        if (o.fd < 0)
-            folders.insert(fs::path(o.file).has_parent_path() ? fs::path(o.file).parent_path().string() : ".");
+        if (!o.file.empty())
+            folders.insert(folder_of(o.file).string());
     for (const std::string& folder : folders)
         if (int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); fd >= 0) {
             ::fsync(fd);
@@ -242,17 +401,22 @@ void replace_regular_files(std::vector<output>& outs)
 
 } // namespace
 
-void replace_files(const std::vector<std::pair<std::string, std::string>>& files)
+void replace_files(const std::vector<std::pair<std::string, std::string>>& files,
+                   const std::vector<std::string>& removals)
 {
     // A write past the file-size limit fails with EFBIG instead of killing
     // the program, so that it is reported and cleaned up like any other.
     std::signal(SIGXFSZ, SIG_IGN);
     std::vector<output> outs;
-    outs.reserve(files.size());
+    outs.reserve(files.size() + removals.size());
     try {
         for (const auto& [path, text] : files) {
             outs.push_back({path, &text});
             plan(outs.back());
+        }
+        for (const std::string& path : removals) {
+            outs.push_back({path, nullptr});
+            plan_removal(outs.back());
         }
         replace_regular_files(outs);
         // A stream cannot take back what it was given: streams are written

@@ -7,23 +7,29 @@
 #include <utility>
 #include <vector>
 
-/// Replaces (or creates) each path with its contents, all or none. A target
-/// that is a symbolic link is resolved to the file it names, and the link
-/// stays. A regular file is replaced by a temporary file, synced to the
-/// disk first, renamed over it. A stream is written in place: a character
-/// device (/dev/null, a terminal), a named pipe (its open waits for a
-/// reader) or a descriptor link (/dev/stdout, /dev/stderr, /dev/fd/N,
-/// /proc/self/fd/N and links to them), which is written through the
-/// process's own descriptor N, so that an output appended to stays
-/// appended to. Streams take their text last, once every file is in place:
-/// what a stream took cannot be taken back, so one that fails after that
-/// leaves the files replaced. Anything else that exists (a directory, a
-/// block device, a socket) is refused. INT, TERM, HUP and QUIT wait while
-/// temporary files exist; one that came meanwhile has them removed, and
-/// nothing replaced, before it ends the run.
+/// Replaces (or creates) each path with its contents, and removes each of
+/// `removals` that exists, all or none. A target that is a symbolic link
+/// is resolved to the file it names, and the link stays. A regular file is
+/// replaced by a temporary file, synced to the disk first, renamed over
+/// it; a name longer than its folder allows is refused before anything is
+/// written. The files of a set are switched whole: each file that is
+/// replaced or removed is kept under a backup name until every rename of
+/// the set has succeeded, and a rename that fails puts every earlier one
+/// back. A stream is written in place: a character device (/dev/null, a
+/// terminal), a named pipe (its open waits for a reader) or a descriptor
+/// link (/dev/stdout, /dev/stderr, /dev/fd/N, /proc/self/fd/N and links to
+/// them), which is written through the process's own descriptor N, so that
+/// an output appended to stays appended to. Streams take their text last,
+/// once every file is in place: what a stream took cannot be taken back,
+/// so one that fails after that leaves the files replaced. Anything else
+/// that exists (a directory, a block device, a socket) is refused. INT,
+/// TERM, HUP and QUIT wait while temporary or backup files exist; one that
+/// came meanwhile has them removed, and nothing replaced, before it ends
+/// the run.
 /// Throws std::runtime_error "PATH: reason"; on failure every file keeps
 /// what it held and no temporary file is left.
-void replace_files(const std::vector<std::pair<std::string, std::string>>& files);
+void replace_files(const std::vector<std::pair<std::string, std::string>>& files,
+                   const std::vector<std::string>& removals = {});
 
 /// Refuses to write `output` over one of the run's own inputs: throws
 /// std::runtime_error "OUTPUT: cannot write: it is the input INPUT" when
@@ -31,3 +37,17 @@ void replace_files(const std::vector<std::pair<std::string, std::string>>& files
 /// links followed) as one of `inputs`. Anything that does not exist yet, or
 /// is no regular file (a terminal, a pipe), is never the same file.
 void refuse_input_as_output(const std::string& output, const std::vector<std::string>& inputs);
+
+/// The descriptor N that `path` names: /dev/fd/N, /proc/self/fd/N,
+/// /dev/stdin, /dev/stdout, /dev/stderr or a link that leads to one of
+/// them; else -1. Such a path stands for what the process holds open as N
+/// (a pipe, a terminal, a file appended to), which no rename or reopening
+/// may replace.
+int named_descriptor(const std::string& path);
+
+/// For a tool that completes a file in place (reads it, then replaces it):
+/// throws std::runtime_error "PATH: cannot write in place: it names
+/// descriptor N, not a file by its own name" when `path` is a descriptor
+/// link. (Devices, pipes and the like are refused by reading them as
+/// regular files only.)
+void refuse_named_descriptor(const std::string& path);

@@ -336,7 +336,7 @@ TEST(HeaderTool, OutOfMemoryIsAnErrorNotAnAbort)
     std::filesystem::resize_file(rom, 32u << 20);   // the largest image: three copies do not fit below
     tool_run run = run_tool(rom.string(), "ulimit -v 60000; ");
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.errors, "gbaheader: " + rom.string() + ": not enough memory to complete it\n");
+    EXPECT_EQ(run.errors, "gbaheader: out of memory\n");
     std::vector<uint8_t> head = read_bytes(rom);
     head.resize(0x200);
     EXPECT_EQ(head, blank_header());

@@ -8,6 +8,10 @@
 // we do not ship those bytes. Emulators start the image as it is.
 //
 // The image and the logo must be regular files, and not the same file.
+// The image is named by its own name or by a symbolic link to it; a name
+// that stands for one of the process's descriptors (/dev/stdout, /dev/fd/3,
+// /proc/self/fd/3 or a link to one) is refused, as it would be read as the
+// file behind the descriptor and then written through it a second time.
 // The image is rewritten through a new temporary file beside it, created
 // exclusively, and renamed over it with its permissions kept; an image that
 // is a symbolic link has the file the link names rewritten, and the link
@@ -42,6 +46,7 @@ std::vector<uint8_t> read_file(const std::string& path, std::size_t limit)
 // image. Throws std::runtime_error naming the file.
 void complete_image(const std::string& rom_path, const std::string& logo_path)
 {
+    refuse_named_descriptor(rom_path);
     // A logo that is the image itself (a link to it, say) is no logo.
     if (!logo_path.empty())
         refuse_input_as_output(rom_path, {logo_path});
@@ -67,21 +72,25 @@ void complete_image(const std::string& rom_path, const std::string& logo_path)
     replace_files({{rom_path, std::string(rom.begin(), rom.end())}});
 }
 
+int run(int argc, char** argv)
+{
+    gbaheader_options o;
+    if (parse_outcome parsed = parse_gbaheader_options(argc, argv, o); !parsed.run)
+        return parsed.status;
+    try {
+        complete_image(o.rom_file, o.logo_file);
+    } catch (const std::bad_alloc&) {
+        throw;   // one line from tool_main
+    } catch (const std::exception& e) {
+        std::cerr << "gbaheader: " << e.what() << "\n";
+        return 1;
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    gbaheader_options o;
-    if (parse_outcome parsed = parse_gbaheader_options(argc, argv, o); !parsed.run)
-        return finish_output("gbaheader", parsed.status);
-    try {
-        complete_image(o.rom_file, o.logo_file);
-    } catch (const std::bad_alloc&) {
-        std::cerr << "gbaheader: " << o.rom_file << ": not enough memory to complete it\n";
-        return finish_output("gbaheader", 1);
-    } catch (const std::exception& e) {
-        std::cerr << "gbaheader: " << e.what() << "\n";
-        return finish_output("gbaheader", 1);
-    }
-    return finish_output("gbaheader", 0);
+    return tool_main("gbaheader", run, argc, argv);
 }

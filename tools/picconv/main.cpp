@@ -92,7 +92,7 @@ int convert(const std::string& assets, const std::string& out)
 {
     if (assets.empty() || out.empty()) {
         std::cerr << "picconv: the " << (assets.empty() ? "assets" : "output")
-                  << " folder is named by an empty argument\n" << usage;
+                  << " folder is named by an empty argument; " << usage;
         return 2;
     }
     try {
@@ -100,8 +100,7 @@ int convert(const std::string& assets, const std::string& out)
         refuse_unusable_symbols(entries);
         write_output_folder(out, assets, generate(entries), inputs_of(entries));
     } catch (const std::bad_alloc&) {
-        std::cerr << "picconv: not enough memory to convert " << assets << "\n";
-        return 1;
+        throw;   // one line from tool_main
     } catch (const std::exception& err) {
         std::cerr << "picconv: " << err.what() << "\n";
         return 1;
@@ -109,21 +108,32 @@ int convert(const std::string& assets, const std::string& out)
     return 0;
 }
 
+int run(int argc, char** argv)
+{
+    if (argc == 2 && std::string(argv[1]) == "--help") {
+        std::cout << usage << "Converts the pictures under ASSETS_DIR (a folder a family, each with its "
+                              "manifest.json and PNGs) into the C++ run tables of OUT_DIR.\n";
+        return 0;
+    }
+    // The converter takes no option but --help: a word that starts with a
+    // dash is a mistake, not a folder (a folder so named is ./-name).
+    for (int i = 1; i < argc; ++i)
+        if (argv[i][0] == '-' && argv[i][1] != '\0') {
+            std::cerr << "picconv: unknown option " << argv[i] << "; a folder named so is given as ./" << argv[i]
+                      << "\n";
+            return 2;
+        }
+    if (argc != 3) {
+        std::cerr << "picconv: ASSETS_DIR and OUT_DIR expected, " << argc - 1 << " argument"
+                  << (argc == 2 ? "" : "s") << " given; " << usage;
+        return 2;
+    }
+    return convert(argv[1], argv[2]);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    int status;
-    if (argc == 2 && std::string(argv[1]) == "--help") {
-        std::cout << usage << "Converts the pictures under ASSETS_DIR (a folder a family, each with its "
-                              "manifest.json and PNGs) into the C++ run tables of OUT_DIR.\n";
-        status = 0;
-    } else if (argc != 3) {
-        std::cerr << "picconv: ASSETS_DIR and OUT_DIR expected, " << argc - 1 << " argument"
-                  << (argc == 2 ? "" : "s") << " given\n" << usage;
-        status = 2;
-    } else {
-        status = convert(argv[1], argv[2]);
-    }
-    return finish_output("picconv", status);
+    return tool_main("picconv", run, argc, argv);
 }

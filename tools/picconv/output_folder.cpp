@@ -96,9 +96,9 @@ std::vector<std::pair<std::string, std::string>> changed_files(const fs::path& o
 // A family that is gone leaves no table behind: the console build compiles
 // every pictures_*.cpp it finds in the folder. Only the converter's own
 // tables go; anyone else's file under such a name stays.
-void remove_gone_tables(const fs::path& out, const std::map<std::string, std::string>& files)
+std::vector<std::string> gone_tables(const fs::path& out, const std::map<std::string, std::string>& files)
 {
-    std::vector<fs::path> gone;
+    std::vector<std::string> gone;
     std::error_code ec;
     fs::directory_iterator it(out, ec), end;
     for (; !ec && it != end; it.increment(ec)) {
@@ -106,13 +106,11 @@ void remove_gone_tables(const fs::path& out, const std::map<std::string, std::st
         std::error_code kind_ec;
         if (is_table_name(name) && !files.count(name) && fs::is_regular_file(it->symlink_status(kind_ec)) &&
             made_by_picconv(it->path()))
-            gone.push_back(it->path());
+            gone.push_back(it->path().string());
     }
-    if (ec)
+    if (ec && ec != std::errc::no_such_file_or_directory)
         fail(out, "cannot list the output folder: " + ec.message());
-    for (const fs::path& table : gone)
-        if (!fs::remove(table, ec) && ec)
-            fail(table, "cannot remove this table of a family that is gone: " + ec.message());
+    return gone;
 }
 
 } // namespace
@@ -135,11 +133,13 @@ void write_output_folder(const std::string& out_name, const std::string& assets,
     if (ec)
         fail(out, "cannot create the output folder: " + ec.message());
     try {
-        replace_files(changed_files(out, files));
+        // The tables of families that are gone are removed in the same
+        // switch as the new files are renamed in: a failure anywhere
+        // leaves the earlier set whole, the gone tables included.
+        replace_files(changed_files(out, files), gone_tables(out, files));
     } catch (...) {
         for (const fs::path& dir : missing)
             fs::remove(dir, ec);   // only while empty
         throw;
     }
-    remove_gone_tables(out, files);
 }
