@@ -3,12 +3,18 @@
 // before anything runs or is written. Also the scripts' pipes, their limit
 // together, and an output that would be lost or land on an input.
 #include "file_read.h"
+#include "output_check.h"
 #include "run_tool.h"
 
 #include <filesystem>
 #include <fstream>
+#include <cstdio>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <set>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -319,4 +325,107 @@ TEST(HeadlessInput, PipesAreRefusedWithoutWaitingWhereOnlyFilesAreRead)
     }
     EXPECT_THROW(read_bounded(scratch.path().string(), 16, false), file_read_error);
     EXPECT_EQ(read_bounded("/dev/zero", 3, false), std::string(4, '\0'));
+}
+
+// A standard descriptor closed when the runner starts is held on a stand-in
+// before anything is opened: the screenshot takes a descriptor of its own,
+// never 1, so no report lands in it. A report that had to be printed on a
+// closed standard output is lost, and the run says so with status 1; a run
+// that printed nothing there succeeds. A key script named by a closed
+// standard input is refused, not read as an empty script.
+TEST(HeadlessInput, ClosedStandardStreamsHoldStandIns)
+{
+    scratch_folder scratch("headless_closed");
+    const fs::path& dir = scratch.path();
+    fs::path keys = dir / "walk.keys", png = dir / "shot.png";
+    std::ofstream(keys) << "R 5\n";
+    const std::string runner = std::string(HEADLESS_PATH) + " --keys " + keys.string() + " ";
+    ASSERT_EQ(run_tool(runner + "--png " + (dir / "reference.png").string()).status, 0);
+    std::string reference;
+    {
+        std::ifstream in(dir / "reference.png", std::ios::binary);
+        reference.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    const std::string closed_input = ": cannot read the key script: standard input is closed\n";
+    const struct { std::string args; int status; std::string err; bool png; } cases[] = {
+        {"--state --png " + png.string() + " >&-", 1, "elfshore-headless: cannot write standard output: it is closed\n", true},
+        {"--trace-rooms --png " + png.string() + " >&-", 1, "elfshore-headless: cannot write standard output: it is closed\n", true},
+        {"--png " + png.string() + " >&-", 0, "", true},
+        {"--help >&-", 1, "elfshore-headless: cannot write standard output: it is closed\n", false},
+        {"--png /dev/stdout >&-", 1, "elfshore-headless: /dev/stdout: cannot write: it names descriptor 1, which is closed\n", false},
+        {"--png " + png.string() + " <&-", 0, "", true},
+        {"--keys /dev/stdin --state <&-", 2, "elfshore-headless: /dev/stdin" + closed_input, false},
+        {"--keys /dev/fd/0 --state <&-", 2, "elfshore-headless: /dev/fd/0" + closed_input, false},
+        {"--keys /proc/self/fd/0 --state <&-", 2, "elfshore-headless: /proc/self/fd/0" + closed_input, false},
+        // Standard error closed: nothing was to be said there, so the run stands.
+        {"--png " + png.string() + " 2>&-", 0, "", true},
+    };
+    for (const auto& c : cases) {
+        fs::remove(png);
+        // In a shell of its own, so that what closes standard error is not
+        // undone by the redirection that catches it.
+        tool_run run = run_tool("sh -c '" + runner + c.args + "'");
+        EXPECT_EQ(run.status, c.status) << c.args;
+        EXPECT_EQ(run.err, c.err) << c.args;
+        EXPECT_EQ(fs::exists(png), c.png) << c.args;
+        if (c.png && fs::exists(png)) {
+            std::ifstream in(png, std::ios::binary);
+            EXPECT_TRUE(std::string(std::istreambuf_iterator<char>(in), {}) == reference) << c.args << ": not the PNG alone";
+        }
+    }
+}
+
+// The word after an option that takes a value is never another of the
+// runner's options: "--png --state" is refused, not read as a file named
+// --state; a file whose name starts with a dash is given as ./--state.
+TEST(HeadlessInput, AnOptionNeverTakesAnotherAsItsValue)
+{
+    scratch_folder scratch("headless_values");
+    const fs::path& dir = scratch.path();
+    std::ofstream(dir / "walk.keys") << "R 5\n";
+    const std::string given = " is given as ./";
+    const struct { const char* args; int status; std::string err; } cases[] = {
+        {"--passes 1 --png --state", 2, "--png needs a value; a file named --state" + given + "--state"},
+        {"--passes 1 --png --keys=walk.keys", 2, "--png needs a value; a file named --keys=walk.keys" + given + "--keys=walk.keys"},
+        {"--passes 1 --png=--state", 2, "--png needs a value; a file named --state" + given + "--state"},
+        {"--passes 1 --png -h", 2, "--png needs a value; a file named -h" + given + "-h"},
+        {"--keys --state", 2, "--keys needs a value; a file named --state" + given + "--state"},
+        {"--state --passes --trace-rooms", 2, "--passes needs a value; a file named --trace-rooms" + given + "--trace-rooms"},
+        {"--state --start-room --help", 2, "--start-room needs a value; a file named --help" + given + "--help"},
+        {"--keys walk.keys --png ./--state", 0, ""},
+    };
+    for (const auto& c : cases) {
+        tool_run run = run_tool("cd " + dir.string() + " && " + HEADLESS_PATH + " " + c.args);
+        EXPECT_EQ(run.status, c.status) << c.args;
+        EXPECT_EQ(run.err, c.status ? "elfshore-headless: " + c.err + "\n" : "") << c.args;
+        EXPECT_EQ(run.out, "") << c.args;
+        std::set<std::string> names;
+        for (const auto& e : fs::directory_iterator(dir))
+            names.insert(e.path().filename().string());
+        std::set<std::string> expected = {"walk.keys"};
+        if (c.status == 0)
+            expected.insert("--state");
+        EXPECT_EQ(names, expected) << c.args;
+        fs::remove(dir / "--state");
+    }
+}
+
+// What is said on standard error must be heard too: a run that would
+// succeed, said something there and lost it (closed, a full device) fails.
+TEST(HeadlessInput, AMessageLostOnStandardErrorFailsTheRun)
+{
+    for (bool said : {false, true}) {
+        pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            int full = ::open("/dev/full", O_WRONLY);
+            ::dup2(full, 2);
+            if (said)
+                std::fprintf(stderr, "a warning\n");
+            ::_exit(finish_output("tool", 0));
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == (said ? 1 : 0)) << said << ": " << status;
+    }
 }

@@ -116,3 +116,74 @@ TEST(PicturesTool, PicturesGoToStreamsInPlace)
         EXPECT_EQ(quiet.out, "");
     }
 }
+
+// The word after an option that takes values is never another of the
+// tool's options: "--sheet --json" is refused, not drawn into a file named
+// --json; a file whose name starts with a dash is given as ./--json.
+TEST(PicturesTool, AnOptionNeverTakesAnotherAsItsValue)
+{
+    scratch_folder scratch("pictures_values");
+    const fs::path& dir = scratch.path();
+    const struct { const char* args; std::string err; } cases[] = {
+        {"--sheet --json", "--sheet needs a value; a file named --json is given as ./--json"},
+        {"--sheet --help", "--sheet needs a value; a file named --help is given as ./--help"},
+        {"--sheet=-h", "--sheet needs a value; a file named -h is given as ./-h"},
+        {"--room 5 --list", "--room needs 2 values; a file named --list is given as ./--list"},
+        {"--room --json x.png", "--room needs 2 values; a file named --json is given as ./--json"},
+        {"--draw draw_tree2 1 2 --json", "--draw needs 4 values; a file named --json is given as ./--json"},
+        {"--draw --sheet=x 1 2 x.png", "--draw needs 4 values; a file named --sheet=x is given as ./--sheet=x"},
+    };
+    for (const auto& c : cases) {
+        tool_run run = run_tool("cd " + dir.string() + " && " + tool(c.args));
+        EXPECT_EQ(run.status, 2) << c.args;
+        EXPECT_EQ(run.err, "elfshore-pictures: " + c.err + "\n") << c.args;
+        EXPECT_TRUE(fs::is_empty(dir)) << c.args;
+    }
+    tool_run dashed = run_tool("cd " + dir.string() + " && " + tool("--sheet ./--json"));
+    EXPECT_EQ(dashed.status, 0) << dashed.err;
+    EXPECT_EQ(bytes_of(dir / "--json").substr(1, 3), "PNG");
+}
+
+// Every PNG it draws may be named with 255 bytes, the longest a name may
+// be, in ASCII or in characters of two bytes.
+TEST(PicturesTool, NamesOf255BytesAreWritten)
+{
+    scratch_folder scratch("pictures_names");
+    const fs::path& dir = scratch.path();
+    std::string e_acute_125;
+    for (int i = 0; i < 125; ++i)
+        e_acute_125 += "\xc3\xa9";
+    for (std::string name : {std::string(251, 'p') + ".png", e_acute_125 + "x.png"}) {
+        ASSERT_EQ(name.size(), 255u);
+        fs::path png = dir / name;
+        for (std::string what : {"--room 5 ", "--draw draw_tree2 20 30 ", "--sheet "}) {
+            tool_run run = run_tool(tool(what + "'" + png.string() + "'"));
+            EXPECT_EQ(run.status, 0) << what << name.size() << ": " << run.err;
+            EXPECT_EQ(bytes_of(png).substr(1, 3), "PNG") << what;
+            EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1) << what;
+            fs::remove(png);
+        }
+    }
+}
+
+// A listing that had to be printed on a standard output closed from the
+// start is lost, and the run says so; a picture written to a file is not
+// touched by it.
+TEST(PicturesTool, AClosedStandardOutputFailsARunThatPrints)
+{
+    scratch_folder scratch("pictures_closed");
+    const fs::path png = scratch.path() / "room.png";
+    const std::string closed = "elfshore-pictures: cannot write standard output: it is closed\n";
+    const struct { std::string args; int status; std::string err; } cases[] = {
+        {"--list >&-", 1, closed},
+        {"--list --json >&-", 1, closed},
+        {"--room 5 " + png.string() + " >&-", 0, ""},
+        {"--room 5 /dev/stdout >&-", 1, "elfshore-pictures: /dev/stdout: cannot write: it names descriptor 1, which is closed\n"},
+    };
+    for (const auto& c : cases) {
+        tool_run run = run_tool(tool(c.args));
+        EXPECT_EQ(run.status, c.status) << c.args;
+        EXPECT_EQ(run.err, c.err) << c.args;
+    }
+    EXPECT_EQ(bytes_of(png).substr(1, 3), "PNG");
+}

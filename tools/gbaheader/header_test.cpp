@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -11,7 +12,12 @@
 #include <iterator>
 #include <set>
 #include <string>
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -259,11 +265,17 @@ TEST(HeaderTool, NamesTheWrongArgument)
         {"--logo '' " + r, "--logo: an empty name names no file"},
         {"--logo= " + r, "--logo: an empty name names no file"},
         {"--logo= " + l + " " + r, "--logo: an empty name names no file"},
+        {"--logo --help " + r, "--logo needs a value; a file named --help is given as ./--help"},
+        {"--logo -h " + r, "--logo needs a value; a file named -h is given as ./-h"},
+        {"--logo=--help " + r, "--logo needs a value; a file named --help is given as ./--help"},
     };
     for (const auto& c : cases) {
         tool_run run = run_tool(c.args);
         EXPECT_EQ(run.status, 2) << c.args;
         EXPECT_NE(run.errors.find(c.names), std::string::npos) << c.args << ": " << run.errors;
+        // One line, naming the tool.
+        EXPECT_EQ(run.errors.rfind("gbaheader: ", 0), 0u) << c.args << ": " << run.errors;
+        EXPECT_EQ(std::count(run.errors.begin(), run.errors.end(), '\n'), 1) << c.args << ": " << run.errors;
         EXPECT_EQ(read_bytes(rom), blank_header()) << c.args;
     }
     EXPECT_EQ(names_in(dir), (std::set<std::string>{"game.gba", "logo.bin"}));
@@ -289,6 +301,15 @@ TEST(HeaderTool, HelpGoesToStandardOutput)
     tool_run full = run_tool("--help >/dev/full");
     EXPECT_EQ(full.status, 1);
     EXPECT_EQ(full.errors, "gbaheader: cannot write standard output: No space left on device\n");
+    tool_run closed = run_tool("--help >&-");
+    EXPECT_EQ(closed.status, 1);
+    EXPECT_EQ(closed.errors, "gbaheader: cannot write standard output: it is closed\n");
+    // Completing an image prints nothing: a closed standard output is no matter.
+    auto rom = dir / "game.gba";
+    write_bytes(rom, blank_header());
+    tool_run quiet = run_tool(rom.string() + " >&-");
+    EXPECT_EQ(quiet.status, 0) << quiet.errors;
+    EXPECT_EQ(read_bytes(rom)[gbaheader::complement_offset], 0x51);
     std::filesystem::remove_all(dir);
 }
 
@@ -319,6 +340,141 @@ TEST(HeaderTool, RefusesALogoThatIsTheImage)
         EXPECT_EQ(read_bytes(rom), blank_header()) << c.what;
         fs::remove_all(dir);
     }
+}
+
+// The image is completed in place, so it must be a file by its own name
+// (or a link to one): a name that stands for a descriptor would be read as
+// the file behind it and written through it a second time, and anything
+// but a regular file is no image. Each is refused in one line, nothing is
+// written, and no read waits. The logo is read where it is, but never from
+// a standard input closed from the start.
+TEST(HeaderTool, RefusesWhatIsNoFileOfItsOwnName)
+{
+    namespace fs = std::filesystem;
+    fs::path dir = scratch_dir();
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    fs::path rom = dir / "game.gba", logo = dir / "logo.bin";
+    write_bytes(rom, blank_header());
+    write_bytes(logo, std::vector<uint8_t>(gbaheader::logo_size, 0x24));
+    fs::create_symlink("/dev/stdout", dir / "out_link");
+    fs::create_symlink("nowhere", dir / "dangling");
+    fs::create_symlink("loop_b", dir / "loop_a");
+    fs::create_symlink("loop_a", dir / "loop_b");
+    ::mkfifo((dir / "fifo").c_str(), 0600);
+    int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    std::snprintf(addr.sun_path, sizeof addr.sun_path, "%s", (dir / "sock").c_str());
+    ASSERT_EQ(::bind(sock, (sockaddr*)&addr, sizeof addr), 0);
+    const std::string r = rom.string(), descriptor = ": cannot write in place: it names descriptor ";
+    const std::string own = ", not a file by its own name\n";
+    const struct { std::string args, error; } cases[] = {
+        {"/dev/stdout >> " + r, "/dev/stdout" + descriptor + "1" + own},
+        {"/dev/fd/3 3<>" + r, "/dev/fd/3" + descriptor + "3" + own},
+        {"/proc/self/fd/3 3<" + r, "/proc/self/fd/3" + descriptor + "3" + own},
+        {(dir / "out_link").string() + " >> " + r, (dir / "out_link").string() + descriptor + "1" + own},
+        {"/dev/stdin < " + r, "/dev/stdin" + descriptor + "0" + own},
+        {"/dev/zero", "/dev/zero: cannot read: it is not a regular file\n"},
+        {dir.string(), dir.string() + ": cannot read: it is a directory\n"},
+        {(dir / "fifo").string(), (dir / "fifo").string() + ": cannot read: it is not a regular file\n"},
+        {(dir / "sock").string(), (dir / "sock").string() + ": cannot read: it is a socket\n"},
+        {(dir / "dangling").string(), (dir / "dangling").string() + ": cannot read: it is a symbolic link to nothing that exists\n"},
+        {(dir / "loop_a").string(), (dir / "loop_a").string() + ": cannot read: Too many levels of symbolic links\n"},
+        {"--logo " + (dir / "dangling").string() + " " + r,
+         (dir / "dangling").string() + ": cannot read: it is a symbolic link to nothing that exists\n"},
+        {"--logo " + (dir / "fifo").string() + " " + r, (dir / "fifo").string() + ": cannot read: it is not a regular file\n"},
+        {"--logo /dev/stdin " + r + " <&-", "/dev/stdin: cannot read: standard input is closed\n"},
+    };
+    auto before = names_in(dir);
+    for (const auto& c : cases) {
+        tool_run run = run_tool(c.args, "timeout 20 ");
+        EXPECT_EQ(run.status, 1) << c.args;
+        EXPECT_EQ(run.errors, "gbaheader: " + c.error) << c.args;
+        EXPECT_EQ(read_bytes(rom), blank_header()) << c.args;
+        EXPECT_EQ(names_in(dir), before) << c.args;
+    }
+    // The logo through a descriptor is still read.
+    tool_run through = run_tool("--logo /dev/stdin " + r + " < " + logo.string());
+    EXPECT_EQ(through.status, 0) << through.errors;
+    EXPECT_EQ(read_bytes(rom)[gbaheader::logo_offset], 0x24);
+    ::close(sock);
+    fs::remove_all(dir);
+}
+
+// An image named with 255 bytes, the longest a name may be, in ASCII or in
+// characters of two bytes, is completed.
+TEST(HeaderTool, CompletesImagesWithTheLongestNames)
+{
+    namespace fs = std::filesystem;
+    fs::path dir = scratch_dir();
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    std::string e_acute;
+    for (int i = 0; i < 125; ++i)
+        e_acute += "\xc3\xa9";
+    for (std::string name : {std::string(251, 'r') + ".gba", e_acute + "x.gba"}) {
+        ASSERT_EQ(name.size(), 255u);
+        fs::path rom = dir / name;
+        write_bytes(rom, blank_header());
+        tool_run run = run_tool("'" + rom.string() + "'");
+        EXPECT_EQ(run.status, 0) << run.errors;
+        EXPECT_EQ(read_bytes(rom)[gbaheader::complement_offset], 0x51);
+        EXPECT_EQ(names_in(dir), std::set<std::string>{name});
+        fs::remove(rom);
+    }
+    fs::remove_all(dir);
+}
+
+// SIGINT, SIGTERM, SIGHUP and SIGQUIT each stop a run alike, whenever they
+// come: the run ends by that signal, with no core dumped, no temporary file
+// is left, and the image is the old one or the completed one, whole.
+TEST(HeaderTool, AStopOfAnyKindLeavesTheImageWhole)
+{
+    namespace fs = std::filesystem;
+    fs::path dir = scratch_dir();
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    fs::path rom = dir / "game.gba";
+    std::vector<uint8_t> old = blank_header();
+    old.resize(32u << 20);   // the largest image: long enough to write that the stop comes meanwhile
+    for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
+        write_bytes(rom, old);
+        pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            for (int s : {SIGINT, SIGTERM, SIGHUP, SIGQUIT})
+                std::signal(s, SIG_DFL);
+            // Cores allowed as far as this process may: a core the tool
+            // dumped would show (as a file "core" in the folder, where the
+            // system writes cores there).
+            rlimit core;
+            ::getrlimit(RLIMIT_CORE, &core);
+            core.rlim_cur = core.rlim_max;
+            ::setrlimit(RLIMIT_CORE, &core);
+            if (::chdir(dir.c_str()) != 0)
+                ::_exit(127);
+            ::execl(GBAHEADER_PATH, "gbaheader", rom.c_str(), (char*)nullptr);
+            ::_exit(127);
+        }
+        bool seen = false;   // stopped as soon as its temporary file is there
+        while (!seen && ::waitpid(child, nullptr, WNOHANG) == 0)
+            seen = names_in(dir).size() > 1;
+        if (seen)
+            ::kill(child, sig);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        if (!seen) {
+            ADD_FAILURE() << sig << ": the temporary file was never seen";
+            continue;
+        }
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig && !WCOREDUMP(status)) << sig << ": " << status;
+        EXPECT_EQ(names_in(dir), std::set<std::string>{"game.gba"}) << sig;
+        std::vector<uint8_t> now = read_bytes(rom);
+        ASSERT_EQ(now.size(), old.size()) << sig;
+        EXPECT_TRUE(now[gbaheader::complement_offset] == 0 || now[gbaheader::complement_offset] == 0x51) << sig;
+    }
+    fs::remove_all(dir);
 }
 
 // Out of memory is one line and a failure, never an abort, and the image
