@@ -52,11 +52,10 @@ std::string option_as_value(const CLI::App& app, int argc, char** argv)
         std::string word = argv[i], name, carried;
         if (word == "--")
             break;
-        bool has_carried = false;
         const CLI::Option* opt = option_called(word, name, &carried);
         if (!opt || opt->get_positional() || opt->get_items_expected_max() == 0)
             continue;   // not an option, or a flag
-        has_carried = word != name;
+        bool has_carried = word != name;   // --png=FILE
         int wanted = std::max(1, opt->get_items_expected_min());
         std::vector<std::string> values;
         if (has_carried)
