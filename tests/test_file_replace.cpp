@@ -79,8 +79,10 @@ std::map<std::string, std::string> entries_in(const fs::path& dir)
     return entries;
 }
 
-// The name whose rename is made to fail (see rename() below), if any.
+// The name whose rename is made to fail (see rename() below), if any, and
+// whether link() fails as on a file system without hard links.
 std::string failing_rename;
+bool no_hard_links = false;
 
 } // namespace
 
@@ -88,7 +90,8 @@ std::string failing_rename;
 // system condition makes one rename of a set fail and not the ones before
 // it, root or not (a read-only folder stops none of root's): this program
 // defines rename() itself, which the library's calls reach, and fails it
-// for the one name a test asks for.
+// for the one name a test asks for; and link(), failed as a file system
+// without hard links fails it.
 extern "C" int rename(const char* from, const char* to) noexcept
 {
     if (!failing_rename.empty() && fs::path(to).filename() == failing_rename) {
@@ -96,6 +99,15 @@ extern "C" int rename(const char* from, const char* to) noexcept
         return -1;
     }
     return ::renameat(AT_FDCWD, from, AT_FDCWD, to);
+}
+
+extern "C" int link(const char* from, const char* to) noexcept
+{
+    if (no_hard_links) {
+        errno = EPERM;
+        return -1;
+    }
+    return ::linkat(AT_FDCWD, from, AT_FDCWD, to, 0);
 }
 
 TEST(FileReplace, RefusedTargetsKeepEveryFileAsItWas)
@@ -263,15 +275,20 @@ TEST(FileReplace, NamesUpToTheLimitAreWritten)
 // long for its folder is refused before any: either way each file keeps
 // its bytes, the file to remove stays, a link stays a link, and no
 // temporary or backup file is left. Without a failure, all of it happens.
+// On a file system without hard links the backups are copies, to the same
+// end.
 TEST(FileReplace, ASetIsSwitchedWhole)
 {
     scratch_folder scratch("replace_set");
     const fs::path& dir = scratch.path();
-    const struct { const char* what; std::string failing_rename, extra, error; } cases[] = {
-        {"a rename that fails", "c.txt", "", (dir / "c.txt").string() + ": cannot write: Input/output error"},
+    const std::string rename_fails = (dir / "c.txt").string() + ": cannot write: Input/output error";
+    const struct { const char* what; std::string failing_rename, extra, error; bool no_hard_links; } cases[] = {
+        {"a rename that fails", "c.txt", "", rename_fails, false},
         {"a name too long", "", std::string(256, 'n'),
-         (dir / std::string(256, 'n')).string() + ": cannot write: File name too long"},
-        {"nothing in the way", "", "", ""},
+         (dir / std::string(256, 'n')).string() + ": cannot write: File name too long", false},
+        {"nothing in the way", "", "", "", false},
+        {"a rename that fails, without hard links", "c.txt", "", rename_fails, true},
+        {"nothing in the way, without hard links", "", "", "", true},
     };
     for (const auto& c : cases) {
         for (const auto& e : fs::directory_iterator(dir))
@@ -289,6 +306,7 @@ TEST(FileReplace, ASetIsSwitchedWhole)
         if (!c.extra.empty())
             files.push_back({(dir / c.extra).string(), "more"});
         failing_rename = c.failing_rename;
+        no_hard_links = c.no_hard_links;
         try {
             replace_files(files, {(dir / "gone.txt").string()});
             EXPECT_EQ(c.error, "") << c.what << ": accepted";
@@ -296,6 +314,7 @@ TEST(FileReplace, ASetIsSwitchedWhole)
             EXPECT_EQ(std::string(e.what()), c.error) << c.what;
         }
         failing_rename.clear();
+        no_hard_links = false;
         if (!c.error.empty()) {
             EXPECT_EQ(entries_in(dir), before) << c.what;
             continue;
