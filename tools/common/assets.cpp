@@ -153,11 +153,14 @@ std::vector<picture_entry> load_manifests(const std::string& assets_dir)
         if (!good_family(dir.filename().string()))
             throw asset_error(path + ": the family folder \"" + excerpt(dir.filename().string()) +
                               "\" is named with other than letters, digits, '_' and '-'");
-        // (A link in a loop leads to nothing either.)
         std::error_code kind_ec;
-        if (fs::is_symlink(path, kind_ec) && !fs::exists(path, kind_ec))
-            throw asset_error(path + ": cannot read the manifest: it is a symbolic link to nothing that exists");
-        if (!fs::is_regular_file(path, kind_ec))
+        fs::file_status kind = fs::status(path, kind_ec);
+        std::error_code link_ec;
+        if (kind_ec && fs::is_symlink(fs::symlink_status(path, link_ec)))
+            throw asset_error(path + ": cannot read the manifest: it is a symbolic link " +
+                              (kind_ec == std::errc::too_many_symbolic_link_levels ? "in a loop"
+                                                                                   : "to nothing that exists"));
+        if (!fs::is_regular_file(kind))
             throw asset_error(path + ": cannot read the manifest: it is not a regular file");
         std::string text;
         try {

@@ -210,11 +210,14 @@ def read(path: str) -> str:
     try:
         fd = os.open(path, os.O_RDONLY | os.O_NONBLOCK | os.O_CLOEXEC)
     except OSError as e:
-        raise ManifestError(f"{path}: cannot read: {e.strerror}") from None
+        why = e.strerror
+        if e.errno in (errno.ENOENT, errno.ELOOP) and os.path.islink(path):
+            why = f"it is a symbolic link {'in a loop' if e.errno == errno.ELOOP else 'to nothing that exists'}"
+        raise ManifestError(f"{path}: cannot read the manifest: {why}") from None
     try:
         st = os.fstat(fd)
         if not stat.S_ISREG(st.st_mode):
-            raise ManifestError(f"{path}: cannot read: it is not a regular file")
+            raise ManifestError(f"{path}: cannot read the manifest: it is not a regular file")
         if st.st_size > LARGEST:
             raise ManifestError(f"{path}: more than {LARGEST} bytes, more than a manifest may hold")
         data = bytearray()
@@ -226,7 +229,7 @@ def read(path: str) -> str:
         if len(data) > LARGEST:
             raise ManifestError(f"{path}: more than {LARGEST} bytes, more than a manifest may hold")
     except OSError as e:
-        raise ManifestError(f"{path}: cannot read: {e.strerror}") from None
+        raise ManifestError(f"{path}: cannot read the manifest: {e.strerror}") from None
     finally:
         os.close(fd)
     data = bytes(data)
@@ -271,6 +274,6 @@ def manifest_files(assets: str) -> list:
         except FileNotFoundError:
             continue
         except OSError as e:
-            raise ManifestError(f"{manifest}: cannot read: {e.strerror}") from None
+            raise ManifestError(f"{manifest}: cannot read the manifest: {e.strerror}") from None
         out.append(manifest)
     return out

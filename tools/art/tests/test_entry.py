@@ -479,7 +479,7 @@ class OsErrors(CopiedCheckout):
              lambda: lay_out(s, {"elsewhere/tree2.png": "keep", "out/tree/tree2.png": ("link", "../../elsewhere/tree2.png")}),
              1, f"paint_trees: {tree}/tree2.png: a symbolic link inside the output folder: not written through"),
             ("a manifest that is a folder", ["--list"], lambda: self.damaged_manifest(None), 1,
-             f"python3 -m art: {self.assets}/tree/manifest.json: cannot read: it is not a regular file"),
+             f"python3 -m art: {self.assets}/tree/manifest.json: cannot read the manifest: it is not a regular file"),
             ("a manifest that is no JSON", ["--list"], lambda: self.damaged_manifest('{"pictures": [\n  oops'), 1,
              f"python3 -m art: {self.assets}/tree/manifest.json:2:3: not JSON: expecting a value"),
             ("a manifest without pictures", ["--list"], lambda: self.damaged_manifest('{"pictures": 3}'), 1,
