@@ -64,7 +64,7 @@ std::vector<std::pair<std::string, std::string>> language_refusals()
     return rows;
 }
 
-std::string nested(int depth) { return std::string(depth, '[') + std::string(depth, ']'); }
+std::string language_nested(int depth) { return std::string(depth, '[') + std::string(depth, ']'); }
 
 } // namespace
 
@@ -94,13 +94,13 @@ TEST(ManifestLanguage, NestingStopsAtTheLimitAndDeepTextCannotCrashIt)
     ASSERT_EQ(manifest_depth_limit, 64);
     // The object around the list is one level.
     std::string head = R"({"pictures": [], "deep": )";
-    EXPECT_EQ(language_assets(head + nested(manifest_depth_limit - 1) + "}").refusal(), "");
-    language_assets over(head + nested(manifest_depth_limit) + "}");
+    EXPECT_EQ(language_assets(head + language_nested(manifest_depth_limit - 1) + "}").refusal(), "");
+    language_assets over(head + language_nested(manifest_depth_limit) + "}");
     EXPECT_EQ(over.refusal(), over.manifest.string() + ":1:" + std::to_string(head.size() + manifest_depth_limit) +
                                   ": arrays and objects nested more than 64 deep");
     // Deep within a picture's figures, which the converter copies.
     head = R"({"pictures": [{"name": "draw_a", "frame": [4, 3], "figures": {"deep": )";
-    language_assets deep(head + nested(100000) + "}}]}");
+    language_assets deep(head + language_nested(100000) + "}}]}");
     EXPECT_EQ(deep.refusal(), deep.manifest.string() + ":1:" + std::to_string(head.size() + 61) +
                                   ": arrays and objects nested more than 64 deep");
 }
