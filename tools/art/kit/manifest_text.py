@@ -55,6 +55,7 @@ class Scalar(NamedTuple):
 WHITE = re.compile(r"[ \t\n\r]*")
 NUMBER = re.compile(r"-?(?:0|[1-9][0-9]*)(\.[0-9]+)?([eE][-+]?[0-9]+)?")
 ESCAPE = re.compile(r"\\(?:u([0-9a-fA-F]{4}))?")
+HEX4 = re.compile(r"[0-9a-fA-F]{4}")
 LITERALS = {"true": True, "false": False, "null": None}
 
 
@@ -65,20 +66,24 @@ def position(text: str, at: int) -> str:
 
 
 def lone_surrogate(text: str, start: int, end: int):
-    """The first lone surrogate escaped in the string text[start:end] (its
-    quotes included), as "\\ud800"; None when every one is of a pair."""
+    """The first lone surrogate escaped in the string that opens at `start`,
+    among the escapes that start before `end`, as "\\ud800"; None when
+    there is none. A high surrogate followed by a broken \\u escape is the
+    broken escape's fault, not its own."""
     at = start + 1
     while True:
-        m = ESCAPE.search(text, at, end)
-        if not m:
+        m = ESCAPE.search(text, at)
+        if not m or m.start() >= end:
             return None
         at = m.end() if m.group(1) else m.end() + 1
         if not m.group(1):
             continue
         unit = int(m.group(1), 16)
-        if 0xD800 <= unit <= 0xDBFF:
-            pair = ESCAPE.match(text, at, end)
-            if pair and pair.group(1) and 0xDC00 <= int(pair.group(1), 16) <= 0xDFFF:
+        if 0xD800 <= unit <= 0xDBFF and text.startswith("\\u", at):
+            pair = ESCAPE.match(text, at)
+            if not pair.group(1):
+                return None
+            if 0xDC00 <= int(pair.group(1), 16) <= 0xDFFF:
                 at = pair.end()
                 continue
         if 0xD800 <= unit <= 0xDFFF:
@@ -98,11 +103,20 @@ def parse(text: str, where: str):
         try:
             value, end = json.decoder.scanstring(text, at + 1, True)
         except json.JSONDecodeError as e:
-            if e.msg.startswith("Invalid control character"):
+            why = e.msg
+            if why.startswith("Invalid \\uXXXX") and HEX4.fullmatch(text, e.pos + 1, e.pos + 5):
+                why = "Unterminated"   # four hex digits, and the text ends with them
+            # the string's first fault may be a lone surrogate before this one
+            fault = len(text) if why.startswith("Unterminated") else \
+                e.pos - 1 if why.startswith("Invalid \\uXXXX") else e.pos
+            lone = lone_surrogate(text, at, fault)
+            if lone:
+                fail(at, f"a lone surrogate {lone} in a string")
+            if why.startswith("Invalid control character"):
                 fail(e.pos, f"the control character U+{ord(text[e.pos]):04X} in a string (write it as an escape)")
-            if e.msg.startswith("Invalid \\uXXXX"):
+            if why.startswith("Invalid \\uXXXX"):
                 fail(e.pos - 1, "a \\u escape without four hex digits")
-            if e.msg.startswith("Invalid \\escape"):
+            if why.startswith("Invalid \\escape"):
                 fail(e.pos, "an unknown escape in a string")
             fail(at, "a string without its closing quote")
         lone = lone_surrogate(text, at, end)
