@@ -5,6 +5,7 @@
 #include "manifest_text.h"
 #include "assets.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <iterator>
@@ -257,7 +258,7 @@ public:
         if (bad_string || (is("unexpected string") && c == '"'))
             start = string_start(text, last);
         else if (is("invalid number") || (is("unexpected number") && c >= '0' && c <= '9'))
-            start = read - raw_length(token);
+            start = std::min(read, text.size()) - raw_length(token);   // the end, when read, is in no token
         else if (is("invalid literal"))
             start = literal_start(text, last);
         else if (is("invalid BOM"))
