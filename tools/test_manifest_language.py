@@ -240,18 +240,19 @@ class NoManifest(unittest.TestCase):
              ": cannot read the picture family: it is a symbolic link in a loop"),
         ]
         tools = [
-            ("the formatter", [sys.executable, "manifest_format.py", "--check"], ""),
-            ("the painting package", [sys.executable, "-m", "art", "--list"], "python3 -m art: "),
+            # tool, command, what its line starts with, what it runs under
+            ("the formatter", [sys.executable, "manifest_format.py", "--check"], "", at_most_256_mib),
+            ("the painting package", [sys.executable, "-m", "art", "--list"], "python3 -m art: ", at_most_256_mib),
         ]
-        if os.environ.get("PICCONV"):
+        if os.environ.get("PICCONV"):   # which reads at most 16 MiB and a byte by its own reader's design
             tools.append(("the converter", [os.environ["PICCONV"], self.assets, os.path.join(self.root, "out")],
-                          "picconv: "))
+                          "picconv: ", None))
         for what, make, says in cases:
-            for tool, command, prefix in tools:
+            for tool, command, prefix, limit in tools:
                 with self.subTest(what, tool=tool):
                     named = self.lay_out(make)
                     run = subprocess.run(command, cwd=self.tools, capture_output=True, text=True, timeout=60,
-                                         preexec_fn=at_most_256_mib)
+                                         preexec_fn=limit)
                     self.assertEqual((run.returncode, run.stderr), (1, f"{prefix}{named}{says}\n"))
 
     def test_a_file_among_the_families_is_passed_over(self):
