@@ -20,9 +20,14 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import manifest_format as mf  # noqa: E402
 
 try:
-    from hypothesis import HealthCheck, given, settings, strategies as st
+    from hypothesis import HealthCheck, configuration, given, settings, strategies as st
 except ImportError:   # tools/install-deps.sh installs it (python3-hypothesis)
     st = None
+else:
+    # what Hypothesis keeps between runs (its table of characters) goes
+    # into a folder of this run's own, not into the checkout
+    STORE = tempfile.TemporaryDirectory(prefix="hypothesis-")
+    configuration.set_hypothesis_home_dir(STORE.name)
 
 PICCONV = os.environ.get("PICCONV", "")
 EXAMPLES = 400
