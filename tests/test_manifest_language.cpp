@@ -126,7 +126,7 @@ TEST(ManifestLanguage, AFamilyFolderThatLeadsNowhereIsRefusedAndAFileIsPassedOve
         const char* says;     // after "ASSETS/lost: "; "" when the family "things" is read alone
     } cases[] = {
         {"a link to nothing", "gone", "cannot read the picture family: it is a symbolic link to nothing that exists"},
-        {"a link in a loop", "lost", "cannot read the picture family: it is a symbolic link in a loop"},
+        {"a link in a loop", "lost", "cannot read the picture family: it is a symbolic link to nothing that exists"},
         {"a link to a file", "README", ""},
         {"a file", nullptr, ""},
     };

@@ -230,14 +230,14 @@ class NoManifest(unittest.TestCase):
             ("a link to nothing", family(lambda p: os.symlink("gone.json", p)),
              ": cannot read the manifest: it is a symbolic link to nothing that exists"),
             ("a link in a loop", family(lambda p: os.symlink("manifest.json", p)),
-             ": cannot read the manifest: it is a symbolic link in a loop"),
+             ": cannot read the manifest: it is a symbolic link to nothing that exists"),
             ("a gibibyte", family(sparse), f": more than {limit} bytes, more than a manifest may hold"),
             ("nested 100,000 deep", family(deep), ":1:65: arrays and objects nested more than 64 deep"),
             ("a byte-order mark", family(with_bom), ":1:1: not JSON: a byte-order mark; a manifest is UTF-8 without one"),
             ("a family folder that is a link to nothing", lambda lost: os.symlink("gone", lost) or lost,
              ": cannot read the picture family: it is a symbolic link to nothing that exists"),
             ("a family folder that is a link in a loop", lambda lost: os.symlink("lost", lost) or lost,
-             ": cannot read the picture family: it is a symbolic link in a loop"),
+             ": cannot read the picture family: it is a symbolic link to nothing that exists"),
         ]
         tools = [
             # tool, command, what its line starts with, what it runs under

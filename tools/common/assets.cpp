@@ -127,9 +127,8 @@ std::vector<picture_entry> load_manifests(const std::string& assets_dir)
         if (entry_ec) {
             std::error_code link_ec;
             bool link = fs::is_symlink(fs::symlink_status(it->path(), link_ec));
-            std::string why = !link ? entry_ec.message()
-                            : entry_ec == std::errc::too_many_symbolic_link_levels ? "it is a symbolic link in a loop"
-                            : "it is a symbolic link to nothing that exists";
+            // (A link in a loop leads to nothing either.)
+            std::string why = link ? "it is a symbolic link to nothing that exists" : entry_ec.message();
             throw asset_error(it->path().string() + ": cannot read the picture family: " + why);
         }
         if (!fs::is_directory(entry))
@@ -156,10 +155,8 @@ std::vector<picture_entry> load_manifests(const std::string& assets_dir)
         std::error_code kind_ec;
         fs::file_status kind = fs::status(path, kind_ec);
         std::error_code link_ec;
-        if (kind_ec && fs::is_symlink(fs::symlink_status(path, link_ec)))
-            throw asset_error(path + ": cannot read the manifest: it is a symbolic link " +
-                              (kind_ec == std::errc::too_many_symbolic_link_levels ? "in a loop"
-                                                                                   : "to nothing that exists"));
+        if (kind_ec && fs::is_symlink(fs::symlink_status(path, link_ec)))   // to nothing, or in a loop
+            throw asset_error(path + ": cannot read the manifest: it is a symbolic link to nothing that exists");
         if (!fs::is_regular_file(kind))
             throw asset_error(path + ": cannot read the manifest: it is not a regular file");
         std::string text;

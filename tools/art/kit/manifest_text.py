@@ -225,8 +225,8 @@ def read(path: str) -> str:
         fd = os.open(path, os.O_RDONLY | os.O_NONBLOCK | os.O_CLOEXEC)
     except OSError as e:
         why = e.strerror
-        if e.errno in (errno.ENOENT, errno.ELOOP) and os.path.islink(path):
-            why = f"it is a symbolic link {'in a loop' if e.errno == errno.ELOOP else 'to nothing that exists'}"
+        if e.errno in (errno.ENOENT, errno.ELOOP) and os.path.islink(path):   # to nothing, or in a loop
+            why = "it is a symbolic link to nothing that exists"
         raise ManifestError(f"{path}: cannot read the manifest: {why}") from None
     try:
         st = os.fstat(fd)
@@ -277,10 +277,9 @@ def manifest_files(assets: str) -> list:
             if not stat.S_ISDIR(os.stat(folder).st_mode):
                 continue
         except OSError as e:
-            if os.path.islink(folder):
-                why = "in a loop" if e.errno == errno.ELOOP else "to nothing that exists"
-                raise ManifestError(f"{folder}: cannot read the picture family: it is a symbolic link {why}") \
-                    from None
+            if os.path.islink(folder):   # to nothing, or in a loop
+                raise ManifestError(f"{folder}: cannot read the picture family: it is a symbolic link to nothing "
+                                    "that exists") from None
             raise ManifestError(f"{folder}: cannot read the picture family: {e.strerror}") from None
         manifest = os.path.join(folder, "manifest.json")
         try:
