@@ -8,12 +8,12 @@ column:
 - NaN, Infinity and -Infinity, and a number too large for a double;
 - a control character (below U+0020) in a string, a lone surrogate
   (\\ud800 not followed by \\udc00..\\udfff, or \\udc00 alone), an
-  unknown escape;
+  unknown escape, a \\u without four hex digits;
 - anything after the value, a NUL too;
 - arrays and objects nested more than DEPTH deep;
 - a file of more than LARGEST bytes (refused by its size, not read), and
   anything but a regular file (a folder, a FIFO, a device, a link to
-  nothing), which is never waited on.
+  nothing or in a loop), which is never waited on.
 
 `parse` keeps each scalar's text as written (escapes, number spellings), for
 the formatter (tools/manifest_format.py); `load` gives plain Python values,
