@@ -26,7 +26,7 @@ fs::path assets_with(const std::string& manifest)
 TEST(AssetInput, BadManifestsNameTheirFileAndFault)
 {
     struct { const char* what; std::string manifest; const char* reason; } cases[] = {
-        {"not json", "{\"pictures\": [", "parse_error"},
+        {"not json", "{\"pictures\": [", ":1:15: not JSON: the text ends where a value should be"},
         {"no list", "{\"images\": []}", "missing \"pictures\" array"},
         {"no name", R"({"pictures": [{"png": "a.png", "frame": [4, 3]}]})", "missing \"name\""},
         {"not a record", R"({"pictures": [7]})", "missing \"name\""},
@@ -94,10 +94,10 @@ TEST(AssetInput, BadManifestsNameTheirFileAndFault)
          "draw_a: \"unmet\" names \"cells[0,1]\", which is no figure of it"},
         {"name given twice in one picture", R"({"pictures": [{"name": "draw_a", "png": "a.png", "frame": [4, 3],
              "name": "draw_b"}]})",
-         "pictures[0]: \"name\" given twice"},
+         ":2:14: the key \"name\" is given twice in one object (first at 1:16)"},
         {"key given twice deeper", R"({"pictures": [{"name": "draw_a", "frame": [4, 3]},
              {"name": "draw_b", "frame": [4, 3], "figures": {"cells": [{"at": [0, 0], "at": [1, 0]}]}}]})",
-         "pictures[1].figures.cells[0]: \"at\" given twice"},
+         ":2:87: the key \"at\" is given twice in one object (first at 2:73)"},
         {"png with a NUL", R"({"pictures": [{"name": "draw_a", "png": "a.png\u0000.txt", "frame": [4, 3]}]})",
          "draw_a: \"png\" must be a file name in "},
         {"shift by the most negative int", R"({"pictures": [{"name": "draw_a", "png": "a.png", "frame": [4, 3]},
@@ -118,7 +118,7 @@ TEST(AssetInput, BadManifestsNameTheirFileAndFault)
             ADD_FAILURE() << c.what << ": accepted";
         } catch (const asset_error& e) {
             std::string m = e.what();
-            EXPECT_EQ(m.rfind(file + ": ", 0), 0u) << c.what << ": " << m;
+            EXPECT_EQ(m.rfind(file + ":", 0), 0u) << c.what << ": " << m;
             EXPECT_NE(m.find(c.reason), std::string::npos) << c.what << ": " << m;
         } catch (const std::exception& e) {
             ADD_FAILURE() << c.what << ": not an asset error: " << e.what();

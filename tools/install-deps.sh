@@ -3,7 +3,9 @@
 # Usage: tools/install-deps.sh [host|rom|all]   (default: all)
 set -euo pipefail
 
-host_packages=(cmake ninja-build g++ libpng-dev nlohmann-json3-dev libcli11-dev libgtest-dev python3 python3-pil python3-numpy)
+# python3-hypothesis makes the texts of the manifest formatter's property test.
+host_packages=(cmake ninja-build g++ libpng-dev nlohmann-json3-dev libcli11-dev libgtest-dev python3 python3-pil python3-numpy
+               python3-hypothesis)
 # The console ROM: the cross compiler (gcc-arm-none-eabi; the C++ headers of
 # libstdc++-arm-none-eabi-dev), the emulator library its tests run it in
 # (libmgba-dev) and the emulator `make play` opens it in (mgba-sdl).

@@ -15,26 +15,29 @@ cells, the rows of a grid) one item per line. Keys keep their order and
 values their text (a number or a string as it is written, escapes and all);
 only white space changes.
 
-A manifest the converter (tools/common/assets.cpp) would refuse is refused
-here too, named with its line and column, and left as it is: a key given
-twice in one object, NaN or Infinity, a number too large for a double, a
-control character or a lone surrogate in a string, bytes that are not UTF-8,
-a byte-order mark, anything after the value.
+A manifest the converter would refuse is refused here too, named with its
+line and column, and left as it is: both read one language
+(tools/art/kit/manifest_text.py here, tools/common/manifest_text.cpp there),
+which refuses a key given twice in one object, NaN, Infinity and -Infinity,
+a number too large for a double, a control character or a lone surrogate
+in a string, an unknown escape, bytes that are not UTF-8, a byte-order mark,
+anything after the value (a NUL too), arrays and objects nested more than
+64 deep, and more than 16 MiB. A manifest that is no regular file (a
+folder, a FIFO, a device, a link to nothing) is refused without waiting on
+it, and a family folder in assets/ that is a link to nothing is refused
+rather than passed over.
 """
 from __future__ import annotations
 
 import argparse
 import json
-import json.decoder
-import math
 import os
-import re
 import signal
-import stat
 import sys
-from typing import NamedTuple
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from art.kit import manifest_text  # noqa: E402
+from art.kit.manifest_text import ManifestError, Scalar, parse, read  # noqa: E402,F401
 from art.kit.write_file import write_whole  # noqa: E402
 
 WIDTH = 110
@@ -44,128 +47,11 @@ ASSETS = os.path.join(ROOT, "assets")
 PROG = "manifest_format.py"
 
 
-class Scalar(NamedTuple):
-    """A string, number, true, false or null: its text as written in the
-    manifest, and what it means."""
-    text: str
-    value: object
-
-
-# A parsed manifest: a dict (key as written -> value) for an object, a list
-# for an array, a Scalar for anything else.
-
-
-class ManifestError(Exception):
-    """A manifest that cannot be formatted; the message names where."""
-
-
-WHITE = re.compile(r"[ \t\n\r]*")
-NUMBER = re.compile(r"-?(?:0|[1-9][0-9]*)(?:\.[0-9]+)?(?:[eE][-+]?[0-9]+)?")
-SURROGATE = re.compile("[\ud800-\udfff]")
-LITERALS = {"true": True, "false": False, "null": None}
-
-
-def position(text: str, at: int) -> str:
-    line = text.count("\n", 0, at) + 1
-    return f"{line}:{at - text.rfind(chr(10), 0, at)}"
-
-
-def parse(text: str, where: str):
-    """The manifest's value, each scalar with its text. Raises ManifestError
-    ("where:line:column: why") for what the converter would refuse."""
-    def fail(at: int, why: str):
-        raise ManifestError(f"{where}:{position(text, at)}: not JSON: {why}")
-
-    def skip(at: int) -> int:
-        return WHITE.match(text, at).end()
-
-    def scalar_string(at: int):
-        try:
-            value, end = json.decoder.scanstring(text, at + 1, True)
-        except json.JSONDecodeError as e:
-            if e.msg.startswith("Invalid control character"):
-                fail(e.pos, f"the control character U+{ord(text[e.pos]):04X} in a string (write it as an escape)")
-            fail(e.pos, e.msg.removesuffix(" at").removesuffix(" starting"))
-        lone = SURROGATE.search(value)
-        if lone:
-            fail(at, f"a lone surrogate \\u{ord(lone.group()):04x} in a string")
-        return Scalar(text[at:end], value), end
-
-    def value_at(at: int):
-        at = skip(at)
-        c = text[at:at + 1]
-        if c == "{":
-            return object_at(at)
-        if c == "[":
-            return array_at(at)
-        if c == '"':
-            return scalar_string(at)
-        number = NUMBER.match(text, at)
-        if number:
-            if not math.isfinite(float(number.group())):
-                fail(at, f"the number {number.group()} is too large for a double")
-            return Scalar(number.group(), json.loads(number.group())), number.end()
-        for word, value in LITERALS.items():
-            if text.startswith(word, at):
-                return Scalar(word, value), at + len(word)
-        for word in ("NaN", "Infinity", "-Infinity"):
-            if text.startswith(word, at):
-                fail(at, f"{word} is no JSON value")
-        fail(at, "expecting a value" if c else "the text ends where a value should be")
-
-    def object_at(at: int):
-        members, first = {}, {}
-        at = skip(at + 1)
-        if text.startswith("}", at):
-            return members, at + 1
-        while True:
-            if not text.startswith('"', at):
-                fail(at, "expecting a key in double quotes")
-            key, end = scalar_string(at)
-            if key.value in first:
-                raise ManifestError(f"{where}:{position(text, at)}: the key {key.text} is given twice in one "
-                                    f"object (first at {position(text, first[key.value])})")
-            first[key.value] = at
-            at = skip(end)
-            if not text.startswith(":", at):
-                fail(at, "expecting ':' after the key")
-            members[key.text], at = value_at(at + 1)
-            at = skip(at)
-            if text.startswith("}", at):
-                return members, at + 1
-            if not text.startswith(",", at):
-                fail(at, "expecting ',' or '}'")
-            at = skip(at + 1)
-
-    def array_at(at: int):
-        items = []
-        at = skip(at + 1)
-        if text.startswith("]", at):
-            return items, at + 1
-        while True:
-            item, at = value_at(at)
-            items.append(item)
-            at = skip(at)
-            if text.startswith("]", at):
-                return items, at + 1
-            if not text.startswith(",", at):
-                fail(at, "expecting ',' or ']'")
-            at += 1
-
-    if text.startswith("\ufeff"):
-        fail(0, "a byte-order mark; a manifest is UTF-8 without one")
-    value, at = value_at(0)
-    at = skip(at)
-    if at < len(text):
-        fail(at, "more after the value")
-    return value
-
-
 def compact(value) -> str:
     if isinstance(value, Scalar):
         return value.text
     if isinstance(value, dict):
-        return "{" + ", ".join(k + ": " + compact(v) for k, v in value.items()) + "}"
+        return "{" + ", ".join(k.text + ": " + compact(v) for k, v in value.items()) + "}"
     return "[" + ", ".join(compact(v) for v in value) + "]"
 
 
@@ -190,7 +76,7 @@ def lines(value, indent: str, lead: str, tail: str) -> list:
         out = [indent + lead + "{"]
         keys = list(value)
         for i, k in enumerate(keys):
-            out += lines(value[k], inner, k + ": ", "," if i + 1 < len(keys) else "")
+            out += lines(value[k], inner, k.text + ": ", "," if i + 1 < len(keys) else "")
         return out + [indent + "}" + tail]
     out = [indent + lead + "["]
     if all(wraps(v) for v in value):
@@ -211,10 +97,7 @@ def lines(value, indent: str, lead: str, tail: str) -> list:
 
 def format_text(text: str, where: str = "<text>") -> str:
     """The manifest `text` in the layout; ManifestError if it is refused."""
-    try:
-        return "\n".join(lines(parse(text, where), "", "", "")) + "\n"
-    except RecursionError:
-        raise ManifestError(f"{where}: nested too deeply to format") from None
+    return "\n".join(lines(parse(text, where), "", "", "")) + "\n"
 
 
 def format_manifest(data) -> str:
@@ -223,31 +106,8 @@ def format_manifest(data) -> str:
 
 
 def manifest_files() -> list:
-    return sorted(os.path.join(ASSETS, d, "manifest.json") for d in os.listdir(ASSETS)
-                  if os.path.isfile(os.path.join(ASSETS, d, "manifest.json")))
-
-
-def read(path: str) -> str:
-    """The manifest's text. Opened without waiting, so that a FIFO is
-    refused rather than waited on, like anything else but a regular file."""
-    try:
-        fd = os.open(path, os.O_RDONLY | os.O_NONBLOCK)
-    except OSError as e:
-        raise ManifestError(f"{path}: cannot read: {e.strerror}") from None
-    if not stat.S_ISREG(os.fstat(fd).st_mode):
-        os.close(fd)
-        raise ManifestError(f"{path}: cannot read: it is not a regular file")
-    with os.fdopen(fd, "rb") as f:
-        try:
-            data = f.read()
-        except OSError as e:
-            raise ManifestError(f"{path}: cannot read: {e.strerror}") from None
-    try:
-        return data.decode("utf-8")
-    except UnicodeDecodeError as e:
-        text = data[:e.start].decode("utf-8")
-        raise ManifestError(f"{path}:{position(text, len(text))}: not UTF-8: the byte "
-                            f"0x{data[e.start]:02x}") from None
+    """Every family's manifest under assets/ (see manifest_text.manifest_files)."""
+    return manifest_text.manifest_files(ASSETS)
 
 
 def write(path: str, text: str) -> None:
@@ -299,7 +159,11 @@ class Output:
 
 
 def run(args, out: Output) -> int:
-    files = args.files or manifest_files()
+    try:
+        files = args.files or manifest_files()
+    except ManifestError as e:
+        print(e, file=sys.stderr)
+        return 1
     failed = False
     unformatted = []
     for path in files:

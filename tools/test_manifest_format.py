@@ -120,52 +120,6 @@ class KeepsText(unittest.TestCase):
                 self.assertEqual(f.read(), '{"a": [1e2, "\\u00e9\u00e9"]}\n'.encode("utf-8"))
 
 
-class Refuses(unittest.TestCase):
-    """What the converter refuses is refused in one line naming where, and
-    the file is left as it is, in either mode."""
-
-    def test_what_the_converter_refuses(self):
-        cases = [
-            ("a key given twice", b'{\n  "a": 1,\n  "a": 2\n}\n', "3:3", '"a" is given twice'),
-            ("a key given twice, once escaped", b'{"a": 1, "\\u0061": 2}', "1:10", "given twice"),
-            ("a key given twice in an inner object", b'{"p": [{"x": 1, "y": 2, "x": 3}]}', "1:25", '"x"'),
-            ("NaN", b'{"a": NaN}', "1:7", "NaN"),
-            ("Infinity", b'{"a": Infinity}', "1:7", "Infinity"),
-            ("-Infinity", b'[-Infinity]', "1:2", "-Infinity"),
-            ("a number too large for a double", b'[1E400]', "1:2", "1E400"),
-            ("an integer too large for a double", b'[' + b'9' * 400 + b']', "1:2", "too large"),
-            ("a control character in a string", b'["a\tb"]', "1:4", "U+0009"),
-            ("a lone high surrogate", b'["\\ud800"]', "1:2", "surrogate"),
-            ("a lone low surrogate", b'["\\udc00"]', "1:2", "surrogate"),
-            ("a high surrogate before a letter", b'["\\ud800\\u0041"]', "1:2", "surrogate"),
-            ("an unknown escape", b'["\\x"]', "1:3", "escape"),
-            ("anything after the value", b'{}\nx', "2:1", "more after"),
-            ("a NUL after the value", b'{}\0', "1:3", "more after"),
-            ("a second value", b'{}{}', "1:3", "more after"),
-            ("a byte-order mark", b'\xef\xbb\xbf{}', "1:1", "byte-order mark"),
-            ("bytes that are not UTF-8", b'{"a": "\xc3("}', "1:8", "not UTF-8"),
-            ("a surrogate encoded in UTF-8", b'["\xed\xa0\x80"]', "1:3", "not UTF-8"),
-            ("an overlong encoding", b'["\xc0\xaf"]', "1:3", "not UTF-8"),
-            ("an empty file", b'', "1:1", "ends"),
-            ("a comma before the end of a list", b'[1,]', "1:4", "value"),
-            ("nesting deeper than the formatter goes", b'[' * 5000 + b']' * 5000, "", "nested too deeply"),
-        ]
-        for what, data, where, says in cases:
-            for mode in ([], ["--check"]):
-                with self.subTest(what, mode=mode), tempfile.TemporaryDirectory() as d:
-                    path = os.path.join(d, "manifest.json")
-                    with open(path, "wb") as f:
-                        f.write(data)
-                    run = run_formatter(*mode, path)
-                    self.assertEqual(run.returncode, 1)
-                    self.assertEqual(run.stderr.count("\n"), 1, run.stderr)
-                    self.assertTrue(run.stderr.startswith(f"{path}:{where}" if where else f"{path}: "), run.stderr)
-                    self.assertIn(says, run.stderr)
-                    with open(path, "rb") as f:
-                        self.assertEqual(f.read(), data)
-                    self.assertEqual(os.listdir(d), ["manifest.json"])
-
-
 class Files(unittest.TestCase):
     def test_a_file_it_cannot_read_or_write_is_named_in_one_line(self):
         def fifo(d):
@@ -193,7 +147,7 @@ class Files(unittest.TestCase):
             ("a FIFO", fifo, False, "not a regular file"),
             ("a folder", folder, False, "not a regular file"),
             ("a missing file", lambda d: None, False, "No such file"),
-            ("a link to nothing", dangling, False, "No such file"),
+            ("a link to nothing", dangling, False, "it is a symbolic link to nothing that exists"),
             ("a read-only folder", read_only, True, "Read-only file system"),
             ("a full disk", full, True, "No space left on device"),
         ]

@@ -44,9 +44,7 @@ PROG = "python3 -m art"
 def picture_pngs() -> dict:
     """Every manifest picture with a PNG of its own: name -> family/file.png."""
     out = {}
-    for family in sorted(os.listdir(paths.ASSETS)):
-        if not os.path.exists(paths.manifest_path(family)):
-            continue
+    for family in paths.families():
         data = paths.manifest(family)
         pictures = data.get("pictures") if isinstance(data, dict) else data
         if not isinstance(pictures, list) or not all(isinstance(e, dict) for e in pictures):

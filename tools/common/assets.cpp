@@ -2,6 +2,7 @@
 #include "assets.h"
 #include "decimal.h"
 #include "file_read.h"
+#include "manifest_text.h"
 #include "png_io.h"
 
 #include <algorithm>
@@ -108,70 +109,29 @@ static bool good_family(const std::string& name)
     return !name.empty();
 }
 
-// The most a manifest may hold: many times the largest one, and no more
-// than the converter reads in a moment.
-constexpr std::size_t largest_manifest = 16u << 20;
-
-// Parses a manifest, refusing a key given twice in one object (the parser
-// would keep the last one without a word). Where is "pictures[3]".
-static nlohmann::json parse_manifest(const std::string& text, const std::string& path)
-{
-    struct frame {
-        bool array;
-        long count = 0;      // elements seen, in an array
-        std::string key;     // the current key, in an object
-        std::set<std::string> keys;
-    };
-    std::vector<frame> stack;
-    auto where = [&]() {
-        std::string at;
-        for (size_t i = 0; i + 1 < stack.size(); ++i)
-            at += stack[i].array ? "[" + std::to_string(stack[i].count - 1) + "]"
-                                 : (at.empty() ? "" : ".") + stack[i].key;
-        return at.empty() ? std::string("the top level") : at;
-    };
-    auto element = [&]() {
-        if (!stack.empty() && stack.back().array)
-            ++stack.back().count;
-    };
-    using event = nlohmann::json::parse_event_t;
-    auto callback = [&](int, event e, nlohmann::json& parsed) {
-        switch (e) {
-        case event::object_start: element(); stack.push_back({false}); break;
-        case event::array_start: element(); stack.push_back({true}); break;
-        case event::object_end:
-        case event::array_end: stack.pop_back(); break;
-        case event::key: {
-            std::string key = parsed.get<std::string>();
-            if (!stack.back().keys.insert(key).second)
-                throw asset_error(path + ": " + where() + ": \"" + excerpt(key) + "\" given twice");
-            stack.back().key = key;
-            break;
-        }
-        case event::value: element(); break;
-        }
-        return true;
-    };
-    try {
-        return nlohmann::json::parse(text, callback);
-    } catch (const nlohmann::json::exception& e) {
-        throw asset_error(path + ": " + e.what());
-    }
-}
-
 std::vector<picture_entry> load_manifests(const std::string& assets_dir)
 {
     std::vector<fs::path> dirs;
     std::error_code ec;
     fs::directory_iterator it(assets_dir, ec), end;
     for (; !ec && it != end; it.increment(ec)) {
-        // A manifest that is a link to nothing still counts: it is refused
-        // below rather than its family left out. A folder that cannot be
-        // looked into is refused too, not passed over as one without a
-        // manifest.
+        // An entry that is no folder (a README) is passed over, but not a
+        // link to nothing or a link in a loop, which may be a family's
+        // folder gone missing. A manifest that is a link to nothing still
+        // counts: it is refused below rather than its family left out. A
+        // folder that cannot be looked into is refused too, not passed
+        // over as one without a manifest.
         fs::path manifest = it->path() / "manifest.json";
         std::error_code entry_ec;
-        if (!it->is_directory(entry_ec))
+        fs::file_status entry = fs::status(it->path(), entry_ec);
+        if (entry_ec) {
+            std::error_code link_ec;
+            bool link = fs::is_symlink(fs::symlink_status(it->path(), link_ec));
+            // (A link in a loop leads to nothing either.)
+            std::string why = link ? "it is a symbolic link to nothing that exists" : entry_ec.message();
+            throw asset_error(it->path().string() + ": cannot read the picture family: " + why);
+        }
+        if (!fs::is_directory(entry))
             continue;
         fs::file_status st = fs::symlink_status(manifest, entry_ec);
         if (entry_ec && entry_ec != std::errc::no_such_file_or_directory)
@@ -192,20 +152,21 @@ std::vector<picture_entry> load_manifests(const std::string& assets_dir)
         if (!good_family(dir.filename().string()))
             throw asset_error(path + ": the family folder \"" + excerpt(dir.filename().string()) +
                               "\" is named with other than letters, digits, '_' and '-'");
-        // (A link in a loop leads to nothing either.)
         std::error_code kind_ec;
-        if (fs::is_symlink(path, kind_ec) && !fs::exists(path, kind_ec))
+        fs::file_status kind = fs::status(path, kind_ec);
+        std::error_code link_ec;
+        if (kind_ec && fs::is_symlink(fs::symlink_status(path, link_ec)))   // to nothing, or in a loop
             throw asset_error(path + ": cannot read the manifest: it is a symbolic link to nothing that exists");
-        if (!fs::is_regular_file(path, kind_ec))
+        if (!fs::is_regular_file(kind))
             throw asset_error(path + ": cannot read the manifest: it is not a regular file");
         std::string text;
         try {
-            text = read_bounded(path, largest_manifest, true);
+            text = read_bounded(path, manifest_size_limit, true);
         } catch (const file_read_error& e) {
             throw asset_error(path + ": cannot read the manifest: " + e.why);
         }
-        if (text.size() > largest_manifest)
-            throw asset_error(path + ": more than " + std::to_string(largest_manifest) +
+        if (text.size() > manifest_size_limit)
+            throw asset_error(path + ": more than " + std::to_string(manifest_size_limit) +
                               " bytes, more than a manifest may hold");
         nlohmann::json doc = parse_manifest(text, path);
         if (!doc.contains("pictures") || !doc["pictures"].is_array())

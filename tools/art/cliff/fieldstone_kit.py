@@ -4,7 +4,6 @@ families, a stone's candidate shades and the pixel moves within them, the
 cells a wall's figures state, and the 8 x 8 blocks that must not recur in
 another stone picture (found, and broken by a swap of two shades).
 """
-import json
 import os
 
 from ..kit import paths
@@ -222,12 +221,8 @@ def other_blocks(names):
     named pictures, as they stand."""
     out = set()
     where = {}
-    assets = paths.ASSETS
-    for fam in os.listdir(assets):
-        mf = os.path.join(assets, fam, "manifest.json")
-        if not os.path.exists(mf):
-            continue
-        for e in json.load(open(mf))["pictures"]:
+    for fam in paths.families():
+        for e in paths.manifest(fam)["pictures"]:
             if e["name"] in names and e.get("png") and os.path.exists(paths.source(fam, e["png"])):
                 where[e["name"]] = paths.source(fam, e["png"])
     for name, path in where.items():

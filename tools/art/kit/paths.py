@@ -7,10 +7,16 @@ from `assets/`, so a repaint into a scratch folder reads its own fresh
 pictures first. Inside an output folder other than `assets/` a picture is
 never written through a symbolic link: a family folder or a PNG there that
 is a link is refused.
+
+Manifests are read through `manifest_text`, the one reader of their
+language that the manifest formatter uses too: a manifest it refuses (or
+one that is no regular file) is a ManifestError of one line naming the
+file, line and column.
 """
 import errno
-import json
 import os
+
+from . import manifest_text
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", ".."))
 ASSETS = os.path.join(ROOT, "assets")
@@ -32,19 +38,19 @@ def manifest_path(family: str) -> str:
     return os.path.join(ASSETS, family, "manifest.json")
 
 
-class ManifestError(ValueError):
-    """A manifest that is no JSON; the message names the file and line."""
+ManifestError = manifest_text.ManifestError
+
+
+def families() -> list:
+    """Every picture family with a manifest, in name order: the folders of
+    `assets/` that hold a manifest.json. A family folder that is a link to
+    nothing is a ManifestError, not passed over."""
+    return [os.path.basename(os.path.dirname(m)) for m in manifest_text.manifest_files(ASSETS)]
 
 
 def manifest(family: str):
-    path = manifest_path(family)
-    with open(path, encoding="utf-8") as f:
-        try:
-            return json.load(f)
-        except json.JSONDecodeError as e:
-            raise ManifestError(f"{path}:{e.lineno}: {e.msg}") from None
-        except UnicodeDecodeError as e:
-            raise ManifestError(f"{path}: not UTF-8 text (byte {e.start})") from None
+    """The manifest of `family` as json.load would give it."""
+    return manifest_text.load(manifest_path(family))
 
 
 def stated(family: str, name: str) -> dict:

@@ -224,10 +224,9 @@ _ENTRIES: dict = {}
 def manifest_entry(name: str) -> tuple[str, dict]:
     """(family, manifest entry) of the picture drawn by `name`."""
     if not _ENTRIES:
-        for family in sorted(os.listdir(paths.ASSETS)):
-            if os.path.exists(paths.manifest_path(family)):
-                for e in paths.manifest(family)["pictures"]:
-                    _ENTRIES[e["name"]] = (family, e)
+        for family in paths.families():
+            for e in paths.manifest(family)["pictures"]:
+                _ENTRIES[e["name"]] = (family, e)
     return _ENTRIES[name]
 
 
