@@ -255,9 +255,67 @@ def read(path: str) -> str:
                             f"0x{data[e.start]:02x}") from None
 
 
+class _Doubt(Exception):
+    """The quick reading met something it does not judge itself."""
+
+
+SURROGATE = re.compile("[\ud800-\udfff]")
+
+
+def _quick(text: str):
+    """The manifest's plain values read by the json module, which is many
+    times quicker than `parse`, when the text is plainly in the language;
+    _Doubt for anything else (a fault, or what json reads otherwise than
+    the language: a byte-order mark, NaN, a number too large, a key given
+    twice, a lone surrogate, nesting too deep), which `parse` then judges
+    and names."""
+    def doubt(*_):
+        raise _Doubt
+
+    def finite(text):
+        number = float(text)
+        if not math.isfinite(number):
+            raise _Doubt
+        return number
+
+    def integer(text):
+        finite(text)
+        return int(text)
+
+    def members(pairs):
+        if len({k for k, _ in pairs}) != len(pairs):
+            raise _Doubt
+        return dict(pairs)
+
+    if text.startswith("\ufeff"):
+        raise _Doubt
+    try:
+        value = json.loads(text, object_pairs_hook=members, parse_constant=doubt, parse_float=finite,
+                           parse_int=integer)
+    except (ValueError, RecursionError):
+        raise _Doubt from None
+    # depth and lone surrogates, without recursion
+    stack = [(value, 1)]
+    while stack:
+        item, depth = stack.pop()
+        if isinstance(item, (dict, list)):
+            if depth > DEPTH:
+                raise _Doubt
+            if isinstance(item, dict):
+                stack.extend((k, depth) for k in item)
+            stack.extend((v, depth + 1) for v in (item.values() if isinstance(item, dict) else item))
+        elif isinstance(item, str) and SURROGATE.search(item):
+            raise _Doubt
+    return value
+
+
 def load(path: str):
     """The manifest at `path` as plain values (see `plain`)."""
-    return plain(parse(read(path), path))
+    text = read(path)
+    try:
+        return _quick(text)
+    except _Doubt:
+        return plain(parse(text, path))
 
 
 def manifest_files(assets: str) -> list:
