@@ -35,6 +35,7 @@ void check_steps(const std::vector<key_step>& steps)
     }
 }
 
+// The padding a script's header asks for; `rest` is the script after it.
 std::string padding(const std::string& part, std::string& rest)
 {
     if (part.size() < 3) {
@@ -45,7 +46,7 @@ std::string padding(const std::string& part, std::string& rest)
     std::size_t add = (unsigned char)part[1] | (std::size_t)(unsigned char)part[2] << 8;
     const std::size_t bases[] = {0, key_script_line_limit - 32768, key_script_limit / 2 - 32768,
                                  key_script_limit - 32768};
-    std::size_t length = (kind & 3) == 0 ? add : bases[kind & 3] + add;
+    std::size_t length = bases[kind & 3] + add;
     rest = part.substr(3);
     if (kind & 4)
         return std::string(length, ' ');
