@@ -8,7 +8,7 @@ SANITIZE_BUILD ?= build-sanitize
 JOBS ?= $(shell nproc)
 ROM = $(BUILD)/elfshore.gba
 
-.PHONY: play test deps build build-sanitize test-host test-sanitize bench rom-bench build-bench sheet art-deps art art-check clean
+.PHONY: play test deps build build-sanitize test-host test-sanitize bench rom-bench build-bench sheet art-deps art art-check fuzz clean
 
 deps:
 	tools/install-deps.sh
@@ -71,5 +71,19 @@ art: art-deps
 art-check: art-deps
 	cd tools && $(PYTHON) -m art --check --out $(abspath $(BUILD))/art-check -j $(ART_JOBS)
 
+# The fuzz targets of the readers of outside input (fuzz/README.md), built
+# with clang's libFuzzer into $(FUZZ_BUILD) and run at once, each for
+# FUZZ_SECONDS. A crash, timeout, leak or sanitizer report fails it and
+# names the reproducer, which belongs in fuzz/corpus/.
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 60
+
+fuzz:
+	tools/install-deps.sh fuzz
+	cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DELFSHORE_FUZZ=ON \
+		-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
+	cmake --build $(FUZZ_BUILD) -j $(JOBS)
+	fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
+
 clean:
-	rm -rf $(BUILD) $(SANITIZE_BUILD)
+	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD)

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs that are not there yet.
-# Usage: tools/install-deps.sh [host|rom|all]   (default: all)
+# Usage: tools/install-deps.sh [host|rom|fuzz|all]   (default: all: host and rom)
 set -euo pipefail
 
 # python3-hypothesis makes the texts of the manifest formatter's property test.
@@ -10,12 +10,16 @@ host_packages=(cmake ninja-build g++ libpng-dev nlohmann-json3-dev libcli11-dev 
 # libstdc++-arm-none-eabi-dev), the emulator library its tests run it in
 # (libmgba-dev) and the emulator `make play` opens it in (mgba-sdl).
 rom_packages=(gcc-arm-none-eabi libstdc++-arm-none-eabi-dev libmgba-dev mgba-sdl)
+# The fuzz build (make fuzz): clang and its runtime libraries, libFuzzer
+# among them (libclang-rt-dev), with what the readers it builds need.
+fuzz_packages=(clang libclang-rt-dev cmake ninja-build libpng-dev nlohmann-json3-dev)
 
-usage="usage: $0 [host|rom|all]"
+usage="usage: $0 [host|rom|fuzz|all]"
 [ $# -le 1 ] || { echo "$usage" >&2; exit 2; }
 case "${1:-all}" in
     host) wanted=("${host_packages[@]}") ;;
     rom) wanted=("${rom_packages[@]}") ;;
+    fuzz) wanted=("${fuzz_packages[@]}") ;;
     all) wanted=("${host_packages[@]}" "${rom_packages[@]}") ;;
     -h|--help) echo "$usage"; exit 0 ;;
     *) echo "$usage" >&2; exit 2 ;;
@@ -39,6 +43,10 @@ echo "Installing: ${missing[*]}"
 "${sudo[@]}" apt-get update -qq
 if ! DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq "${missing[@]}"; then
     echo "install-deps: could not install the Debian packages ${missing[*]}." >&2
+    if [ "${1:-all}" = fuzz ]; then
+        echo "  Without clang and libclang-rt-dev (libFuzzer) make fuzz cannot build its targets." >&2
+        exit 1
+    fi
     echo "  Without gcc-arm-none-eabi no console ROM is built, without libmgba-dev it is not" >&2
     echo "  tested in the emulator, without mgba-sdl make play cannot open it; the host" >&2
     echo "  build and its tests need only: ${host_packages[*]}" >&2

@@ -55,6 +55,11 @@ bool read_header(png_reader& r, const png_size_check& check, png_uint_32& width,
         return false;
     if (!check)
         png_set_user_limits(r.png, largest_side, largest_side);
+    // Of the chunks beside the image only tRNS (and PLTE) change what is
+    // read here; every other one is skipped unread. libpng would take the
+    // memory an eXIf chunk claims, up to 2 GiB, before finding that a file
+    // of a few bytes does not hold it.
+    png_set_keep_unknown_chunks(r.png, PNG_HANDLE_CHUNK_NEVER, nullptr, -1);
     png_init_io(r.png, r.file);
     png_read_info(r.png, r.info);
     if (check)
