@@ -1,6 +1,7 @@
 // The key-script parser, on the input as script text. (Reading script
 // files around their limits is fuzz_key_script_files.)
 #include "key_script.h"
+#include "key_steps.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -11,19 +12,12 @@ namespace {
 
 [[noreturn]] void finding(const std::string& what)
 {
-    std::fprintf(stderr, "fuzz_key_script: %s\n", what.c_str());
-    std::abort();
+    ::finding("fuzz_key_script", what);
 }
 
-// What any parsed step must be.
 void check_steps(const std::vector<key_step>& steps)
 {
-    for (const key_step& s : steps) {
-        if (s.passes < 1)
-            finding("a step of " + std::to_string(s.passes) + " passes");
-        if (s.keyinput & ~0x03ffu)
-            finding("a key register with bits above the ten keys");
-    }
+    ::check_steps("fuzz_key_script", steps);
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 // padding goes before the rest of the script, so that every byte of the
 // rest can be made to sit just before or after a limit.
 #include "key_script.h"
+#include "key_steps.h"
 #include "scratch_file.h"
 
 #include <cstdio>
@@ -20,19 +21,12 @@ namespace {
 
 [[noreturn]] void finding(const std::string& what)
 {
-    std::fprintf(stderr, "fuzz_key_script_files: %s\n", what.c_str());
-    std::abort();
+    ::finding("fuzz_key_script_files", what);
 }
 
-// What any parsed step must be.
 void check_steps(const std::vector<key_step>& steps)
 {
-    for (const key_step& s : steps) {
-        if (s.passes < 1)
-            finding("a step of " + std::to_string(s.passes) + " passes");
-        if (s.keyinput & ~0x03ffu)
-            finding("a key register with bits above the ten keys");
-    }
+    ::check_steps("fuzz_key_script_files", steps);
 }
 
 // The padding a script's header asks for; `rest` is the script after it.

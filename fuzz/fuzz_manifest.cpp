@@ -4,6 +4,7 @@
 // greys only). Every picture the reader accepts that has art is then
 // read as the tools read it.
 #include "assets.h"
+#include "finding.h"
 #include "scratch_file.h"
 
 #include <cstdio>
@@ -16,8 +17,7 @@ namespace {
 
 [[noreturn]] void finding(const std::string& what)
 {
-    std::fprintf(stderr, "fuzz_manifest: %s\n", what.c_str());
-    std::abort();
+    ::finding("fuzz_manifest", what);
 }
 
 // An RGBA PNG of `width` x `height` from its pixels, as 0xRRGGBBAA.

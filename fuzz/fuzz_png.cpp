@@ -5,6 +5,7 @@
 // (load_pixels): opaque and subtract, with an anchor, and as the source
 // of every copy op.
 #include "assets.h"
+#include "finding.h"
 #include "png_io.h"
 #include "scratch_file.h"
 
@@ -18,8 +19,7 @@ namespace {
 
 [[noreturn]] void finding(const std::string& what)
 {
-    std::fprintf(stderr, "fuzz_png: %s\n", what.c_str());
-    std::abort();
+    ::finding("fuzz_png", what);
 }
 
 // Reads the picture as an asset; on success its pixels must be the PNG's.

@@ -7,6 +7,7 @@
 // was; a completed image differs only in the logo area and the
 // complement byte, and its header sums as the console checks it.
 #include "header.h"
+#include "finding.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -18,8 +19,7 @@ namespace {
 
 [[noreturn]] void finding(const std::string& what)
 {
-    std::fprintf(stderr, "fuzz_rom_header: %s\n", what.c_str());
-    std::abort();
+    ::finding("fuzz_rom_header", what);
 }
 
 } // namespace
