@@ -41,7 +41,8 @@ class BuildBench(unittest.TestCase):
         repo = os.path.join(self.dir, "repo")
         os.makedirs(os.path.join(repo, "tools"))
         self.bench = os.path.join(repo, "tools", "build-bench.sh")
-        shutil.copy(os.path.join(TOOLS, "build-bench.sh"), self.bench)
+        for script in ("build-bench.sh", "std-streams.sh"):
+            shutil.copy(os.path.join(TOOLS, script), os.path.join(repo, "tools", script))
         git = ["git", "-C", repo, "-c", "user.name=bench", "-c", "user.email=bench@localhost"]
         for args in (["init", "-q"], ["add", "."], ["commit", "-qm", "the bench"]):
             subprocess.run(git + args, check=True, capture_output=True)
