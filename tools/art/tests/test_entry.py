@@ -117,6 +117,21 @@ class Folders(unittest.TestCase):
                          [f"tree/{p} (paint_trees): the script failed" for p in ("tree.png", "tree2.png", "tree3.png")])
 
 
+def device_in(folder: str) -> str:
+    """A device to write to that a faulty writer could only harm in the
+    test's folder: a null device made there, or, where devices cannot be
+    made, /dev/null when the test cannot replace it (not root)."""
+    import stat as st
+    path = os.path.join(folder, "null")
+    try:
+        os.mknod(path, st.S_IFCHR | 0o666, os.makedev(1, 3))
+        return path
+    except OSError:
+        if os.geteuid() == 0:
+            raise unittest.SkipTest("cannot make a device, and /dev/null is not to be put at risk as root")
+        return "/dev/null"
+
+
 class Writes(unittest.TestCase):
     """A PNG a script writes replaces the earlier one whole or not at all."""
 
@@ -177,6 +192,75 @@ class Writes(unittest.TestCase):
             open(os.path.join(folder, name), "w").close()
         self.assertEqual(leftovers(os.path.join(folder, "tree2.png")),
                          sorted(os.path.join(folder, n) for n, ours in cases if ours))
+
+
+    def test_only_a_regular_file_is_replaced(self):
+        import socket
+        folder = tempfile.mkdtemp()
+        self.addCleanup(shutil.rmtree, folder)
+        kept = os.path.join(folder, "kept.png")
+        with open(kept, "wb") as f:
+            f.write(b"the earlier PNG")
+        fd = os.open(kept, os.O_WRONLY | os.O_APPEND)
+        self.addCleanup(os.close, fd)
+        os.mkfifo(os.path.join(folder, "pipe.png"))
+        sock = socket.socket(socket.AF_UNIX)
+        self.addCleanup(sock.close)
+        sock.bind(os.path.join(folder, "socket.png"))
+        os.symlink(f"/dev/fd/{fd}", os.path.join(folder, "to-descriptor.png"))
+        os.symlink("pipe.png", os.path.join(folder, "to-pipe.png"))
+        cases = [
+            # the target, what the error says
+            (os.path.join(folder, "pipe.png"), "it is a named pipe, not a regular file"),
+            (os.path.join(folder, "to-pipe.png"), "it is a named pipe, not a regular file"),
+            (os.path.join(folder, "socket.png"), "it is a socket, not a regular file"),
+            (device_in(folder), "it is a device, not a regular file"),
+            (f"/dev/fd/{fd}", "it names a descriptor a process holds open, not a regular file"),
+            (f"/proc/self/fd/{fd}", "it names a descriptor a process holds open, not a regular file"),
+            (os.path.join(folder, "to-descriptor.png"), "it names a descriptor a process holds open, not a regular file"),
+        ]
+        before = {n: os.lstat(os.path.join(folder, n)) for n in os.listdir(folder)}
+        for target, says in cases:
+            with self.subTest(target):
+                with self.assertRaises(OSError) as caught:
+                    write_whole(target, lambda f: f.write(b"png"))
+                self.assertEqual((caught.exception.filename, caught.exception.strerror), (target, says))
+                self.assertEqual({n: os.lstat(os.path.join(folder, n)) for n in os.listdir(folder)}, before)
+                with open(kept, "rb") as f:
+                    self.assertEqual(f.read(), b"the earlier PNG")
+
+    def test_names_of_255_bytes_work_and_their_leftovers_are_found(self):
+        names = [
+            ("ASCII", "a" * 251 + ".png"),
+            ("two-byte characters", "\u00e9" * 125 + "a.png"),
+            ("three-byte characters", "\u20ac" * 85),
+            ("the longest name kept whole in the temporary name", "b" * 241 + ".png"),
+            ("one byte more", "b" * 242 + ".png"),
+        ]
+        # a writer killed outright half way, as the out-of-memory killer does
+        killed = ("import os, signal, sys; sys.path.insert(0, sys.argv[1]); "
+                  "from art.kit.write_file import write_whole; "
+                  "write_whole(sys.argv[2], lambda f: (f.write(b'half'), f.flush(), os.kill(os.getpid(), signal.SIGKILL)))")
+        tools = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+        for what, name in names:
+            with self.subTest(what), tempfile.TemporaryDirectory() as folder:
+                self.assertLessEqual(len(os.fsencode(name)), 255)
+                target = os.path.join(folder, name)
+                write_whole(target, lambda f: f.write(b"png"))
+                write_whole(target, lambda f: f.write(b"new png"))
+                self.assertEqual(os.listdir(folder), [name])
+                with open(target, "rb") as f:
+                    self.assertEqual(f.read(), b"new png")
+                run = subprocess.run([sys.executable, "-c", killed, tools, target], capture_output=True)
+                self.assertEqual(run.returncode, -signal.SIGKILL, run.stderr)
+                left = [os.path.join(folder, n) for n in os.listdir(folder) if n != name]
+                self.assertEqual(len(left), 1)
+                self.assertLessEqual(len(os.fsencode(os.path.basename(left[0]))), 255)
+                self.assertEqual(leftovers(target), left)
+                # nor another long name that starts the same
+                self.assertEqual(leftovers(os.path.join(folder, name[:-1] + "x")), [])
+                with open(target, "rb") as f:
+                    self.assertEqual(f.read(), b"new png")
 
 
 def files_under(folder: str) -> dict:
