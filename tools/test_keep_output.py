@@ -237,7 +237,7 @@ class Contract(unittest.TestCase):
                     time.sleep(0.05)
                 with open(pids) as f:
                     started = [int(pid) for pid in f.read().split()]
-                self.addCleanup(lambda: [os.kill(pid, signal.SIGKILL) for pid in started if alive(pid)])
+                self.addCleanup(lambda started=started: [os.kill(pid, signal.SIGKILL) for pid in started if alive(pid)])
                 p.send_signal(signum)
                 try:
                     stdout, err = p.communicate(timeout=30)

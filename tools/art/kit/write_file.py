@@ -69,15 +69,16 @@ def _descriptor_link(path: str) -> bool:
     p = os.path.abspath(path)
     for _ in range(_LINK_HOPS):
         folder = os.path.realpath(os.path.dirname(p))
+        p = os.path.join(folder, os.path.basename(p))
         try:
-            if os.lstat(folder).st_dev == proc and stat.S_ISLNK(os.lstat(os.path.join(folder, os.path.basename(p))).st_mode):
-                return True
-            if not os.path.islink(p):
+            if not stat.S_ISLNK(os.lstat(p).st_mode):
                 return False
+            if os.lstat(folder).st_dev == proc:
+                return True
             nxt = os.readlink(p)
         except OSError:
             return False
-        p = os.path.normpath(os.path.join(folder, nxt))
+        p = os.path.join(folder, nxt)
     return False
 
 

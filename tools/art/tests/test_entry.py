@@ -209,15 +209,16 @@ class Writes(unittest.TestCase):
         sock.bind(os.path.join(folder, "socket.png"))
         os.symlink(f"/dev/fd/{fd}", os.path.join(folder, "to-descriptor.png"))
         os.symlink("pipe.png", os.path.join(folder, "to-pipe.png"))
+        held = "it names a descriptor a process holds open, not a regular file"
         cases = [
             # the target, what the error says
             (os.path.join(folder, "pipe.png"), "it is a named pipe, not a regular file"),
             (os.path.join(folder, "to-pipe.png"), "it is a named pipe, not a regular file"),
             (os.path.join(folder, "socket.png"), "it is a socket, not a regular file"),
             (device_in(folder), "it is a device, not a regular file"),
-            (f"/dev/fd/{fd}", "it names a descriptor a process holds open, not a regular file"),
-            (f"/proc/self/fd/{fd}", "it names a descriptor a process holds open, not a regular file"),
-            (os.path.join(folder, "to-descriptor.png"), "it names a descriptor a process holds open, not a regular file"),
+            (f"/dev/fd/{fd}", held),
+            (f"/proc/self/fd/{fd}", held),
+            (os.path.join(folder, "to-descriptor.png"), held),
         ]
         before = {n: os.lstat(os.path.join(folder, n)) for n in os.listdir(folder)}
         for target, says in cases:
@@ -240,7 +241,8 @@ class Writes(unittest.TestCase):
         # a writer killed outright half way, as the out-of-memory killer does
         killed = ("import os, signal, sys; sys.path.insert(0, sys.argv[1]); "
                   "from art.kit.write_file import write_whole; "
-                  "write_whole(sys.argv[2], lambda f: (f.write(b'half'), f.flush(), os.kill(os.getpid(), signal.SIGKILL)))")
+                  "write_whole(sys.argv[2], lambda f: (f.write(b'half'), f.flush(), "
+                  "os.kill(os.getpid(), signal.SIGKILL)))")
         tools = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
         for what, name in names:
             with self.subTest(what), tempfile.TemporaryDirectory() as folder:
@@ -697,7 +699,7 @@ class StoppedRuns(CopiedCheckout):
         run = subprocess.Popen([sys.executable, "-m", "art", "draw_" + picture, "--out", out], cwd=self.tools,
                                stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True,
                                env=dict(os.environ, ART_STOP_GRACE="1"), preexec_fn=default_stops)
-        self.addCleanup(lambda: [os.kill(p, signal.SIGKILL) for p in processes_naming(out)])
+        self.addCleanup(lambda out=out: [os.kill(p, signal.SIGKILL) for p in processes_naming(out)])
         self.addCleanup(run.kill)
         self.assertTrue(wait_until(lambda: temporaries_under(out), 60), "the script never began its PNG")
         return run, out, png, committed
