@@ -821,6 +821,16 @@ class ClosedStreams(CopiedCheckout):
                 with open(os.path.join(out, "tree", "tree2.png"), "rb") as f:
                     self.assertEqual(f.read(), committed)
 
+    def test_a_planning_tool_tells_a_lost_output(self):
+        # the house front's map, printed by its layout module
+        for what, closed, out, says in (("a closed stream", [1], os.devnull, "it is closed"),
+                                        ("a full disk", [], "/dev/full", "No space left on device")):
+            with self.subTest(what), open(out, "w") as f:
+                run = self.run_entry(module="art.house.house2_layout", stdout=f,
+                                     preexec_fn=lambda: [os.close(fd) for fd in closed])
+                self.assertEqual(run.returncode, 1, run.stderr)
+                self.assertEqual(run.stderr, f"house2_layout: cannot write standard output: {says}\n")
+
 
 if __name__ == "__main__":
     unittest.main()
