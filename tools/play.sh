@@ -35,8 +35,7 @@ if [ ! -f "$mgba" ] || [ ! -x "$mgba" ]; then
     exit 1
 fi
 if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
-    echo "make play: there is no display (neither DISPLAY nor WAYLAND_DISPLAY is set), so mGBA cannot open its window." >&2
-    echo "The ROM is built: $rom. Open it in mGBA on a machine with a screen." >&2
+    echo "make play: there is no display (neither DISPLAY nor WAYLAND_DISPLAY is set), so mGBA cannot open its window; the ROM is built: $rom" >&2
     exit 1
 fi
 

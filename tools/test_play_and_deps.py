@@ -45,14 +45,20 @@ class Play(unittest.TestCase):
                                          env={**os.environ, "MGBA": mgba, "DISPLAY": ":9"})
                     one_line(self, run, status, says)
                     self.assertEqual(run.stdout, "", "the emulator was started")
+            env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
+            run = subprocess.run([PLAY, rom], capture_output=True, text=True, timeout=60, env={**env, "MGBA": emulator})
+            one_line(self, run, 1, f"there is no display (neither DISPLAY nor WAYLAND_DISPLAY is set), so mGBA cannot "
+                                   f"open its window; the ROM is built: {rom}")
+            self.assertEqual(run.stdout, "", "the emulator was started")
 
 
 def emulator_in(folder: str) -> str:
-    """A stand-in for mGBA: says it started, with its arguments, and where
-    its standard streams lead, on standard error."""
+    """A stand-in for mGBA: says it started, with its arguments, the audio
+    driver SDL is given, and where its standard streams lead, on standard
+    error."""
     path = os.path.join(folder, "mgba")
     with open(path, "w") as f:
-        f.write('#!/bin/sh\necho "started: $*" >&2\n'
+        f.write('#!/bin/sh\necho "started: $*" >&2\necho "audio ${SDL_AUDIODRIVER:-}" >&2\n'
                 'for fd in 0 1 2; do echo "$fd $(readlink /proc/$$/fd/$fd || echo closed)" >&2; done\n')
     os.chmod(path, 0o755)
     return path
@@ -140,7 +146,8 @@ class Play(unittest.TestCase):
         stack = contextlib.ExitStack()
         self.addCleanup(stack.close)
         listener(stack, socket.AF_UNIX, f"\0/tmp/.X11-unix/X{self.n}")
-        self.env = {**os.environ, "MGBA": emulator_in(self.dir), "DISPLAY": f":{self.n}"}
+        # SDL's dummy audio driver, whatever is set: mGBA would wait on a sound device
+        self.env = {**os.environ, "MGBA": emulator_in(self.dir), "DISPLAY": f":{self.n}", "SDL_AUDIODRIVER": "pulse"}
         self.env.pop("WAYLAND_DISPLAY", None)
 
     def test_a_rom_reaches_the_emulator_as_a_file_name(self):
@@ -158,7 +165,7 @@ class Play(unittest.TestCase):
                 run = subprocess.run([PLAY, given], cwd=self.dir, capture_output=True, text=True, timeout=60,
                                      env=self.env)
                 self.assertEqual(run.returncode, 0, run.stderr)
-                self.assertEqual(run.stderr.splitlines()[0], f"started: {passed}")
+                self.assertEqual(run.stderr.splitlines()[:2], [f"started: {passed}", "audio dummy"])
 
     def test_a_closed_stream_is_held_for_the_emulator(self):
         rom = os.path.join(self.dir, "game.gba")
