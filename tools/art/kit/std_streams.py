@@ -24,6 +24,7 @@ import os
 import sys
 
 _STAND_INS = ((0, os.devnull, os.O_RDONLY), (1, "/dev/full", os.O_WRONLY), (2, "/dev/full", os.O_WRONLY))
+_NAMES = {0: "stdin", 1: "stdout", 2: "stderr"}
 
 # The descriptors among 0, 1 and 2 that were closed when the tool started.
 closed: set = set()
@@ -76,6 +77,8 @@ class CheckedOutput:
 
     def _lose(self, e: OSError) -> None:
         self.lost = e
+        if self.stream is None:   # the number is not the stream's
+            return
         # what is left in the buffer goes to /dev/null, so that the flush at
         # exit (and any process started from now on) writes nowhere rather
         # than failing again
@@ -93,18 +96,25 @@ def hold() -> None:
     sys.stdout and sys.stderr to them, and checks both outputs from now on.
     Called again, it changes nothing."""
     for fd, path, flags in _STAND_INS:
+        name = _NAMES[fd]
+        if fd in closed:
+            continue
         if not _usable(fd):
             _open_on(fd, path, flags)
             closed.add(fd)
-    if 0 in closed:
-        sys.stdin = open(0, "r", closefd=False)
-    for fd, name in ((1, "stdout"), (2, "stderr")):
-        stream = getattr(sys, name)
-        if isinstance(stream, CheckedOutput):
-            continue
-        if fd in closed:
-            stream = open(fd, "w", buffering=1 if fd == 2 else -1, closefd=False, errors="backslashreplace")
-        setattr(sys, name, CheckedOutput(stream, fd))
+            if fd == 0:
+                sys.stdin = open(0, "r", closefd=False)
+            else:
+                setattr(sys, name, open(fd, "w", buffering=1 if fd == 2 else -1, closefd=False,
+                                        errors="backslashreplace"))
+        elif getattr(sys, name) is None:
+            # closed when Python started, and its number taken since by a
+            # file of its own: left to it, never written to
+            closed.add(fd)
+    for fd in (1, 2):
+        stream = getattr(sys, _NAMES[fd])
+        if not isinstance(stream, CheckedOutput):
+            setattr(sys, _NAMES[fd], CheckedOutput(stream, fd))
 
 
 def is_stand_in(fd: int) -> bool:
