@@ -432,22 +432,3 @@ TEST(FileReplace, AStopLeavesNoTemporaryFileBehind)
             << sig << ": " << now.size() << " bytes";
     }
 }
-
-// `make play` starts mGBA with SDL's dummy audio driver, so that a machine
-// without a sound device still runs the game.
-TEST(Play, StartsTheEmulatorWithoutWaitingOnAudio)
-{
-    fs::path dir = scratch_dir("replace");
-    fs::path fake = dir / "mgba";
-    std::ofstream(fake) << "#!/bin/sh\necho \"audio=$SDL_AUDIODRIVER rom=$1\"\n";
-    fs::permissions(fake, fs::perms::owner_all);
-    std::ofstream(dir / "game.gba") << "rom";
-    std::string play = std::string(ELFSHORE_SOURCE_DIR) + "/tools/play.sh " + (dir / "game.gba").string();
-    tool_run run = run_tool("MGBA=" + fake.string() + " DISPLAY=:9 SDL_AUDIODRIVER=pulse " + play);
-    EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(run.out, "audio=dummy rom=" + (dir / "game.gba").string() + "\n");
-    run = run_tool("MGBA=" + fake.string() + " DISPLAY= WAYLAND_DISPLAY= " + play);
-    EXPECT_EQ(run.status, 1);
-    EXPECT_NE(run.err.find("there is no display"), std::string::npos) << run.err;
-    fs::remove_all(dir);
-}

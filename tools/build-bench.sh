@@ -13,18 +13,21 @@
 #
 # The clone is of the committed HEAD, so uncommitted changes are not timed.
 # The Debian packages must be installed (tools/install-deps.sh).
+case $0 in */*) . "${0%/*}/std-streams.sh" ;; *) . ./std-streams.sh ;; esac || exit 1
 set -euo pipefail
 
 cpus=0,1
 jobs=
 keep=0
 usage() { echo "build-bench: $1 (see --help)" >&2; exit 2; }
+# a value that is missing, or is one of the options (--cpus --jobs 4)
+no_value() { case "${1:-}" in ''|--cpus|--jobs|--keep|-h|--help) return 0 ;; esac; return 1; }
 while [ $# -gt 0 ]; do
     case "$1" in
-        --cpus) [ -n "${2:-}" ] || usage "--cpus needs a list such as 0,1"; cpus=$2; shift 2 ;;
-        --jobs) [ -n "${2:-}" ] || usage "--jobs needs a number"; jobs=$2; shift 2 ;;
+        --cpus) ! no_value "${2:-}" || usage "--cpus needs a list such as 0,1"; cpus=$2; shift 2 ;;
+        --jobs) ! no_value "${2:-}" || usage "--jobs needs a number"; jobs=$2; shift 2 ;;
         --keep) keep=1; shift ;;
-        -h|--help) sed -n '2,14p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+        -h|--help) sed -n '2,14p' "$0" | sed 's/^# \{0,1\}//' 2>/dev/null || std_streams_lost build-bench; exit 0 ;;
         *) usage "unknown option $1" ;;
     esac
 done
@@ -42,8 +45,8 @@ trap '[ "$keep" = 1 ] || rm -rf "$scratch"' EXIT
 
 # Each command runs in a session of its own, so that a stopped bench can
 # stop the whole of it (cmake, ninja, the compilers, ctest and its tests):
-# SIGINT or SIGTERM ends the running command's process group, then the
-# bench, which removes the clone unless --keep.
+# a stop (SIGINT, SIGTERM, SIGHUP, SIGQUIT) ends the running command's
+# process group, then the bench, which removes the clone unless --keep.
 running=
 run() {   # run LOG COMMAND...: its output into LOG, or "-" for the bench's own
     local log=$1
@@ -71,17 +74,24 @@ stop_running() {
     wait "$running" 2>/dev/null || true
 }
 stopped() {
-    trap '' INT TERM
-    echo "build-bench: stopped by $1" >&2
+    trap '' INT TERM HUP QUIT
+    echo "build-bench: stopped by $1" >&2 || true
     stop_running
     exit "$2"
 }
 trap 'stopped SIGINT 130' INT
 trap 'stopped SIGTERM 143' TERM
+trap 'stopped SIGHUP 129' HUP
+trap 'stopped SIGQUIT 131' QUIT
 
 commit=$(git -C "$root" rev-parse --short HEAD)
 run - git clone -q "$root" "$scratch/src"
 cd "$scratch/src"
+
+# Progress on standard error: when it cannot be written (closed), the run
+# goes on and fails at the end.
+unsaid=0
+say() { echo "$1" >&2 || unsaid=1; }
 
 # Each step's wall-clock seconds; its output goes to a log in the scratch
 # folder and is shown only when the step fails.
@@ -89,7 +99,7 @@ declare -A secs
 step() {
     local name=$1; shift
     local log="$scratch/$name.log" start end
-    echo "build-bench: $name..." >&2
+    say "build-bench: $name..."
     start=$(date +%s.%N)
     if ! run "$log" taskset -c "$cpus" "$@"; then
         tail -n 40 "$log" >&2
@@ -111,7 +121,7 @@ step sanitize-test ctest --test-dir build-sanitize -j "$jobs"
 total=0
 for s in "${secs[@]}"; do total=$(awk -v a="$total" -v b="$s" 'BEGIN { print a + b }'); done
 fmt() { printf '%.0f' "$1"; }
-cat <<EOF 2>/dev/null || { echo "build-bench: cannot write standard output" >&2; exit 1; }
+cat <<EOF 2>/dev/null || std_streams_lost build-bench
 # Build speed
 
 Measured by \`make build-bench\` (tools/build-bench.sh, which also rewrites
@@ -129,5 +139,6 @@ built and tested as \`make test\` does, on CPUs $cpus with $jobs jobs.
 | **all of \`make test\`** | **$(fmt "$total")** |
 EOF
 if [ "$keep" = 1 ]; then
-    echo "build-bench: the clone is kept in $scratch" >&2
+    say "build-bench: the clone is kept in $scratch"
 fi
+[ "$unsaid" = 0 ] || exit 1

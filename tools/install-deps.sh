@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs that are not there yet.
 # Usage: tools/install-deps.sh [host|rom|fuzz|all]   (default: all: host and rom)
+case $0 in */*) . "${0%/*}/std-streams.sh" ;; *) . ./std-streams.sh ;; esac || exit 1
 set -euo pipefail
 
 # python3-hypothesis makes the texts of the manifest formatter's property test.
@@ -21,7 +22,7 @@ case "${1:-all}" in
     rom) wanted=("${rom_packages[@]}") ;;
     fuzz) wanted=("${fuzz_packages[@]}") ;;
     all) wanted=("${host_packages[@]}" "${rom_packages[@]}") ;;
-    -h|--help) echo "$usage"; exit 0 ;;
+    -h|--help) echo "$usage" 2>/dev/null || std_streams_lost install-deps; exit 0 ;;
     *) echo "$usage" >&2; exit 2 ;;
 esac
 
@@ -39,7 +40,7 @@ if [ "$(id -u)" -ne 0 ]; then
     fi
     sudo=(sudo)
 fi
-echo "Installing: ${missing[*]}"
+echo "Installing: ${missing[*]}" 2>/dev/null || std_streams_lost install-deps
 "${sudo[@]}" apt-get update -qq
 if ! DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq "${missing[@]}"; then
     echo "install-deps: could not install the Debian packages ${missing[*]}." >&2

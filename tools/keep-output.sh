@@ -8,6 +8,13 @@
 # it names replaced, and the link stays.
 #
 #   tools/keep-output.sh FILE COMMAND [ARG...]
+#
+# FILE is a regular file or a name not taken yet: a device, a named pipe, a
+# socket or a descriptor link (/dev/stdout, /dev/fd/N, a link to one) is
+# refused before the command runs, as a rename would replace it. A stop
+# (SIGINT, SIGTERM, SIGHUP, SIGQUIT) stops the command with all its
+# processes and leaves FILE as it was; the exit status is 128 + the signal.
+case $0 in */*) . "${0%/*}/std-streams.sh" ;; *) . ./std-streams.sh ;; esac || exit 1
 set -euo pipefail
 
 if [ $# -lt 2 ]; then
@@ -16,6 +23,45 @@ if [ $# -lt 2 ]; then
 fi
 file=$1
 shift
+
+# Whether PATH, or a symbolic link it leads through, is a link of /proc
+# (/dev/stdout -> /proc/self/fd/1): it names what a process holds open.
+descriptor_link() {
+    local p=$1 dir next hops=0
+    [[ $p == /* ]] || p=$PWD/$p
+    while [ "$hops" -lt 40 ]; do
+        dir=$(cd -P -- "$(dirname -- "$p")" 2>/dev/null && pwd) || return 1
+        if [ -L "$p" ]; then
+            case $dir/ in /proc/*) return 0 ;; esac
+        else
+            return 1
+        fi
+        next=$(readlink -- "$p") || return 1
+        [[ $next == /* ]] || next=$dir/$next
+        p=$next
+        hops=$((hops + 1))
+    done
+    return 1
+}
+
+# NAME's first N bytes at most, never the start of a character without its end.
+cut_bytes() {
+    local LC_ALL=C
+    local name=$1 n=$2
+    if [ "${#name}" -le "$n" ]; then
+        printf '%s' "$name"
+        return
+    fi
+    while [ "$n" -gt 1 ] && [[ ${name:n:1} == [$'\x80'-$'\xbf'] ]]; do
+        n=$((n - 1))
+    done
+    printf '%s' "${name:0:n}"
+}
+
+if descriptor_link "$file"; then
+    echo "keep-output: $file names a descriptor a process holds open, not a regular file; it is not replaced" >&2
+    exit 1
+fi
 if ! target=$(readlink -f -- "$file") || [ ! -d "$(dirname -- "$target")" ]; then
     echo "keep-output: $file: its folder does not exist" >&2
     exit 1
@@ -24,11 +70,50 @@ if [ -d "$target" ]; then
     echo "keep-output: $file is a folder" >&2
     exit 1
 fi
+kind=
+if [ -c "$target" ] || [ -b "$target" ]; then kind="a device"
+elif [ -p "$target" ]; then kind="a named pipe"
+elif [ -S "$target" ]; then kind="a socket"
+elif [ -e "$target" ] && [ ! -f "$target" ]; then kind="no regular file"
+fi
+if [ -n "$kind" ]; then
+    echo "keep-output: $file is $kind, not a regular file; it is not replaced" >&2
+    exit 1
+fi
 
-tmp=$(mktemp "$(dirname -- "$target")/.$(basename -- "$target").XXXXXX")
-trap 'rm -f -- "$tmp"' EXIT
-trap 'exit 130' INT
-trap 'exit 143' TERM
+folder=$(dirname -- "$target")
+name_max=$(getconf NAME_MAX "$folder" 2>/dev/null) || name_max=255
+# ".NAME.XXXXXX", NAME cut by bytes so that the name fits where FILE's does
+short=$(cut_bytes "$(basename -- "$target")" $((name_max - 8)))
+
+tmp=
+launched=0
+trap '[ -z "$tmp" ] || rm -f -- "$tmp"' EXIT
+# A stop ends the command's whole session (it runs in one of its own, so
+# that a stop reaches everything it started), then the run.
+stopped() {
+    trap '' INT TERM HUP QUIT
+    local pid=
+    [ "$launched" = 0 ] || pid=${!:-}
+    if [ -n "$pid" ]; then
+        kill -TERM -- "-$pid" 2>/dev/null || true
+        local tries=0
+        while kill -0 -- "-$pid" 2>/dev/null && [ "$tries" -lt 50 ]; do
+            sleep 0.1
+            tries=$((tries + 1))
+        done
+        kill -KILL -- "-$pid" 2>/dev/null || true
+        wait "$pid" 2>/dev/null || true
+    fi
+    echo "keep-output: stopped by $1; $file is left as it was" >&2 || true
+    exit "$2"
+}
+trap 'stopped SIGINT 130' INT
+trap 'stopped SIGTERM 143' TERM
+trap 'stopped SIGHUP 129' HUP
+trap 'stopped SIGQUIT 131' QUIT
+
+tmp=$(mktemp "$folder/.$short.XXXXXX")
 if [ -e "$target" ]; then
     chmod --reference="$target" -- "$tmp"
 else
@@ -36,7 +121,12 @@ else
 fi
 
 status=0
-"$@" >"$tmp" || status=$?
+exec 3<&0   # the command's input (an asynchronous command's would be /dev/null)
+launched=1
+setsid "$@" <&3 3<&- >"$tmp" &
+wait "$!" || status=$?
+launched=0
+exec 3<&-
 if [ "$status" -ne 0 ]; then
     echo "keep-output: $1 failed (exit status $status); $file is left as it was" >&2
     exit "$status"

@@ -36,9 +36,9 @@ import signal
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from art.kit import manifest_text  # noqa: E402
+from art.kit import manifest_text, std_streams  # noqa: E402
 from art.kit.manifest_text import ManifestError, Scalar, parse, read  # noqa: E402,F401
-from art.kit.write_file import write_whole  # noqa: E402
+from art.kit.write_file import STOPS, write_whole  # noqa: E402
 
 WIDTH = 110
 INDENT = "  "
@@ -111,21 +111,20 @@ def manifest_files() -> list:
 
 
 def write(path: str, text: str) -> None:
-    """Replaces the file only once the new text is written in full. SIGINT
-    and SIGTERM wait until it is, or until it is given up and the temporary
-    file gone."""
-    stopping = {signal.SIGINT, signal.SIGTERM}
-    signal.pthread_sigmask(signal.SIG_BLOCK, stopping)
+    """Replaces the file only once the new text is written in full. A stop
+    (SIGINT, SIGTERM, SIGHUP, SIGQUIT) waits until it is, or until it is
+    given up and the temporary file gone."""
+    signal.pthread_sigmask(signal.SIG_BLOCK, STOPS)
     try:
         write_whole(path, lambda f: f.write(text.encode("utf-8")))
     except OSError as e:
         raise ManifestError(f"{path}: cannot write: {e.strerror or e}") from None
     finally:
-        signal.pthread_sigmask(signal.SIG_UNBLOCK, stopping)
+        signal.pthread_sigmask(signal.SIG_UNBLOCK, STOPS)
 
 
 class Stopped(Exception):
-    """SIGINT or SIGTERM arrived."""
+    """A stop signal arrived."""
 
 
 def stop(signum, frame):
@@ -133,29 +132,14 @@ def stop(signum, frame):
 
 
 class Output:
-    """Standard output, whose failure is told once, at the end."""
-    def __init__(self):
-        self.error = None
+    """Standard output, whose failure is told once, at the end
+    (art/kit/std_streams.py checks it)."""
 
     def say(self, line: str) -> None:
-        if self.error is None:
-            try:
-                print(line)
-            except OSError as e:
-                self.error = e
+        print(line)
 
     def finish(self, status: int) -> int:
-        if self.error is None:
-            try:
-                sys.stdout.flush()
-            except OSError as e:
-                self.error = e
-        if self.error is None:
-            return status
-        print(f"{PROG}: cannot write standard output: {self.error.strerror or self.error}", file=sys.stderr)
-        # What is still buffered goes nowhere, rather than failing again at exit.
-        os.dup2(os.open(os.devnull, os.O_WRONLY), sys.stdout.fileno())
-        return 1
+        return std_streams.finish(PROG, status)
 
 
 def run(args, out: Output) -> int:
@@ -187,29 +171,32 @@ def run(args, out: Output) -> int:
 
 
 def main(argv: list) -> int:
+    """The command line. A closed standard stream is held on a stand-in
+    first (std_streams); a stop ends the run between files, or once the file
+    being written is whole, with 128 + the signal's number; memory that
+    cannot be had is one line."""
+    std_streams.hold()
     out = Output()
     ap = argparse.ArgumentParser(prog=PROG, description=__doc__.split("\n")[0])
     ap.add_argument("files", nargs="*", help="manifests (default: every assets/*/manifest.json)")
     ap.add_argument("--check", action="store_true", help="change nothing; name each file not in the layout")
     try:
         args = ap.parse_args(argv)
-    except SystemExit as e:
+    except SystemExit as e:   # --help, or a refused command line
         return out.finish(e.code if isinstance(e.code, int) else 2)
-    except OSError as e:    # --help, to an output that takes nothing
-        out.error = e
-        return out.finish(0)
-    signal.signal(signal.SIGTERM, stop)
-    if signal.getsignal(signal.SIGINT) is not signal.SIG_IGN:
-        signal.signal(signal.SIGINT, stop)
+    for signum in STOPS:   # one that was ignored when the run began (nohup) stays ignored
+        if signum == signal.SIGTERM or signal.getsignal(signum) is not signal.SIG_IGN:
+            signal.signal(signum, stop)
     try:
         status = run(args, out)
     except Stopped as e:
         signum = e.args[0]
         print(f"{PROG}: stopped by {signal.Signals(signum).name}", file=sys.stderr)
         out.finish(0)
-        signal.signal(signum, signal.SIG_DFL)
-        os.kill(os.getpid(), signum)
         return 128 + signum
+    except MemoryError:
+        print(f"{PROG}: out of memory", file=sys.stderr)
+        status = 1
     return out.finish(status)
 
 

@@ -41,7 +41,8 @@ class BuildBench(unittest.TestCase):
         repo = os.path.join(self.dir, "repo")
         os.makedirs(os.path.join(repo, "tools"))
         self.bench = os.path.join(repo, "tools", "build-bench.sh")
-        shutil.copy(os.path.join(TOOLS, "build-bench.sh"), self.bench)
+        for script in ("build-bench.sh", "std-streams.sh"):
+            shutil.copy(os.path.join(TOOLS, script), os.path.join(repo, "tools", script))
         git = ["git", "-C", repo, "-c", "user.name=bench", "-c", "user.email=bench@localhost"]
         for args in (["init", "-q"], ["add", "."], ["commit", "-qm", "the bench"]):
             subprocess.run(git + args, check=True, capture_output=True)
@@ -59,10 +60,14 @@ class BuildBench(unittest.TestCase):
                     "BENCH_PIDS": self.pids, "BENCH_READY": self.ready}
         self.cpu = str(min(os.sched_getaffinity(0)))
 
-    def start(self, args, build="ok", stdout=subprocess.PIPE):
+    def start(self, args, build="ok", stdout=subprocess.PIPE, closed=()):
+        def child():
+            for s in (signal.SIGINT, signal.SIGHUP, signal.SIGQUIT):
+                signal.signal(s, signal.SIG_DFL)
+            for fd in closed:
+                os.close(fd)
         return subprocess.Popen([self.bench, "--cpus", self.cpu, *args], stdout=stdout, stderr=subprocess.PIPE,
-                                text=True, env={**self.env, "FAKE_BUILD": build},
-                                preexec_fn=lambda: signal.signal(signal.SIGINT, signal.SIG_DFL))
+                                text=True, env={**self.env, "FAKE_BUILD": build}, preexec_fn=child)
 
     def test_bad_options_are_one_line(self):
         cases = [
@@ -76,6 +81,11 @@ class BuildBench(unittest.TestCase):
             (["--jobs", "-3"], "not -3"),
             (["--jobs", "99999999999999999999"], "not 99999999999999999999"),
             (["--bogus"], "unknown option --bogus"),
+            # an option where a value belongs is no value
+            (["--cpus", "--jobs", "2"], "--cpus needs a list"),
+            (["--jobs", "--keep"], "--jobs needs a number"),
+            (["--jobs", "--cpus", "0"], "--jobs needs a number"),
+            (["--cpus", "--help"], "--cpus needs a list"),
         ]
         for args, says in cases:
             with self.subTest(args=args):
@@ -91,12 +101,15 @@ class BuildBench(unittest.TestCase):
             # what, the build step, standard output, exit status, last line of stderr, clone kept
             ("a run that succeeds", "ok", subprocess.PIPE, 0, "build-bench: sanitize-test...", False),
             ("its figures to a full disk", "ok", "/dev/full", 1, "build-bench: cannot write standard output", False),
+            ("its figures to a closed stream", "ok", "closed", 1,
+             "build-bench: cannot write standard output: it is closed", False),
             ("a step that fails", "fail", subprocess.PIPE, 1, "build-bench: host-build failed (log: ", True),
         ]
         for what, build, out, status, says, kept in cases:
             with self.subTest(what):
-                with open(out, "w") if out != subprocess.PIPE else open(os.devnull) as f:
-                    with self.start([], build, f if out != subprocess.PIPE else out) as p:
+                closed = out == "closed"
+                with open(out, "w") if out not in (subprocess.PIPE, "closed") else open(os.devnull) as f:
+                    with self.start([], build, f if out != subprocess.PIPE else out, closed=[1] if closed else []) as p:
                         stdout, err = p.communicate(timeout=120)
                 self.assertEqual(p.returncode, status, err)
                 self.assertTrue(err.splitlines()[-1].startswith(says), err)
@@ -111,19 +124,29 @@ class BuildBench(unittest.TestCase):
             (signal.SIGINT, [], 130, False),
             (signal.SIGTERM, [], 143, False),
             (signal.SIGTERM, ["--keep"], 143, True),
+            (signal.SIGHUP, [], 129, False),
+            (signal.SIGQUIT, [], 131, False),
         ]
         for signum, args, status, kept in cases:
             with self.subTest(signal=signal.Signals(signum).name, args=args):
                 for path in (self.pids, self.ready):
                     if os.path.exists(path):
                         os.remove(path)
-                with self.start(args, "hang") as p:
-                    deadline = time.monotonic() + 60
-                    while not os.path.exists(self.ready) and p.poll() is None and time.monotonic() < deadline:
-                        time.sleep(0.05)
-                    self.assertTrue(os.path.exists(self.ready), "the build step never started")
-                    p.send_signal(signum)
+                p = self.start(args, "hang")
+                self.addCleanup(p.kill)
+                deadline = time.monotonic() + 60
+                while not os.path.exists(self.ready) and p.poll() is None and time.monotonic() < deadline:
+                    time.sleep(0.05)
+                self.assertTrue(os.path.exists(self.ready), "the build step never started")
+                with open(self.pids) as f:
+                    pids = f.read().split()
+                self.addCleanup(lambda started=pids: [os.kill(int(pid), signal.SIGKILL)
+                                                      for pid in started if alive(pid)])
+                p.send_signal(signum)
+                try:
                     stdout, err = p.communicate(timeout=60)
+                except subprocess.TimeoutExpired:
+                    self.fail("the bench went on after the stop")
                 self.assertEqual(p.returncode, status, err)
                 self.assertEqual(err.splitlines()[-1], f"build-bench: stopped by {signal.Signals(signum).name}")
                 self.assertEqual(stdout, "")
@@ -136,6 +159,16 @@ class BuildBench(unittest.TestCase):
                 self.assertEqual(len(os.listdir(self.scratch)), 1 if kept else 0)
                 shutil.rmtree(self.scratch)
                 os.mkdir(self.scratch)
+
+    def test_help_that_cannot_be_printed_fails(self):
+        for what, closed, out, says in (("a full disk", [], "/dev/full", "build-bench: cannot write standard output\n"),
+                                        ("a closed stream", [1], os.devnull,
+                                         "build-bench: cannot write standard output: it is closed\n")):
+            with self.subTest(what), open(out, "w") as f:
+                run = subprocess.run([self.bench, "--help"], stdout=f, stderr=subprocess.PIPE, text=True, env=self.env,
+                                     timeout=60, preexec_fn=lambda: [os.close(fd) for fd in closed])
+                self.assertEqual(run.returncode, 1)
+                self.assertEqual(run.stderr, says)
 
 
 if __name__ == "__main__":

@@ -4,9 +4,12 @@ whole new one, never emptied or cut short by a failed run. Run by CTest as
 Tools.KeepOutput, with a stand-in for each bench."""
 import contextlib
 import os
+import signal
+import socket
 import stat
 import subprocess
 import tempfile
+import time
 import unittest
 
 from disk_fixture import fill, small_disk
@@ -117,6 +120,164 @@ class KeepOutput(unittest.TestCase):
                     if name == "kept.md":
                         with open(os.path.join(d, name)) as f:
                             self.assertEqual(f.read(), KEPT)
+
+
+def device_in(folder: str) -> str:
+    """A device that a faulty script could only replace in the test's
+    folder: a null device made there, or /dev/null where devices cannot be
+    made and the test cannot replace it (not root)."""
+    path = os.path.join(folder, "null")
+    try:
+        os.mknod(path, stat.S_IFCHR | 0o666, os.makedev(1, 3))
+        return path
+    except OSError:
+        if os.geteuid() == 0:
+            raise unittest.SkipTest("cannot make a device, and /dev/null is not to be put at risk as root")
+        return "/dev/null"
+
+
+def alive(pid: int) -> bool:
+    try:
+        with open(f"/proc/{pid}/stat") as f:
+            return f.read().rsplit(")", 1)[1].split()[0] != "Z"
+    except FileNotFoundError:
+        return False
+
+
+# A bench that prints half its figures, starts a process of its own, notes
+# both process ids and waits to be stopped.
+HANGS = '''#!/bin/sh
+echo "# Speed"
+sleep 300 &
+echo $$ $! > "$1.pids"
+mv "$1.pids" "$1"
+wait
+'''
+
+# A bench that tells where its standard streams lead.
+SHOWS_STREAMS = '''#!/bin/sh
+for fd in 0 1 2; do
+    echo "$fd $(readlink /proc/$$/fd/$fd || echo closed)"
+done
+'''
+
+
+class Contract(unittest.TestCase):
+    """What every tool promises (docs/tools.md), held for keep-output.sh."""
+
+    def test_only_a_regular_file_is_replaced(self):
+        with tempfile.TemporaryDirectory() as d:
+            kept = os.path.join(d, "kept.md")
+            with open(kept, "w") as f:
+                f.write(KEPT)
+            # standard output and a descriptor of its own lead to the kept file, opened for appending
+            out = open(kept, "a")
+            self.addCleanup(out.close)
+            fd = out.fileno()
+            os.mkfifo(os.path.join(d, "pipe"))
+            os.symlink("pipe", os.path.join(d, "to-pipe"))
+            sock = socket.socket(socket.AF_UNIX)
+            self.addCleanup(sock.close)
+            sock.bind(os.path.join(d, "socket"))
+            device = device_in(d)
+            os.symlink(f"/dev/fd/{fd}", os.path.join(d, "to-descriptor"))
+            ran = os.path.join(d, "ran")
+            cases = [
+                # FILE, what the one line says
+                (os.path.join(d, "pipe"), "is a named pipe, not a regular file"),
+                (os.path.join(d, "to-pipe"), "is a named pipe, not a regular file"),
+                (os.path.join(d, "socket"), "is a socket, not a regular file"),
+                (device, "is a device, not a regular file"),
+                ("/dev/stdout", "names a descriptor a process holds open, not a regular file"),
+                (f"/dev/fd/{fd}", "names a descriptor a process holds open, not a regular file"),
+                (f"/proc/self/fd/{fd}", "names a descriptor a process holds open, not a regular file"),
+                (os.path.join(d, "to-descriptor"), "names a descriptor a process holds open, not a regular file"),
+            ]
+            def listing():
+                return {n: (st.st_ino, st.st_mode, st.st_size, st.st_mtime_ns)
+                        for n in os.listdir(d) for st in [os.lstat(os.path.join(d, n))]}
+
+            before = listing()
+            for file, says in cases:
+                with self.subTest(file):
+                    run = subprocess.run([KEEP, file, "touch", ran], stdout=out, stderr=subprocess.PIPE, text=True,
+                                         timeout=60, pass_fds=[fd])
+                    self.assertEqual(run.returncode, 1, run.stderr)
+                    self.assertEqual(run.stderr, f"keep-output: {file} {says}; it is not replaced\n")
+                    self.assertFalse(os.path.exists(ran), "the command ran")
+                    self.assertEqual(listing(), before)
+                    with open(kept) as f:
+                        self.assertEqual(f.read(), KEPT)
+
+    def test_names_of_255_bytes_are_kept(self):
+        for name in ("a" * 252 + ".md", "\u00e9" * 126 + ".md", "\u20ac" * 85):
+            with self.subTest(bytes=len(os.fsencode(name))), tempfile.TemporaryDirectory() as d:
+                self.assertEqual(len(os.fsencode(name)), 255)
+                kept = os.path.join(d, name)
+                with open(kept, "w") as f:
+                    f.write(KEPT)
+                run = subprocess.run([KEEP, kept, "echo", "new"], capture_output=True, text=True, timeout=60)
+                self.assertEqual(run.returncode, 0, run.stderr)
+                with open(kept) as f:
+                    self.assertEqual(f.read(), "new\n")
+                self.assertEqual(os.listdir(d), [name])
+
+    def test_a_stop_stops_the_command_and_keeps_the_file(self):
+        for signum in (signal.SIGINT, signal.SIGTERM, signal.SIGHUP, signal.SIGQUIT):
+            with self.subTest(signal.Signals(signum).name), tempfile.TemporaryDirectory() as d:
+                kept, pids = os.path.join(d, "kept.md"), os.path.join(d, "pids")
+                with open(kept, "w") as f:
+                    f.write(KEPT)
+                bench = stand_in(d, HANGS)
+                p = subprocess.Popen([KEEP, kept, bench, pids], stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                                     text=True, preexec_fn=lambda: signal.signal(signal.SIGINT, signal.SIG_DFL))
+                self.addCleanup(p.kill)
+                deadline = time.monotonic() + 30
+                while not os.path.exists(pids) and time.monotonic() < deadline:
+                    time.sleep(0.05)
+                with open(pids) as f:
+                    started = [int(pid) for pid in f.read().split()]
+                self.addCleanup(lambda started=started: [os.kill(pid, signal.SIGKILL) for pid in started if alive(pid)])
+                p.send_signal(signum)
+                try:
+                    stdout, err = p.communicate(timeout=30)
+                except subprocess.TimeoutExpired:
+                    self.fail("keep-output went on after the stop")
+                self.assertEqual(p.returncode, 128 + signum, err)
+                self.assertEqual(err, f"keep-output: stopped by {signal.Signals(signum).name}; {kept} is left as "
+                                      "it was\n")
+                deadline = time.monotonic() + 10
+                while any(alive(pid) for pid in started) and time.monotonic() < deadline:
+                    time.sleep(0.05)
+                self.assertEqual([pid for pid in started if alive(pid)], [], "the bench outlived the stop")
+                with open(kept) as f:
+                    self.assertEqual(f.read(), KEPT)
+                self.assertEqual(sorted(os.listdir(d)), ["bench", "kept.md", "pids"])
+
+    def test_a_closed_stream_takes_no_file(self):
+        cases = [
+            # what, descriptors closed, where the bench's 0 and 2 lead, exit status
+            ("standard input", [0], ("/dev/null", None), 0),
+            ("standard output", [1], (None, None), 0),
+            ("standard error", [2], (None, "/dev/full"), 0),
+            ("all three", [0, 1, 2], ("/dev/null", "/dev/full"), 0),
+        ]
+        for what, closed, (fd0, fd2), status in cases:
+            with self.subTest(what), tempfile.TemporaryDirectory() as d:
+                kept = os.path.join(d, "kept.md")
+                bench = stand_in(d, SHOWS_STREAMS)
+                run = subprocess.run([KEEP, kept, bench], capture_output=True, text=True, timeout=60,
+                                     preexec_fn=lambda: [os.close(fd) for fd in closed])
+                self.assertEqual(run.returncode, status, run.stderr)
+                with open(kept) as f:
+                    streams = dict(line.split(" ", 1) for line in f.read().splitlines())
+                self.assertNotIn("closed", streams.values())
+                self.assertTrue(streams["1"].startswith(d + "/.kept.md."), streams)
+                for fd, where in (("0", fd0), ("2", fd2)):
+                    if where:
+                        self.assertEqual(streams[fd], where)
+                    self.assertNotIn(d, streams[fd], "a file of the run took a standard descriptor")
+                self.assertEqual(sorted(os.listdir(d)), ["bench", "kept.md"])
 
 
 if __name__ == "__main__":

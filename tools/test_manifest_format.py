@@ -216,7 +216,7 @@ class Stops(unittest.TestCase):
         with open(os.path.join(mf.ASSETS, "tiles", "manifest.json")) as f:
             formatted = f.read()
         original = json.dumps(json.loads(formatted))
-        for signum in (signal.SIGINT, signal.SIGTERM):
+        for signum in (signal.SIGINT, signal.SIGTERM, signal.SIGHUP, signal.SIGQUIT):
             with self.subTest(signal.Signals(signum).name), tempfile.TemporaryDirectory() as d:
                 paths = [os.path.join(d, f"m{i:02}.json") for i in range(40)]
                 for path in paths:
@@ -224,11 +224,11 @@ class Stops(unittest.TestCase):
                         f.write(original)
                 with subprocess.Popen([sys.executable, SCRIPT, *paths], stdout=subprocess.PIPE,
                                       stderr=subprocess.PIPE, text=True, env={**os.environ, "PYTHONUNBUFFERED": "1"},
-                                      preexec_fn=lambda: signal.signal(signal.SIGINT, signal.SIG_DFL)) as p:
+                                      preexec_fn=default_stops) as p:
                     self.assertTrue(p.stdout.readline().startswith("formatted "))
                     p.send_signal(signum)
                     _, err = p.communicate(timeout=60)
-                self.assertEqual(p.returncode, -signum, err)
+                self.assertEqual(p.returncode, 128 + signum, err)
                 self.assertEqual(err, f"manifest_format.py: stopped by {signal.Signals(signum).name}\n")
                 self.assertEqual(sorted(os.listdir(d)), [os.path.basename(p) for p in paths])
                 texts = []
@@ -237,6 +237,94 @@ class Stops(unittest.TestCase):
                         texts.append(f.read())
                 self.assertTrue(all(t in (original, formatted) for t in texts))
                 self.assertIn(original, texts, "every file was formatted: it did not stop")
+
+
+def default_stops():
+    """In a test's child: every stop signal as a terminal would send it."""
+    for signum in (signal.SIGINT, signal.SIGHUP, signal.SIGQUIT):
+        signal.signal(signum, signal.SIG_DFL)
+
+
+class Contract(unittest.TestCase):
+    """What every tool promises (docs/tools.md), held for the formatter's
+    command line: closed streams, descriptor links, long names, memory."""
+
+    def test_a_closed_stream_takes_no_file_and_lost_output_fails(self):
+        cases = [
+            # what, descriptors closed, arguments (the file is unformatted), exit status, stderr (None: closed)
+            ("standard output, with files formatted", [1], [], 1,
+             "manifest_format.py: cannot write standard output: it is closed\n"),
+            ("standard output, with nothing to say", [1], ["--check", "formatted"], 0, ""),
+            ("standard input", [0], [], 0, ""),
+            ("standard error, with an error to tell", [2], ["missing"], 1, None),
+            ("all three", [0, 1, 2], [], 1, None),
+        ]
+        for what, closed, args, status, says in cases:
+            with self.subTest(what), tempfile.TemporaryDirectory() as d:
+                path = os.path.join(d, "manifest.json")
+                with open(path, "w") as f:
+                    f.write('{"a":[1,2]}')
+                with open(os.path.join(d, "formatted"), "w") as f:
+                    f.write('{"a": [1, 2]}\n')
+                run = subprocess.run([sys.executable, SCRIPT, *(args or [path])], cwd=d, capture_output=True,
+                                     text=True, timeout=60, preexec_fn=lambda: [os.close(fd) for fd in closed])
+                self.assertEqual(run.returncode, status, run.stderr)
+                if says is not None:
+                    self.assertEqual(run.stderr, says)
+                with open(path) as f:
+                    self.assertEqual(f.read(), '{"a":[1,2]}' if args else '{"a": [1, 2]}\n')
+                self.assertEqual(sorted(os.listdir(d)), ["formatted", "manifest.json"])
+
+    def test_a_descriptor_link_is_never_replaced(self):
+        with tempfile.TemporaryDirectory() as d:
+            path = os.path.join(d, "manifest.json")
+            with open(path, "w") as f:
+                f.write('{"a":[1,2]}')
+            fd = os.open(path, os.O_RDONLY)
+            self.addCleanup(os.close, fd)
+            os.symlink(f"/dev/fd/{fd}", os.path.join(d, "link.json"))
+            for target in (f"/dev/fd/{fd}", f"/proc/self/fd/{fd}", os.path.join(d, "link.json")):
+                with self.subTest(target):
+                    run = subprocess.run([sys.executable, SCRIPT, target], capture_output=True, text=True,
+                                         timeout=60, pass_fds=[fd])
+                    self.assertEqual(run.returncode, 1, run.stderr)
+                    self.assertEqual(run.stderr, f"{target}: cannot write: it names a descriptor a process holds "
+                                                 "open, not a regular file\n")
+                    with open(path) as f:
+                        self.assertEqual(f.read(), '{"a":[1,2]}')
+                    self.assertEqual(sorted(os.listdir(d)), ["link.json", "manifest.json"])
+
+    def test_a_name_of_255_bytes_is_formatted(self):
+        for name in ("m" * 250 + ".json", "\u00e9" * 125 + ".json", "\u20ac" * 85):
+            with self.subTest(bytes=len(os.fsencode(name))), tempfile.TemporaryDirectory() as d:
+                path = os.path.join(d, name)
+                with open(path, "w") as f:
+                    f.write('{"a":[1,2]}')
+                run = run_formatter(path)
+                self.assertEqual(run.returncode, 0, run.stderr)
+                with open(path) as f:
+                    self.assertEqual(f.read(), '{"a": [1, 2]}\n')
+                self.assertEqual(os.listdir(d), [name])
+
+    def test_memory_that_cannot_be_had_is_one_line(self):
+        import resource
+
+        def limited():
+            resource.setrlimit(resource.RLIMIT_AS, (128 << 20, 128 << 20))
+
+        with tempfile.TemporaryDirectory() as d:
+            path = os.path.join(d, "manifest.json")
+            # within the 16 MiB a manifest may have, but far more objects than 128 MiB hold
+            text = '{"pictures": [], "lists": [' + ",".join(["[]"] * 5_000_000) + "]}"
+            with open(path, "w") as f:
+                f.write(text)
+            run = subprocess.run([sys.executable, SCRIPT, path], capture_output=True, text=True, timeout=60,
+                                 preexec_fn=limited)
+            self.assertEqual(run.returncode, 1, run.stderr[-2000:])
+            self.assertEqual(run.stderr, "manifest_format.py: out of memory\n")
+            with open(path) as f:
+                self.assertEqual(f.read(), text)
+            self.assertEqual(os.listdir(d), ["manifest.json"])
 
 
 if __name__ == "__main__":

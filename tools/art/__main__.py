@@ -19,15 +19,27 @@
 --list goes alone; --all and names, and --check and --overwrite-records,
 clash (a check never writes into assets/). Each script runs in a process of
 its own (art/worker.py) with PYTHONHASHSEED=0, so set orders and seeds are
-the same on every run. A stop (Ctrl-C, SIGTERM, SIGHUP) stops the scripts
-running too: a PNG being written is left as it was, and the entry exits
-with 128 + the signal's number.
+the same on every run. A stop (Ctrl-C, SIGTERM, SIGHUP, SIGQUIT) stops the
+scripts running too: a PNG being written is left as it was, and the entry
+exits with 128 + the signal's number. A script's process that dies by a
+signal (killed outright: SIGKILL, the out-of-memory killer) is told in one
+line, and the temporary files it left beside its PNGs are removed.
 """
 from __future__ import annotations
+
+if __name__ == "__main__":   # before anything opens a file
+    import os
+    import sys
+    if os.environ.get("PYTHONHASHSEED") != "0":   # the same order of sets on every run
+        os.environ["PYTHONHASHSEED"] = "0"
+        os.execv(sys.executable, [sys.executable, "-m", __package__ or "art"] + sys.argv[1:])
+    from .kit import std_streams
+    std_streams.hold()
 
 import argparse
 import filecmp
 import os
+import signal
 import sys
 import time
 
@@ -199,10 +211,16 @@ def run_rows(rows: list, out: str, jobs: int, log_dir: str | None) -> dict:
                         log.close()
                     secs = time.time() - start
                     results[s] = (proc.returncode, secs)
-                    state = "done" if proc.returncode == 0 else f"FAILED (exit {proc.returncode})"
+                    del running[s]
+                    if proc.returncode < 0:   # killed outright: it could not clean up after itself
+                        remove_leftovers(next(r for r in rows if r.script == s), out, pngs)
+                        how = f"killed by {signal_name(-proc.returncode)}"
+                        print(f"{PROG}: {s}: {how}; the temporary files it left are removed", file=sys.stderr)
+                    else:
+                        how = f"exit {proc.returncode}"
+                    state = "done" if proc.returncode == 0 else f"FAILED ({how})"
                     where = f", log {log.name}" if log else ""
                     print(f"{s}: {state} in {secs:.1f} s{where}", flush=True)
-                    del running[s]
         finally:
             if running:   # stopped, or the entry itself failed
                 stopped = {proc: s for s, (proc, _, _) in running.items()}
@@ -214,6 +232,13 @@ def run_rows(rows: list, out: str, jobs: int, log_dir: str | None) -> dict:
     if stops:
         raise processes.Stopped(stops[0])
     return results
+
+
+def signal_name(signum: int) -> str:
+    try:
+        return signal.Signals(signum).name
+    except ValueError:
+        return f"signal {signum}"
 
 
 def remove_leftovers(row: Row, out: str, pngs: dict) -> None:
@@ -364,25 +389,11 @@ def main(argv: list) -> int:
 
 
 def run(argv: list) -> int:
-    """main, with a stop, an operating-system error and lost standard
-    output each reported in one line and an exit status that tells."""
-    messages.check_stdout()
-    processes.stop_on_signals()
-    try:
-        status = main(argv)
-    except SystemExit as e:   # --help, a refused command line, an unknown name
-        status = messages.exit_status(e)
-    except processes.Stopped as e:
-        print(f"{PROG}: {e}", file=sys.stderr)
-        status = 128 + e.signum
-    except (OSError, paths.ManifestError) as e:
-        print(f"{PROG}: {messages.error_line(e)}", file=sys.stderr)
-        status = 1
-    return messages.finish_output(PROG, status)
+    """main, with a stop, an operating-system error, memory that cannot be
+    had and lost standard output each reported in one line and an exit
+    status that tells."""
+    return messages.run_tool(PROG, lambda: main(argv), (OSError, paths.ManifestError))
 
 
 if __name__ == "__main__":
-    if os.environ.get("PYTHONHASHSEED") != "0":   # the same order of sets on every run
-        os.environ["PYTHONHASHSEED"] = "0"
-        os.execv(sys.executable, [sys.executable, "-m", __package__ or "art"] + sys.argv[1:])
     sys.exit(run(sys.argv[1:]))

@@ -3,10 +3,12 @@
 Each worker runs in a process group of its own, with whatever processes it
 starts (the fieldstone walls' pool), so that a stop reaches every one of
 them and a terminal's Ctrl-C reaches only the entry, which passes it on.
-A stop is SIGINT, SIGTERM or SIGHUP: the entry sends SIGTERM to each
-running worker's group and waits a few seconds for them to end (a worker
-then leaves the PNG it was writing as it was and removes its temporary
-file, see worker.py), and kills whatever of a group is left after that.
+A stop is SIGINT, SIGTERM, SIGHUP or SIGQUIT (one that was ignored when
+the tool started, as nohup ignores SIGHUP, stays ignored): the entry sends
+SIGTERM to each running worker's group and waits a few seconds for them to
+end (a worker then leaves the PNG it was writing as it was and removes its
+temporary file, see worker.py), and kills whatever of a group is left
+after that. ART_STOP_GRACE=SECONDS sets how long it waits (5 unless set).
 """
 from __future__ import annotations
 
@@ -16,8 +18,18 @@ import subprocess
 import time
 from contextlib import contextmanager
 
-STOP_SIGNALS = (signal.SIGINT, signal.SIGTERM, signal.SIGHUP)
-GRACE = 5.0   # seconds a stopped worker has to end before it is killed
+from .kit import std_streams
+
+STOP_SIGNALS = (signal.SIGINT, signal.SIGTERM, signal.SIGHUP, signal.SIGQUIT)
+
+
+def grace() -> float:
+    """Seconds a stopped worker has to end before it is killed."""
+    try:
+        seconds = float(os.environ.get("ART_STOP_GRACE", "5"))
+    except ValueError:
+        return 5.0
+    return seconds if 0 <= seconds < 3600 else 5.0
 
 
 class Stopped(BaseException):
@@ -35,9 +47,14 @@ def raise_stopped(signum, frame) -> None:
     raise Stopped(signum)
 
 
+def _heeded() -> list:
+    """The stop signals not ignored (SIGTERM always is heeded)."""
+    return [s for s in STOP_SIGNALS if s == signal.SIGTERM or signal.getsignal(s) != signal.SIG_IGN]
+
+
 def stop_on_signals() -> None:
     """From now on a stop signal raises Stopped."""
-    for s in STOP_SIGNALS:
+    for s in _heeded():
         signal.signal(s, raise_stopped)
 
 
@@ -47,7 +64,7 @@ def noting_stops():
     to act on where it may (a worker is never started and then lost track
     of); the earlier handlers are back after it."""
     noted = []
-    earlier = {s: signal.signal(s, lambda signum, frame: noted.append(signum)) for s in STOP_SIGNALS}
+    earlier = {s: signal.signal(s, lambda signum, frame: noted.append(signum)) for s in _heeded()}
     try:
         yield noted
     finally:
@@ -57,9 +74,13 @@ def noting_stops():
 
 def start(cmd: list, cwd: str, env: dict, log) -> subprocess.Popen:
     """A worker in a new session (a process group of its own); its output
-    into `log` when given, else the entry's own."""
-    return subprocess.Popen(cmd, cwd=cwd, env=env, stdout=log, stderr=subprocess.STDOUT if log else None,
-                            start_new_session=True)
+    into `log` when given, else the entry's own (nowhere, where that is a
+    closed stream's stand-in or has failed: the entry says what was lost)."""
+    if log:
+        out, err = log, subprocess.STDOUT
+    else:
+        out, err = [subprocess.DEVNULL if std_streams.is_stand_in(fd) else None for fd in (1, 2)]
+    return subprocess.Popen(cmd, cwd=cwd, env=env, stdout=out, stderr=err, start_new_session=True)
 
 
 def _signal_group(proc: subprocess.Popen, sig: int) -> None:
@@ -82,13 +103,13 @@ def ended(proc: subprocess.Popen) -> bool:
     return True
 
 
-def stop(procs: list, grace: float = GRACE) -> list:
+def stop(procs: list) -> list:
     """Stops the workers and their groups; returns the workers that had to
     be killed, which may have left a temporary file."""
     for p in procs:
         if not ended(p):
             _signal_group(p, signal.SIGTERM)
-    deadline = time.monotonic() + grace
+    deadline = time.monotonic() + grace()
     while not all([ended(p) for p in procs]) and time.monotonic() < deadline:
         time.sleep(0.05)
     killed = [p for p in procs if not ended(p)]

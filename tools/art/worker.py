@@ -4,12 +4,17 @@ for each script: `python3 -m art.worker SCRIPT OUT` (with PYTHONHASHSEED=0).
 It paints into OUT and holds the run to the script's table row. An
 operating-system error (a folder it cannot write, a full disk, a link
 inside --out, a manifest it cannot read) is reported as one line naming the
-path; a fault of the script itself keeps its traceback. SIGTERM, SIGINT or
-SIGHUP end it as an exit does: a PNG being written is left as it was and
+path, and so is memory that cannot be had ("SCRIPT: out of memory"); a
+fault of the script itself keeps its traceback. SIGTERM, SIGINT, SIGHUP or
+SIGQUIT end it as an exit does: a PNG being written is left as it was and
 its temporary file removed, and a pool the script started is ended with it
 (the entry signals the worker's whole process group).
 """
 from __future__ import annotations
+
+if __name__ == "__main__":   # before anything opens a file
+    from .kit import std_streams
+    std_streams.hold()
 
 import importlib
 import os
@@ -17,6 +22,7 @@ import signal
 import sys
 
 from . import messages
+from .kit import std_streams
 from .__main__ import picture_pngs, row_problems, script_module
 from .kit import paths
 from .processes import STOP_SIGNALS
@@ -57,11 +63,13 @@ def main(argv: list) -> int:
     except (OSError, paths.ManifestError) as e:
         print(f"{script}: {messages.error_line(e)}", file=sys.stderr)
         return 1
+    except MemoryError:
+        print(f"{script}: out of memory", file=sys.stderr)
+        return 1
 
 
 if __name__ == "__main__":
     for s in STOP_SIGNALS:
         signal.signal(s, _exit_on_stop)
-    messages.check_stdout()
     status = main(sys.argv[1:])
-    sys.exit(messages.finish_output(sys.argv[1] if len(sys.argv) > 1 else "art.worker", status))
+    sys.exit(std_streams.finish(sys.argv[1] if len(sys.argv) > 1 else "art.worker", status))

@@ -156,9 +156,7 @@ def main():
     print("}")
 
 
-if __name__ == "__main__":
+if __name__ == "__main__":   # one line for a stop, an error of the system, memory; standard output checked
     import sys
-    from ..messages import check_stdout, finish_output
-    check_stdout()
-    main()
-    sys.exit(finish_output("fieldstone_plan", 0))
+    from ..messages import run_tool
+    sys.exit(run_tool("fieldstone_plan", main))

@@ -483,10 +483,11 @@ def repair_map(lab):
                                 break
 
 
-if __name__ == "__main__":
+if __name__ == "__main__":   # prints the map; one line for a stop, memory; standard output checked
     import sys
-    from ..messages import check_stdout, finish_output
-    check_stdout()
-    for r in labels():
-        print(r)
-    sys.exit(finish_output("house2_layout", 0))
+    from ..messages import run_tool
+
+    def show() -> None:
+        for r in labels():
+            print(r)
+    sys.exit(run_tool("house2_layout", show))

@@ -3,12 +3,19 @@ same rules as the C++ tools' writer: the new text goes into a temporary file
 beside the target, created exclusively under a fresh name (never through a
 link, never over an existing file), with the target's permissions, synced,
 and renamed over the target only once written in full. A target that is a
-symbolic link has the file it names replaced, and the link stays; a target
-that is a folder is refused. An operating-system error is raised naming the
+symbolic link has the file it names replaced, and the link stays. Only a
+regular file (or a name not taken yet) is replaced: a folder, a device, a
+named pipe, a socket and a descriptor link (/dev/stdout, /dev/fd/N,
+/proc/self/fd/N, or a link to one: what a process holds open) are refused
+before anything is written. An operating-system error is raised naming the
 target (not the temporary file, nor no file at all as a full disk does).
 
-A process killed outright (SIGKILL) mid-write cannot remove its temporary
-file: `leftovers` finds such files beside a target by their name.
+The temporary file is named ".NAME.XXXXXXXX", NAME cut by bytes (with a
+check sum of the whole name in its place) where the name is too long for
+that to fit in a name, so that a target of the longest name the folder
+allows works too. A process killed outright (SIGKILL) mid-write cannot
+remove its temporary file: `leftovers` finds such files beside a target by
+their name.
 
 It imports nothing but the standard library, so that tools outside the
 painting package (tools/manifest_format.py) can write through it too.
@@ -19,14 +26,81 @@ import errno
 import os
 import re
 import signal
+import stat
 import tempfile
+import zlib
 
-_STOPS = {signal.SIGINT, signal.SIGTERM, signal.SIGHUP}
+# The signals that stop a tool: none of them may come between the making
+# of a temporary file and its being in the care of the cleanup.
+STOPS = {signal.SIGINT, signal.SIGTERM, signal.SIGHUP, signal.SIGQUIT}
+
+_RANDOM = 8   # characters tempfile adds to a name
+_LINK_HOPS = 40
 
 
-def _prefix(name: str) -> str:
-    """The start of the name of a temporary file for the target `name`."""
-    return "." + name[:200] + "."
+def _name_max(folder: str) -> int:
+    try:
+        return os.pathconf(folder, "PC_NAME_MAX")
+    except (OSError, ValueError):
+        return 255
+
+
+def _prefix(name: str, name_max: int = 255) -> str:
+    """The start of the name of a temporary file for the target `name`:
+    ".NAME.", or where that would make too long a name, NAME's first bytes
+    (whole characters) and a check sum of all of it: ".NAM~1a2b3c4d."."""
+    raw = os.fsencode(name)
+    if 2 + len(raw) + _RANDOM <= name_max:
+        return "." + name + "."
+    keep = max(1, name_max - 2 - _RANDOM - 9)
+    while keep > 1 and raw[keep] & 0xC0 == 0x80:   # not inside a UTF-8 character
+        keep -= 1
+    return "." + os.fsdecode(raw[:keep]) + f"~{zlib.crc32(raw):08x}."
+
+
+def _descriptor_link(path: str) -> bool:
+    """Whether `path`, or a symbolic link it leads through, is a link of
+    /proc (/dev/stdout -> /proc/self/fd/1): it names what a process holds
+    open, which no rename may replace."""
+    try:
+        proc = os.stat("/proc").st_dev
+    except OSError:
+        return False
+    p = os.path.abspath(path)
+    for _ in range(_LINK_HOPS):
+        folder = os.path.realpath(os.path.dirname(p))
+        p = os.path.join(folder, os.path.basename(p))
+        try:
+            if not stat.S_ISLNK(os.lstat(p).st_mode):
+                return False
+            if os.lstat(folder).st_dev == proc:
+                return True
+            nxt = os.readlink(p)
+        except OSError:
+            return False
+        p = os.path.join(folder, nxt)
+    return False
+
+
+_KINDS = ((stat.S_ISCHR, "a device"), (stat.S_ISBLK, "a device"), (stat.S_ISFIFO, "a named pipe"),
+          (stat.S_ISSOCK, "a socket"))
+
+
+def _refuse_unless_regular(path: str, target: str) -> None:
+    """Raises, naming `path`, unless `target` is a regular file or nothing."""
+    if _descriptor_link(path):
+        raise OSError(errno.EINVAL, "it names a descriptor a process holds open, not a regular file", path)
+    try:
+        mode = os.stat(target).st_mode
+    except FileNotFoundError:
+        return
+    except OSError as e:
+        raise _naming(e, path)
+    if stat.S_ISDIR(mode):
+        raise IsADirectoryError(errno.EISDIR, os.strerror(errno.EISDIR), path)
+    for test, kind in _KINDS:
+        if test(mode):
+            raise OSError(errno.EINVAL, f"it is {kind}, not a regular file", path)
 
 
 def write_whole(path: str, write) -> None:
@@ -35,13 +109,12 @@ def write_whole(path: str, write) -> None:
     temporary file is left."""
     target = os.path.realpath(path)
     folder, name = os.path.split(target)
-    if os.path.isdir(target):
-        raise IsADirectoryError(errno.EISDIR, os.strerror(errno.EISDIR), path)
+    _refuse_unless_regular(path, target)
     # a stop signal waits until the temporary file is in the care of the
     # cleanup below
-    blocked = signal.pthread_sigmask(signal.SIG_BLOCK, _STOPS)
+    blocked = signal.pthread_sigmask(signal.SIG_BLOCK, STOPS)
     try:
-        fd, tmp = tempfile.mkstemp(prefix=_prefix(name), dir=folder)
+        fd, tmp = tempfile.mkstemp(prefix=_prefix(name, _name_max(folder)), dir=folder)
     except BaseException as e:
         signal.pthread_sigmask(signal.SIG_SETMASK, blocked)
         raise _naming(e, path)
@@ -85,7 +158,7 @@ def leftovers(path: str) -> list:
     """Temporary files of write_whole for `path` lying beside it: left by
     a process killed while it wrote `path`."""
     folder, name = os.path.split(os.path.realpath(path))
-    pattern = re.compile(re.escape(_prefix(name)) + r"[a-z0-9_]{8}")
+    pattern = re.compile(re.escape(_prefix(name, _name_max(folder))) + r"[a-z0-9_]{%d}" % _RANDOM)
     try:
         names = os.listdir(folder)
     except FileNotFoundError:

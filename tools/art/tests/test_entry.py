@@ -117,6 +117,21 @@ class Folders(unittest.TestCase):
                          [f"tree/{p} (paint_trees): the script failed" for p in ("tree.png", "tree2.png", "tree3.png")])
 
 
+def device_in(folder: str) -> str:
+    """A device to write to that a faulty writer could only harm in the
+    test's folder: a null device made there, or, where devices cannot be
+    made, /dev/null when the test cannot replace it (not root)."""
+    import stat as st
+    path = os.path.join(folder, "null")
+    try:
+        os.mknod(path, st.S_IFCHR | 0o666, os.makedev(1, 3))
+        return path
+    except OSError:
+        if os.geteuid() == 0:
+            raise unittest.SkipTest("cannot make a device, and /dev/null is not to be put at risk as root")
+        return "/dev/null"
+
+
 class Writes(unittest.TestCase):
     """A PNG a script writes replaces the earlier one whole or not at all."""
 
@@ -177,6 +192,77 @@ class Writes(unittest.TestCase):
             open(os.path.join(folder, name), "w").close()
         self.assertEqual(leftovers(os.path.join(folder, "tree2.png")),
                          sorted(os.path.join(folder, n) for n, ours in cases if ours))
+
+
+    def test_only_a_regular_file_is_replaced(self):
+        import socket
+        folder = tempfile.mkdtemp()
+        self.addCleanup(shutil.rmtree, folder)
+        kept = os.path.join(folder, "kept.png")
+        with open(kept, "wb") as f:
+            f.write(b"the earlier PNG")
+        fd = os.open(kept, os.O_WRONLY | os.O_APPEND)
+        self.addCleanup(os.close, fd)
+        os.mkfifo(os.path.join(folder, "pipe.png"))
+        sock = socket.socket(socket.AF_UNIX)
+        self.addCleanup(sock.close)
+        sock.bind(os.path.join(folder, "socket.png"))
+        os.symlink(f"/dev/fd/{fd}", os.path.join(folder, "to-descriptor.png"))
+        os.symlink("pipe.png", os.path.join(folder, "to-pipe.png"))
+        held = "it names a descriptor a process holds open, not a regular file"
+        cases = [
+            # the target, what the error says
+            (os.path.join(folder, "pipe.png"), "it is a named pipe, not a regular file"),
+            (os.path.join(folder, "to-pipe.png"), "it is a named pipe, not a regular file"),
+            (os.path.join(folder, "socket.png"), "it is a socket, not a regular file"),
+            (device_in(folder), "it is a device, not a regular file"),
+            (f"/dev/fd/{fd}", held),
+            (f"/proc/self/fd/{fd}", held),
+            (os.path.join(folder, "to-descriptor.png"), held),
+        ]
+        before = {n: os.lstat(os.path.join(folder, n)) for n in os.listdir(folder)}
+        for target, says in cases:
+            with self.subTest(target):
+                with self.assertRaises(OSError) as caught:
+                    write_whole(target, lambda f: f.write(b"png"))
+                self.assertEqual((caught.exception.filename, caught.exception.strerror), (target, says))
+                self.assertEqual({n: os.lstat(os.path.join(folder, n)) for n in os.listdir(folder)}, before)
+                with open(kept, "rb") as f:
+                    self.assertEqual(f.read(), b"the earlier PNG")
+
+    def test_names_of_255_bytes_work_and_their_leftovers_are_found(self):
+        names = [
+            ("ASCII", "a" * 251 + ".png"),
+            ("two-byte characters", "\u00e9" * 125 + "a.png"),
+            ("three-byte characters", "\u20ac" * 85),
+            ("the longest name kept whole in the temporary name", "b" * 241 + ".png"),
+            ("one byte more", "b" * 242 + ".png"),
+        ]
+        # a writer killed outright half way, as the out-of-memory killer does
+        killed = ("import os, signal, sys; sys.path.insert(0, sys.argv[1]); "
+                  "from art.kit.write_file import write_whole; "
+                  "write_whole(sys.argv[2], lambda f: (f.write(b'half'), f.flush(), "
+                  "os.kill(os.getpid(), signal.SIGKILL)))")
+        tools = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+        for what, name in names:
+            with self.subTest(what), tempfile.TemporaryDirectory() as folder:
+                self.assertLessEqual(len(os.fsencode(name)), 255)
+                target = os.path.join(folder, name)
+                write_whole(target, lambda f: f.write(b"png"))
+                write_whole(target, lambda f: f.write(b"new png"))
+                self.assertEqual(os.listdir(folder), [name])
+                with open(target, "rb") as f:
+                    self.assertEqual(f.read(), b"new png")
+                run = subprocess.run([sys.executable, "-c", killed, tools, target], capture_output=True)
+                self.assertEqual(run.returncode, -signal.SIGKILL, run.stderr)
+                left = [os.path.join(folder, n) for n in os.listdir(folder) if n != name]
+                self.assertEqual(len(left), 1)
+                self.assertLessEqual(len(os.fsencode(os.path.basename(left[0]))), 255)
+                self.assertEqual(leftovers(target), left)
+                # nor another long name that starts the same
+                self.assertEqual(leftovers(os.path.join(folder, name[:-1] + "x")), [])
+                with open(target, "rb") as f:
+                    self.assertEqual(f.read(), b"new png")
 
 
 def files_under(folder: str) -> dict:
@@ -342,6 +428,10 @@ class CommandLines(CopiedCheckout):
              "--check clashes with --overwrite-records"),
             ("the workers' own way in", ["--run-one", "paint_trees", "--out", out],
              "unrecognized arguments: --run-one"),
+            ("--out given an option as its folder", ["draw_tree2", "--out", "--all"],
+             "argument --out: expected one argument"),
+            ("-j given an option as its count", ["draw_tree2", "-j", "--out", out],
+             "argument -j/--jobs: expected one argument"),
         ]
         for what, args, says in cases:
             with self.subTest(what):
@@ -381,7 +471,8 @@ class CommandLines(CopiedCheckout):
         cases = [
             # what, arguments, where standard output goes, why it is lost
             ("the table into a full disk", ["--list"], "full", full),
-            ("the table into a closed stream", ["--list"], "closed", "Bad file descriptor"),
+            ("the table into a closed stream", ["--list"], "closed", "it is closed"),
+            ("the help into a closed stream", ["--help"], "closed", "it is closed"),
             ("the table into a pipe no one reads", ["--list"], "pipe", "Broken pipe"),
             ("the help into a full disk", ["--help"], "full", full),
             ("a run's progress into a full disk", ["draw_tree2", "--out", out], "full", full),
@@ -564,6 +655,26 @@ def wait_until(test, seconds: float) -> bool:
     return True
 
 
+def children(pid: int) -> list:
+    """The processes whose parent is `pid`."""
+    found = []
+    for p in filter(str.isdigit, os.listdir("/proc")):
+        try:
+            with open(f"/proc/{p}/stat") as f:
+                if int(f.read().rsplit(")", 1)[1].split()[1]) == pid:
+                    found.append(int(p))
+        except (OSError, ValueError, IndexError):
+            pass
+    return found
+
+
+def default_stops():
+    """In a test's child: every stop signal as a terminal would send it (a
+    shell running the tests in the background ignores some)."""
+    for s in (signal.SIGINT, signal.SIGHUP, signal.SIGQUIT):
+        signal.signal(s, signal.SIG_DFL)
+
+
 class StoppedRuns(CopiedCheckout):
     """A stopped run stops every process it started, leaves each PNG the old
     one or the new one, and no temporary file. The copy's tile scripts are
@@ -576,33 +687,149 @@ class StoppedRuns(CopiedCheckout):
             with open(os.path.join(cls.tools, "art", "tiles", script + ".py"), "w") as f:
                 f.write(text)
 
+    def start(self, picture: str):
+        """The entry painting `picture` into a fresh folder that holds the
+        committed PNG, once its script is half way through the new one:
+        (the entry's process, the folder, the PNG, the committed PNG)."""
+        out = os.path.join(self.fresh_scratch(), "out-" + picture)
+        png = os.path.join(out, "tiles", picture + ".png")
+        committed = os.path.join(self.assets, "tiles", picture + ".png")
+        os.makedirs(os.path.dirname(png))
+        shutil.copy(committed, png)
+        run = subprocess.Popen([sys.executable, "-m", "art", "draw_" + picture, "--out", out], cwd=self.tools,
+                               stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True,
+                               env=dict(os.environ, ART_STOP_GRACE="1"), preexec_fn=default_stops)
+        self.addCleanup(lambda out=out: [os.kill(p, signal.SIGKILL) for p in processes_naming(out)])
+        self.addCleanup(run.kill)
+        self.assertTrue(wait_until(lambda: temporaries_under(out), 60), "the script never began its PNG")
+        return run, out, png, committed
+
+    def assert_left_as_it_was(self, out: str, picture: str, committed: str):
+        self.assertTrue(wait_until(lambda: not processes_naming(out), 3), processes_naming(out))
+        self.assertEqual(temporaries_under(out), [])
+        with open(committed, "rb") as f:
+            self.assertEqual(files_under(out), {f"tiles/{picture}.png": f.read()})
+
     def test_a_stop_ends_every_process_and_keeps_the_pngs_whole(self):
         cases = [
             # what, picture, signal to the entry
             ("SIGTERM", "tile1", signal.SIGTERM),
             ("SIGINT, as Ctrl-C sends", "tile1", signal.SIGINT),
             ("SIGHUP, as a closed terminal sends", "tile1", signal.SIGHUP),
+            ("SIGQUIT, as Ctrl-\\ sends", "tile1", signal.SIGQUIT),
             ("a script deaf to SIGTERM", "tile2", signal.SIGTERM),
         ]
         for what, picture, sig in cases:
             with self.subTest(what):
-                out = os.path.join(self.fresh_scratch(), "out-" + picture)
-                png = os.path.join(out, "tiles", picture + ".png")
-                committed = os.path.join(self.assets, "tiles", picture + ".png")
-                os.makedirs(os.path.dirname(png))
-                shutil.copy(committed, png)
-                run = subprocess.Popen([sys.executable, "-m", "art", "draw_" + picture, "--out", out], cwd=self.tools,
-                                       stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
-                self.addCleanup(lambda: [os.kill(p, signal.SIGKILL) for p in processes_naming(out)])
-                self.assertTrue(wait_until(lambda: temporaries_under(out), 60), "the script never began its PNG")
+                run, out, png, committed = self.start(picture)
                 os.kill(run.pid, sig)
                 stdout, stderr = run.communicate(timeout=60)
                 self.assertEqual(run.returncode, 128 + sig, stdout + stderr)
                 self.assertEqual(stderr.splitlines(), [f"python3 -m art: stopped by {sig.name}"])
-                self.assertTrue(wait_until(lambda: not processes_naming(out), 3), processes_naming(out))
-                self.assertEqual(temporaries_under(out), [])
-                with open(committed, "rb") as f:
-                    self.assertEqual(files_under(out), {f"tiles/{picture}.png": f.read()})
+                self.assert_left_as_it_was(out, picture, committed)
+
+    def test_a_script_killed_outright_leaves_no_temporary_file(self):
+        # as the out-of-memory killer ends a process: no handler runs
+        run, out, png, committed = self.start("tile1")
+        workers = children(run.pid)
+        self.assertEqual(len(workers), 1, workers)
+        os.kill(workers[0], signal.SIGKILL)
+        stdout, stderr = run.communicate(timeout=60)
+        self.assertEqual(run.returncode, 1, stdout + stderr)
+        self.assertEqual(stderr.splitlines(),
+                         ["python3 -m art: paint_tile1: killed by SIGKILL; the temporary files it left are removed"])
+        self.assertIn("paint_tile1: FAILED (killed by SIGKILL)", stdout)
+        self.assert_left_as_it_was(out, "tile1", committed)
+
+
+MEMORY_SCRIPT = """\"\"\"A stand-in for a script that wants more memory than it may have.\"\"\"
+
+
+def repaint():
+    held = []
+    while True:
+        held.append(bytearray(16 << 20))
+"""
+
+
+class OutOfMemory(CopiedCheckout):
+    """Memory that cannot be had is one line, in the entry and in a script's
+    process, never a traceback."""
+
+    @classmethod
+    def setUpClass(cls):
+        super().setUpClass()
+        with open(os.path.join(cls.tools, "art", "tiles", "paint_tile3.py"), "w") as f:
+            f.write(MEMORY_SCRIPT)
+
+    def test_memory_that_cannot_be_had_is_one_line(self):
+        import resource
+        big = os.path.join(self.assets, "zz_big")
+
+        def big_manifest():
+            os.mkdir(big)
+            with open(os.path.join(big, "manifest.json"), "w") as f:
+                # within the 16 MiB a manifest may have, but far more objects than 256 MiB hold
+                f.write('{"pictures": [], "lists": [' + ",".join(["[]"] * 5_000_000) + "]}")
+
+        def limited():
+            resource.setrlimit(resource.RLIMIT_AS, (256 << 20, 256 << 20))
+
+        cases = [
+            # what, arguments, what to lay out first, the line on stderr
+            ("a script's process", ["draw_tile3", "--out", os.path.join(self.scratch, "out")], lambda: None,
+             "paint_tile3: out of memory"),
+            ("the entry reading a manifest", ["--list"], big_manifest, "python3 -m art: out of memory"),
+        ]
+        for what, args, prepare, says in cases:
+            with self.subTest(what):
+                self.fresh_scratch()
+                prepare()
+                self.addCleanup(shutil.rmtree, big, ignore_errors=True)
+                run = self.run_entry(*args, preexec_fn=limited)
+                shutil.rmtree(big, ignore_errors=True)
+                self.assertEqual(run.returncode, 1, run.stdout + run.stderr)
+                self.assertEqual(run.stderr.splitlines(), [says])
+                self.assertEqual(temporaries_under(self.scratch), [])
+
+
+class ClosedStreams(CopiedCheckout):
+    """A standard stream closed when the entry starts is held by a stand-in:
+    no file the entry or a script opens takes its number, so no report lands
+    in a PNG; what was to be printed on a closed output makes the run fail."""
+
+    def test_a_closed_stream_takes_no_file(self):
+        cases = [
+            # what, descriptors closed, exit status, standard error (None: closed)
+            ("standard input", [0], 0, ""),
+            ("standard output", [1], 1, "python3 -m art: cannot write standard output: it is closed\n"),
+            ("standard error", [2], 0, None),
+            ("all three", [0, 1, 2], 1, None),
+        ]
+        with open(os.path.join(self.assets, "tree", "tree2.png"), "rb") as f:
+            committed = f.read()
+        for what, closed, status, stderr in cases:
+            with self.subTest(what):
+                out = os.path.join(self.fresh_scratch(), "out")
+                run = self.run_entry("draw_tree2", "--out", out, preexec_fn=lambda: [os.close(fd) for fd in closed])
+                self.assertEqual(run.returncode, status, run.stderr)
+                if stderr is not None:
+                    self.assertEqual(run.stderr, stderr)
+                if 1 not in closed:
+                    self.assertIn("paint_trees: done", run.stdout)
+                self.assertEqual(sorted(files_under(out)), ["tree/tree.png", "tree/tree2.png", "tree/tree3.png"])
+                with open(os.path.join(out, "tree", "tree2.png"), "rb") as f:
+                    self.assertEqual(f.read(), committed)
+
+    def test_a_planning_tool_tells_a_lost_output(self):
+        # the house front's map, printed by its layout module
+        for what, closed, out, says in (("a closed stream", [1], os.devnull, "it is closed"),
+                                        ("a full disk", [], "/dev/full", "No space left on device")):
+            with self.subTest(what), open(out, "w") as f:
+                run = self.run_entry(module="art.house.house2_layout", stdout=f,
+                                     preexec_fn=lambda: [os.close(fd) for fd in closed])
+                self.assertEqual(run.returncode, 1, run.stderr)
+                self.assertEqual(run.stderr, f"house2_layout: cannot write standard output: {says}\n")
 
 
 if __name__ == "__main__":
