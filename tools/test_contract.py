@@ -181,6 +181,8 @@ def stopped(cmd: list, sig: int, *, cwd: str, ready: Callable[[], bool], env: di
         if p.poll() is None:
             os.killpg(p.pid, signal.SIGKILL)
             p.wait()
+        p.stdout.close()
+        p.stderr.close()
         if marker:
             for pid in processes_naming(marker):
                 os.kill(pid, signal.SIGKILL)
@@ -845,11 +847,24 @@ def _(d):
     return one_line(run(ART + ["--list"], cwd=art_with_manifest(d, deep), timeout=30), 1, "manifest.json")
 
 
+MEMORY_SCRIPT = '''"""Stands in for a script that wants more memory than it may have."""
+
+
+def repaint():
+    held = []
+    while True:
+        held.append(bytearray(16 << 20))
+'''
+
+
 @row("python3 -m art", "memory", "a worker that runs out of memory")
 def _(d):
-    r = run(ART + ["draw_tile1", "--out", os.path.join(d, "out")], cwd=art_tools(d),
-            env=dict(os.environ, ELFSHORE_ART_WORKER_MEMORY=str(64 << 20)), timeout=60)
-    expect(r.code == 1 and "out of memory" in r.err and "Traceback" not in r.err, "not one line", r)
+    base = copy_checkout(d)
+    with open(os.path.join(base, "tools", "art", "tiles", "paint_tile1.py"), "w") as f:
+        f.write(MEMORY_SCRIPT)
+    out = os.path.join(d, "out")
+    r = run(ART + ["draw_tile1", "--out", out], cwd=os.path.join(base, "tools"), limit_memory=256 << 20)
+    one_line(r, 1, "paint_tile1: out of memory")
     no_temporaries(d)
     return "1, one line"
 
@@ -1040,8 +1055,9 @@ def _(d):
 PLAY = os.path.join(TOOLS, "play.sh")
 FAKE_MGBA = """#!/bin/sh
 # Stands in for the emulator: notes its arguments and what its standard output is.
+where=$(readlink /proc/$$/fd/1)
 printf '%s\\n' "$@" > "$MGBA_ARGS"
-readlink /proc/$$/fd/1 > "$MGBA_ARGS.stdout"
+printf '%s\\n' "$where" > "$MGBA_ARGS.stdout"
 [ -z "$MGBA_SLEEP" ] || exec sleep "$MGBA_SLEEP"
 """
 
@@ -1296,7 +1312,8 @@ def bench_repo(d: str) -> tuple:
     repo = os.path.join(d, "repo")
     os.makedirs(os.path.join(repo, "tools"))
     bench = os.path.join(repo, "tools", "build-bench.sh")
-    shutil.copy(os.path.join(TOOLS, "build-bench.sh"), bench)
+    for script in ("build-bench.sh", "std-streams.sh"):
+        shutil.copy(os.path.join(TOOLS, script), os.path.join(repo, "tools", script))
     git = ["git", "-C", repo, "-c", "user.name=bench", "-c", "user.email=bench@localhost"]
     for args in (["init", "-q"], ["add", "."], ["commit", "-qm", "the bench"]):
         subprocess.run(git + args, check=True, capture_output=True)
