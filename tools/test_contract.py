@@ -62,6 +62,10 @@ class Broken(AssertionError):
     """A cell that does not hold, with what was seen."""
 
 
+class NotHere(Exception):
+    """A row this machine cannot set up (a device node needs root)."""
+
+
 class Run(NamedTuple):
     code: int
     out: str
@@ -198,7 +202,10 @@ def stopped(cmd: list, sig: int, *, cwd: str, ready: Callable[[], bool], env: di
 def mknod_null(path: str) -> None:
     """A character device of the scratch folder's own (the null device), so
     that a tool that wrongly replaced it harms nothing outside the row."""
-    os.mknod(path, stat.S_IFCHR | 0o666, os.makedev(1, 3))
+    try:
+        os.mknod(path, stat.S_IFCHR | 0o666, os.makedev(1, 3))
+    except PermissionError:
+        raise NotHere("making a device node needs root") from None
 
 
 def is_device(path: str) -> bool:
@@ -1413,6 +1420,8 @@ def run_row(r: Row) -> tuple:
         return r, r.check(d), None
     except Broken as e:
         return r, None, str(e)
+    except NotHere as e:
+        return r, f"skipped: {e}", None
     except Exception as e:   # a fault of the row itself still names the row
         return r, None, f"{type(e).__name__}: {e}"
     finally:
