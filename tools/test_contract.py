@@ -199,6 +199,32 @@ def stopped(cmd: list, sig: int, *, cwd: str, ready: Callable[[], bool], env: di
     return r
 
 
+def stopped_anywhere(cmd: list, cwd: str, before: Callable[[], None], whole: Callable[[], str | None],
+                     seconds: float, tries: int = 6) -> str:
+    """A run that ends within a second, stopped by each stop signal at
+    moments spread over `seconds` (`tries` a signal), `before` laying out
+    the old outputs each time: after every stop, `whole()` says what is
+    wrong (None: the old outputs or the new ones, whole), and no temporary
+    file is left in `cwd`."""
+    endings = set()
+    for sig in STOPS:
+        for i in range(tries):
+            before()
+            p = subprocess.Popen(cmd, cwd=cwd, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                                 stderr=subprocess.PIPE)
+            time.sleep(seconds * i / tries)
+            p.send_signal(sig)
+            _, err = p.communicate(timeout=30)
+            expect(p.returncode in (0, -sig, 128 + sig), f"{signal.Signals(sig).name}: ended with "
+                   f"{p.returncode}: {err[-300:]!r}")
+            endings.add("done" if p.returncode == 0 else "stopped")
+            wrong = whole()
+            expect(wrong is None, f"{signal.Signals(sig).name} after {seconds * i / tries:.2f} s: {wrong}")
+            no_temporaries(cwd)
+    expect("stopped" in endings, "no run was stopped before it ended")
+    return "old or new, whole"
+
+
 def mknod_null(path: str) -> None:
     """A character device of the scratch folder's own (the null device), so
     that a tool that wrongly replaced it harms nothing outside the row."""
@@ -476,8 +502,20 @@ def _(d):
     return "by the signal, nothing left"
 
 
-not_applicable("elfshore-pictures", "stop", "it ends within a second; its writer is the headless runner's, "
-               "whose stop rows hold it")
+@row("elfshore-pictures", "stop", "every stop signal at moments over its run", *P)
+def _(d):
+    sheet = os.path.join(d, "sheet.png")
+
+    def before():
+        with open(sheet, "wb") as f:
+            f.write(b"the old sheet")
+
+    def whole():
+        with open(sheet, "rb") as f:
+            data = f.read()
+        if data != b"the old sheet" and not (data.startswith(PNG_MAGIC) and data.endswith(b"IEND\xaeB`\x82")):
+            return f"the sheet is neither the old one nor a whole PNG: {data[:20]!r}...{data[-12:]!r}"
+    return stopped_anywhere([PICTURES, "--sheet", "sheet.png"], d, before, whole, 0.3)
 
 for tool, needs, cases in (
         ("elfshore-headless", H, [["--passes", "1", "--png", "--state"], ["--keys", "--state"],
@@ -650,8 +688,27 @@ def _(d):
     return "1, the old set whole"
 
 
-not_applicable("picconv", "stop", "it ends within a second; its set is switched with stop signals held "
-               "(FileReplace tests)")
+@row("picconv", "stop", "every stop signal at moments over its run: the old set or the new one", *C)
+def _(d):
+    small_assets(d)
+    out = os.path.join(d, "out")
+    r = run([PICCONV, "assets", "out"], cwd=d)
+    expect(r.code == 0, "the first conversion failed", r)
+    old = files_in(out)
+    r = run([PICCONV, os.path.join(ROOT, "assets"), "new"], cwd=d)
+    expect(r.code == 0, "the conversion of every family failed", r)
+    new = files_in(os.path.join(d, "new"))
+
+    def before():
+        shutil.rmtree(out)
+        r = run([PICCONV, "assets", "out"], cwd=d)
+        expect(r.code == 0, "the first conversion failed", r)
+
+    def whole():
+        now = files_in(out)
+        if now != old and now != new:
+            return f"a set of {len(now)} tables, neither the old {len(old)} nor the new {len(new)}"
+    return stopped_anywhere([PICCONV, os.path.join(ROOT, "assets"), "out"], d, before, whole, 0.15)
 
 
 # -- gbaheader ---------------------------------------------------------------------
@@ -736,7 +793,29 @@ def _(d):
     return "0"
 
 
-not_applicable("gbaheader", "stop", "it ends at once; it writes through the same writer as the headless runner")
+@row("gbaheader", "stop", "every stop signal at moments over a 32 MiB image: the old image or the new one", *G)
+def _(d):
+    rom = os.path.join(d, "rom.gba")
+
+    def before():
+        small_rom(rom)
+        with open(rom, "ab") as f:
+            f.truncate(32 << 20)
+
+    before()
+    with open(rom, "rb") as f:
+        old = f.read()
+    r = run([GBAHEADER, "rom.gba"], cwd=d)
+    expect(r.code == 0, "completing the image failed", r)
+    with open(rom, "rb") as f:
+        new = f.read()
+
+    def whole():
+        with open(rom, "rb") as f:
+            data = f.read()
+        if data != old and data != new:
+            return f"an image of {len(data)} bytes, neither the old one nor the new one"
+    return stopped_anywhere([GBAHEADER, "rom.gba"], d, before, whole, 0.1)
 
 
 # -- the benches --------------------------------------------------------------------
