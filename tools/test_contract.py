@@ -1551,8 +1551,7 @@ def grid() -> str:
             elif any(s == "FAILS" for s in seen):
                 row_cells.append(f"**FAILS** ({seen.count('FAILS')} of {len(seen)})")
             else:
-                row_cells.append(f"{len(seen)} ok" if len(set(seen)) > 1 else f"{seen[0]}" +
-                                 (f" ({len(seen)} rows)" if len(seen) > 1 else ""))
+                row_cells.append("; ".join(dict.fromkeys(seen)) + (f" ({len(seen)} rows)" if len(seen) > 1 else ""))
         lines.append(f"| {tool} | " + " | ".join(row_cells) + " |")
     failures = [f"- {r.tool} / {r.condition} / {r.case}: {failure}" for r, _, failure in results if failure]
     return "\n".join(lines + ([""] + failures if failures else []))
