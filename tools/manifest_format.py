@@ -36,9 +36,10 @@ import signal
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from art.kit import manifest_text, std_streams  # noqa: E402
+from art.kit import manifest_text  # noqa: E402
 from art.kit.manifest_text import ManifestError, Scalar, parse, read  # noqa: E402,F401
 from art.kit.write_file import STOPS, write_whole  # noqa: E402
+from art.messages import run_tool  # noqa: E402
 
 WIDTH = 110
 INDENT = "  "
@@ -123,26 +124,7 @@ def write(path: str, text: str) -> None:
         signal.pthread_sigmask(signal.SIG_UNBLOCK, STOPS)
 
 
-class Stopped(Exception):
-    """A stop signal arrived."""
-
-
-def stop(signum, frame):
-    raise Stopped(signum)
-
-
-class Output:
-    """Standard output, whose failure is told once, at the end
-    (art/kit/std_streams.py checks it)."""
-
-    def say(self, line: str) -> None:
-        print(line)
-
-    def finish(self, status: int) -> int:
-        return std_streams.finish(PROG, status)
-
-
-def run(args, out: Output) -> int:
+def run(args) -> int:
     try:
         files = args.files or manifest_files()
     except ManifestError as e:
@@ -164,40 +146,22 @@ def run(args, out: Output) -> int:
             print(e, file=sys.stderr)
             failed = True
             continue
-        out.say(f"formatted {path}")
+        print(f"formatted {path}")
     for path in unformatted:
         print(f"{path}: not in the manifest layout; run /usr/bin/python3 tools/manifest_format.py", file=sys.stderr)
     return 1 if unformatted or failed else 0
 
 
 def main(argv: list) -> int:
-    """The command line. A closed standard stream is held on a stand-in
-    first (std_streams); a stop ends the run between files, or once the file
-    being written is whole, with 128 + the signal's number; memory that
-    cannot be had is one line."""
-    std_streams.hold()
-    out = Output()
+    """The command line, run as the painting package's tools run (its
+    messages.run_tool): a closed standard stream held on a stand-in first; a
+    stop ends the run between files, or once the file being written is
+    whole, with 128 + the signal's number; memory that cannot be had is one
+    line; lost standard output fails the run."""
     ap = argparse.ArgumentParser(prog=PROG, description=__doc__.split("\n")[0])
     ap.add_argument("files", nargs="*", help="manifests (default: every assets/*/manifest.json)")
     ap.add_argument("--check", action="store_true", help="change nothing; name each file not in the layout")
-    try:
-        args = ap.parse_args(argv)
-    except SystemExit as e:   # --help, or a refused command line
-        return out.finish(e.code if isinstance(e.code, int) else 2)
-    for signum in STOPS:   # one that was ignored when the run began (nohup) stays ignored
-        if signum == signal.SIGTERM or signal.getsignal(signum) is not signal.SIG_IGN:
-            signal.signal(signum, stop)
-    try:
-        status = run(args, out)
-    except Stopped as e:
-        signum = e.args[0]
-        print(f"{PROG}: stopped by {signal.Signals(signum).name}", file=sys.stderr)
-        out.finish(0)
-        return 128 + signum
-    except MemoryError:
-        print(f"{PROG}: out of memory", file=sys.stderr)
-        status = 1
-    return out.finish(status)
+    return run_tool(PROG, lambda: run(ap.parse_args(argv)), ())
 
 
 if __name__ == "__main__":

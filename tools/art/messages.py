@@ -1,7 +1,7 @@
-"""How the entry, its workers and the package's planning tools report: an
-operating-system error as one line naming its path, and a tool's run with
-every way it can end told in one line and a status that tells
-(`run_tool`). Their standard streams are held and checked by
+"""How the entry, its workers, the package's planning tools and
+tools/manifest_format.py report: an operating-system error as one line
+naming its path, and a tool's run with every way it can end told in one
+line and a status that tells (`run_tool`). Their standard streams are held and checked by
 kit/std_streams.py.
 """
 from __future__ import annotations

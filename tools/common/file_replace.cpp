@@ -1,8 +1,10 @@
 #include "file_replace.h"
+#include "file_read.h"
 #include "output_check.h"
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <climits>
 #include <csignal>
 #include <cstdio>
@@ -245,27 +247,19 @@ void keep_backup(output& out)
         }
         err = errno;
     }
+    std::string why = std::strerror(err);
     if (S_ISREG(st.st_mode) && err != EEXIST) {
-        std::string bytes;
-        int fd = ::open(out.file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-        if (fd >= 0) {
-            char buf[65536];
-            ssize_t n;
-            while ((n = ::read(fd, buf, sizeof buf)) > 0 || (n < 0 && errno == EINTR))
-                if (n > 0)
-                    bytes.append(buf, (size_t)n);
-            err = n < 0 ? errno : 0;
-            ::close(fd);
+        try {
+            std::string bytes = read_bounded(out.file, SIZE_MAX - 1, true);
+            err = write_sibling(out.file, bytes, st.st_mode & 07777, out.backup);
             if (!err)
-                err = write_sibling(out.file, bytes, st.st_mode & 07777, out.backup);
-        } else {
-            err = errno;
+                return;
+            why = std::strerror(err);
+        } catch (const file_read_error& e) {
+            why = e.why;
         }
-        if (!err)
-            return;
     }
-    throw std::runtime_error(out.path + ": cannot keep the earlier file while the set is switched: " +
-                             std::strerror(err));
+    throw std::runtime_error(out.path + ": cannot keep the earlier file while the set is switched: " + why);
 }
 
 // The signals that end a run from outside. They wait while temporary files
