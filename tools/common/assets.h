@@ -3,15 +3,11 @@
 // against the asset contract (docs/assets.md).
 #pragma once
 
+#include "asset_error.h"
+
 #include <nlohmann/json.hpp>
-#include <stdexcept>
 #include <string>
 #include <vector>
-
-/// A bad manifest or PNG; what() is "file[:x,y]: reason".
-struct asset_error : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
 
 struct picture_entry {
     std::string family;        // folder under assets/

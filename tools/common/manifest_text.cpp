@@ -3,7 +3,7 @@
 // says where, as line and column, what nlohmann-json gives as a byte
 // count.
 #include "manifest_text.h"
-#include "assets.h"
+#include "asset_error.h"
 
 #include <algorithm>
 #include <cstdio>
