@@ -12,14 +12,15 @@ import os
 import sys
 import unittest
 
-from contract import (rows_art, rows_benches, rows_build_bench, rows_formatter, rows_gbaheader,  # noqa: F401
-                      rows_install_deps, rows_keep_output, rows_picconv, rows_play, rows_png_writers)
+from contract import (rows_art, rows_benches, rows_build_bench, rows_formatter, rows_fuzz_run,  # noqa: F401
+                      rows_gbaheader, rows_install_deps, rows_keep_output, rows_picconv, rows_play, rows_png_writers)
 from contract.harness import CONDITIONS, NOT_APPLICABLE, ROWS, TOOL_ORDER, grid, run_table
 
 
 class Contract(unittest.TestCase):
     def test_every_cell_has_rows_or_a_reason(self):
-        for tool in TOOL_ORDER:
+        only = os.environ.get("CONTRACT_ONLY")
+        for tool in [t for t in TOOL_ORDER if not only or t == only]:
             for cond in CONDITIONS:
                 has_rows = any(r.tool == tool and r.condition == cond for r in ROWS)
                 with self.subTest(tool=tool, condition=cond):

@@ -296,7 +296,9 @@ class Row(NamedTuple):
 
 ROWS: list = []
 CONDITIONS = ["closed stdin", "closed stdout", "closed stderr", "full stdout", "output not a file",
-              "output is an input", "input not a file", "stop", "missing value", "memory", "display", "long name"]
+              "output is an input", "input not a file", "stop", "missing value", "memory", "display", "long name",
+              "help", "option twice", "missing file", "unknown name", "settings", "dependency fails",
+              "two runs at once", "name not UTF-8"]
 NOT_APPLICABLE: dict = {}
 
 
@@ -431,7 +433,7 @@ def copy_checkout(base: str) -> str:
 
 TOOL_ORDER = ["elfshore-headless", "elfshore-pictures", "picconv", "gbaheader", "elfshore-bench", "elfshore-rom-bench",
               "python3 -m art", "manifest_format.py", "play.sh", "keep-output.sh", "build-bench.sh",
-              "install-deps.sh"]
+              "install-deps.sh", "fuzz/run.sh"]
 
 
 # ---- running the table ------------------------------------------------------------------
