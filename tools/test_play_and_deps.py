@@ -189,15 +189,21 @@ class Play(unittest.TestCase):
 class InstallDeps(unittest.TestCase):
     def test_bad_input_is_one_line(self):
         cases = [
-            (["bogus"], 2, "usage: ", "stderr"),
-            (["--bogus"], 2, "usage: ", "stderr"),
-            (["host", "extra"], 2, "usage: ", "stderr"),
-            (["--help"], 0, "usage: ", "stdout"),
+            (["bogus"], 2, 'no set of packages named "bogus" (host, rom, fuzz or all)'),
+            ([""], 2, 'no set of packages named ""'),
+            (["--bogus"], 2, "unknown option --bogus; usage: "),
+            (["host", "extra"], 2, "one set of packages at most; usage: "),
+            (["host", "host"], 2, "one set of packages at most; usage: "),
         ]
-        for args, status, says, stream in cases:
+        for args, status, says in cases:
             with self.subTest(args=args):
                 run = subprocess.run([DEPS, *args], capture_output=True, text=True, timeout=60)
-                one_line(self, run, status, says, stream)
+                one_line(self, run, status, says)
+                self.assertEqual(run.stdout, "")
+        run = subprocess.run([DEPS, "--help"], capture_output=True, text=True, timeout=60)
+        self.assertEqual((run.returncode, run.stderr), (0, ""))
+        self.assertTrue(run.stdout.startswith("usage: tools/install-deps.sh [host|rom|fuzz|all]\n\n"), run.stdout)
+        self.assertIn("  fuzz  the fuzz build", run.stdout)
 
     def test_without_root_or_sudo_it_says_so(self):
         # A system where nothing is installed yet, seen by a user who is not
