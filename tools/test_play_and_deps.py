@@ -20,7 +20,7 @@ def one_line(test: unittest.TestCase, run, status: int, says: str, stream: str =
     test.assertIn(says, text)
 
 
-class Play(unittest.TestCase):
+class PlayCommandLine(unittest.TestCase):
     def test_bad_input_is_one_line(self):
         with tempfile.TemporaryDirectory() as d:
             rom = os.path.join(d, "game.gba")
@@ -37,7 +37,7 @@ class Play(unittest.TestCase):
                 ("two ROMs", [rom, rom], emulator, 2, "usage: tools/play.sh ROM"),
                 ("a ROM that was not built", [os.path.join(d, "none.gba")], emulator, 1, "was built"),
                 ("a ROM that is a folder", [d], emulator, 1, f"{d} is a folder"),
-                ("an emulator that is a folder", [rom], d, 1, f"the emulator {d} is missing"),
+                ("an emulator that is a folder", [rom], d, 1, f"the emulator {d} (MGBA) is missing"),
             ]
             for what, args, mgba, status, says in cases:
                 with self.subTest(what):
