@@ -33,9 +33,7 @@ declare -A max_len=([key_script]=65536 [key_script_files]=4096 [manifest]=65536 
 # -- the command line and the settings, before any work --------------------------------------
 refuse() { echo "$tool: $1" >&2; exit 2; }
 [ "${1-}" != --help ] || help_from_header "$0" "$tool"
-for arg in "$@"; do
-    case $arg in -?*) refuse "unknown option $arg (a BUILD folder named $arg is given as ./$arg)" ;; esac
-done
+case ${1-} in -?*) refuse "unknown option $1 (a BUILD folder named $1 is given as ./$1)" ;; esac
 [ $# -ge 2 ] || refuse "usage: fuzz/run.sh BUILD SECONDS [TARGET...]"
 build=$1 seconds=$2
 shift 2

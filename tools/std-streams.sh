@@ -1,4 +1,6 @@
-# Sourced first thing by the shell tools (POSIX sh: play.sh sources it too).
+# Sourced first thing by the shell tools (POSIX sh: play.sh sources it too):
+# their standard streams, their LC_ALL, and the words they tell a failure
+# in (needs_commands, failure_reason, help_from_header, below).
 #
 # A standard descriptor that is closed when the tool starts, or open the
 # wrong way (bash leaves a closed descriptor 2 open on the script itself,

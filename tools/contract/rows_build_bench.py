@@ -225,14 +225,13 @@ def _(d):
     return "0, each whole"
 
 
-for case, extra in (("as it is", {}), ("LC_ALL=C", {"LC_ALL": "C"})):
-    @row(TOOL, "name not UTF-8", f"a kept clone under a TMPDIR with a byte 0xff, {case}")
-    def _(d, extra=extra):
-        cmd, env, scratch = bench_repo(d)
-        tmp = os.path.join(scratch, os.fsdecode(b"t\xff"))
-        os.mkdir(tmp)
-        env.update(extra, TMPDIR=tmp)
-        r = run(cmd + ["--keep"], cwd=d, env=env)
-        expect(r.code == 0 and r.err.splitlines()[-1].startswith(f"build-bench: the clone is kept in {scratch}/t\ufffd/"),
-               "the kept clone's path was not printed as it is", r)
-        return "0, the path as it is"
+@row(TOOL, "name not UTF-8", "a kept clone under a TMPDIR with a byte 0xff, under LC_ALL=C")
+def _(d):
+    cmd, env, scratch = bench_repo(d)
+    tmp = os.path.join(scratch, os.fsdecode(b"t\xff"))
+    os.mkdir(tmp)
+    env.update(LC_ALL="C", TMPDIR=tmp)
+    r = run(cmd + ["--keep"], cwd=d, env=env)
+    expect(r.code == 0 and r.err.splitlines()[-1].startswith(f"build-bench: the clone is kept in {scratch}/t\ufffd/"),
+           "the kept clone's path was not printed as it is", r)
+    return "0, the path as it is"

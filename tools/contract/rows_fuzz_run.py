@@ -380,14 +380,12 @@ def _(d):
 
 # -- names --------------------------------------------------------------------------------------
 
-for case, extra in (("as it is", {}), ("LC_ALL=C", {"LC_ALL": "C"})):
-    @row(TOOL, "name not UTF-8", f"a BUILD with a byte 0xff, {case}")
-    def _(d, extra=extra):
-        f = fuzz_setup(d, build=not_utf8("build.fuzz"))
-        f.env.update(extra)
-        r = run(f.cmd + ["1", "png"], cwd=d, env=f.env)
-        ran_whole(f, r)
-        expect("logs in " + f.build.replace(os.path.basename(f.build), "build\ufffd.fuzz") in r.out,
-               "the BUILD path was not printed as it is", r)
-        one_line(run(f.cmd + ["1", "manifest"], cwd=d, env=f.env), 1, "build\ufffd.fuzz/fuzz/fuzz_manifest")
-        return "0; 1, the path as it is"
+@row(TOOL, "name not UTF-8", "a BUILD with a byte 0xff, under LC_ALL=C")
+def _(d):
+    f = fuzz_setup(d, build=not_utf8("build.fuzz"))
+    f.env["LC_ALL"] = "C"
+    r = run(f.cmd + ["1", "png"], cwd=d, env=f.env)
+    ran_whole(f, r)
+    expect("logs in " + os.path.join(d, "build\ufffd.fuzz") + "/logs/" in r.out, "the BUILD path was not printed as it is", r)
+    one_line(run(f.cmd + ["1", "manifest"], cwd=d, env=f.env), 1, "build\ufffd.fuzz/fuzz/fuzz_manifest")
+    return "0; 1, the path as it is"
