@@ -1,28 +1,41 @@
-#!/usr/bin/env bash
-# Runs a command whose standard output is kept in a file of the repository
-# (`make rom-bench` keeps docs/console-speed.md, `make build-bench`
-# docs/build-speed.md), so that a failed run never leaves that file empty or
-# cut short: the output goes into a new file beside it, which takes the
-# kept file's place by a rename only once the command succeeded and the new
-# file is written in full. A kept file that is a symbolic link has the file
-# it names replaced, and the link stays.
+#!/usr/bin/env -S -u LC_ALL ELFSHORE_LC_ALL=${LC_ALL} bash
+# usage: tools/keep-output.sh FILE COMMAND [ARG...]
 #
-#   tools/keep-output.sh FILE COMMAND [ARG...]
+# Runs COMMAND and keeps what it prints in FILE (`make rom-bench` keeps
+# docs/console-speed.md, `make build-bench` docs/build-speed.md), so that a
+# failed run never leaves FILE empty or cut short: the output goes into a
+# new file beside FILE, which takes FILE's place by a rename only once the
+# command succeeded and the new file is written in full. A FILE that is a
+# symbolic link has the file it names replaced, and the link stays.
 #
-# FILE is a regular file or a name not taken yet: a device, a named pipe, a
-# socket or a descriptor link (/dev/stdout, /dev/fd/N, a link to one) is
-# refused before the command runs, as a rename would replace it. A stop
-# (SIGINT, SIGTERM, SIGHUP, SIGQUIT) stops the command with all its
-# processes and leaves FILE as it was; the exit status is 128 + the signal.
+# FILE is a regular file or a name not taken yet (one that starts with a
+# dash is given as ./-NAME): a device, a named pipe, a socket or a
+# descriptor link (/dev/stdout, /dev/fd/N, a link to one) is refused before
+# the command runs, as a rename would replace it. A stop (SIGINT, SIGTERM,
+# SIGHUP, SIGQUIT) stops the command with all its processes and leaves FILE
+# as it was; the exit status is 128 + the signal. A command that fails
+# leaves FILE as it was, and its exit status is the run's.
+
 case $0 in */*) . "${0%/*}/std-streams.sh" ;; *) . ./std-streams.sh ;; esac || exit 1
 set -euo pipefail
 
+case ${1-} in
+    --help) help_from_header "$0" keep-output ;;
+    -?*) echo "keep-output: unknown option $1 (a file named $1 is given as ./$1)" >&2; exit 2 ;;
+esac
 if [ $# -lt 2 ]; then
     echo "usage: tools/keep-output.sh FILE COMMAND [ARG...]" >&2
     exit 2
 fi
 file=$1
 shift
+needs_commands keep-output dirname basename readlink mktemp chmod setsid sync mv rm sleep
+
+# fail WHAT STATUS OUTPUT: a command of ours failed at WHAT; FILE stays.
+fail() {
+    echo "keep-output: $1 ($(failure_reason "$2" "$3")); $file is left as it was" >&2
+    exit 1
+}
 
 # Whether PATH, or a symbolic link it leads through, is a link of /proc
 # (/dev/stdout -> /proc/self/fd/1): it names what a process holds open.
@@ -62,8 +75,20 @@ if descriptor_link "$file"; then
     echo "keep-output: $file names a descriptor a process holds open, not a regular file; it is not replaced" >&2
     exit 1
 fi
-if ! target=$(readlink -f -- "$file") || [ ! -d "$(dirname -- "$target")" ]; then
+if [ ! -d "$(dirname -- "$file")" ]; then
     echo "keep-output: $file: its folder does not exist" >&2
+    exit 1
+fi
+status=0
+target=$(readlink -f -- "$file" 2>&1) || status=$?
+if [ "$status" -ne 0 ] && [ -L "$file" ]; then
+    echo "keep-output: $file is a symbolic link that leads nowhere a file can be (a loop, or a folder that does not exist)" >&2
+    exit 1
+elif [ "$status" -ne 0 ]; then
+    fail "cannot tell where $file leads: readlink failed" "$status" "$target"
+fi
+if [ ! -d "$(dirname -- "$target")" ]; then
+    echo "keep-output: $file leads to $target, whose folder does not exist" >&2
     exit 1
 fi
 if [ -d "$target" ]; then
@@ -84,11 +109,17 @@ fi
 folder=$(dirname -- "$target")
 name_max=$(getconf NAME_MAX "$folder" 2>/dev/null) || name_max=255
 # ".NAME.XXXXXX", NAME cut by bytes so that the name fits where FILE's does
-short=$(cut_bytes "$(basename -- "$target")" $((name_max - 8)))
+short=$(cut_bytes "$(basename -- "$target")" $((name_max - 8)) 2>/dev/null)
+
+# The command, looked for as setsid will look for it.
+if ! type -P -- "$1" >/dev/null 2>&1; then
+    echo "keep-output: cannot run $1: there is no such program; $file is left as it was" >&2
+    exit 1
+fi
 
 tmp=
 launched=0
-trap '[ -z "$tmp" ] || rm -f -- "$tmp"' EXIT
+trap '[ -z "$tmp" ] || rm -f -- "$tmp" 2>/dev/null || echo "keep-output: cannot remove $tmp" >&2' EXIT
 # A stop ends the command's whole session (it runs in one of its own, so
 # that a stop reaches everything it started), then the run.
 stopped() {
@@ -113,11 +144,15 @@ trap 'stopped SIGTERM 143' TERM
 trap 'stopped SIGHUP 129' HUP
 trap 'stopped SIGQUIT 131' QUIT
 
-tmp=$(mktemp "$folder/.$short.XXXXXX")
+status=0
+made=$(mktemp "$folder/.$short.XXXXXX" 2>&1) || status=$?
+[ "$status" -eq 0 ] || fail "cannot make a new file in $folder" "$status" "$made"
+tmp=$made
 if [ -e "$target" ]; then
-    chmod --reference="$target" -- "$tmp"
+    said=$(chmod --reference="$target" -- "$tmp" 2>&1) || fail "cannot give the new file $file's permissions" $? "$said"
 else
-    chmod "$(printf '%o' $((0666 & ~0$(umask))))" -- "$tmp"
+    said=$(chmod "$(printf '%o' $((0666 & ~0$(umask))))" -- "$tmp" 2>&1) ||
+        fail "cannot give the new file the permissions of the umask" $? "$said"
 fi
 
 status=0
@@ -131,8 +166,6 @@ if [ "$status" -ne 0 ]; then
     echo "keep-output: $1 failed (exit status $status); $file is left as it was" >&2
     exit "$status"
 fi
-if ! sync -- "$tmp"; then
-    echo "keep-output: cannot write $file; it is left as it was" >&2
-    exit 1
-fi
-mv -fT -- "$tmp" "$target"
+said=$(sync -- "$tmp" 2>&1) || fail "cannot write $file" $? "$said"
+said=$(mv -fT -- "$tmp" "$target" 2>&1) || fail "cannot put the new $file in place" $? "$said"
+tmp=

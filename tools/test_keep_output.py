@@ -92,7 +92,9 @@ class KeepOutput(unittest.TestCase):
             # what, the kept file, the command, exit status, what stderr says
             ("a new kept file", lambda d: "new.md", ["echo", "new"], 0, ""),
             ("a link stays a link", link, ["echo", "new"], 0, ""),
-            ("a command that is not there", plain, ["/nonexistent/bench"], 127, "left as it was"),
+            ("a command that is not there", plain, ["/nonexistent/bench"], 1,
+             "cannot run /nonexistent/bench: there is no such program;"),
+            ("a command that fails", plain, ["sh", "-c", "exit 3"], 3, "sh failed (exit status 3)"),
             ("no command", plain, [], 2, "usage: tools/keep-output.sh FILE COMMAND"),
             ("a folder that is not there", lambda d: "gone/kept.md", ["echo", "new"], 1, "its folder does not exist"),
             ("a folder in the kept file's place", lambda d: os.mkdir(os.path.join(d, "f")) or "f", ["echo", "new"],

@@ -20,7 +20,7 @@ def one_line(test: unittest.TestCase, run, status: int, says: str, stream: str =
     test.assertIn(says, text)
 
 
-class Play(unittest.TestCase):
+class PlayCommandLine(unittest.TestCase):
     def test_bad_input_is_one_line(self):
         with tempfile.TemporaryDirectory() as d:
             rom = os.path.join(d, "game.gba")
@@ -37,7 +37,7 @@ class Play(unittest.TestCase):
                 ("two ROMs", [rom, rom], emulator, 2, "usage: tools/play.sh ROM"),
                 ("a ROM that was not built", [os.path.join(d, "none.gba")], emulator, 1, "was built"),
                 ("a ROM that is a folder", [d], emulator, 1, f"{d} is a folder"),
-                ("an emulator that is a folder", [rom], d, 1, f"the emulator {d} is missing"),
+                ("an emulator that is a folder", [rom], d, 1, f"the emulator {d} (MGBA) is missing"),
             ]
             for what, args, mgba, status, says in cases:
                 with self.subTest(what):
@@ -189,15 +189,21 @@ class Play(unittest.TestCase):
 class InstallDeps(unittest.TestCase):
     def test_bad_input_is_one_line(self):
         cases = [
-            (["bogus"], 2, "usage: ", "stderr"),
-            (["--bogus"], 2, "usage: ", "stderr"),
-            (["host", "extra"], 2, "usage: ", "stderr"),
-            (["--help"], 0, "usage: ", "stdout"),
+            (["bogus"], 2, 'no set of packages named "bogus" (host, rom, fuzz or all)'),
+            ([""], 2, 'no set of packages named ""'),
+            (["--bogus"], 2, "unknown option --bogus; usage: "),
+            (["host", "extra"], 2, "one set of packages at most; usage: "),
+            (["host", "host"], 2, "one set of packages at most; usage: "),
         ]
-        for args, status, says, stream in cases:
+        for args, status, says in cases:
             with self.subTest(args=args):
                 run = subprocess.run([DEPS, *args], capture_output=True, text=True, timeout=60)
-                one_line(self, run, status, says, stream)
+                one_line(self, run, status, says)
+                self.assertEqual(run.stdout, "")
+        run = subprocess.run([DEPS, "--help"], capture_output=True, text=True, timeout=60)
+        self.assertEqual((run.returncode, run.stderr), (0, ""))
+        self.assertTrue(run.stdout.startswith("usage: tools/install-deps.sh [host|rom|fuzz|all]\n\n"), run.stdout)
+        self.assertIn("  fuzz  the fuzz build", run.stdout)
 
     def test_without_root_or_sudo_it_says_so(self):
         # A system where nothing is installed yet, seen by a user who is not

@@ -88,3 +88,150 @@ def bench_rows():
 
 
 bench_rows()
+
+
+# -- the rules of the last round ---------------------------------------------------------------------
+
+from .rows_keep_output import BAD_LOCALE, FAILS, commands_only, no_locale_warning, stand_ins  # noqa: E402
+
+TOOL = "build-bench.sh"
+
+
+@row(TOOL, "help", "--help")
+def _(d):
+    cmd, env, scratch = bench_repo(d)
+    r = run([cmd[0], "--help"], cwd=d, env=env)
+    expect(r.code == 0 and r.err == "" and r.out.startswith("usage: tools/build-bench.sh [--cpus LIST]"),
+           "no usage on standard output", r)
+    expect("--keep" in r.out and os.listdir(scratch) == [], "the usage is short of --keep, or a clone was made", r)
+    return "0, usage on stdout"
+
+
+for option, twice in (("--cpus", ["--cpus", "0", "--cpus", "0"]), ("--jobs", ["--jobs", "1", "--jobs", "2"]),
+                      ("--keep", ["--keep", "--keep"]), ("--keep", ["--keep", "--jobs", "1", "--keep"])):
+    @row(TOOL, "option twice", " ".join(twice))
+    def _(d, option=option, twice=twice):
+        cmd, env, scratch = bench_repo(d)
+        one_line(run([cmd[0], *twice], cwd=d, env=env), 2, f"{option} is given twice")
+        expect(os.listdir(scratch) == [], "a clone was made")
+        return "2, one line"
+
+
+not_applicable(TOOL, "missing file", "it names no file: it clones the repository it is in")
+
+for args, needle in ((["--cpus", "99999"], "no such CPUs: 99999"), (["--bogus"], "unknown option --bogus")):
+    @row(TOOL, "unknown name", " ".join(args))
+    def _(d, args=args, needle=needle):
+        cmd, env, scratch = bench_repo(d)
+        one_line(run([cmd[0], *args], cwd=d, env=env), 2, needle)
+        expect(os.listdir(scratch) == [], "a clone was made")
+        return "2, one line"
+
+
+for case, make in (("a file", lambda p: open(p, "w").close()), ("a folder that does not exist", lambda p: None),
+                   ("a link to nothing", lambda p: os.symlink(p + ".gone", p))):
+    @row(TOOL, "settings", f"TMPDIR names {case}")
+    def _(d, make=make):
+        cmd, env, scratch = bench_repo(d)
+        env["TMPDIR"] = os.path.join(d, "tmp")
+        make(env["TMPDIR"])
+        before = files_in(d)
+        one_line(run(cmd, cwd=d, env=env), 2, "TMPDIR=" + env["TMPDIR"])
+        expect(files_in(d) == before, "something was written")
+        return "2, one line"
+
+
+@row(TOOL, "settings", "a relative TMPDIR is taken as it is meant")
+def _(d):
+    cmd, env, scratch = bench_repo(d)
+    env["TMPDIR"] = "scratch"
+    r = run(cmd, cwd=d, env=env)
+    expect(r.code == 0 and "| step |" in r.out and os.listdir(scratch) == [], "no figures, or the clone was left", r)
+    return "0"
+
+
+BENCH_NEEDS = ("bash", "taskset", "nproc", "git", "mktemp", "rm", "setsid", "date", "awk", "tail", "cat", "sleep",
+               "ninja", "true")
+
+for lacking in ("mktemp", "git", "taskset", "cmake", "ninja"):
+    @row(TOOL, "dependency fails", f"no {lacking} on the PATH")
+    def _(d, lacking=lacking):
+        cmd, env, scratch = bench_repo(d)
+        fake = os.path.join(d, "fake")
+        if lacking == "cmake":
+            os.remove(os.path.join(fake, "cmake"))
+        env["PATH"] = commands_only(d, BENCH_NEEDS, (lacking,), extra=fake)
+        r = run(cmd, cwd=d, env=env)
+        one_line(r, 1, "build-bench: ", lacking)
+        expect("command not found" not in r.err and os.listdir(scratch) == [], "another's words, or a clone left", r)
+        return "1, one line naming it"
+
+
+@row(TOOL, "dependency fails", "a mktemp that fails")
+def _(d):
+    cmd, env, scratch = bench_repo(d)
+    env["PATH"] = stand_ins(d, {"mktemp": FAILS}) + os.pathsep + env["PATH"]
+    one_line(run(cmd, cwd=d, env=env), 1, "build-bench: cannot make a scratch folder", "it failed in its own words")
+    return "1, one line"
+
+
+@row(TOOL, "dependency fails", "a repository with no commit to clone")
+def _(d):
+    cmd, env, scratch = bench_repo(d)
+    shutil.rmtree(os.path.join(d, "repo", ".git"))
+    one_line(run(cmd, cwd=d, env=env), 1, "build-bench: cannot read the commit to clone")
+    expect(os.listdir(scratch) == [], "a scratch folder was left")
+    return "1, one line"
+
+
+for case in ("full", "read-only"):
+    @row(TOOL, "dependency fails", f"a {case} TMPDIR")
+    def _(d, case=case):
+        from disk_fixture import fill, make_read_only, small_disk
+        import unittest
+        cmd, env, scratch = bench_repo(d)
+        try:
+            with small_disk() as disk:
+                fill(disk) if case == "full" else make_read_only(disk)
+                env["TMPDIR"] = disk
+                r = run(cmd, cwd=d, env=env)
+                one_line(r, 1, "build-bench: cannot ")
+                expect([n for n in os.listdir(disk) if n != "filler"] == [], "a scratch folder was left")
+        except unittest.SkipTest as e:
+            raise NotHere(str(e)) from None
+        return "1, one line"
+
+
+@row(TOOL, "dependency fails", f"LC_ALL={BAD_LOCALE}, a locale that is not installed")
+def _(d):
+    cmd, env, scratch = bench_repo(d)
+    env["LC_ALL"] = BAD_LOCALE
+    r = run(cmd, cwd=d, env=env)
+    expect(r.code == 0 and "| step |" in r.out, "no figures", r)
+    no_locale_warning(r)
+    return "0, no warning"
+
+
+@row(TOOL, "two runs at once", "two benches, each with a clone of its own")
+def _(d):
+    cmd, env, scratch = bench_repo(d)
+    runs = [subprocess.Popen(cmd, cwd=d, env=env, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+            for _ in range(2)]
+    for p in runs:
+        out, err = p.communicate(timeout=120)
+        expect(p.returncode == 0 and out.startswith("# Build speed") and out.count("| step |") == 1,
+               f"a run failed or mixed its figures: {err[-300:]!r}")
+    expect(os.listdir(scratch) == [], f"clones were left: {os.listdir(scratch)}")
+    return "0, each whole"
+
+
+@row(TOOL, "name not UTF-8", "a kept clone under a TMPDIR with a byte 0xff, under LC_ALL=C")
+def _(d):
+    cmd, env, scratch = bench_repo(d)
+    tmp = os.path.join(scratch, os.fsdecode(b"t\xff"))
+    os.mkdir(tmp)
+    env.update(LC_ALL="C", TMPDIR=tmp)
+    r = run(cmd + ["--keep"], cwd=d, env=env)
+    expect(r.code == 0 and r.err.splitlines()[-1].startswith(f"build-bench: the clone is kept in {scratch}/t\ufffd/"),
+           "the kept clone's path was not printed as it is", r)
+    return "0, the path as it is"
