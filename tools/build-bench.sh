@@ -133,6 +133,12 @@ step() {
     secs[$name]=$(awk -v a="$start" -v b="$end" 'BEGIN { print b - a }')
 }
 
+# The machine and how busy it was: the figures hold for that machine and
+# load; a busier or smaller one takes longer.
+load_of() { local one rest; read -r one rest </proc/loadavg 2>/dev/null && echo "$one" || echo unknown; }
+cpu_model=$(sed -n 's/^model name[[:space:]]*:[[:space:]]*//p' /proc/cpuinfo 2>/dev/null | head -n 1)
+load_before=$(load_of)
+
 step host-configure cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release
 step host-build cmake --build build -j "$jobs"
 step host-test ctest --test-dir build -j "$jobs"
@@ -140,6 +146,7 @@ step sanitize-configure cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE
 step sanitize-build cmake --build build-sanitize -j "$jobs"
 step sanitize-test ctest --test-dir build-sanitize -j "$jobs"
 
+load_after=$(load_of)
 total=0
 for s in "${secs[@]}"; do total=$(awk -v a="$total" -v b="$s" 'BEGIN { print a + b }'); done
 fmt() { awk -v s="$1" 'BEGIN { printf "%.0f", s }'; }
@@ -148,7 +155,10 @@ cat <<EOF 2>/dev/null || std_streams_lost build-bench
 
 Measured by \`make build-bench\` (tools/build-bench.sh, which also rewrites
 this file) on $(date +%Y-%m-%d) at commit $commit: a fresh clone configured,
-built and tested as \`make test\` does, on CPUs $cpus with $jobs jobs.
+built and tested as \`make test\` does, on CPUs $cpus with $jobs jobs, of a
+machine with $(nproc --all 2>/dev/null || echo "an unknown number of") CPUs (${cpu_model:-model unknown}); the load
+average (over a minute, the whole machine) was $load_before when it began
+and $load_after when it ended. A busier or slower machine takes longer.
 
 | step | seconds |
 |---|---:|
