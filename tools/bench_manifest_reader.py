@@ -7,11 +7,16 @@ against json.load of the same files.
 
 The readers are tools/art/kit/manifest_text.py's: `exact`, which judges
 every text the quick reading doubts and names its first fault; `parse`, the
-formatter's; `load`, the painting package's. Each reads texts of N and of
-8N small objects, with LF line ends, with CRLF, and with a \\u escape in
-every string (which only `exact` reads). Each time is the best of a few
-runs, and the figures to compare are ratios, so that a busy machine tells
-less. Takes no options; runs for about ten seconds.
+formatter's, and `load`, the painting package's, which read a text plainly
+in the language through the json module and any other through `exact`.
+Each reads texts of N and of 8N small objects, with LF line ends, with CRLF,
+and with a \\u escape in every string (which `parse` hands to `exact`).
+json.loads reads the same texts first: its ratio is what this machine gives
+a reader whose time grows with the text, its caches and its load included,
+and "against json" is each reader's ratio over that one (about 1; a reader
+whose time grew with the square of the text would show 8). Each time is the
+best of a few runs taken in turns, so that a busy machine tells less. Takes
+no options; runs for about half a minute.
 """
 from __future__ import annotations
 
@@ -32,16 +37,32 @@ RUNS = 3
 
 
 def manifest(objects: int, between: str, name: str) -> str:
-    items = ("," + between).join('{"name": "%s%d", "frame": [4, 3], "anchor": [0, -1], "mode": "opaque"}' % (name, i)
-                         for i in range(objects))
+    items = ("," + between).join('{"name": "%s%d", "frame": [4, 3], "anchor": [0, -1], "mode": "opaque"}'
+                                 % (name, i) for i in range(objects))
     return '{"pictures": [], "items": [' + between + items + between + "]}" + between
 
 
+def load_text(text: str):
+    """manifest_text.load, of a text rather than a file."""
+    with manifest_text._no_cycle_search():
+        try:
+            return manifest_text._quick(text)
+        except manifest_text._Doubt:
+            return manifest_text.plain(manifest_text.exact(text, "bench"))
+
+
+READERS = {
+    "json.loads": json.loads,
+    "exact": lambda text: manifest_text.exact(text, "bench"),
+    "parse": lambda text: manifest_text.parse(text, "bench"),
+    "load": load_text,
+}
+
 TEXTS = [
-    # what, line end between items, the start of every name
-    ("LF", "\n", "draw_x"),
-    ("CRLF", "\r\n", "draw_x"),
-    ("escapes", "\n", "\\u00e9"),
+    # what, line end between items, the start of every name, the readers
+    ("LF", "\n", "draw_x", ["json.loads", "exact", "parse", "load"]),
+    ("CRLF", "\r\n", "draw_x", ["json.loads", "exact", "parse", "load"]),
+    ("escapes", "\n", "\\u00e9", ["json.loads", "parse", "load"]),   # parse: exact
 ]
 
 
@@ -60,32 +81,20 @@ def best(*works, runs: int = RUNS) -> list:
 
 
 def growth() -> None:
-    readers = [
-        ("exact", lambda text: manifest_text.exact(text, "bench")),
-        ("parse", lambda text: manifest_text.parse(text, "bench")),
-        ("load", None),
-    ]
-    print(f"{'reader':8} {'text':8} {'N objects':>10} {'MB':>6} {'s':>8} {'8N objects':>11} {'MB':>6} {'s':>8}"
-          f" {'ratio':>7}")
-    for what, between, name in TEXTS:
+    print(f"{'reader':10} {'text':8} {'N objects':>10} {'MB':>5} {'s':>7} {'8N objects':>11} {'MB':>5} {'s':>7}"
+          f" {'ratio':>6} {'against json':>13}")
+    for what, between, name, readers in TEXTS:
         small, large = manifest(SMALL, between, name), manifest(8 * SMALL, between, name)
-        for reader, read in readers:
-            if read is None:   # load reads a file: the texts are kept in the process's memory as json.load's are
-                read = load_text
+        linear = None
+        for reader in readers:
+            read = READERS[reader]
             times = best(lambda: read(small), lambda: read(large))
-            print(f"{reader:8} {what:8} {SMALL:10} {len(small) / 1e6:6.2f} {times[0]:8.4f} {8 * SMALL:11}"
-                  f" {len(large) / 1e6:6.2f} {times[1]:8.4f} {times[1] / times[0]:6.1f}x")
-    print("(a ratio about 8 is time that grows with the text; 64 would be its square)")
-
-
-def load_text(text: str):
-    """manifest_text.load without the file: the quick reading, and the exact
-    one where it doubts."""
-    with manifest_text._no_cycle_search():
-        try:
-            return manifest_text._quick(text)
-        except manifest_text._Doubt:
-            return manifest_text.plain(manifest_text.exact(text, "bench"))
+            ratio = times[1] / times[0]
+            linear = linear or ratio
+            print(f"{reader:10} {what:8} {SMALL:10} {len(small) / 1e6:5.2f} {times[0]:7.3f} {8 * SMALL:11}"
+                  f" {len(large) / 1e6:5.2f} {times[1]:7.3f} {ratio:5.1f}x {ratio / linear:12.2f}x")
+    print("(ratio: the time of 8 times the text over the time of the text, 8 where it grows with the text;\n"
+          " against json: that over json.loads's ratio, about 1; a reader that grew with the square would show 8)")
 
 
 def against_json(files: list) -> None:
@@ -103,18 +112,18 @@ def against_json(files: list) -> None:
 
     ours, theirs = best(check, json_load, runs=2 * RUNS)
     print()
-    print(f"{'every manifest in assets/':28} {'files':>6} {'MB':>6} {'s':>8}")
-    print(f"{'manifest_format.py --check':28} {len(files):6} {size / 1e6:6.2f} {ours:8.4f}")
-    print(f"{'json.load':28} {len(files):6} {size / 1e6:6.2f} {theirs:8.4f}")
+    print(f"{'every manifest in assets/':28} {'files':>6} {'MB':>5} {'s':>7}")
+    print(f"{'manifest_format.py --check':28} {len(files):6} {size / 1e6:5.2f} {ours:7.3f}")
+    print(f"{'json.load':28} {len(files):6} {size / 1e6:5.2f} {theirs:7.3f}")
     print(f"ratio {ours / theirs:.1f}x: the formatter's check against json.load")
 
 
 def run(argv: list) -> int:
     manifest_format.CommandLine(prog=PROG, description=" ".join(__doc__.split("\n\n")[0].split()),
-                                epilog="Takes no options; runs for about ten seconds.").parse_args(argv)
+                                epilog="Takes no options; runs for about half a minute.").parse_args(argv)
     manifest_format.print_any_path()
     try:
-        # every manifest read (and in the language) before anything is printed
+        # every manifest read (and in the language) before a figure is printed
         files = manifest_format.manifest_files()
         for path in files:
             manifest_format.format_text(manifest_text.read(path), path)

@@ -207,6 +207,24 @@ class QuickReading(unittest.TestCase):
                 manifest_text._quick_scalars(manifest_text.read(path))
 
 
+class BenchTexts(unittest.TestCase):
+    """The texts tools/bench_manifest_reader.py times are manifests each of
+    its readers takes, and reads as json.loads does, so that its figures
+    are of reading, never of refusing."""
+
+    def test_every_reader_takes_every_text(self):
+        import bench_manifest_reader as bench
+        for what, between, name, readers in bench.TEXTS:
+            text = bench.manifest(50, between, name)
+            for reader in readers:
+                with self.subTest(what, reader=reader):
+                    value = bench.READERS[reader](text)
+                    if reader in ("exact", "parse"):   # scalars with their text
+                        value = manifest_text.plain(value)
+                    self.assertEqual(value, json.loads(text))
+                    self.assertEqual(len(value["items"]), 50)
+
+
 def first_difference(a, b, where: str = "") -> str:
     """Where two values of as_written first differ, and how."""
     if type(a) is type(b) is list or type(a) is type(b) is tuple:
