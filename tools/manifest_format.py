@@ -217,7 +217,6 @@ def print_any_path() -> None:
 
 
 def run(args) -> int:
-    print_any_path()
     try:
         files = args.files or manifest_files()
     except ManifestError as e:
@@ -280,7 +279,10 @@ def main(argv: list) -> int:
     stop ends the run between files, or once the file being written is
     whole, with 128 + the signal's number; memory that cannot be had is one
     line; lost standard output fails the run."""
-    return run_tool(PROG, lambda: run(command_line().parse_args(argv)), ())
+    def command():
+        print_any_path()
+        return run(command_line().parse_args(argv))
+    return run_tool(PROG, command, ())
 
 
 if __name__ == "__main__":

@@ -86,15 +86,25 @@ def big_manifest(d: str) -> str:
 for sig in STOPS:
     @row("manifest_format.py", "stop", signal.Signals(sig).name)
     def _(d, sig=sig):
-        path = big_manifest(d)
-        with open(path, "rb") as f:
+        # a dozen manifests, formatted one after the other: stopped once the first is written
+        names = [f"m{i:02}.json" for i in range(12)]
+        with open(big_manifest(d), "rb") as f:
             before = f.read()
-        stopped(FORMAT + ["big.json"], sig, cwd=d, ready=lambda: time.sleep(0.5) or True)
-        with open(path, "rb") as f:
-            after = f.read()
-        expect(after == before or after.startswith(b'{\n  "pictures"'), "the manifest was left half-written")
+        for name in names:
+            with open(os.path.join(d, name), "wb") as f:
+                f.write(before)
+        os.unlink(os.path.join(d, "big.json"))
+        first = os.path.join(d, names[0])
+        inode = os.stat(first).st_ino
+        stopped(FORMAT + names, sig, cwd=d, ready=lambda: os.stat(first).st_ino != inode)
+        after = []
+        for name in names:
+            with open(os.path.join(d, name), "rb") as f:
+                after.append(f.read())
+        expect(all(a == before or a.startswith(b'{\n  "pictures"') for a in after), "a manifest was left half-written")
+        expect(after[-1] == before, "every manifest was formatted: it did not stop")
         no_temporaries(d)
-        return f"{128 + sig}, no temporary file"
+        return f"{128 + sig}, every manifest whole, no temporary file"
 
 
 not_applicable("manifest_format.py", "missing value", "its one option, --check, takes no value")
