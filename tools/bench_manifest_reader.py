@@ -103,7 +103,7 @@ def against_json(files: list) -> None:
     def check():
         for path in files:
             text = manifest_text.read(path)
-            manifest_format.format_text(text, path) == text
+            manifest_format.format_text(text, path) == text   # what --check does with each file
 
     def json_load():
         for path in files:

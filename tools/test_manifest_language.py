@@ -197,7 +197,8 @@ class QuickReading(unittest.TestCase):
                                    '"\u2028", "\x7f", "", {"": []}], "nested": ' + nested(63) + "}")]
         for where, text in texts:
             with self.subTest(where):
-                quick, exact = as_written(manifest_text.parse(text, where)), as_written(manifest_text.exact(text, where))
+                quick = as_written(manifest_text.parse(text, where))
+                exact = as_written(manifest_text.exact(text, where))
                 # compared, not diffed: a diff of two whole manifests takes minutes
                 self.assertTrue(quick == exact, first_difference(quick, exact))
 
