@@ -11,12 +11,13 @@ formatter's, and `load`, the painting package's, which read a text plainly
 in the language through the json module and any other through `exact`.
 Each reads texts of N and of 8N small objects, with LF line ends, with CRLF,
 and with a \\u escape in every string (which `parse` hands to `exact`).
-json.loads reads the same texts first: its ratio is what this machine gives
-a reader whose time grows with the text, its caches and its load included,
-and "against json" is each reader's ratio over that one (about 1; a reader
-whose time grew with the square of the text would show 8). Each time is the
+json.loads reads the same texts first: its time grows with the text, so its
+ratio is what this machine gives such a reader, its caches, memory and load
+included (on a busy machine well over 8), and "against json" is each
+reader's ratio over that one: about 1 or less for a reader whose time grows
+with the text, 8 for one whose time grew with its square. Each time is the
 best of a few runs taken in turns, so that a busy machine tells less. Takes
-no options; runs for about half a minute.
+no options; runs for about a minute.
 """
 from __future__ import annotations
 
@@ -93,8 +94,9 @@ def growth() -> None:
             linear = linear or ratio
             print(f"{reader:10} {what:8} {SMALL:10} {len(small) / 1e6:5.2f} {times[0]:7.3f} {8 * SMALL:11}"
                   f" {len(large) / 1e6:5.2f} {times[1]:7.3f} {ratio:5.1f}x {ratio / linear:12.2f}x")
-    print("(ratio: the time of 8 times the text over the time of the text, 8 where it grows with the text;\n"
-          " against json: that over json.loads's ratio, about 1; a reader that grew with the square would show 8)")
+    print("(ratio: the time of 8 times the text over the time of the text: 8 where the time grows with the text\n"
+          " and nothing else weighs; against json: that over json.loads's ratio, about 1 or less where the time\n"
+          " grows with the text, 8 where it grows with its square)")
 
 
 def against_json(files: list) -> None:
@@ -120,7 +122,7 @@ def against_json(files: list) -> None:
 
 def run(argv: list) -> int:
     manifest_format.CommandLine(prog=PROG, description=" ".join(__doc__.split("\n\n")[0].split()),
-                                epilog="Takes no options; runs for about half a minute.").parse_args(argv)
+                                epilog="Takes no options; runs for about a minute.").parse_args(argv)
     manifest_format.print_any_path()
     try:
         # every manifest read (and in the language) before a figure is printed

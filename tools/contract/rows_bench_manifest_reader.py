@@ -24,7 +24,7 @@ def _(d):
 def _(d):
     r = run(BENCH_READER + ["--help"], cwd=d)
     expect(r.code == 0 and r.err == "" and r.out.startswith(f"usage: {TOOL}"), "no usage on standard output", r)
-    expect(" ".join(r.out.split()).endswith("Takes no options; runs for about half a minute."),
+    expect(" ".join(r.out.split()).endswith("Takes no options; runs for about a minute."),
            "the help does not end whole", r)
     return "0, usage on stdout"
 
