@@ -199,7 +199,9 @@ class Files(unittest.TestCase):
 class Limits(unittest.TestCase):
     """What the formatter writes the language must take: a manifest whose
     layout would hold more than 16 MiB is refused, in either mode, in one
-    line, and left as it is; the files after it are formatted."""
+    line, and left as it is; the files after it are formatted. (A layout
+    many times its text, items far indented, is a row of the contract's
+    table: tools/contract/rows_formatter.py.)"""
 
     def test_a_layout_over_16_mib_is_refused(self):
         limit = mf.LARGEST
@@ -211,11 +213,6 @@ class Limits(unittest.TestCase):
             pad = "x" * (size - len(layout % ""))
             return '{"pictures":[],"pad":"%s"}' % pad, layout % pad
 
-        def deep(items):
-            """Many short items, each on a line of its own far indented:
-            the layout many times the text."""
-            return '{"pictures": [], "x": ' + "[" * 30 + ",".join(["[1]"] * items) + "]" * 30 + "}"
-
         at_the_limit, its_layout = padded(limit)
         over, _ = padded(limit + 1)
         self.assertLess(len(over), limit)
@@ -224,7 +221,6 @@ class Limits(unittest.TestCase):
             ("a layout of 16 MiB exactly", at_the_limit, [], its_layout, None),
             ("a layout one byte over", over, [], None, f"{limit + 1} bytes"),
             ("a layout one byte over, checked", over, ["--check"], None, f"{limit + 1} bytes"),
-            ("a layout many times the text", deep(270000), [], None, "bytes, more than the 16777216"),
         ]
         for what, text, mode, layout, says in cases:
             with self.subTest(what), tempfile.TemporaryDirectory() as d:
