@@ -35,6 +35,7 @@ test: test-host test-sanitize
 
 bench: build
 	$(BUILD)/elfshore-bench
+	$(PYTHON) tools/bench_manifest_reader.py
 
 # The two benches below keep what they print in $(DOCS); tools/keep-output.sh
 # replaces the kept file only once the bench succeeded and its output is

@@ -21,15 +21,23 @@ line and column, and left as it is: both read one language
 which refuses a key given twice in one object, NaN, Infinity and -Infinity,
 a number too large for a double, a control character or a lone surrogate
 in a string, an unknown escape, bytes that are not UTF-8, a byte-order mark,
-anything after the value (a NUL too), arrays and objects nested more than
-64 deep, and more than 16 MiB. A manifest that is no regular file (a
+anything after the value (a NUL too), an integer outside
+-9223372036854775808..18446744073709551615, arrays and objects nested more
+than 64 deep, and more than 16 MiB. A manifest that is no regular file (a
 folder, a FIFO, a device, a link to nothing) is refused without waiting on
 it, and a family folder in assets/ that is a link to nothing is refused
-rather than passed over.
+rather than passed over. Nor does it write what the language refuses: a
+manifest that in the layout would hold more than 16 MiB (the layout adds
+white space) is refused and left as it is.
+
+Every path it prints is printed whatever its bytes: a name that is not
+UTF-8 as its own bytes, a character the output's encoding cannot hold as a
+backslash escape.
 """
 from __future__ import annotations
 
 import argparse
+import codecs
 import json
 import os
 import signal
@@ -37,7 +45,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from art.kit import manifest_text  # noqa: E402
-from art.kit.manifest_text import ManifestError, Scalar, parse, read  # noqa: E402,F401
+from art.kit.manifest_text import LARGEST, ManifestError, Scalar, parse, read  # noqa: E402,F401
 from art.kit.write_file import STOPS, write_whole  # noqa: E402
 from art.messages import run_tool  # noqa: E402
 
@@ -56,6 +64,46 @@ def compact(value) -> str:
     return "[" + ", ".join(compact(v) for v in value) + "]"
 
 
+def compact_within(value, room: int):
+    """compact(value) when it is at most `room` characters long, else None;
+    given up as soon as it is longer, so that deciding whether a value fits
+    on its line costs no more than the line."""
+    kind = type(value)
+    if kind is Scalar:
+        return value.text if len(value.text) <= room else None
+    if room < 2:
+        return None
+    left = room   # less the brackets, plus the ", " the first item goes without
+    parts = []
+    if kind is dict:
+        for k, v in value.items():
+            left -= len(k.text) + 4   # ", " and ": "
+            if type(v) is Scalar:
+                text = v.text
+            else:
+                text = compact_within(v, left)
+                if text is None:
+                    return None
+            left -= len(text)
+            if left < 0:
+                return None
+            parts.append(k.text + ": " + text)
+        return "{" + ", ".join(parts) + "}"
+    for v in value:
+        left -= 2
+        if type(v) is Scalar:
+            text = v.text
+        else:
+            text = compact_within(v, left)
+            if text is None:
+                return None
+        left -= len(text)
+        if left < 0:
+            return None
+        parts.append(text)
+    return "[" + ", ".join(parts) + "]"
+
+
 def wraps(v) -> bool:
     """Items a long list runs on from line to line: numbers and colours.
     Other strings (the rows of a grid, notes) take a line each."""
@@ -69,21 +117,31 @@ def wraps(v) -> bool:
 def lines(value, indent: str, lead: str, tail: str) -> list:
     """`value` written after `lead` (its key, or nothing) at `indent`, with
     `tail` (a comma, or nothing) after it."""
-    one = indent + lead + compact(value) + tail
-    if len(one) <= WIDTH or isinstance(value, Scalar) or not value:
-        return [one]
+    out = []
+    _lay_out(value, indent, lead, tail, out)
+    return out
+
+
+def _lay_out(value, indent: str, lead: str, tail: str, out: list) -> None:
+    """`lines`, added to `out`."""
+    one = compact_within(value, WIDTH - len(indent) - len(lead) - len(tail))
+    if one is not None or isinstance(value, Scalar) or not value:
+        out.append(indent + lead + (compact(value) if one is None else one) + tail)
+        return
     inner = indent + INDENT
     if isinstance(value, dict):
-        out = [indent + lead + "{"]
-        keys = list(value)
-        for i, k in enumerate(keys):
-            out += lines(value[k], inner, k.text + ": ", "," if i + 1 < len(keys) else "")
-        return out + [indent + "}" + tail]
-    out = [indent + lead + "["]
+        out.append(indent + lead + "{")
+        last = len(value) - 1
+        for i, (k, v) in enumerate(value.items()):
+            _lay_out(v, inner, k.text + ": ", "," if i < last else "", out)
+        out.append(indent + "}" + tail)
+        return
+    out.append(indent + lead + "[")
+    last = len(value) - 1
     if all(wraps(v) for v in value):
         row = ""
         for i, v in enumerate(value):
-            item = compact(v) + ("," if i + 1 < len(value) else "")
+            item = v.text + ("," if i < last else "")
             if row and len(inner) + len(row) + 1 + len(item) > WIDTH:
                 out.append(inner + row)
                 row = item
@@ -92,13 +150,20 @@ def lines(value, indent: str, lead: str, tail: str) -> list:
         out.append(inner + row)
     else:
         for i, v in enumerate(value):
-            out += lines(v, inner, "", "," if i + 1 < len(value) else "")
-    return out + [indent + "]" + tail]
+            _lay_out(v, inner, "", "," if i < last else "", out)
+    out.append(indent + "]" + tail)
 
 
 def format_text(text: str, where: str = "<text>") -> str:
-    """The manifest `text` in the layout; ManifestError if it is refused."""
-    return "\n".join(lines(parse(text, where), "", "", "")) + "\n"
+    """The manifest `text` in the layout; ManifestError if it is refused,
+    or if the text in the layout would be: the layout changes only white
+    space, so that can only be for its size."""
+    out = "\n".join(lines(parse(text, where), "", "", "")) + "\n"
+    size = len(out) if out.isascii() else len(out.encode("utf-8"))
+    if size > LARGEST:
+        raise ManifestError(f"{where}: in the layout it would hold {size} bytes, more than the {LARGEST} a manifest "
+                            "may hold; left as it is")
+    return out
 
 
 def format_manifest(data) -> str:
@@ -122,6 +187,33 @@ def write(path: str, text: str) -> None:
         raise ManifestError(f"{path}: cannot write: {e.strerror or e}") from None
     finally:
         signal.pthread_sigmask(signal.SIG_UNBLOCK, STOPS)
+
+
+def _bytes_as_they_are(e: UnicodeError):
+    """An encoding error handler: a name's bytes that are not UTF-8 (which
+    Python holds as surrogate escapes) written as they are, anything else
+    the encoding cannot hold as a backslash escape."""
+    if isinstance(e, UnicodeEncodeError):
+        try:
+            return codecs.lookup_error("surrogateescape")(e)
+        except UnicodeError:
+            pass
+    return codecs.backslashreplace_errors(e)
+
+
+codecs.register_error("manifest_format.bytes_as_they_are", _bytes_as_they_are)
+
+
+def print_any_path() -> None:
+    """Makes standard output and error print any path: on a UTF-8 stream a
+    name that is not UTF-8 as its own bytes, on any other (ASCII, under
+    PYTHONIOENCODING=ascii) what it cannot hold as backslash escapes."""
+    for stream in (sys.stdout, sys.stderr):
+        try:
+            utf8 = codecs.lookup(stream.encoding).name == "utf-8"
+            stream.reconfigure(errors="manifest_format.bytes_as_they_are" if utf8 else "backslashreplace")
+        except (AttributeError, LookupError, TypeError, OSError):
+            pass   # a stream that is no text file (closed when the tool started): nothing is printed on it
 
 
 def run(args) -> int:
@@ -152,16 +244,45 @@ def run(args) -> int:
     return 1 if unformatted or failed else 0
 
 
+class CommandLine(argparse.ArgumentParser):
+    """argparse, refusing a command line in one line (status 2)."""
+
+    def error(self, message):
+        self.exit(2, f"{self.prog}: {message} (see {self.prog} --help)\n")
+
+
+class Once(argparse.Action):
+    """A flag that may be given once: given twice, the command line is refused."""
+
+    def __init__(self, option_strings, dest, **kwargs):
+        super().__init__(option_strings, dest, nargs=0, default=False, **kwargs)
+
+    def __call__(self, parser, namespace, values, option_string=None):
+        if getattr(namespace, self.dest):
+            parser.error(f"{option_string} is given twice")
+        setattr(namespace, self.dest, True)
+
+
+def command_line() -> CommandLine:
+    ap = CommandLine(prog=PROG, description=" ".join(__doc__.split("\n\n")[0].split()),
+                     epilog="Exit status: 0 when every manifest is in the layout (or was written in it); 1 when one "
+                            "is refused, cannot be read or written, or, with --check, is not in the layout; 2 for a "
+                            "command line refused.")
+    ap.add_argument("files", nargs="*", metavar="FILE", help="manifests (default: every assets/*/manifest.json)")
+    ap.add_argument("--check", action=Once, help="change nothing; name each file not in the layout")
+    return ap
+
+
 def main(argv: list) -> int:
     """The command line, run as the painting package's tools run (its
     messages.run_tool): a closed standard stream held on a stand-in first; a
     stop ends the run between files, or once the file being written is
     whole, with 128 + the signal's number; memory that cannot be had is one
     line; lost standard output fails the run."""
-    ap = argparse.ArgumentParser(prog=PROG, description=__doc__.split("\n")[0])
-    ap.add_argument("files", nargs="*", help="manifests (default: every assets/*/manifest.json)")
-    ap.add_argument("--check", action="store_true", help="change nothing; name each file not in the layout")
-    return run_tool(PROG, lambda: run(ap.parse_args(argv)), ())
+    def command():
+        print_any_path()
+        return run(command_line().parse_args(argv))
+    return run_tool(PROG, command, ())
 
 
 if __name__ == "__main__":

@@ -92,8 +92,8 @@ class KeepsText(unittest.TestCase):
 
         cases = [
             ("numbers as written",
-             '{ "n" :[1e2,1E+2, 0.10,-0, -0.0,1E-5,\n 100000000000000000000000, 1e-400]}',
-             '{"n": [1e2, 1E+2, 0.10, -0, -0.0, 1E-5, 100000000000000000000000, 1e-400]}\n'),
+             '{ "n" :[1e2,1E+2, 0.10,-0, -0.0,1E-5,\n 1E23, 1e-400, 18446744073709551615,-9223372036854775808]}',
+             '{"n": [1e2, 1E+2, 0.10, -0, -0.0, 1E-5, 1E23, 1e-400, 18446744073709551615, -9223372036854775808]}\n'),
             ("strings with their escapes",
              '["\\u00e9", "\u00e9", "\\/", "\\ud83d\\ude00", "a\\tb", "\\"q\\"", "\\u0000"]',
              '["\\u00e9", "\u00e9", "\\/", "\\ud83d\\ude00", "a\\tb", "\\"q\\"", "\\u0000"]\n'),
@@ -194,6 +194,132 @@ class Files(unittest.TestCase):
             for name, text in neighbours.items():
                 with open(os.path.join(d, name)) as f:
                     self.assertEqual(f.read(), text)
+
+
+class Limits(unittest.TestCase):
+    """What the formatter writes the language must take: a manifest whose
+    layout would hold more than 16 MiB is refused, in either mode, in one
+    line, and left as it is; the files after it are formatted. (A layout
+    many times its text, items far indented, is a row of the contract's
+    table: tools/contract/rows_formatter.py.)"""
+
+    def test_a_layout_over_16_mib_is_refused(self):
+        limit = mf.LARGEST
+
+        def padded(size):
+            """(a compact manifest, its layout of `size` bytes): a string
+            long enough to stay on its line, padded to make the size."""
+            layout = '{\n  "pictures": [],\n  "pad": "%s"\n}\n'
+            pad = "x" * (size - len(layout % ""))
+            return '{"pictures":[],"pad":"%s"}' % pad, layout % pad
+
+        at_the_limit, its_layout = padded(limit)
+        over, _ = padded(limit + 1)
+        self.assertLess(len(over), limit)
+        cases = [
+            # what, text, mode, the layout it writes (None: refused, with what the line says after the path)
+            ("a layout of 16 MiB exactly", at_the_limit, [], its_layout, None),
+            ("a layout one byte over", over, [], None, f"{limit + 1} bytes"),
+            ("a layout one byte over, checked", over, ["--check"], None, f"{limit + 1} bytes"),
+        ]
+        for what, text, mode, layout, says in cases:
+            with self.subTest(what), tempfile.TemporaryDirectory() as d:
+                path, after = os.path.join(d, "big.json"), os.path.join(d, "after.json")
+                for name, content in ((path, text), (after, '{"a":[1,2]}')):
+                    with open(name, "w") as f:
+                        f.write(content)
+                run = run_formatter(*mode, path, after)
+                with open(path) as f:
+                    left = f.read()
+                if layout is not None:
+                    self.assertEqual((run.returncode, run.stderr), (0, ""))
+                    self.assertEqual(left, layout)
+                    continue
+                self.assertEqual(run.returncode, 1)
+                self.assertEqual(run.stderr.count("\n"), 1 + bool(mode), run.stderr)   # --check names after.json
+                line = run.stderr.splitlines()[0]
+                self.assertTrue(line.startswith(f"{path}: in the layout it would hold "), line)
+                self.assertIn(says, line)
+                self.assertTrue(line.endswith("more than the 16777216 a manifest may hold; left as it is"), line)
+                self.assertEqual(left, text)
+                self.assertEqual(sorted(os.listdir(d)), ["after.json", "big.json"])
+                if not mode:
+                    with open(after) as f:
+                        self.assertEqual(f.read(), '{"a": [1, 2]}\n', "the file after the refused one")
+
+
+class CommandLine(unittest.TestCase):
+    def test_a_command_line_refused_is_one_line(self):
+        cases = [
+            # arguments (the file is unformatted), what the line says
+            (["--bogus"], "manifest_format.py: unrecognized arguments: --bogus (see manifest_format.py --help)"),
+            (["--check", "--check"], "manifest_format.py: --check is given twice (see manifest_format.py --help)"),
+            (["-x"], "manifest_format.py: unrecognized arguments: -x (see manifest_format.py --help)"),
+        ]
+        for args, says in cases:
+            with self.subTest(args), tempfile.TemporaryDirectory() as d:
+                path = os.path.join(d, "manifest.json")
+                with open(path, "w") as f:
+                    f.write('{"a":[1,2]}')
+                run = run_formatter(*args, path)
+                self.assertEqual((run.returncode, run.stdout, run.stderr), (2, "", says + "\n"))
+                with open(path) as f:
+                    self.assertEqual(f.read(), '{"a":[1,2]}')
+
+    def test_help_is_whole(self):
+        run = run_formatter("--help")
+        self.assertEqual((run.returncode, run.stderr), (0, ""))
+        self.assertTrue(run.stdout.startswith("usage: manifest_format.py [-h] [--check] [FILE ...]\n"), run.stdout)
+        text = " ".join(run.stdout.split())
+        self.assertIn("Writes the picture manifests (assets/<family>/manifest.json) in the one layout they are kept "
+                      "in, so that a changed figure shows as a changed line.", text)
+        self.assertIn("--check change nothing; name each file not in the layout", text)
+        self.assertIn("2 for a command line refused.", text)
+
+
+class AnyPath(unittest.TestCase):
+    """Every path it prints prints, whatever its bytes and whatever the
+    output's encoding: a name that is not UTF-8 as its own bytes on UTF-8
+    output, what ASCII output cannot hold as backslash escapes; the run's
+    status is what it would be with any other name."""
+
+    def test_names_print_under_any_encoding(self):
+        utf8, ascii_ = {"PYTHONIOENCODING": "utf-8"}, {"PYTHONIOENCODING": "ascii"}
+        locale_c = {"LC_ALL": "C", "PYTHONIOENCODING": ""}
+        cases = [
+            # name (bytes), environment, how it is printed (bytes)
+            (b"m\xff.json", utf8, b"m\xff.json"),
+            (b"m\xff.json", locale_c, b"m\xff.json"),
+            (b"m\xff.json", ascii_, b"m\\udcff.json"),
+            ("\u00e9t\u00e9.json".encode(), utf8, "\u00e9t\u00e9.json".encode()),
+            ("\u00e9t\u00e9.json".encode(), locale_c, "\u00e9t\u00e9.json".encode()),
+            ("\u00e9t\u00e9.json".encode(), ascii_, b"\\xe9t\\xe9.json"),
+        ]
+        texts = [
+            # mode, the file's text, status, which stream names it, what is said after the name
+            ([], b'{"a":[1,2]}', 0, "out", b""),
+            (["--check"], b'{"a":[1,2]}', 1, "err", b": not in the manifest layout"),
+            ([], b'{"a":[1,', 1, "err", b":1:9: not JSON: the text ends where a value should be"),
+        ]
+        for name, env, shown in cases:
+            for mode, text, status, stream, says in texts:
+                with self.subTest(name=name, env=env, mode=mode, text=text), tempfile.TemporaryDirectory() as d:
+                    path = os.path.join(os.fsencode(d), name)
+                    with open(path, "wb") as f:
+                        f.write(text)
+                    run = subprocess.run([sys.executable, SCRIPT, *mode, path], capture_output=True, timeout=60,
+                                         env={**os.environ, **env})
+                    self.assertEqual(run.returncode, status, run.stderr)
+                    self.assertNotIn(b"Traceback", run.stderr)
+                    out, err = (run.stdout, run.stderr) if stream == "out" else (run.stderr, run.stdout)
+                    self.assertEqual(err, b"")
+                    if stream == "out":
+                        self.assertEqual(out, b"formatted " + os.fsencode(d) + b"/" + shown + b"\n")
+                        with open(path, "rb") as f:
+                            self.assertEqual(f.read(), b'{"a": [1, 2]}\n')
+                    else:
+                        self.assertEqual(out.count(b"\n"), 1, out)
+                        self.assertTrue(out.startswith(os.fsencode(d) + b"/" + shown + says), out)
 
 
 class Stops(unittest.TestCase):

@@ -175,6 +175,73 @@ class PaintingReader(unittest.TestCase):
                          f"{self.manifest}: more than {limit} bytes, more than a manifest may hold")
 
 
+def as_written(value):
+    """A parsed manifest as nested lists, for comparing two: each object its
+    (key, value) pairs in order, each scalar its text, value and type."""
+    if isinstance(value, manifest_text.Scalar):
+        return ("scalar", value.text, value.value, type(value.value).__name__)
+    if isinstance(value, dict):
+        return ("object", [(as_written(k), as_written(v)) for k, v in value.items()])
+    return ("array", [as_written(v) for v in value])
+
+
+class QuickReading(unittest.TestCase):
+    """A text plainly in the language is read through the json module; what
+    that gives is what the exact reading gives, to the text, value and type
+    of every scalar and the order of every key."""
+
+    def test_gives_what_the_exact_reading_gives(self):
+        texts = [(p, read_bytes(p).decode("utf-8")) for p in accepted() + paths_of_the_assets()]
+        texts += [(f"a scalar: {t}", t) for t in ('"a"', "1", "-0", "1.50", "true", "false", "null", "[]", "{}")]
+        texts += [("at the edges", '{"pictures": [], "n": [18446744073709551615, -9223372036854775808, 1E23, '
+                                   '"\u2028", "\x7f", "", {"": []}], "nested": ' + nested(63) + "}")]
+        for where, text in texts:
+            with self.subTest(where):
+                quick = as_written(manifest_text.parse(text, where))
+                exact = as_written(manifest_text.exact(text, where))
+                # compared, not diffed: a diff of two whole manifests takes minutes
+                self.assertTrue(quick == exact, first_difference(quick, exact))
+
+    def test_reads_every_committed_manifest_without_doubt(self):
+        for path in paths_of_the_assets():
+            with self.subTest(path):
+                manifest_text._quick_scalars(manifest_text.read(path))
+
+
+class BenchTexts(unittest.TestCase):
+    """The texts tools/bench_manifest_reader.py times are manifests each of
+    its readers takes, and reads as json.loads does, so that its figures
+    are of reading, never of refusing."""
+
+    def test_every_reader_takes_every_text(self):
+        import bench_manifest_reader as bench
+        for what, between, name, readers in bench.TEXTS:
+            text = bench.manifest(50, between, name)
+            for reader in readers:
+                with self.subTest(what, reader=reader):
+                    value = bench.READERS[reader](text)
+                    if reader in ("exact", "parse"):   # scalars with their text
+                        value = manifest_text.plain(value)
+                    self.assertEqual(value, json.loads(text))
+                    self.assertEqual(len(value["items"]), 50)
+
+
+def first_difference(a, b, where: str = "") -> str:
+    """Where two values of as_written first differ, and how."""
+    if type(a) is type(b) is list or type(a) is type(b) is tuple:
+        if a[:1] == b[:1] or type(a) is list:
+            for i, (x, y) in enumerate(zip(a, b)):
+                if x != y:
+                    return first_difference(x, y, f"{where}[{i}]")
+            if len(a) != len(b):
+                return f"at {where or 'the top'}: {len(a)} items, and {len(b)}"
+    return f"at {where or 'the top'}: {str(a)[:200]}, and {str(b)[:200]}"
+
+
+def paths_of_the_assets() -> list:
+    return manifest_text.manifest_files(os.path.join(ROOT, "assets"))
+
+
 class NoManifest(unittest.TestCase):
     """What is no manifest, where a manifest or a family folder is expected,
     met by each tool in a copy of the checkout: one line naming it, exit 1,

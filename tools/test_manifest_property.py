@@ -1,11 +1,12 @@
 """The formatter on texts Hypothesis makes, mostly JSON with mutations that
 reach each refusal of the manifests' language (a key twice, nesting near the
-limit, numbers too large, bad escapes and control characters, a byte-order
-mark, bytes that are not UTF-8, more after the value, a byte dropped or
-added): every text it formats comes out as the same value with every
-scalar's text as written; every text it refuses, the converter (PICCONV,
-which CMake passes) refuses too, in the same words, and a manifest it
-formats the converter takes. Seeded and bounded, so it runs alike each time
+limit, numbers too large for a double, integers outside 64 bits, bad escapes
+and control characters, a byte-order mark, bytes that are not UTF-8, more
+after the value, a byte dropped or added): every text it formats comes out
+as the same value with every scalar's text as written, and is read alike by
+the quick reading and the exact one; every text it refuses, the converter
+(PICCONV, which CMake passes) refuses too, in the same words, and a manifest
+it formats the converter takes. Seeded and bounded, so it runs alike each time
 in a few seconds. Run by CTest as Manifests.Property."""
 import concurrent.futures
 import json
@@ -18,6 +19,8 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import manifest_format as mf  # noqa: E402
+from art.kit import manifest_text  # noqa: E402
+from test_manifest_language import as_written  # noqa: E402
 
 try:
     from hypothesis import HealthCheck, configuration, given, settings, strategies as st
@@ -38,6 +41,7 @@ if st:
     SCALAR = st.one_of(
         st.sampled_from(["0", "-0", "1.50", "0.10", "1E5", "1e-5", "-0.0", "1E+2", "2.5e+0", "100000000000000000000000",
                          "1e-400", "18446744073709551616", "-9223372036854775809", "1.7976931348623157e308",
+                         "18446744073709551615", "-9223372036854775808", "18446744073709551616.0", "1E19",
                          "true", "false", "null", '""', '"\\u00e9"', '"\u00e9"', '"\\/"', '"\\ud83d\\ude00"',
                          '"\\uD83D\\uDE00"', '"a\\tb"', '"\\"q\\""', '"\\u0000"', '"\\\\"', '"\ufeff"', '"\U0001F600"',
                          '"\u2028"', '"\x7f"']),
@@ -48,7 +52,8 @@ if st:
         st.sampled_from(["01", "1.", "-", ".5", "+1", "'a'", "tru", "nul", "[", "}", '"open']),
     )
     # scalars that are refused wherever they stand
-    BAD = st.sampled_from(["NaN", "Infinity", "-Infinity", "1e400", "-1E999", "9" * 320, '"\\ud800"', '"\\udc00x"',
+    BAD = st.sampled_from(["NaN", "Infinity", "-Infinity", "1e400", "-1E999", "9" * 320, "18446744073709551616",
+                           "-9223372036854775809", '"\\ud800"', '"\\udc00x"',
                            '"\\ud800\\u0041"', '"\\x"', '"\\u12G4"', '"a\tb"', '"\x01"', '"\\\n"'])
     KEY = st.one_of(st.sampled_from(['"a"', '"b"', '"\\u0061"', '"pictures"', '""']),
                     st.text(max_size=4).map(json.dumps))
@@ -147,6 +152,8 @@ class FormatterProperty(unittest.TestCase):
             self.assertEqual(without_white(out), without_white(text), "a scalar's text or the order changed")
             self.assertEqual(json.loads(out, object_pairs_hook=list), json.loads(text, object_pairs_hook=list))
             self.assertEqual(mf.format_text(out, path), out)
+            # the quick reading (through the json module) gives what the exact one gives
+            self.assertTrue(as_written(mf.parse(text, path)) == as_written(manifest_text.exact(text, path)))
             value = json.loads(out)
             if isinstance(value, dict) and value.get("pictures") == []:
                 formatted.append(data)
@@ -155,7 +162,7 @@ class FormatterProperty(unittest.TestCase):
         # enough of each kind for the property to mean something
         self.assertGreater(len(refused), EXAMPLES // 5)
         self.assertGreater(len(formatted), EXAMPLES // 5)
-        for why in ("given twice", "nested more than", "too large", "not UTF-8", "byte-order mark",
+        for why in ("given twice", "nested more than", "too large", "is outside", "not UTF-8", "byte-order mark",
                     "more after the value", "surrogate", "escape", "control character", "is no JSON value"):
             self.assertTrue(any(why in says for _, says in refused), f"no text was refused for {why}")
 

@@ -182,6 +182,20 @@ std::size_t string_start(const std::string& text, std::size_t last)
     return last;
 }
 
+// The integers a manifest may hold: those nlohmann-json reads as integers
+// (int64_t and uint64_t); it reads one outside them as a double, which
+// Python would read exactly.
+const char* const integer_range = "-9223372036854775808..18446744073709551615";
+
+// Whether the number `token` (its text) is written as an integer: no
+// fraction and no exponent.
+bool is_integer(const std::string& token) { return token.find_first_of(".eE") == std::string::npos; }
+
+std::string integer_refused(const std::string& token)
+{
+    return "the integer " + token + " is outside " + integer_range;
+}
+
 // The length in the text of a token as nlohmann-json shows it, a control
 // character shown as "<U+XXXX>".
 std::size_t raw_length(const std::string& token)
@@ -220,7 +234,17 @@ public:
     bool boolean(bool value) override { return put(value); }
     bool number_integer(number_integer_t value) override { return put(value); }
     bool number_unsigned(number_unsigned_t value) override { return put(value); }
-    bool number_float(number_float_t value, const string_t&) override { return put(value); }
+    bool number_float(number_float_t value, const string_t& token) override
+    {
+        // An integer too large (or small) for 64 bits. The parser has read
+        // the byte after the number, unless the text ended with it: that
+        // byte is no digit, as a number of two digits or more ends before one.
+        if (is_integer(token)) {
+            std::size_t end = taken > 0 && text[taken - 1] >= '0' && text[taken - 1] <= '9' ? taken : taken - 1;
+            refuse(end - token.size(), integer_refused(token));
+        }
+        return put(value);
+    }
     bool string(string_t& value) override { return put(std::move(value)); }
     bool binary(binary_t& value) override { return put(json::binary(value)); }
     bool start_object(std::size_t) override { return open(json::object()); }
@@ -245,7 +269,9 @@ public:
     {
         std::size_t last = read - 1;   // the byte the parser stopped at; text.size() at the end
         if (e.id == 406)   // a number that is infinite as a double
-            refuse(read - raw_length(token), "not JSON: the number " + token + " is too large for a double");
+            refuse(read - raw_length(token), is_integer(token) ? integer_refused(token)
+                                                               : "not JSON: the number " + token +
+                                                                     " is too large for a double");
         std::string what = e.what();
         std::size_t in = what.find("while parsing "), dash = what.find(" - ", in);
         std::string context = in == std::string::npos ? "value" : what.substr(in + 14, dash - in - 14);

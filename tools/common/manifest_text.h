@@ -20,7 +20,9 @@ constexpr std::size_t manifest_size_limit = 16u << 20;
 /// The manifest `text`, read from `path`, as JSON. Throws asset_error
 /// "path:line:column: why" (the column counted in characters) for bytes
 /// that are not UTF-8, a byte-order mark, a key given twice in one object,
-/// NaN or Infinity, a number too large for a double, a control character,
+/// NaN or Infinity, a number too large for a double, an integer outside
+/// -9223372036854775808..18446744073709551615 (what nlohmann-json reads as
+/// an integer; beyond it, as a double), a control character,
 /// lone surrogate or unknown escape in a string, anything after the value
 /// (a NUL too), nesting deeper than manifest_depth_limit, and whatever
 /// else is not JSON.

@@ -432,8 +432,8 @@ def copy_checkout(base: str) -> str:
 
 
 TOOL_ORDER = ["elfshore-headless", "elfshore-pictures", "picconv", "gbaheader", "elfshore-bench", "elfshore-rom-bench",
-              "python3 -m art", "manifest_format.py", "play.sh", "keep-output.sh", "build-bench.sh",
-              "install-deps.sh", "fuzz/run.sh"]
+              "python3 -m art", "manifest_format.py", "bench_manifest_reader.py", "play.sh", "keep-output.sh",
+              "build-bench.sh", "install-deps.sh", "fuzz/run.sh"]
 
 
 # ---- running the table ------------------------------------------------------------------

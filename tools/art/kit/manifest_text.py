@@ -5,7 +5,10 @@ column:
 
 - bytes that are not UTF-8, and a byte-order mark;
 - a key given twice in one object (also when written with other escapes);
-- NaN, Infinity and -Infinity, and a number too large for a double;
+- NaN, Infinity and -Infinity, a number too large for a double, and an
+  integer (a number without fraction or exponent) outside INTEGERS, the
+  range of a 64-bit integer, signed or not; the converter's JSON library
+  would read one outside it as a double, Python exactly;
 - a control character (below U+0020) in a string, a lone surrogate
   (\\ud800 not followed by \\udc00..\\udfff, or \\udc00 alone), an
   unknown escape, a \\u without four hex digits;
@@ -17,12 +20,17 @@ column:
 
 `parse` keeps each scalar's text as written (escapes, number spellings), for
 the formatter (tools/manifest_format.py); `load` gives plain Python values,
-as json.load would, for the painting package. It imports nothing but the
-standard library, so that tools outside the package can read through it.
+as json.load would, for the painting package. Both read a text that is
+plainly in the language through the json module, many times quicker, and
+judge anything else in `exact`, which names the first fault; every step is
+linear in the text. It imports nothing but the standard library, so that
+tools outside the package can read through it.
 """
 from __future__ import annotations
 
+import contextlib
 import errno
+import gc
 import json
 import json.decoder
 import math
@@ -35,6 +43,8 @@ from typing import NamedTuple
 # needs about ten), and the most bytes it may hold; the converter's limits.
 DEPTH = 64
 LARGEST = 16 << 20
+# The integers a manifest may hold: those the converter reads as integers.
+INTEGERS = range(-(1 << 63), 1 << 64)
 
 
 class ManifestError(ValueError):
@@ -71,8 +81,12 @@ def lone_surrogate(text: str, start: int, end: int):
     there is none. A high surrogate followed by a broken \\u escape is the
     broken escape's fault, not its own."""
     at = start + 1
+    # Searched no further than the last escape that may start before `end`
+    # (six characters: \\u and four digits): a string's escapes, never the
+    # rest of the text, so that reading a manifest stays linear.
+    stop = min(len(text), end + 5)
     while True:
-        m = ESCAPE.search(text, at)
+        m = ESCAPE.search(text, at, stop)
         if not m or m.start() >= end:
             return None
         at = m.end() if m.group(1) else m.end() + 1
@@ -90,9 +104,46 @@ def lone_surrogate(text: str, start: int, end: int):
             return f"\\u{unit:04x}"
 
 
+def integer_fault(number: str):
+    """Why the integer `number` (its text) is refused; None when it is not."""
+    digits = len(number) - number.startswith("-")
+    if digits <= 18 or (digits <= 20 and int(number) in INTEGERS):
+        return None
+    return f"the integer {number} is outside {INTEGERS.start}..{INTEGERS.stop - 1}"
+
+
+@contextlib.contextmanager
+def _no_cycle_search():
+    """Within: Python's search for reference cycles is off. A reading makes
+    a value of many objects and no cycle, and the search, which would go
+    over all of them again and again as they are made, makes the time of a
+    large one grow faster than the text."""
+    was = gc.isenabled()
+    gc.disable()
+    try:
+        yield
+    finally:
+        if was:
+            gc.enable()
+
+
 def parse(text: str, where: str):
     """The manifest's value, each scalar with its text. Raises ManifestError
     ("where:line:column: why") for anything outside the language."""
+    with _no_cycle_search():
+        try:
+            return _quick_scalars(text)
+        except _Doubt:
+            return exact(text, where)
+
+
+def exact(text: str, where: str):
+    """`parse`, reading every character itself: the first fault named."""
+    with _no_cycle_search():
+        return _exact(text, where)
+
+
+def _exact(text: str, where: str):
     def fail(at: int, why: str):
         raise ManifestError(f"{where}:{position(text, at)}: not JSON: {why}")
 
@@ -132,10 +183,15 @@ def parse(text: str, where: str):
         # "1." and "1e" are numbers begun and not finished, as "-" is
         if (rest == "." and not m.group(1) and not m.group(2)) or (rest in ("e", "E") and not m.group(2)):
             fail(at, "expecting a value")
+        if not m.group(1) and not m.group(2):
+            why = integer_fault(m.group())
+            if why:
+                raise ManifestError(f"{where}:{position(text, at)}: {why}")
+            return Scalar(m.group(), int(m.group())), m.end()
         number = float(m.group())
         if not math.isfinite(number):
             fail(at, f"the number {m.group()} is too large for a double")
-        return Scalar(m.group(), number if m.group(1) or m.group(2) else int(m.group())), m.end()
+        return Scalar(m.group(), number), m.end()
 
     def value_at(at: int, depth: int):
         at = skip(at)
@@ -262,39 +318,50 @@ class _Doubt(Exception):
 SURROGATE = re.compile("[\ud800-\udfff]")
 
 
-def _quick(text: str):
-    """The manifest's plain values read by the json module, which is many
-    times quicker than `parse`, when the text is plainly in the language;
-    _Doubt for anything else (a fault, or what json reads otherwise than
-    the language: a byte-order mark, NaN, a number too large, a key given
-    twice, a lone surrogate, nesting too deep), which `parse` then judges
-    and names."""
-    def doubt(*_):
+def _doubt(*_):
+    raise _Doubt
+
+
+def _finite(number: str) -> float:
+    value = float(number)
+    if not math.isfinite(value):
         raise _Doubt
+    return value
 
-    def finite(text):
-        number = float(text)
-        if not math.isfinite(number):
-            raise _Doubt
-        return number
 
-    def integer(text):
-        finite(text)
-        return int(text)
+def _integer(number: str) -> int:
+    if integer_fault(number):
+        raise _Doubt
+    return int(number)
 
+
+def _json(text: str, **hooks):
+    """The json module's reading of `text` with `hooks`; _Doubt for what
+    it refuses or reads otherwise than the language (a byte-order mark,
+    NaN, a number too large for a double, an integer out of range, nesting
+    deep enough to exhaust its recursion)."""
+    if text.startswith("\ufeff"):
+        raise _Doubt
+    try:
+        return json.loads(text, parse_constant=_doubt, **hooks)
+    except (ValueError, RecursionError):
+        raise _Doubt from None
+
+
+def _quick(text: str):
+    """The manifest's plain values read by the json module, when the text is
+    plainly in the language; _Doubt for anything else (a fault, or what
+    json reads otherwise than the language: see `_json`, and a key given
+    twice, a lone surrogate, nesting too deep), which `exact` then judges
+    and names."""
     def members(pairs):
         if len({k for k, _ in pairs}) != len(pairs):
             raise _Doubt
         return dict(pairs)
 
-    if text.startswith("\ufeff"):
-        raise _Doubt
-    try:
-        value = json.loads(text, object_pairs_hook=members, parse_constant=doubt, parse_float=finite,
-                           parse_int=integer)
-    except (ValueError, RecursionError):
-        raise _Doubt from None
-    # depth and lone surrogates, without recursion
+    value = _json(text, object_pairs_hook=members, parse_float=_finite, parse_int=_integer)
+    # depth, and lone surrogates (which only an escape writes), without recursion
+    escapes = "\\" in text
     stack = [(value, 1)]
     while stack:
         item, depth = stack.pop()
@@ -302,20 +369,89 @@ def _quick(text: str):
             if depth > DEPTH:
                 raise _Doubt
             if isinstance(item, dict):
-                stack.extend((k, depth) for k in item)
-            stack.extend((v, depth + 1) for v in (item.values() if isinstance(item, dict) else item))
-        elif isinstance(item, str) and SURROGATE.search(item):
+                if escapes:
+                    stack.extend((k, depth) for k in item)
+                item = item.values()
+            stack.extend((v, depth + 1) for v in item)
+        elif escapes and isinstance(item, str) and SURROGATE.search(item):
             raise _Doubt
+    return value
+
+
+_new = tuple.__new__
+_LITERALS = {True: Scalar("true", True), False: Scalar("false", False), None: Scalar("null", None)}
+
+
+class _Made(dict):
+    """text -> its Scalar, made by `make` the first time it is asked for and
+    found at the dictionary's speed after that."""
+
+    def __init__(self, make):
+        super().__init__()
+        self.make = make
+
+    def __missing__(self, key):
+        made = self[key] = self.make(key)
+        return made
+
+
+def _quick_scalars(text: str):
+    """What `exact` makes of a text without a backslash that is plainly in
+    the language, read by the json module: each string's text is then its
+    value in quotes, and each number's text the json module hands on.
+    _Doubt for anything else: see `_quick`."""
+    if "\\" in text:
+        raise _Doubt
+    strings = _Made(lambda value: _new(Scalar, ('"' + value + '"', value)))
+    integers = _Made(lambda number: _new(Scalar, (number, _integer(number))))
+    fractions = _Made(lambda number: _new(Scalar, (number, _finite(number))))
+
+    def members(pairs):
+        out = {}
+        for k, v in pairs:
+            kind = type(v)
+            out[strings[k]] = strings[v] if kind is str else v if kind is Scalar or kind is list or kind is dict \
+                else _LITERALS[v]
+        if len(out) != len(pairs):
+            raise _Doubt
+        return out
+
+    value = _json(text, object_pairs_hook=members, parse_float=fractions.__getitem__,
+                  parse_int=integers.__getitem__)
+    if type(value) is str:
+        return strings[value]
+    if value is None or value is True or value is False:
+        return _LITERALS[value]
+    if type(value) is Scalar:
+        return value
+    # depth, and the scalars in arrays (an object's are made by `members`)
+    stack = [(value, 1)]
+    while stack:
+        item, depth = stack.pop()
+        if depth > DEPTH:
+            raise _Doubt
+        if type(item) is dict:
+            stack.extend((v, depth + 1) for v in item.values() if type(v) is dict or type(v) is list)
+            continue
+        for i, v in enumerate(item):
+            kind = type(v)
+            if kind is str:
+                item[i] = strings[v]
+            elif kind is list or kind is dict:
+                stack.append((v, depth + 1))
+            elif kind is not Scalar:
+                item[i] = _LITERALS[v]
     return value
 
 
 def load(path: str):
     """The manifest at `path` as plain values (see `plain`)."""
     text = read(path)
-    try:
-        return _quick(text)
-    except _Doubt:
-        return plain(parse(text, path))
+    with _no_cycle_search():
+        try:
+            return _quick(text)
+        except _Doubt:
+            return plain(exact(text, path))
 
 
 def manifest_files(assets: str) -> list:
