@@ -22,6 +22,39 @@ def error_line(e: BaseException) -> str:
     return str(e)
 
 
+# The libraries the scripts take from Debian: module, what it is, package.
+LIBRARIES = (("PIL", "the image library", "python3-pil"), ("numpy", "NumPy", "python3-numpy"))
+
+
+def library_line(e: ImportError) -> str | None:
+    """An import of one of LIBRARIES that failed, in one line naming the
+    module, the Debian package and how to install it; None for any other
+    import (a fault of the package itself)."""
+    name = (e.name or "").split(".")[0]
+    for module, what, package in LIBRARIES:
+        if name == module:
+            how = f"install Debian's {package} (tools/install-deps.sh host) and run Debian's /usr/bin/python3"
+            if isinstance(e, ModuleNotFoundError) and e.name == module:
+                return f"{sys.executable} has no module {module} ({what}): {how}"
+            first = next((line.strip() for line in str(e).splitlines() if line.strip()), type(e).__name__)
+            return f"{sys.executable} cannot load {module} ({what}): {first}: {how}"
+    return None
+
+
+def missing_library() -> str | None:
+    """The first of LIBRARIES this Python cannot import, as library_line
+    tells it; None when it has them all."""
+    import importlib
+    for module, _, _ in LIBRARIES:
+        try:
+            importlib.import_module(module + ".Image" if module == "PIL" else module)
+        except ImportError as e:
+            if not (e.name or "").startswith(module):   # failed within the library: still that library
+                e.name = module + "."
+            return library_line(e)
+    return None
+
+
 def exit_status(e: SystemExit) -> int:
     """The status a SystemExit stands for; a message it carries goes to
     standard error, as Python itself does with it."""

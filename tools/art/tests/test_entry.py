@@ -76,7 +76,7 @@ class Table(unittest.TestCase):
         pngs = entry.picture_pngs()
         self.assertEqual([r.script for r in entry.select(["draw_tree2"], pngs)], ["paint_trees"])
         self.assertEqual([r.script for r in entry.select(["tree2", "paint_trees.py"], pngs)], ["paint_trees"])
-        with self.assertRaises(SystemExit):
+        with self.assertRaisesRegex(entry.Refused, "^draw_no_such_picture: no such picture or script"):
             entry.select(["draw_no_such_picture"], pngs)
 
     def test_a_script_is_found_by_its_name(self):
@@ -557,18 +557,18 @@ class OsErrors(CopiedCheckout):
         cases = [
             # what, arguments, what to lay out first, exit status, what the one line says
             ("a family path that is a file", ["draw_tree2", "--out", out], lambda: lay_out(out, {"tree": "keep"}),
-             1, f"paint_trees: {tree}: not a folder"),
+             1, f"python3 -m art: paint_trees: {tree}: not a folder"),
             ("a PNG that is a folder", ["draw_tree2", "--out", out],
-             lambda: os.makedirs(os.path.join(tree, "tree2.png")), 1, f"paint_trees: {tree}/tree2.png: Is a directory"),
+             lambda: os.makedirs(os.path.join(tree, "tree2.png")), 1, f"python3 -m art: paint_trees: {tree}/tree2.png: Is a directory"),
             ("an --out that cannot be made", ["draw_tree2", "--out", os.path.join(s, "plain", "sub")],
              lambda: lay_out(s, {"plain": "keep"}), 1,
-             f"{s}/plain/sub: cannot make the --out folder: Not a directory"),
+             f"python3 -m art: {s}/plain/sub: cannot make the --out folder: Not a directory"),
             ("a family folder that is a link", ["draw_tree2", "--out", out],
              lambda: (os.makedirs(elsewhere), lay_out(out, {"tree": ("link", elsewhere)})), 1,
-             f"paint_trees: {tree}: a symbolic link inside the output folder: not written through"),
+             f"python3 -m art: paint_trees: {tree}: a symbolic link inside the output folder: not written through"),
             ("a PNG that is a link", ["draw_tree2", "--out", out],
              lambda: lay_out(s, {"elsewhere/tree2.png": "keep", "out/tree/tree2.png": ("link", "../../elsewhere/tree2.png")}),
-             1, f"paint_trees: {tree}/tree2.png: a symbolic link inside the output folder: not written through"),
+             1, f"python3 -m art: paint_trees: {tree}/tree2.png: a symbolic link inside the output folder: not written through"),
             ("a manifest that is a folder", ["--list"], lambda: self.damaged_manifest(None), 1,
              f"python3 -m art: {self.assets}/tree/manifest.json: cannot read the manifest: it is not a regular file"),
             ("a manifest that is no JSON", ["--list"], lambda: self.damaged_manifest('{"pictures": [\n  oops'), 1,
@@ -576,11 +576,11 @@ class OsErrors(CopiedCheckout):
             ("a manifest without pictures", ["--list"], lambda: self.damaged_manifest('{"pictures": 3}'), 1,
              f"python3 -m art: {self.assets}/tree/manifest.json: holds no list of pictures"),
             ("a read-only --out", ["draw_tree2", "--out", out], lambda: self.read_only(out), 1,
-             f"paint_trees: {tree}: "),
+             f"python3 -m art: paint_trees: {tree}: "),
             ("a full --out", ["draw_tree2", "--out", out], lambda: self.full(out), 1,
-             f"paint_trees: {tree}/tree.png: No space left on device"),
+             f"python3 -m art: paint_trees: {tree}/tree.png: No space left on device"),
             ("a check's folder on a read-only disk", ["--check", "draw_tree2", "--out", os.path.join(out, "check")],
-             lambda: self.read_only(out), 2, f"art-check: {out}/check: "),
+             lambda: self.read_only(out), 1, f"python3 -m art: {out}/check: "),
         ]
         for what, args, prepare, status, says in cases:
             with self.subTest(what), contextlib.ExitStack() as self.row_cleanup:
@@ -778,7 +778,7 @@ class OutOfMemory(CopiedCheckout):
         cases = [
             # what, arguments, what to lay out first, the line on stderr
             ("a script's process", ["draw_tile3", "--out", os.path.join(self.scratch, "out")], lambda: None,
-             "paint_tile3: out of memory"),
+             "python3 -m art: paint_tile3: out of memory"),
             ("the entry reading a manifest", ["--list"], big_manifest, "python3 -m art: out of memory"),
         ]
         for what, args, prepare, says in cases:
