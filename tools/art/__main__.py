@@ -122,8 +122,8 @@ def select(names: list, pngs: dict) -> list:
     by_picture = {p: r for r in ROWS for p in r.pictures}
     by_script = {r.script: r for r in ROWS}
     chosen = set()
-    for n in names:
-        n = n[:-3] if n.endswith(".py") else n
+    for given in names:
+        n = given[:-3] if given.endswith(".py") else given
         if n in by_script:
             chosen.add(n)
         elif n in by_picture:
@@ -131,9 +131,9 @@ def select(names: list, pngs: dict) -> list:
         elif "draw_" + n in by_picture:
             chosen.add(by_picture["draw_" + n].script)
         elif n in pngs:
-            raise Refused(f"{n} has no painting script: its PNG is the source")
+            raise Refused(f"{given} has no painting script: its PNG is the source")
         else:
-            raise Refused(f"{n}: no such picture or script (see --list)")
+            raise Refused(f"{given}: no such picture or script (see --list)")
     return [r for r in ROWS if r.script in chosen]
 
 

@@ -6,6 +6,7 @@ kit/std_streams.py.
 """
 from __future__ import annotations
 
+import os
 import sys
 
 from . import processes
@@ -31,6 +32,8 @@ def library_line(e: ImportError) -> str | None:
     module, the Debian package and how to install it; None for any other
     import (a fault of the package itself)."""
     name = (e.name or "").split(".")[0]
+    if name not in {module for module, _, _ in LIBRARIES}:
+        name = _raised_within(e)
     for module, what, package in LIBRARIES:
         if name == module:
             how = f"install Debian's {package} (tools/install-deps.sh host) and run Debian's /usr/bin/python3"
@@ -41,17 +44,32 @@ def library_line(e: ImportError) -> str | None:
     return None
 
 
+def _raised_within(e: BaseException) -> str | None:
+    """The one of LIBRARIES whose own code raised `e`, if any: a library
+    that is there but fails as it loads (a shared object it lacks)."""
+    tb = e.__traceback__
+    while tb is not None:
+        parts = tb.tb_frame.f_code.co_filename.split(os.sep)
+        for module, _, _ in LIBRARIES:
+            if module in parts[:-1]:
+                return module
+        tb = tb.tb_next
+    return None
+
+
 def missing_library() -> str | None:
-    """The first of LIBRARIES this Python cannot import, as library_line
-    tells it; None when it has them all."""
+    """The first of LIBRARIES this Python lacks or cannot load, as
+    library_line tells it; None when it has them all. The image library,
+    which every script loads to write its PNG, is loaded; NumPy, which only
+    some load and which takes a while, is only looked for."""
     import importlib
-    for module, _, _ in LIBRARIES:
-        try:
-            importlib.import_module(module + ".Image" if module == "PIL" else module)
-        except ImportError as e:
-            if not (e.name or "").startswith(module):   # failed within the library: still that library
-                e.name = module + "."
-            return library_line(e)
+    import importlib.util
+    try:
+        importlib.import_module("PIL.Image")
+    except ImportError as e:
+        return library_line(e) or library_line(ImportError(str(e), name="PIL."))
+    if importlib.util.find_spec("numpy") is None:
+        return library_line(ModuleNotFoundError("No module named 'numpy'", name="numpy"))
     return None
 
 

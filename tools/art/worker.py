@@ -65,6 +65,10 @@ def main(argv: list) -> int:
     except settings.SettingError as e:
         print(f"{PROG}: {script}: {e}", file=sys.stderr)
         return e.status
+    missing = messages.missing_library()
+    if missing:
+        print(f"{PROG}: {script}: {missing}", file=sys.stderr)
+        return 1
     try:
         return run_one(script, out)
     except (OSError, paths.ManifestError) as e:
@@ -74,7 +78,7 @@ def main(argv: list) -> int:
         print(f"{PROG}: {script}: out of memory", file=sys.stderr)
         return 1
     except ImportError as e:   # a library missing from this Python, told in one line; any other import is a fault
-        line = messages.library_line(e) or (messages.missing_library() if e.name is None else None)
+        line = messages.library_line(e)
         if line is None:
             raise
         print(f"{PROG}: {script}: {line}", file=sys.stderr)

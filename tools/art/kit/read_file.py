@@ -46,7 +46,13 @@ def read_regular(path: str, largest: int, what: str = "the file") -> bytes:
         fd = os.open(path, os.O_RDONLY | os.O_NONBLOCK | os.O_CLOEXEC | getattr(os, "O_NOCTTY", 0))
     except OSError as e:
         why = e.strerror or str(e)
-        if e.errno == errno.ENOENT and os.path.islink(path):
+        try:
+            mode = os.stat(path).st_mode
+        except OSError:
+            mode = stat.S_IFREG
+        if not stat.S_ISREG(mode):   # a socket, which cannot be opened
+            why = f"it is {kind(mode)}, not a regular file"
+        elif e.errno == errno.ENOENT and os.path.islink(path):
             why = "it is a symbolic link to nothing that exists"
         elif e.errno == errno.ELOOP:
             why = "it is a symbolic link in a loop"
