@@ -9,7 +9,9 @@ later takes the number and no report lands in a file it writes.
 sys.stdout and sys.stderr become `CheckedOutput`s: the first write that
 fails (a closed stream's stand-in, a full disk, a closed pipe) is noted and
 everything after it dropped, so that printing never raises in the middle of
-a run. `finish(TOOL, status)` at the end says in one line what standard
+a run, and write any text: a path that is not UTF-8 as its bytes, a
+character the output's encoding lacks as a backslash escape (PATHS), never
+a UnicodeEncodeError. `finish(TOOL, status)` at the end says in one line what standard
 output lost ("TOOL: cannot write standard output: it is closed") and makes
 the status nonzero, as it does when anything was lost on standard error.
 

@@ -560,6 +560,7 @@ class BadRuns(CopiedCheckout):
             with self.subTest(turn):
                 run = self.run_entry("--check", "draw_tree2", "--out", out)
                 self.assertEqual(run.returncode, 0, run.stdout + run.stderr)
+                self.assertRegex(run.stdout, r"\npaint_trees: done in [0-9.]+ s \([0-9.]+ s of CPU\), log ")
                 self.assertEqual(sorted(files_under(out)),
                                  [".art-check", "logs/paint_trees.log", "tree/tree.png",
                                   "tree/tree2.png", "tree/tree3.png"])
