@@ -264,15 +264,20 @@ def _(d):
     return "0 and 0, whole PNGs"
 
 
-LATE_TILE = '''"""Paints tile 1 as its script does, two seconds late, so that a second
-check comes while the first paints."""
+LATE_TILE = '''"""Paints tile 1 as its script does, once the file `go` lies beside this
+one (at most a minute late), so that a second check comes while the first
+paints."""
+import os
 import time
 
 from .tile1_on_time import repaint as paint
 
 
 def repaint():
-    time.sleep(2)
+    go = os.path.join(os.path.dirname(os.path.abspath(__file__)), "go")
+    deadline = time.monotonic() + 60
+    while not os.path.exists(go) and time.monotonic() < deadline:
+        time.sleep(0.05)
     paint()
 '''
 
@@ -286,20 +291,31 @@ def _(d):
         f.write(LATE_TILE)
     out = os.path.join(d, "check")
     cmd = ART + ["--check", "draw_tile1", "--out", out]
-    first = subprocess.Popen(cmd, cwd=os.path.join(base, "tools"), stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+    start = lambda: subprocess.Popen(cmd, cwd=os.path.join(base, "tools"), stdin=subprocess.DEVNULL,
+                                     stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+    first, second = start(), None
     try:
-        expect(wait_until(lambda: os.path.exists(os.path.join(out, "logs", "paint_tile1.log")), 30),
+        expect(wait_until(lambda: os.path.exists(os.path.join(out, "logs", "paint_tile1.log")), 60),
                "the first check never started its script")
-        second = run(cmd, cwd=os.path.join(base, "tools"), timeout=60)
+        second = start()
+        said = []
+        reader = threading.Thread(target=lambda: said.append(second.stdout.readline()), daemon=True)
+        reader.start()
+        reader.join(60)
+        with open(os.path.join(tiles, "go"), "w"):   # the first check may paint now
+            pass
+        expect(said and "another check is painting into this folder; waiting until it ends" in said[0],
+               f"the second check did not say it waits: {said[:1]!r}")
         out1, err1 = first.communicate(timeout=60)
+        out2, err2 = second.communicate(timeout=60)
     finally:
-        if first.poll() is None:
-            first.kill()
-            first.wait()
+        for p in (first, second):
+            if p is not None and p.poll() is None:
+                p.kill()
+                p.wait()
     expect(first.returncode == 0, f"the first check failed with {first.returncode}: {(out1 + err1)[-300:]!r}")
-    expect(second.code == 0 and "another check is painting into this folder; waiting" in second.out,
-           "the second check did not wait for the first, or failed", second)
-    expect("1 of 1 pictures painted as committed" in second.out, "the second check's comparison failed", second)
+    expect(second.returncode == 0 and "1 of 1 pictures painted as committed" in out2,
+           f"the second check failed with {second.returncode}: {(out2 + err2)[-300:]!r}")
     no_temporaries(d)
     return "0 and 0, the second waits"
 
