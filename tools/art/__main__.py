@@ -17,17 +17,17 @@
                           in parallel); N is 1 or more
 
 --list goes alone; --all and names, and --check and --overwrite-records,
-clash (a check never writes into assets/); each option is given once; a
-name that is no picture or script is refused (status 2). The settings of
-settings.py are checked, and the image library looked for, before any
-work. Every failure is one line naming the tool ("python3 -m art: ...").
-A second check into a folder waits until the first has ended. Each script runs in a process of
-its own (art/worker.py) with PYTHONHASHSEED=0, so set orders and seeds are
-the same on every run. A stop (Ctrl-C, SIGTERM, SIGHUP, SIGQUIT) stops the
-scripts running too: a PNG being written is left as it was, and the entry
-exits with 128 + the signal's number. A script's process that dies by a
-signal (killed outright: SIGKILL, the out-of-memory killer) is told in one
-line, and the temporary files it left beside its PNGs are removed.
+clash (a check never writes into assets/); each option is given once; a name
+that is no picture or script is refused (status 2). The settings of
+settings.py are checked, and the image library looked for, before any work.
+Every failure is one line naming the tool ("python3 -m art: ..."). A second
+check into a folder waits until the first has ended. Each script runs in a
+process of its own (art/worker.py) with PYTHONHASHSEED=0, so set orders and
+seeds are the same on every run. A stop (Ctrl-C, SIGTERM, SIGHUP, SIGQUIT)
+stops the scripts running too: a PNG being written is left as it was, and
+the entry exits with 128 + the signal's number. A script's process that dies
+by a signal (killed outright: SIGKILL, the out-of-memory killer) is told in
+one line, and the temporary files it left beside its PNGs are removed.
 """
 from __future__ import annotations
 
