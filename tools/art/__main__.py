@@ -17,13 +17,17 @@
                           in parallel); N is 1 or more
 
 --list goes alone; --all and names, and --check and --overwrite-records,
-clash (a check never writes into assets/). Each script runs in a process of
-its own (art/worker.py) with PYTHONHASHSEED=0, so set orders and seeds are
-the same on every run. A stop (Ctrl-C, SIGTERM, SIGHUP, SIGQUIT) stops the
-scripts running too: a PNG being written is left as it was, and the entry
-exits with 128 + the signal's number. A script's process that dies by a
-signal (killed outright: SIGKILL, the out-of-memory killer) is told in one
-line, and the temporary files it left beside its PNGs are removed.
+clash (a check never writes into assets/); each option is given once; a name
+that is no picture or script is refused (status 2). The settings of
+settings.py are checked, and the image library looked for, before any work.
+Every failure is one line naming the tool ("python3 -m art: ..."). A second
+check into a folder waits until the first has ended. Each script runs in a
+process of its own (art/worker.py) with PYTHONHASHSEED=0, so set orders and
+seeds are the same on every run. A stop (Ctrl-C, SIGTERM, SIGHUP, SIGQUIT)
+stops the scripts running too: a PNG being written is left as it was, and
+the entry exits with 128 + the signal's number. A script's process that dies
+by a signal (killed outright: SIGKILL, the out-of-memory killer) is told in
+one line, and the temporary files it left beside its PNGs are removed.
 """
 from __future__ import annotations
 
@@ -37,14 +41,15 @@ if __name__ == "__main__":   # before anything opens a file
     std_streams.hold()
 
 import argparse
-import filecmp
 import os
 import signal
 import sys
 import time
 
-from . import check_folder, messages, processes
+from . import check_folder, messages, processes, settings
 from .kit import paths
+from .kit.pixart import LARGEST_PNG
+from .kit.read_file import read_regular
 from .kit.write_file import leftovers
 from .table import EVERY, RECORD, ROWS, Row
 
@@ -110,12 +115,19 @@ def list_table(pngs: dict) -> None:
         print(f"{p:<{width}}  {'(no script)':<20}  {'record':<12}  the PNG is the source")
 
 
+class Refused(Exception):
+    """A command line the entry cannot obey: status 2, the message in one
+    line after the tool's name."""
+
+
 def select(names: list, pngs: dict) -> list:
+    """The rows that paint the named pictures or are the named scripts; a
+    name that is neither is Refused."""
     by_picture = {p: r for r in ROWS for p in r.pictures}
     by_script = {r.script: r for r in ROWS}
     chosen = set()
-    for n in names:
-        n = n[:-3] if n.endswith(".py") else n
+    for given in names:
+        n = given[:-3] if given.endswith(".py") else given
         if n in by_script:
             chosen.add(n)
         elif n in by_picture:
@@ -123,9 +135,9 @@ def select(names: list, pngs: dict) -> list:
         elif "draw_" + n in by_picture:
             chosen.add(by_picture["draw_" + n].script)
         elif n in pngs:
-            sys.exit(f"{n} has no painting script: its PNG is the source")
+            raise Refused(f"{given} has no painting script: its PNG is the source")
         else:
-            sys.exit(f"{n}: no such picture or script (see --list)")
+            raise Refused(f"{given}: no such picture or script (see --list)")
     return [r for r in ROWS if r.script in chosen]
 
 
@@ -219,8 +231,10 @@ def run_rows(rows: list, out: str, jobs: int, log_dir: str | None) -> dict:
                     else:
                         how = f"exit {proc.returncode}"
                     state = "done" if proc.returncode == 0 else f"FAILED ({how})"
+                    cpu = processes.cpu_seconds(proc)
+                    cpu = f" ({cpu:.1f} s of CPU)" if cpu is not None else ""
                     where = f", log {log.name}" if log else ""
-                    print(f"{s}: {state} in {secs:.1f} s{where}", flush=True)
+                    print(f"{s}: {state} in {secs:.1f} s{cpu}{where}", flush=True)
         finally:
             if running:   # stopped, or the entry itself failed
                 stopped = {proc: s for s, (proc, _, _) in running.items()}
@@ -261,18 +275,41 @@ def compare(rows: list, out: str, results: dict) -> list:
             continue
         for png in writes(r, pngs):
             fresh = os.path.join(out, png)
-            if not os.path.exists(fresh):
+            if not os.path.lexists(fresh):
                 bad.append(f"{png} ({r.script}): not written")
-            elif not filecmp.cmp(fresh, os.path.join(paths.ASSETS, png), shallow=False):
+            elif read_regular(fresh, LARGEST_PNG, "the PNG") != \
+                    read_regular(os.path.join(paths.ASSETS, png), LARGEST_PNG, "the committed PNG"):
                 bad.append(f"{png} ({r.script}): differs from the committed PNG")
     return bad
 
 
 class Parser(argparse.ArgumentParser):
-    """Refuses a bad command line in one line (argparse's own message)."""
+    """Refuses a bad command line in one line (argparse's own message), an
+    option given twice too (every option of the entry is meant once)."""
+
+    def __init__(self, *args, **kw):
+        super().__init__(*args, **kw)
+        self.given: set = set()
 
     def error(self, message):
         self.exit(2, f"{self.prog}: {message} (see --help)\n")
+
+
+class _Once(argparse.Action):
+    """An option that may be given once: a second time is refused."""
+
+    def __call__(self, parser, namespace, values, option_string=None):
+        if self.dest in parser.given:
+            raise argparse.ArgumentError(self, "given twice: give it once")
+        parser.given.add(self.dest)
+        setattr(namespace, self.dest, True if self.nargs == 0 else values)
+
+
+def once(ap: Parser, *flags, switch: bool = False, **kw) -> None:
+    """Adds an option taken once: a switch (no value), or one value."""
+    if switch:
+        kw.update(nargs=0, default=False)
+    ap.add_argument(*flags, action=_Once, **kw)
 
 
 def job_count(text: str) -> int:
@@ -302,42 +339,97 @@ def clash(args) -> str | None:
 def main(argv: list) -> int:
     ap = Parser(prog=PROG, description=__doc__.split("\n")[0])
     ap.add_argument("names", nargs="*", help="pictures (draw_tree2) or scripts (paint_trees)")
-    ap.add_argument("--all", action="store_true", help="every reproducible picture")
-    ap.add_argument("--list", action="store_true", help="the table: picture, script, state, PNGs read")
-    ap.add_argument("--check", action="store_true", help="repaint into a scratch folder and compare")
-    ap.add_argument("--out", help="write PNGs here instead of assets/")
-    ap.add_argument("--overwrite-records", action="store_true",
-                    help="let record scripts paint over their committed PNGs in assets/")
-    ap.add_argument("-j", "--jobs", type=job_count, help="processes at once (1 or more; default 1)")
+    once(ap, "--all", switch=True, help="every reproducible picture")
+    once(ap, "--list", switch=True, help="the table: picture, script, state, PNGs read")
+    once(ap, "--check", switch=True, help="repaint into a scratch folder and compare")
+    once(ap, "--out", metavar="DIR", help="write PNGs here instead of assets/")
+    once(ap, "--overwrite-records", switch=True,
+         help="let record scripts paint over their committed PNGs in assets/")
+    once(ap, "-j", "--jobs", type=job_count, metavar="N", help="processes at once (1 or more; default 1)")
     args = ap.parse_args(argv)
     why = clash(args)
     if why:
         ap.error(why)
+    if args.out == "":
+        ap.error("--out needs a folder name")
+    if not (args.list or args.check or args.all or args.names):
+        ap.error("nothing to do: name pictures or scripts, or give --all, --check or --list")
     jobs = 1 if args.jobs is None else args.jobs
+    try:
+        settings.check()
+    except settings.SettingError as e:
+        print(f"{PROG}: {e}", file=sys.stderr)
+        return e.status
 
     pngs = picture_pngs()
     problems = check_table(pngs)
-    for p in problems:
-        print("table:", p, file=sys.stderr)
     if problems:
+        print(f"{PROG}: the table is wrong: {'; '.join(problems)}", file=sys.stderr)
         return 2
     if args.list:
         list_table(pngs)
         return 0
-    if args.out == "":
-        print("--out needs a folder name", file=sys.stderr)
+    try:
+        if args.check:
+            rows = select(args.names, pngs) if args.names else [r for r in ROWS if r.state != RECORD]
+        elif args.all:
+            rows = [r for r in ROWS if r.state != RECORD]
+        else:
+            rows = select(args.names, pngs)
+    except Refused as e:
+        print(f"{PROG}: {e}", file=sys.stderr)
         return 2
+    missing = messages.missing_library()
+    if missing:
+        print(f"{PROG}: {missing}", file=sys.stderr)
+        return 1
 
     if args.check:
-        rows = select(args.names, pngs) if args.names else [r for r in ROWS if r.state != RECORD]
-        out = os.path.abspath(args.out or DEFAULT_CHECK_OUT)
+        return check(rows, os.path.abspath(args.out or DEFAULT_CHECK_OUT), pngs, jobs)
+
+    out = paths.ASSETS
+    if args.out and os.path.realpath(args.out) != os.path.realpath(paths.ASSETS):
+        out = os.path.abspath(args.out)
+        try:
+            check_folder.refuse_assets(out, paths.ASSETS, "--out")
+        except check_folder.FolderError as e:
+            print(f"{PROG}: {e}", file=sys.stderr)
+            return 2
+        if os.path.lexists(out) and not os.path.isdir(out):
+            print(f"{PROG}: {out}: --out exists and is not a folder", file=sys.stderr)
+            return 2
+    records = [r for r in rows if r.state == RECORD]
+    if out == paths.ASSETS and records and not args.overwrite_records:
+        told = "; ".join(f"{', '.join(r.pictures)}: {r.script} is a record: the committed PNG is the source and "
+                         f"the script no longer paints it" + (f" ({r.note})" if r.note else "") for r in records)
+        print(f"{PROG}: {told}; not painted into assets/: paint a record with --out DIR, or replace its "
+              "committed PNG with --overwrite-records", file=sys.stderr)
+        return 2
+    try:
+        os.makedirs(out, exist_ok=True)
+    except OSError as e:
+        print(f"{PROG}: {out}: cannot make the --out folder: {e.strerror}", file=sys.stderr)
+        return 1
+    results = run_rows(rows, out, jobs, None)
+    failed = [s for s, (code, _) in results.items() if code != 0]
+    return 1 if failed else 0
+
+
+def check(rows: list, out: str, pngs: dict, jobs: int) -> int:
+    """Repaints `rows` into the check's folder `out` and compares each PNG
+    with assets/. A second check into the same folder waits until the first
+    has ended."""
+    try:
+        lock = check_folder.lock(out, paths.ASSETS, lambda: print(
+            f"{PROG}: {out}: another check is painting into this folder; waiting until it ends", flush=True))
+    except check_folder.FolderError as e:
+        print(f"{PROG}: {e}", file=sys.stderr)
+        return 2
+    try:
         try:
             check_folder.prepare(out, paths.ASSETS, pngs, [r.script for r in ROWS])
         except check_folder.FolderError as e:
-            print(f"art-check: {e}", file=sys.stderr)
-            return 2
-        except OSError as e:
-            print(f"art-check: {messages.error_line(e)}", file=sys.stderr)
+            print(f"{PROG}: {e}", file=sys.stderr)
             return 2
         log_dir = os.path.join(out, "logs")
         os.makedirs(log_dir)
@@ -350,42 +442,8 @@ def main(argv: list) -> int:
         print(f"art-check: {n - len(bad)} of {n} pictures painted as committed; "
               f"{len(bad)} mismatches; {time.time() - start:.0f} s; logs in {log_dir}")
         return 1 if bad else 0
-
-    if args.all:
-        rows = [r for r in ROWS if r.state != RECORD]
-    elif args.names:
-        rows = select(args.names, pngs)
-    else:
-        ap.print_usage(sys.stderr)
-        return 2
-    out = paths.ASSETS
-    if args.out and os.path.realpath(args.out) != os.path.realpath(paths.ASSETS):
-        out = os.path.abspath(args.out)
-        try:
-            check_folder.refuse_assets(out, paths.ASSETS, "--out")
-        except check_folder.FolderError as e:
-            print(e, file=sys.stderr)
-            return 2
-        if os.path.lexists(out) and not os.path.isdir(out):
-            print(f"{out}: --out exists and is not a folder", file=sys.stderr)
-            return 2
-    records = [r for r in rows if r.state == RECORD]
-    if out == paths.ASSETS and records and not args.overwrite_records:
-        for r in records:
-            why = f" ({r.note})" if r.note else ""
-            print(f"{', '.join(r.pictures)}: {r.script} is a record: the committed PNG is the source and the "
-                  f"script no longer paints it{why}", file=sys.stderr)
-        print("not painted into assets/: paint a record with --out DIR, or replace its committed PNG with "
-              "--overwrite-records", file=sys.stderr)
-        return 2
-    try:
-        os.makedirs(out, exist_ok=True)
-    except OSError as e:
-        print(f"{out}: cannot make the --out folder: {e.strerror}", file=sys.stderr)
-        return 1
-    results = run_rows(rows, out, jobs, None)
-    failed = [s for s, (code, _) in results.items() if code != 0]
-    return 1 if failed else 0
+    finally:
+        os.close(lock)
 
 
 def run(argv: list) -> int:

@@ -4,10 +4,14 @@ The folder belongs to the check only when a check made it: a new folder,
 or an empty one, gets a mark file, and a later check clears from a marked
 folder only what a check writes there (the pictures' PNGs, the scripts'
 logs). Anything else in it, a folder without the mark that holds anything,
-and any folder inside `assets/` (or holding it) are refused untouched.
+and any folder inside `assets/` (or holding it) are refused untouched. One
+check at a time paints into a folder: a check holds a lock on it (`lock`)
+from before it clears it until it has compared the last PNG, and a second
+check waits for it.
 """
 from __future__ import annotations
 
+import fcntl
 import os
 import stat
 
@@ -43,6 +47,29 @@ def _entries(out: str):
         for name in sorted(dirs) + sorted(files):
             full = os.path.join(top, name)
             yield os.path.relpath(full, out), os.lstat(full)
+
+
+def lock(out: str, assets: str, waiting) -> int:
+    """Takes the check's lock on the folder `out` (made when missing, as a
+    check makes it anyway) and returns the descriptor that holds it until it
+    is closed. While another check holds it, calls `waiting()` once and
+    waits (a stop signal ends the wait). A folder the check must not paint
+    into is a FolderError, left as it was."""
+    refuse_assets(out, assets, "the check's folder")
+    if os.path.lexists(out) and not os.path.isdir(out):
+        raise FolderError(f"{out}: the check's folder exists and is not a folder")
+    os.makedirs(out, exist_ok=True)
+    fd = os.open(out, os.O_RDONLY | os.O_DIRECTORY | os.O_CLOEXEC)
+    try:
+        try:
+            fcntl.flock(fd, fcntl.LOCK_EX | fcntl.LOCK_NB)
+        except BlockingIOError:
+            waiting()
+            fcntl.flock(fd, fcntl.LOCK_EX)
+    except BaseException:
+        os.close(fd)
+        raise
+    return fd
 
 
 def prepare(out: str, assets: str, pngs: dict, scripts: list) -> None:

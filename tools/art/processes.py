@@ -18,18 +18,16 @@ import subprocess
 import time
 from contextlib import contextmanager
 
+from . import settings
 from .kit import std_streams
 
 STOP_SIGNALS = (signal.SIGINT, signal.SIGTERM, signal.SIGHUP, signal.SIGQUIT)
 
 
 def grace() -> float:
-    """Seconds a stopped worker has to end before it is killed."""
-    try:
-        seconds = float(os.environ.get("ART_STOP_GRACE", "5"))
-    except ValueError:
-        return 5.0
-    return seconds if 0 <= seconds < 3600 else 5.0
+    """Seconds a stopped worker has to end before it is killed (the entry
+    has checked the setting before it started any)."""
+    return settings.value("ART_STOP_GRACE")
 
 
 class Stopped(BaseException):
@@ -99,8 +97,28 @@ def ended(proc: subprocess.Popen) -> bool:
     if os.waitid(os.P_PID, proc.pid, os.WEXITED | os.WNOHANG | os.WNOWAIT) is None:
         return False
     _signal_group(proc, signal.SIGKILL)
-    proc.wait()
+    _reap(proc)
     return True
+
+
+def _reap(proc: subprocess.Popen) -> None:
+    """Waits for the worker and notes its exit status and the CPU time it
+    and the processes it waited for took."""
+    try:
+        _, status, usage = os.wait4(proc.pid, 0)
+    except ChildProcessError:   # reaped already
+        proc.wait()
+        return
+    proc.returncode = os.waitstatus_to_exitcode(status)
+    _cpu[proc.pid] = usage.ru_utime + usage.ru_stime
+
+
+_cpu: dict = {}
+
+
+def cpu_seconds(proc: subprocess.Popen) -> float | None:
+    """The CPU time an ended worker took (with the pool it ran), if known."""
+    return _cpu.get(proc.pid)
 
 
 def stop(procs: list) -> list:
@@ -115,5 +133,5 @@ def stop(procs: list) -> list:
     killed = [p for p in procs if not ended(p)]
     for p in killed:
         _signal_group(p, signal.SIGKILL)
-        p.wait()
+        _reap(p)
     return killed

@@ -3,9 +3,11 @@ for each script: `python3 -m art.worker SCRIPT OUT` (with PYTHONHASHSEED=0).
 
 It paints into OUT and holds the run to the script's table row. An
 operating-system error (a folder it cannot write, a full disk, a link
-inside --out, a manifest it cannot read) is reported as one line naming the
-path, and so is memory that cannot be had ("SCRIPT: out of memory"); a
-fault of the script itself keeps its traceback. SIGTERM, SIGINT, SIGHUP or
+inside --out, a manifest or PNG it cannot read) is reported as one line
+naming the tool, the script and the path ("python3 -m art: SCRIPT: PATH:
+WHY"), and so are memory that cannot be had ("python3 -m art: SCRIPT: out
+of memory"), a bad setting and a library this Python lacks (the image
+library, NumPy); a fault of the script itself keeps its traceback. SIGTERM, SIGINT, SIGHUP or
 SIGQUIT end it as an exit does: a PNG being written is left as it was and
 its temporary file removed, and a pool the script started is ended with it
 (the entry signals the worker's whole process group).
@@ -21,9 +23,9 @@ import os
 import signal
 import sys
 
-from . import messages
+from . import messages, settings
 from .kit import std_streams
-from .__main__ import picture_pngs, row_problems, script_module
+from .__main__ import PROG, picture_pngs, row_problems, script_module
 from .kit import paths
 from .processes import STOP_SIGNALS
 from .table import ROWS
@@ -42,8 +44,8 @@ def run_one(script: str, out: str) -> int:
     module = importlib.import_module(script_module(script))
     module.repaint()
     problems = row_problems(row, picture_pngs(), paths.READ, paths.WRITTEN)
-    for p in problems:
-        print(f"{script}: {p}", file=sys.stderr)
+    if problems:
+        print(f"{PROG}: {script}: {'; '.join(problems)}", file=sys.stderr)
     return 1 if problems else 0
 
 
@@ -53,18 +55,33 @@ def main(argv: list) -> int:
         return 2
     script, out = argv
     if script not in {r.script for r in ROWS}:
-        print(f"{script}: no script of the table (see python3 -m art --list)", file=sys.stderr)
+        print(f"{PROG}: {script}: no script of the table (see python3 -m art --list)", file=sys.stderr)
         return 2
     if os.environ.get("PYTHONHASHSEED") != "0":
-        print(f"{script}: needs PYTHONHASHSEED=0, as python3 -m art runs it", file=sys.stderr)
+        print(f"{PROG}: {script}: needs PYTHONHASHSEED=0, as python3 -m art runs it", file=sys.stderr)
         return 2
+    try:
+        settings.check()
+    except settings.SettingError as e:
+        print(f"{PROG}: {script}: {e}", file=sys.stderr)
+        return e.status
+    missing = messages.missing_library()
+    if missing:
+        print(f"{PROG}: {script}: {missing}", file=sys.stderr)
+        return 1
     try:
         return run_one(script, out)
     except (OSError, paths.ManifestError) as e:
-        print(f"{script}: {messages.error_line(e)}", file=sys.stderr)
+        print(f"{PROG}: {script}: {messages.error_line(e)}", file=sys.stderr)
         return 1
     except MemoryError:
-        print(f"{script}: out of memory", file=sys.stderr)
+        print(f"{PROG}: {script}: out of memory", file=sys.stderr)
+        return 1
+    except ImportError as e:   # a library missing from this Python, told in one line; any other import is a fault
+        line = messages.library_line(e)
+        if line is None:
+            raise
+        print(f"{PROG}: {script}: {line}", file=sys.stderr)
         return 1
 
 
@@ -72,4 +89,4 @@ if __name__ == "__main__":
     for s in STOP_SIGNALS:
         signal.signal(s, _exit_on_stop)
     status = main(sys.argv[1:])
-    sys.exit(std_streams.finish(sys.argv[1] if len(sys.argv) > 1 else "art.worker", status))
+    sys.exit(std_streams.finish(f"{PROG}: {sys.argv[1]}" if len(sys.argv) > 1 else PROG, status))

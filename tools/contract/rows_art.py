@@ -166,3 +166,210 @@ def _(d):
 
 not_applicable("python3 -m art", "output is an input", "it reads the PNGs it paints over only as the scripts "
                "ask, through the same writer; refusing them would stop every repaint")
+
+
+# -- the command line: help, an option given twice, names it does not know --------------
+
+@row("python3 -m art", "help", "--help")
+def _(d):
+    r = run(ART + ["--help"], cwd=art_tools(d))
+    expect(r.code == 0 and r.out.startswith("usage: python3 -m art") and r.err == "", "no usage on standard output", r)
+    return "0, usage on stdout"
+
+
+def art_refused(d: str, r: Run, code: int, *needles: str) -> str:
+    """One line naming the tool and each needle; nothing written."""
+    one_line(r, code, "python3 -m art: ", *needles)
+    expect(files_in(d) == {}, f"written: {sorted(files_in(d))}")
+    return f"{code}, one line, nothing written"
+
+
+TWICE = [
+    # the arguments (A and B: folders in the scratch folder), the option named
+    (["draw_tile1", "--out", "A", "--out", "B"], "--out"),
+    (["draw_tile1", "-j", "1", "-j", "2", "--out", "A"], "-j/--jobs"),
+    (["draw_tile1", "--jobs", "1", "-j", "1", "--out", "A"], "-j/--jobs"),
+    (["--all", "--all", "--out", "A"], "--all"),
+    (["--check", "--check", "--out", "A"], "--check"),
+]
+for args, option in TWICE:
+    @row("python3 -m art", "option twice", " ".join(args))
+    def _(d, args=args, option=option):
+        args = [os.path.join(d, a) if a in ("A", "B") else a for a in args]
+        return art_refused(d, run(ART + args, cwd=art_tools(d)), 2, f"argument {option}: given twice")
+
+
+for args, name in ((["draw_nope"], "draw_nope"), (["paint_nope", "--out", "A"], "paint_nope"),
+                   (["draw_tile1", "nope", "--out", "A"], "nope"), (["--check", "draw_nope", "--out", "A"], "draw_nope")):
+    @row("python3 -m art", "unknown name", " ".join(args))
+    def _(d, args=args, name=name):
+        args = [os.path.join(d, a) if a == "A" else a for a in args]
+        return art_refused(d, run(ART + args, cwd=art_tools(d)), 2, f"{name}: no such picture or script")
+
+
+not_applicable("python3 -m art", "missing file", "its command line names pictures and scripts, not files (one it "
+               "does not know is an unknown name), and its one path, --out, is an output, made when missing; a PNG "
+               "a script reads is an input row")
+
+
+# -- settings, and the image library ------------------------------------------------------
+
+SETTINGS = [
+    # the settings, the exit status, what the one line names
+    ({"HOUSE2_STEPS": "abc"}, 2, "HOUSE2_STEPS='abc'"),
+    ({"H2E_STEPS": "0"}, 2, "H2E_STEPS='0'"),
+    ({"HOUSE2_NARROW_STEPS": "\uff11\uff12"}, 2, "HOUSE2_NARROW_STEPS="),   # full-width digits
+    ({"ART_STOP_GRACE": "soon"}, 2, "ART_STOP_GRACE='soon'"),
+    ({"H2E_FOLD": "1"}, 2, "H2E_FOLD needs H2E_FROM"),
+    ({"HOUSE2_FROM": "gone.png"}, 1, "gone.png: cannot read the file the setting HOUSE2_FROM names"),
+]
+for settings, code, says in SETTINGS:
+    @row("python3 -m art", "settings", " ".join(f"{k}={v}" for k, v in settings.items()))
+    def _(d, settings=settings, code=code, says=says):
+        env = dict(os.environ, **{k: os.path.join(d, v) if v.endswith(".png") else v for k, v in settings.items()})
+        r = run(ART + ["draw_tile1", "--out", os.path.join(d, "out")], cwd=art_tools(d), env=env)
+        return art_refused(d, r, code, says)
+
+
+@row("python3 -m art", "dependency fails", "a Python without the image library (a virtual environment)")
+def _(d):
+    venv = os.path.join(d, "venv")
+    made = subprocess.run([PYTHON, "-m", "venv", "--without-pip", venv], capture_output=True, text=True)
+    if made.returncode != 0:
+        raise NotHere(f"no virtual environment here: {made.stderr.strip()[-200:]}")
+    before = files_in(d)
+    env = {k: v for k, v in os.environ.items() if k != "PYTHONPATH"}
+    r = run([os.path.join(venv, "bin", "python3"), "-m", "art", "draw_tile1", "--out", os.path.join(d, "out")],
+            cwd=art_tools(d), env=env)
+    one_line(r, 1, "python3 -m art: ", "no module PIL", "python3-pil", "tools/install-deps.sh")
+    expect(files_in(d) == before, "written with no image library")
+    return "1, one line, nothing written"
+
+
+# -- two runs at once ------------------------------------------------------------------------
+
+@row("python3 -m art", "two runs at once", "two paintings into one --out")
+def _(d):
+    out = os.path.join(d, "out")
+    cmd = ART + ["draw_tile1", "draw_tree2", "paint_stairsdown", "-j", "3", "--out", out]
+    runs = [subprocess.Popen(cmd, cwd=art_tools(d), stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+            for _ in range(2)]
+    for p in runs:
+        _, err = p.communicate(timeout=120)
+        expect(p.returncode == 0, f"a run failed with {p.returncode}: {err[-300:]!r}")
+    for png in ("tiles/tile1.png", "tree/tree.png", "tree/tree2.png", "tree/tree3.png", "stairs/stairsdown.png"):
+        with open(os.path.join(out, png), "rb") as f, open(os.path.join(ROOT, "assets", png), "rb") as g:
+            expect(f.read() == g.read(), f"{png} is not the PNG its script paints")
+    no_temporaries(d)
+    return "0 and 0, whole PNGs"
+
+
+LATE_TILE = '''"""Paints tile 1 as its script does, once the file `go` lies beside this
+one (at most a minute late), so that a second check comes while the first
+paints."""
+import os
+import time
+
+from .tile1_on_time import repaint as paint
+
+
+def repaint():
+    go = os.path.join(os.path.dirname(os.path.abspath(__file__)), "go")
+    deadline = time.monotonic() + 60
+    while not os.path.exists(go) and time.monotonic() < deadline:
+        time.sleep(0.05)
+    paint()
+'''
+
+
+@row("python3 -m art", "two runs at once", "two checks into one folder: the second waits")
+def _(d):
+    base = copy_checkout(d)
+    tiles = os.path.join(base, "tools", "art", "tiles")
+    os.rename(os.path.join(tiles, "paint_tile1.py"), os.path.join(tiles, "tile1_on_time.py"))
+    with open(os.path.join(tiles, "paint_tile1.py"), "w") as f:
+        f.write(LATE_TILE)
+    out = os.path.join(d, "check")
+    cmd = ART + ["--check", "draw_tile1", "--out", out]
+    start = lambda: subprocess.Popen(cmd, cwd=os.path.join(base, "tools"), stdin=subprocess.DEVNULL,
+                                     stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+    first, second = start(), None
+    try:
+        expect(wait_until(lambda: os.path.exists(os.path.join(out, "logs", "paint_tile1.log")), 60),
+               "the first check never started its script")
+        second = start()
+        said = []
+        reader = threading.Thread(target=lambda: said.append(second.stdout.readline()), daemon=True)
+        reader.start()
+        reader.join(60)
+        with open(os.path.join(tiles, "go"), "w"):   # the first check may paint now
+            pass
+        expect(said and "another check is painting into this folder; waiting until it ends" in said[0],
+               f"the second check did not say it waits: {said[:1]!r}")
+        out1, err1 = first.communicate(timeout=60)
+        out2, err2 = second.communicate(timeout=60)
+    finally:
+        for p in (first, second):
+            if p is not None and p.poll() is None:
+                p.kill()
+                p.wait()
+    expect(first.returncode == 0, f"the first check failed with {first.returncode}: {(out1 + err1)[-300:]!r}")
+    expect(second.returncode == 0 and "1 of 1 pictures painted as committed" in out2,
+           f"the second check failed with {second.returncode}: {(out2 + err2)[-300:]!r}")
+    no_temporaries(d)
+    return "0 and 0, the second waits"
+
+
+# -- what the scripts read -----------------------------------------------------------------------
+
+def stairs_in_out(d: str) -> str:
+    os.makedirs(os.path.join(d, "out", "stairs"))
+    return os.path.join(d, "out", "stairs", "stairs.png")
+
+
+input_rows("python3 -m art", (), lambda d, path: ART + ["paint_stairsdown", "--out", os.path.join(d, "out")], 1,
+           where=stairs_in_out, cwd_of=art_tools, what="a PNG a script reads from --out that is ")
+
+
+def art_with_png(d: str, png: str, make: Callable[[str], None]) -> str:
+    base = copy_checkout(d)
+    path = os.path.join(base, "assets", png)
+    os.remove(path)
+    make(path)
+    return os.path.join(base, "tools")
+
+
+@row("python3 -m art", "input not a file", "a committed PNG a script reads that is a pipe with no writer")
+def _(d):
+    tools = art_with_png(d, "stairs/stairs.png", os.mkfifo)
+    r = run(ART + ["paint_stairsdown", "--out", os.path.join(d, "out")], cwd=tools, timeout=30)
+    return one_line(r, 1, "python3 -m art: paint_stairsdown: ", "stairs.png: cannot read the PNG: it is a named pipe")
+
+
+@row("python3 -m art", "input not a file", "a committed PNG a check compares with that is a pipe with no writer")
+def _(d):
+    tools = art_with_png(d, "tiles/tile1.png", os.mkfifo)
+    r = run(ART + ["--check", "draw_tile1", "--out", os.path.join(d, "check")], cwd=tools, timeout=30)
+    return one_line(r, 1, "python3 -m art: ", "tile1.png: cannot read the committed PNG: it is a named pipe")
+
+
+# -- any path printed --------------------------------------------------------------------------
+
+NAMES = [
+    # the folder's name, PYTHONIOENCODING, what standard output shows of it (decoded as UTF-8, errors replaced)
+    (b"\xff\xfe", "utf-8", "\ufffd\ufffd"),
+    ("caf\u00e9\u2019".encode(), "ascii", "caf\\xe9\\u2019"),
+]
+for name, encoding, shown in NAMES:
+    @row("python3 -m art", "name not UTF-8", f"a check into {name!r}, PYTHONIOENCODING={encoding}")
+    def _(d, name=name, encoding=encoding, shown=shown):
+        out = os.path.join(os.fsencode(d), name)
+        env = dict(os.environ, PYTHONIOENCODING=encoding)
+        r = run(ART + ["--check", "draw_tile1", "--out", out], cwd=art_tools(d), env=env)
+        expect(r.code == 0 and r.err == "" and f"{shown}/logs" in r.out, "the folder's name was not printed", r)
+        plain = out + b".png"   # an error naming a file of that name
+        with open(plain, "w"):
+            pass
+        r = run(ART + ["draw_tile1", "--out", plain], cwd=art_tools(d), env=env)
+        one_line(r, 2, "python3 -m art: ", f"{shown}.png: --out exists and is not a folder")
+        return "0 and 2, printed"

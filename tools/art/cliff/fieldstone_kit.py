@@ -4,7 +4,6 @@ families, a stone's candidate shades and the pixel moves within them, the
 cells a wall's figures state, and the 8 x 8 blocks that must not recur in
 another stone picture (found, and broken by a swap of two shades).
 """
-import os
 
 from ..kit import paths
 from ..kit import pixart
@@ -39,7 +38,7 @@ def csum(c):
 
 def _tile2():
     path = paths.source("tiles", "tile2.png")
-    return set(pixart.Canvas.load(path).px.values()) if os.path.exists(path) else set()
+    return set(pixart.Canvas.load(path).px.values()) if paths.present(path) else set()
 
 
 # the mossy rock tile's colours: a wall may reach a little further for them
@@ -223,7 +222,7 @@ def other_blocks(names):
     where = {}
     for fam in paths.families():
         for e in paths.manifest(fam)["pictures"]:
-            if e["name"] in names and e.get("png") and os.path.exists(paths.source(fam, e["png"])):
+            if e["name"] in names and e.get("png") and paths.present(paths.source(fam, e["png"])):
                 where[e["name"]] = paths.source(fam, e["png"])
     for name, path in where.items():
         cv = pixart.Canvas.load(path)

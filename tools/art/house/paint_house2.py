@@ -38,7 +38,9 @@ from ..kit.solve import ColourAnneal, falling, metropolis
 from . import house2_layout as lay
 from .house2_colours import CLASS_MAP, LISTED
 from ..kit import paths
+from ..kit.read_file import read_regular
 from ..kit.write_file import write_whole
+from .. import settings
 
 from .house2_settle import settle
 
@@ -839,7 +841,7 @@ def choose_colours(lab, cls, fam, fixed_colour, groups, start=None):
 # columns whose colours are counted together (the side view's rows under a
 # quarter turn): (first column, last column, colours)
 COLUMN_BANDS = [(64, 81, 194), (118, 149, 197)]
-NARROW_STEPS = int(os.environ.get("HOUSE2_NARROW_STEPS", "4000000"))
+NARROW_STEPS = settings.value("HOUSE2_NARROW_STEPS")
 NARROW_T0 = 0.3
 SMOOTH_ROUNDS = 2
 # the smoothed lightness: a Gaussian of this radius and width within a part;
@@ -947,7 +949,7 @@ def polish(an):
             return
 
 
-STEPS = int(os.environ.get("HOUSE2_STEPS", "10000000"))
+STEPS = settings.value("HOUSE2_STEPS")
 
 
 # The wall posts' commonest woods are 0x0cc9, 0x0cca and 0x10ea in that
@@ -1024,15 +1026,14 @@ def repaint():
     # positions next to the opening must not be near-black
     C = Classes(lab, fixed_cls)
     groups = listed_groups(lab)
-    stage = os.environ.get("HOUSE2_STAGE")   # a file keeping classes and families between trial runs
-    if os.environ.get("HOUSE2_FROM"):   # the first pass's picture
-        prev = Canvas.load(os.environ["HOUSE2_FROM"])
+    stage = settings.value("HOUSE2_STAGE")   # a file keeping classes and families between trial runs
+    if settings.value("HOUSE2_FROM"):   # the first pass's picture
+        prev = Canvas.load(settings.value("HOUSE2_FROM"))
         first = {p: prev.get(*p) for p in sorted(C.cells)}
     else:
-        if stage and os.path.exists(stage):
+        if stage and os.path.lexists(stage):
             import pickle
-            with open(stage, "rb") as f:
-                C.cls, fam = pickle.load(f)
+            C.cls, fam = pickle.loads(read_regular(stage, 64 << 20, "the stage file"))
         else:
             balance_classes(C, groups, rng)
             print("classes ready", Counter(C.cls.values()))
@@ -1041,7 +1042,7 @@ def repaint():
                 import pickle
                 write_whole(stage, lambda f: pickle.dump((C.cls, fam), f))
         print("families ready", Counter(fam.values()))
-        if os.environ.get("HOUSE2_STOP"):
+        if settings.value("HOUSE2_STOP"):
             return
         first = choose_colours(lab, C.cls, fam, fixed_colour, groups)
     # the second pass: settle the speckle, then narrow the column bands; the

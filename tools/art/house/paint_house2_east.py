@@ -33,16 +33,16 @@ earlier result at a lower temperature, `H2E_OUT` writes elsewhere,
 """
 from __future__ import annotations
 
-import os
 from collections import Counter
 
 from ..kit.bgr555 import c555, channels, distance
 from ..kit.pixart import Canvas
 from ..kit.solve import CountFit
 from ..kit import paths
+from .. import settings
 
-SRC = os.environ.get("H2E_SRC") or paths.source("house", "house2.png")
-OUT = os.environ.get("H2E_OUT") or paths.target("house", "house2_east.png")
+SRC = settings.value("H2E_SRC") or paths.source("house", "house2.png")
+OUT = settings.value("H2E_OUT") or paths.target("house", "house2_east.png")
 W, H = 94, 150
 # colours the side view names for its parts
 INCLUDES = (0x4297, 0x4277, 0x4276, 0x4275, 0x31f3, 0x2190, 0x2590, 0x3635, 0x194f, 0x152d, 0x1d6f, 0x0cc9,
@@ -151,7 +151,7 @@ def fixed_cells():
 
 
 def repaint():
-    steps = int(os.environ.get("H2E_STEPS", "3000000"))
+    steps = settings.value("H2E_STEPS")
     front = Canvas.load(SRC)
     stored = silhouette()
     assert len(stored) == 11058
@@ -260,11 +260,11 @@ def repaint():
               0x1ce7: 455, 0x1084: 382, 0x294a: 301, 0x2d6b: 153, 0x3d89: 6, 0x3148: 2, 0x2d28: 2, 0x10a6: 53,
               0x0c85: 49, 0x14c7: 41, 0x0864: 33, 0x298f: 151, 0x31d1: 150, 0x2db0: 138, 0x35f2: 96, 0x3613: 91,
               0x10eb: 183, 0x150c: 178, 0x256e: 160, 0x216e: 125, 0x1d4d: 124, 0x10ea: 123}
-    if os.environ.get("H2E_FOLD") and os.environ.get("H2E_FROM"):
+    if settings.value("H2E_FOLD") and settings.value("H2E_FROM"):
         # fold: where the earlier picture holds more colours of a family than
         # stated, its rarest ones leave every cell's candidates (unless named
         # or the cell's only choice); H2E_FOLD=2 keeps out new colours too
-        held = Counter(Canvas.load(os.environ["H2E_FROM"]).get(*p) for p in stored)
+        held = Counter(Canvas.load(settings.value("H2E_FROM")).get(*p) for p in stored)
         keep = set(counts) | set(INCLUDES) | set(BLUE) | set(LIGHTEST) | {h[0] for h in HINTS} | set(fixed.values())
         rare = set()
         for fam, px, n, cap in FAMILIES:
@@ -272,7 +272,7 @@ def repaint():
             excess = len(mine) - n
             rare |= set([c for k, c in mine if c not in keep][:max(0, excess)])
         new = set()
-        if os.environ["H2E_FOLD"] == "2":   # and no colour the earlier picture lacks comes in
+        if settings.value("H2E_FOLD") == 2:   # and no colour the earlier picture lacks comes in
             new = {c for cs in candidates.values() for c in cs if c not in held and c not in keep}
         candidates = {p: [c for c in cs if c not in rare and c not in new] or [c for c in cs if c not in new]
                       or [c for c in cs if c not in rare] or cs for p, cs in candidates.items()}
@@ -365,7 +365,7 @@ def repaint():
 
     startc = {p: min(candidates[p], key=lambda c: cost(p, c)) for p in free}
     t0 = 3.0
-    again = os.environ.get("H2E_FROM")
+    again = settings.value("H2E_FROM")
     if again:   # go on from an earlier picture, cooler
         prev = Canvas.load(again)
         startc = {p: prev.get(*p) if prev.get(*p) in candidates[p] else startc[p] for p in free}

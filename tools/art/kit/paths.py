@@ -59,11 +59,19 @@ def stated(family: str, name: str) -> dict:
 
 
 def source(family: str, png: str) -> str:
-    """The path to read a picture from: the output folder's copy when there
-    is one, else the committed one."""
+    """The path to read a picture from: the output folder's copy when
+    anything lies there (a named pipe or a link to nothing too, which
+    reading then refuses rather than passes over), else the committed one."""
     READ.append(f"{family}/{png}")
     fresh = os.path.join(_out, family, png)
-    return fresh if os.path.exists(fresh) else os.path.join(ASSETS, family, png)
+    return fresh if os.path.lexists(fresh) else os.path.join(ASSETS, family, png)
+
+
+def present(path: str) -> bool:
+    """Whether anything lies at `path`, for a script that reads a picture
+    only once it is there: a link to nothing is there (and refused when
+    read), never taken for a picture not painted yet."""
+    return os.path.lexists(path)
 
 
 def target(family: str, png: str) -> str:

@@ -9,7 +9,9 @@ later takes the number and no report lands in a file it writes.
 sys.stdout and sys.stderr become `CheckedOutput`s: the first write that
 fails (a closed stream's stand-in, a full disk, a closed pipe) is noted and
 everything after it dropped, so that printing never raises in the middle of
-a run. `finish(TOOL, status)` at the end says in one line what standard
+a run, and write any text: a path that is not UTF-8 as its bytes, a
+character the output's encoding lacks as a backslash escape (PATHS), never
+a UnicodeEncodeError. `finish(TOOL, status)` at the end says in one line what standard
 output lost ("TOOL: cannot write standard output: it is closed") and makes
 the status nonzero, as it does when anything was lost on standard error.
 
@@ -18,6 +20,7 @@ painting package can hold their streams through it too.
 """
 from __future__ import annotations
 
+import codecs
 import errno
 import fcntl
 import os
@@ -47,6 +50,25 @@ def _open_on(fd: int, path: str, flags: int) -> None:
     if got != fd:
         os.dup2(got, fd)
         os.close(got)
+
+
+def _as_it_is(e: UnicodeError):
+    """What is written for text the stream's encoding cannot hold: a byte of
+    a name that is not UTF-8 (which Python holds as a surrogate) as that
+    byte, any other character as a backslash escape (\\xe9, \\u2019)."""
+    if not isinstance(e, UnicodeEncodeError):
+        raise e
+    out = bytearray()
+    for ch in e.object[e.start:e.end]:
+        code = ord(ch)
+        out += bytes([code - 0xDC00]) if 0xDC80 <= code <= 0xDCFF else ch.encode("ascii", "backslashreplace")
+    return bytes(out), e.end
+
+
+# The error handler of both outputs: a path is printed whatever its bytes,
+# under any locale, never a UnicodeEncodeError.
+PATHS = "std_streams.as_it_is"
+codecs.register_error(PATHS, _as_it_is)
 
 
 class CheckedOutput:
@@ -105,8 +127,7 @@ def hold() -> None:
             if fd == 0:
                 sys.stdin = open(0, "r", closefd=False)
             else:
-                setattr(sys, name, open(fd, "w", buffering=1 if fd == 2 else -1, closefd=False,
-                                        errors="backslashreplace"))
+                setattr(sys, name, open(fd, "w", buffering=1 if fd == 2 else -1, closefd=False, errors=PATHS))
         elif getattr(sys, name) is None:
             # closed when Python started, and its number taken since by a
             # file of its own: left to it, never written to
@@ -114,6 +135,8 @@ def hold() -> None:
     for fd in (1, 2):
         stream = getattr(sys, _NAMES[fd])
         if not isinstance(stream, CheckedOutput):
+            if hasattr(stream, "reconfigure"):
+                stream.reconfigure(errors=PATHS)
             setattr(sys, _NAMES[fd], CheckedOutput(stream, fd))
 
 

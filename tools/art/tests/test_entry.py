@@ -1,5 +1,6 @@
 """The painting entry: its table, where pictures are read and written, and
 the byte-for-byte comparison of art-check."""
+import contextlib
 import os
 import re
 import shutil
@@ -76,7 +77,7 @@ class Table(unittest.TestCase):
         pngs = entry.picture_pngs()
         self.assertEqual([r.script for r in entry.select(["draw_tree2"], pngs)], ["paint_trees"])
         self.assertEqual([r.script for r in entry.select(["tree2", "paint_trees.py"], pngs)], ["paint_trees"])
-        with self.assertRaises(SystemExit):
+        with self.assertRaisesRegex(entry.Refused, "^draw_no_such_picture: no such picture or script"):
             entry.select(["draw_no_such_picture"], pngs)
 
     def test_a_script_is_found_by_its_name(self):
@@ -85,6 +86,83 @@ class Table(unittest.TestCase):
             with self.subTest(name=name):
                 with self.assertRaises(LookupError):
                     entry.script_module(name)
+
+
+class Settings(unittest.TestCase):
+    """Every setting the package reads is checked by one table."""
+
+    def test_each_value_is_read_or_refused(self):
+        from .. import settings
+        cases = [
+            # setting, its text, the value read or the start of the refusal
+            ("HOUSE2_STEPS", None, 10_000_000),
+            ("HOUSE2_STEPS", "", 10_000_000),
+            ("HOUSE2_STEPS", "250000", 250_000),
+            ("HOUSE2_STEPS", "abc", "the setting HOUSE2_STEPS='abc' is no whole number of steps of 1 or more"),
+            ("HOUSE2_STEPS", "0", "the setting HOUSE2_STEPS='0' is no whole number"),
+            ("HOUSE2_STEPS", "-5", "the setting HOUSE2_STEPS='-5' is no whole number"),
+            ("HOUSE2_STEPS", " 12", "the setting HOUSE2_STEPS=' 12' is no whole number"),
+            ("HOUSE2_STEPS", "1e6", "the setting HOUSE2_STEPS='1e6' is no whole number"),
+            ("HOUSE2_STEPS", "1_000", "the setting HOUSE2_STEPS='1_000' is no whole number"),
+            ("HOUSE2_NARROW_STEPS", "\uff11\uff12", "the setting HOUSE2_NARROW_STEPS='\uff11\uff12' is no whole"),
+            ("H2E_STEPS", "\u0661", "the setting H2E_STEPS='\u0661' is no whole number"),
+            ("H2E_STEPS", "3000", 3000),
+            ("ART_STOP_GRACE", None, 5.0),
+            ("ART_STOP_GRACE", "0", 0.0),
+            ("ART_STOP_GRACE", "0.5", 0.5),
+            ("ART_STOP_GRACE", "3600", 3600.0),
+            ("ART_STOP_GRACE", "3601", "the setting ART_STOP_GRACE='3601' is no number of seconds from 0 to 3600"),
+            ("ART_STOP_GRACE", "nan", "the setting ART_STOP_GRACE='nan' is no number of seconds"),
+            ("ART_STOP_GRACE", "-1", "the setting ART_STOP_GRACE='-1' is no number of seconds"),
+            ("HOUSE2_STOP", "1", True),
+            ("HOUSE2_STOP", "yes", "the setting HOUSE2_STOP='yes' is neither 1 nor empty"),
+            ("H2E_FOLD", "2", 2),
+            ("H2E_FOLD", "3", "the setting H2E_FOLD='3' is neither 1 nor 2"),
+            ("H2E_OUT", "/tmp/x.png", "/tmp/x.png"),
+        ]
+        for name, text, want in cases:
+            with self.subTest(name=name, text=text):
+                env = {} if text is None else {name: text}
+                if isinstance(want, str) and want.startswith("the setting"):
+                    with self.assertRaises(settings.SettingError) as caught:
+                        settings.value(name, env)
+                    self.assertTrue(str(caught.exception).startswith(want), str(caught.exception))
+                    self.assertEqual(caught.exception.status, 2)
+                    with self.assertRaises(settings.SettingError):
+                        settings.check(env)
+                else:
+                    self.assertEqual(settings.value(name, env), want)
+
+    def test_the_files_settings_name_are_checked_before_any_work(self):
+        from .. import settings
+        folder = tempfile.mkdtemp()
+        self.addCleanup(shutil.rmtree, folder)
+        png = os.path.join(folder, "front.png")
+        shutil.copy(os.path.join(paths.ASSETS, "house", "house2.png"), png)
+        os.mkfifo(os.path.join(folder, "pipe.png"))
+        gone = os.path.join(folder, "gone.png")
+        cases = [
+            # settings, status (0: taken), what the refusal says
+            ({"H2E_FROM": png, "H2E_FOLD": "1", "H2E_SRC": png, "HOUSE2_FROM": png}, 0, None),
+            ({"HOUSE2_STAGE": gone}, 0, None),   # made by the run
+            ({"H2E_FOLD": "1"}, 2, "the setting H2E_FOLD needs H2E_FROM"),
+            ({"HOUSE2_FROM": gone}, 1,
+             f"{gone}: cannot read the file the setting HOUSE2_FROM names: No such file or directory"),
+            ({"H2E_SRC": os.path.join(folder, "pipe.png")}, 1,
+             f"{folder}/pipe.png: cannot read the file the setting H2E_SRC names: it is a named pipe"),
+            ({"HOUSE2_STAGE": folder}, 1,
+             f"{folder}: cannot read the file the setting HOUSE2_STAGE names: it is a folder"),
+            ({"H2E_FROM": gone, "H2E_STEPS": "x"}, 2, "the setting H2E_STEPS='x'"),   # values come first
+        ]
+        for env, status, says in cases:
+            with self.subTest(env=env), within(10):
+                if status == 0:
+                    settings.check(env)
+                    continue
+                with self.assertRaises(settings.SettingError) as caught:
+                    settings.check(env)
+                self.assertEqual(caught.exception.status, status)
+                self.assertTrue(str(caught.exception).startswith(says), str(caught.exception))
 
 
 class Folders(unittest.TestCase):
@@ -265,6 +343,100 @@ class Writes(unittest.TestCase):
                     self.assertEqual(f.read(), b"new png")
 
 
+class Reads(unittest.TestCase):
+    """A PNG a script reads, from the output folder or from assets/, is read
+    only from a regular file (or a link to one), never waited on: anything
+    else is one OSError naming it."""
+
+    def setUp(self):
+        self.folder = tempfile.mkdtemp()
+        self.addCleanup(shutil.rmtree, self.folder)
+
+    def png(self, name: str, size=(3, 2), colour=(0x08, 0x10, 0x18, 255), raw=None) -> str:
+        from PIL import Image
+        path = os.path.join(self.folder, name)
+        if raw is not None:
+            with open(path, "wb") as f:
+                f.write(raw)
+        else:
+            Image.new("RGBA", size, colour).save(path)
+        return path
+
+    def test_only_a_regular_png_is_read(self):
+        import socket
+        from ..kit.pixart import Canvas
+        f = self.folder
+        good = self.png("good.png")
+        with open(good, "rb") as g:
+            whole = g.read()
+        os.symlink("good.png", os.path.join(f, "to-good.png"))
+        os.mkfifo(os.path.join(f, "pipe.png"))
+        os.mkdir(os.path.join(f, "folder.png"))
+        os.symlink("gone.png", os.path.join(f, "to-nothing.png"))
+        os.symlink("loop.png", os.path.join(f, "loop.png"))
+        os.symlink("/dev/zero", os.path.join(f, "zero.png"))
+        sock = socket.socket(socket.AF_UNIX)
+        self.addCleanup(sock.close)
+        sock.bind(os.path.join(f, "socket.png"))
+        cases = [
+            # the file, what the error says (None: read)
+            (good, None),
+            (os.path.join(f, "to-good.png"), None),
+            (os.path.join(f, "pipe.png"), "cannot read the PNG: it is a named pipe, not a regular file"),
+            (os.path.join(f, "folder.png"), "cannot read the PNG: it is a folder, not a regular file"),
+            (os.path.join(f, "socket.png"), "cannot read the PNG: it is a socket, not a regular file"),
+            (os.path.join(f, "zero.png"), "cannot read the PNG: it is a device, not a regular file"),
+            (os.path.join(f, "to-nothing.png"), "cannot read the PNG: it is a symbolic link to nothing that exists"),
+            (os.path.join(f, "loop.png"), "cannot read the PNG: it is a symbolic link in a loop"),
+            (os.path.join(f, "gone.png"), "cannot read the PNG: No such file or directory"),
+            (self.png("text.png", raw=b"not a picture"), "cannot read the PNG: it is no PNG file"),
+            (self.png("cut.png", raw=whole[:len(whole) // 2]), "cannot read the PNG: "),
+            (self.png("wide.png", size=(4097, 1)), "cannot read the PNG: it is 4097 x 1 pixels, larger than 4096"),
+            (self.png("black.png", colour=(0, 0, 0, 255)),
+             "cannot read the PNG: the colour #000000 at 0,0 is no stored BGR555 colour"),
+            (self.png("off.png", colour=(0x09, 0x10, 0x18, 255)),
+             "cannot read the PNG: the colour #091018 at 0,0 is no stored BGR555 colour"),
+        ]
+        for path, says in cases:
+            with self.subTest(os.path.basename(path)), within(10):
+                if says is None:
+                    self.assertEqual(len(Canvas.load(path).px), 6)
+                    continue
+                with self.assertRaises(OSError) as caught:
+                    Canvas.load(path)
+                self.assertEqual(caught.exception.filename, path)
+                self.assertTrue(caught.exception.strerror.startswith(says), caught.exception.strerror)
+                self.assertNotIn("\n", str(caught.exception))
+
+    def test_what_lies_in_the_out_folder_is_read_not_passed_over(self):
+        from ..kit.pixart import Canvas
+        self.addCleanup(paths.set_out, paths.ASSETS)
+        paths.set_out(self.folder)
+        committed = os.path.join(paths.ASSETS, "stairs", "stairs.png")
+        fresh = os.path.join(self.folder, "stairs", "stairs.png")
+        self.assertEqual(paths.source("stairs", "stairs.png"), committed)
+        os.makedirs(os.path.dirname(fresh))
+        os.symlink("gone.png", fresh)   # a link to nothing is no picture not painted yet
+        self.assertEqual(paths.source("stairs", "stairs.png"), fresh)
+        self.assertTrue(paths.present(fresh))
+        with self.assertRaises(OSError):
+            Canvas.load(fresh)
+
+
+@contextlib.contextmanager
+def within(seconds: int):
+    """Fails the test, rather than hanging it, when the block outlasts `seconds`."""
+    def late(signum, frame):
+        raise AssertionError(f"still waiting after {seconds} s")
+    earlier = signal.signal(signal.SIGALRM, late)
+    signal.alarm(seconds)
+    try:
+        yield
+    finally:
+        signal.alarm(0)
+        signal.signal(signal.SIGALRM, earlier)
+
+
 def files_under(folder: str) -> dict:
     """Every file under `folder` (links as where they point) -> its bytes."""
     out = {}
@@ -350,7 +522,14 @@ class BadRuns(CopiedCheckout):
              {"linked/.art-check": "", "linked/tree/tree2.png": ("link", "../../plain"), "plain": "keep"},
              "tree/tree2.png is nothing the check wrote"),
             ("an empty check folder name", ["--check", "--out", ""], {}, "--out needs a folder name"),
-            ("an empty folder name", ["draw_tree2", "--out", ""], {}, "--out needs a folder name"),
+            ("an unknown picture", ["draw_nope", "--out", os.path.join(s, "out")], {},
+             "python3 -m art: draw_nope: no such picture or script (see --list)"),
+            ("an unknown script among known names", ["draw_tree2", "paint_nope", "--out", os.path.join(s, "out")], {},
+             "python3 -m art: paint_nope: no such picture or script (see --list)"),
+            ("an unknown picture to check", ["--check", "draw_nope", "--out", os.path.join(s, "out")], {},
+             "python3 -m art: draw_nope: no such picture or script (see --list)"),
+            ("a script named by its path", ["art/tiles/paint_tile1.py", "--out", os.path.join(s, "out")], {},
+             "python3 -m art: art/tiles/paint_tile1.py: no such picture or script (see --list)"),
             ("a record", ["draw_coast1"], {}, "paint_coast is a record: the committed PNG is the source"),
             ("a record by its script", ["paint_house2_east"], {},
              "draw_house2_east: paint_house2_east is a record"),
@@ -368,7 +547,8 @@ class BadRuns(CopiedCheckout):
                 run = self.run_entry(*args)
                 self.assertEqual(run.returncode, 2, run.stdout + run.stderr)
                 self.assertIn(says, run.stderr)
-                self.assertNotIn("Traceback", run.stderr)
+                self.assertEqual(len(run.stderr.splitlines()), 1, run.stderr)
+                self.assertTrue(run.stderr.startswith("python3 -m art: "), run.stderr)
                 self.assertNotIn("started", run.stdout)
                 self.assertEqual(files_under(s), before)
                 self.assertEqual(files_under(self.assets), assets)
@@ -380,6 +560,7 @@ class BadRuns(CopiedCheckout):
             with self.subTest(turn):
                 run = self.run_entry("--check", "draw_tree2", "--out", out)
                 self.assertEqual(run.returncode, 0, run.stdout + run.stderr)
+                self.assertRegex(run.stdout, r"\npaint_trees: done in [0-9.]+ s \([0-9.]+ s of CPU\), log ")
                 self.assertEqual(sorted(files_under(out)),
                                  [".art-check", "logs/paint_trees.log", "tree/tree.png",
                                   "tree/tree2.png", "tree/tree3.png"])
@@ -432,6 +613,21 @@ class CommandLines(CopiedCheckout):
              "argument --out: expected one argument"),
             ("-j given an option as its count", ["draw_tree2", "-j", "--out", out],
              "argument -j/--jobs: expected one argument"),
+            ("--out given twice", ["draw_tree2", "--out", out, "--out", out + "2"],
+             "argument --out: given twice: give it once"),
+            ("--out given twice, once with =", ["draw_tree2", f"--out={out}", "--out", out],
+             "argument --out: given twice: give it once"),
+            ("-j given twice", ["draw_tree2", "-j", "1", "-j", "2", "--out", out],
+             "argument -j/--jobs: given twice: give it once"),
+            ("-j and --jobs", ["draw_tree2", "--jobs", "2", "-j", "2", "--out", out],
+             "argument -j/--jobs: given twice: give it once"),
+            ("--all given twice", ["--all", "--all", "--out", out], "argument --all: given twice: give it once"),
+            ("--check given twice", ["--check", "--check", "--out", out], "argument --check: given twice"),
+            ("--list given twice", ["--list", "--list"], "argument --list: given twice"),
+            ("--overwrite-records given twice", ["draw_tree2", "--overwrite-records", "--overwrite-records"],
+             "argument --overwrite-records: given twice"),
+            ("nothing to do", [], "nothing to do: name pictures or scripts, or give --all, --check or --list"),
+            ("an empty --out", ["draw_tree2", "--out", ""], "--out needs a folder name"),
         ]
         for what, args, says in cases:
             with self.subTest(what):
@@ -454,6 +650,8 @@ class CommandLines(CopiedCheckout):
             ("a script the table lacks", ["paint_nothing", out], seeded, "paint_nothing: no script of the table"),
             ("another hash seed", ["paint_trees", out], dict(os.environ, PYTHONHASHSEED="1"),
              "paint_trees: needs PYTHONHASHSEED=0"),
+            ("a bad setting", ["paint_trees", out], dict(seeded, HOUSE2_STEPS="many"),
+             "python3 -m art: paint_trees: the setting HOUSE2_STEPS='many' is no whole number"),
         ]
         for what, args, env, says in cases:
             with self.subTest(what):
@@ -549,6 +747,14 @@ class OsErrors(CopiedCheckout):
                 f.write(text)
             self.row_cleanup.callback(os.remove, path)
 
+    def damaged_png(self, png: str, make) -> None:
+        """assets/PNG replaced by what `make(path)` makes, until the end of the row."""
+        path = os.path.join(self.assets, png)
+        os.rename(path, path + ".kept")
+        self.row_cleanup.callback(os.rename, path + ".kept", path)
+        make(path)
+        self.row_cleanup.callback(os.remove, path)
+
     def test_each_error_is_one_line_naming_the_path(self):
         import contextlib
         s = self.scratch
@@ -557,18 +763,18 @@ class OsErrors(CopiedCheckout):
         cases = [
             # what, arguments, what to lay out first, exit status, what the one line says
             ("a family path that is a file", ["draw_tree2", "--out", out], lambda: lay_out(out, {"tree": "keep"}),
-             1, f"paint_trees: {tree}: not a folder"),
+             1, f"python3 -m art: paint_trees: {tree}: not a folder"),
             ("a PNG that is a folder", ["draw_tree2", "--out", out],
-             lambda: os.makedirs(os.path.join(tree, "tree2.png")), 1, f"paint_trees: {tree}/tree2.png: Is a directory"),
+             lambda: os.makedirs(os.path.join(tree, "tree2.png")), 1, f"python3 -m art: paint_trees: {tree}/tree2.png: Is a directory"),
             ("an --out that cannot be made", ["draw_tree2", "--out", os.path.join(s, "plain", "sub")],
              lambda: lay_out(s, {"plain": "keep"}), 1,
-             f"{s}/plain/sub: cannot make the --out folder: Not a directory"),
+             f"python3 -m art: {s}/plain/sub: cannot make the --out folder: Not a directory"),
             ("a family folder that is a link", ["draw_tree2", "--out", out],
              lambda: (os.makedirs(elsewhere), lay_out(out, {"tree": ("link", elsewhere)})), 1,
-             f"paint_trees: {tree}: a symbolic link inside the output folder: not written through"),
+             f"python3 -m art: paint_trees: {tree}: a symbolic link inside the output folder: not written through"),
             ("a PNG that is a link", ["draw_tree2", "--out", out],
              lambda: lay_out(s, {"elsewhere/tree2.png": "keep", "out/tree/tree2.png": ("link", "../../elsewhere/tree2.png")}),
-             1, f"paint_trees: {tree}/tree2.png: a symbolic link inside the output folder: not written through"),
+             1, f"python3 -m art: paint_trees: {tree}/tree2.png: a symbolic link inside the output folder: not written through"),
             ("a manifest that is a folder", ["--list"], lambda: self.damaged_manifest(None), 1,
              f"python3 -m art: {self.assets}/tree/manifest.json: cannot read the manifest: it is not a regular file"),
             ("a manifest that is no JSON", ["--list"], lambda: self.damaged_manifest('{"pictures": [\n  oops'), 1,
@@ -576,11 +782,24 @@ class OsErrors(CopiedCheckout):
             ("a manifest without pictures", ["--list"], lambda: self.damaged_manifest('{"pictures": 3}'), 1,
              f"python3 -m art: {self.assets}/tree/manifest.json: holds no list of pictures"),
             ("a read-only --out", ["draw_tree2", "--out", out], lambda: self.read_only(out), 1,
-             f"paint_trees: {tree}: "),
+             f"python3 -m art: paint_trees: {tree}: "),
             ("a full --out", ["draw_tree2", "--out", out], lambda: self.full(out), 1,
-             f"paint_trees: {tree}/tree.png: No space left on device"),
+             f"python3 -m art: paint_trees: {tree}/tree.png: No space left on device"),
             ("a check's folder on a read-only disk", ["--check", "draw_tree2", "--out", os.path.join(out, "check")],
-             lambda: self.read_only(out), 2, f"art-check: {out}/check: "),
+             lambda: self.read_only(out), 1, f"python3 -m art: {out}/check: "),
+            ("a PNG a script reads that is a named pipe in --out", ["paint_stairsdown", "--out", out],
+             lambda: (os.makedirs(os.path.join(out, "stairs")), os.mkfifo(os.path.join(out, "stairs", "stairs.png"))),
+             1, f"python3 -m art: paint_stairsdown: {out}/stairs/stairs.png: cannot read the PNG: it is a named pipe"),
+            ("a PNG a script reads that is a named pipe in assets/", ["paint_stairsdown", "--out", out],
+             lambda: self.damaged_png("stairs/stairs.png", os.mkfifo), 1,
+             f"python3 -m art: paint_stairsdown: {self.assets}/stairs/stairs.png: cannot read the PNG: it is a named pipe"),
+            ("a committed PNG a check compares with that is a named pipe", ["--check", "draw_tile1", "--out", out],
+             lambda: self.damaged_png("tiles/tile1.png", os.mkfifo), 1,
+             f"python3 -m art: {self.assets}/tiles/tile1.png: cannot read the committed PNG: it is a named pipe"),
+            ("a committed PNG a check compares with that is a link to nothing", ["--check", "draw_tile1", "--out", out],
+             lambda: self.damaged_png("tiles/tile1.png", lambda p: os.symlink("gone.png", p)), 1,
+             f"python3 -m art: {self.assets}/tiles/tile1.png: cannot read the committed PNG: it is a symbolic link to "
+             "nothing"),
         ]
         for what, args, prepare, status, says in cases:
             with self.subTest(what), contextlib.ExitStack() as self.row_cleanup:
@@ -778,7 +997,7 @@ class OutOfMemory(CopiedCheckout):
         cases = [
             # what, arguments, what to lay out first, the line on stderr
             ("a script's process", ["draw_tile3", "--out", os.path.join(self.scratch, "out")], lambda: None,
-             "paint_tile3: out of memory"),
+             "python3 -m art: paint_tile3: out of memory"),
             ("the entry reading a manifest", ["--list"], big_manifest, "python3 -m art: out of memory"),
         ]
         for what, args, prepare, says in cases:
@@ -791,6 +1010,92 @@ class OutOfMemory(CopiedCheckout):
                 self.assertEqual(run.returncode, 1, run.stdout + run.stderr)
                 self.assertEqual(run.stderr.splitlines(), [says])
                 self.assertEqual(temporaries_under(self.scratch), [])
+
+
+class Libraries(CopiedCheckout):
+    """Under a Python without the image library (a virtual environment, a
+    version manager's python3) the entry and a script's process each say in
+    one line which module is missing and where it comes from."""
+
+    def test_a_missing_library_is_one_line(self):
+        venv = os.path.join(self.root, "venv")
+        made = subprocess.run([sys.executable, "-m", "venv", "--without-pip", venv], capture_output=True, text=True)
+        if made.returncode != 0:
+            self.skipTest(f"no virtual environment here: {made.stderr.strip()[-200:]}")
+        python = os.path.join(venv, "bin", "python3")
+        broken = os.path.join(self.root, "broken")   # an image library that is there but cannot load
+        lay_out(broken, {"PIL/__init__.py": "raise ImportError('libtiff.so.6: cannot open shared object file')\n"})
+        out = os.path.join(self.scratch, "out")
+        missing = f"{python} has no module PIL (the image library): install Debian's python3-pil " \
+                  "(tools/install-deps.sh host) and run Debian's /usr/bin/python3"
+        cases = [
+            # what, module, arguments, PYTHONPATH, exit status, standard error
+            ("a painting", "art", ["draw_tree2", "--out", out], None, 1, f"python3 -m art: {missing}\n"),
+            ("a check", "art", ["--check", "draw_tree2", "--out", out], None, 1, f"python3 -m art: {missing}\n"),
+            ("the table, which needs no library", "art", ["--list"], None, 0, ""),
+            ("a script's process", "art.worker", ["paint_trees", out], None, 1,
+             f"python3 -m art: paint_trees: {missing}\n"),
+            ("a library that cannot load", "art", ["draw_tree2", "--out", out], broken, 1,
+             f"python3 -m art: {python} cannot load PIL (the image library): libtiff.so.6: cannot open shared "
+             "object file: install Debian's python3-pil (tools/install-deps.sh host) and run Debian's "
+             "/usr/bin/python3\n"),
+        ]
+        for what, module, args, path, status, stderr in cases:
+            with self.subTest(what):
+                self.fresh_scratch()
+                env = dict(os.environ, PYTHONHASHSEED="0")
+                env.pop("PYTHONPATH", None)
+                if path:
+                    env["PYTHONPATH"] = path
+                run = subprocess.run([python, "-m", module, *args], cwd=self.tools, env=env, capture_output=True,
+                                     text=True, timeout=60)
+                self.assertEqual(run.returncode, status, run.stdout + run.stderr)
+                self.assertEqual(run.stderr, stderr)
+                self.assertEqual(os.listdir(self.scratch), [])
+
+
+class PathsPrinted(CopiedCheckout):
+    """A path is printed whatever its bytes and whatever the encoding of the
+    output: a name that is not UTF-8 as its bytes, a character the output
+    cannot hold as an escape; never a UnicodeEncodeError."""
+
+    def test_every_name_prints(self):
+        cases = [
+            # what, the folder's name (bytes), PYTHONIOENCODING, the name as printed
+            ("not UTF-8, strict UTF-8 output", b"\xff\xfe", "utf-8", b"\xff\xfe"),
+            ("not UTF-8, ASCII output", b"\xff\xfe", "ascii", b"\xff\xfe"),
+            ("UTF-8, ASCII output", "caf\u00e9 \u2019".encode(), "ascii", b"caf\\xe9 \\u2019"),
+            ("UTF-8, Latin-1 output", "caf\u00e9 \u2019".encode(), "latin-1", b"caf\xe9 \\u2019"),
+        ]
+        for what, name, encoding, printed in cases:
+            with self.subTest(what):
+                scratch = os.fsencode(self.fresh_scratch())
+                env = dict(os.environ, PYTHONIOENCODING=encoding)
+                plain = os.path.join(scratch, name)
+                with open(plain, "w"):
+                    pass
+                # an error naming the path, on standard error
+                run = subprocess.run([sys.executable, "-m", "art", "draw_tile1", "--out", plain], cwd=self.tools,
+                                     env=env, capture_output=True, timeout=60)
+                self.assertEqual(run.returncode, 2, run.stderr)
+                self.assertEqual(run.stderr, b"python3 -m art: " + os.path.join(scratch, printed) +
+                                 b": --out exists and is not a folder\n")
+                # a check's summary naming its folder, on standard output
+                folder = os.path.join(scratch, name + b"-check")
+                run = subprocess.run([sys.executable, "-m", "art", "--check", "draw_tile1", "--out", folder],
+                                     cwd=self.tools, env=env, capture_output=True, timeout=60)
+                self.assertEqual(run.returncode, 0, run.stderr)
+                self.assertEqual(run.stderr, b"")
+                self.assertIn(b"logs in " + os.path.join(scratch, printed + b"-check", b"logs") + b"\n", run.stdout)
+                # an error of a script's process naming a PNG there
+                png = os.path.join(folder, b"tiles", b"tile1.png")
+                os.remove(png)
+                os.mkdir(png)
+                run = subprocess.run([sys.executable, "-m", "art", "draw_tile1", "--out", folder], cwd=self.tools,
+                                     env=env, capture_output=True, timeout=60)
+                self.assertEqual(run.returncode, 1, run.stderr)
+                self.assertEqual(run.stderr.splitlines(), [b"python3 -m art: paint_tile1: " + os.path.join(
+                    scratch, printed + b"-check", b"tiles", b"tile1.png") + b": Is a directory"])
 
 
 class ClosedStreams(CopiedCheckout):

@@ -62,9 +62,33 @@ def faults(mods):
     return found
 
 
+# The modules that may read the environment themselves: the settings'
+# table, and the entry and its worker for the hash seed they pass on.
+ENVIRONMENT_READERS = {"settings", "__main__", "worker"}
+
+
+def environment_readers(mods):
+    """The modules, tests aside, that read os.environ or os.getenv."""
+    found = []
+    for n, path in sorted(mods.items()):
+        if n.startswith("tests."):
+            continue
+        for node in ast.walk(ast.parse(open(path).read(), path)):
+            if isinstance(node, ast.Attribute) and node.attr in ("environ", "getenv", "environb") and \
+                    isinstance(node.value, ast.Name) and node.value.id == "os":
+                found.append(n)
+                break
+    return found
+
+
 class Layout(unittest.TestCase):
     def test_the_package_keeps_its_shape(self):
         self.assertEqual(faults(modules()), [])
+
+    def test_every_setting_is_read_through_the_table(self):
+        """A script reads its settings through settings.value, so that the
+        entry checks each one before any work."""
+        self.assertEqual(sorted(set(environment_readers(modules())) - ENVIRONMENT_READERS), [])
 
     def test_faults_are_found(self):
         import tempfile

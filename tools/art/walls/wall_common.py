@@ -12,7 +12,6 @@ colours between cells until the sums and counts of the figures hold.
 """
 from __future__ import annotations
 
-import os
 
 from ..kit import paths
 from ..kit.bgr555 import c555, channels, hexc, luma, luma_rgb
@@ -187,4 +186,4 @@ def painted(names) -> list[str]:
     that weigh one picture against others name only those, so each
     piece can land before the others."""
     names = set(names)
-    return [n for n, png in WALL_PIECES.items() if n in names and os.path.exists(paths.source("walls", png))]
+    return [n for n, png in WALL_PIECES.items() if n in names and paths.present(paths.source("walls", png))]

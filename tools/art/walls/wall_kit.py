@@ -7,7 +7,6 @@ A picture here is a dict {(x, y): colour}.
 """
 from __future__ import annotations
 
-import os
 import random
 from collections import Counter
 
@@ -20,7 +19,7 @@ from .wall_common import dist2
 def load(name: str) -> dict:
     """The stored pixels of assets/walls/NAME.png, or {} before it exists."""
     path = paths.source("walls", name + ".png")
-    if not os.path.exists(path):
+    if not paths.present(path):
         return {}
     return dict(Canvas.load(path).px)
 
@@ -258,7 +257,7 @@ def game_picture(name: str) -> dict:
     if "png" not in e:
         return {}
     path = paths.source(family, e["png"])
-    if not os.path.exists(path):
+    if not paths.present(path):
         return {}
     left = e.get("anchor", [0, 0])[0] == 1
     return dict(Canvas.load(path, left_column=left).px)
