@@ -10,7 +10,15 @@ ROM = $(BUILD)/elfshore.gba
 
 .PHONY: play test deps build build-sanitize test-host test-sanitize bench rom-bench build-bench sheet art-deps art art-check fuzz clean
 
+# Settings are checked as a recipe is read, before anything is installed or
+# built: one line naming the setting, status 2. $(call no_number,VALUE,N) is
+# empty when VALUE is a whole number from 1 with at most N digits.
+digits = $(subst 9,9 ,$(subst 8,8 ,$(subst 7,7 ,$(subst 6,6 ,$(subst 5,5 ,$(subst 4,4 ,$(subst 3,3 ,$(subst 2,2 ,$(subst 1,1 ,$(subst 0,0 ,$(1)))))))))))
+no_number = $(or $(filter-out 1,$(words $(1))),$(filter 0%,$(1)),$(filter-out 0 1 2 3 4 5 6 7 8 9,$(call digits,$(1))),$(filter-out $(wordlist 1,$(2),1 2 3 4 5 6 7 8 9),$(words $(call digits,$(1)))))
+check_jobs = $(if $(call no_number,$(JOBS),4),$(error JOBS must be a number of jobs from 1 to 9999, not "$(JOBS)"))
+
 deps:
+	$(check_jobs)
 	tools/install-deps.sh
 
 build: deps
@@ -64,6 +72,7 @@ PYTHON ?= /usr/bin/python3
 ART_JOBS ?= 2
 
 art-deps:
+	$(if $(call no_number,$(ART_JOBS),4),$(error ART_JOBS must be a number of scripts at once from 1 to 9999, not "$(ART_JOBS)"))
 	tools/install-deps.sh host
 
 art: art-deps
@@ -79,17 +88,11 @@ art-check: art-deps
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
 
-# The settings are checked as the recipe is read, before anything is
-# installed or built: FUZZ_SECONDS is fuzz/run.sh's SECONDS, FUZZ_BUILD one
-# folder, JOBS a number of jobs. $(call fuzz_no_number,VALUE,N) is empty when VALUE is a whole
-# number from 1 with at most N digits.
-fuzz_digits = $(subst 9,9 ,$(subst 8,8 ,$(subst 7,7 ,$(subst 6,6 ,$(subst 5,5 ,$(subst 4,4 ,$(subst 3,3 ,$(subst 2,2 ,$(subst 1,1 ,$(subst 0,0 ,$(1)))))))))))
-fuzz_no_number = $(or $(filter-out 1,$(words $(1))),$(filter 0%,$(1)),$(filter-out 0 1 2 3 4 5 6 7 8 9,$(call fuzz_digits,$(1))),$(filter-out $(wordlist 1,$(2),1 2 3 4 5 6 7 8 9),$(words $(call fuzz_digits,$(1)))))
-
+# FUZZ_SECONDS is fuzz/run.sh's SECONDS, FUZZ_BUILD one folder.
 fuzz:
-	$(if $(call fuzz_no_number,$(FUZZ_SECONDS),7),$(error FUZZ_SECONDS must be a whole number of seconds from 1 to 9999999, not "$(FUZZ_SECONDS)"))
+	$(if $(call no_number,$(FUZZ_SECONDS),7),$(error FUZZ_SECONDS must be a whole number of seconds from 1 to 9999999, not "$(FUZZ_SECONDS)"))
 	$(if $(filter-out 1,$(words $(FUZZ_BUILD))),$(error FUZZ_BUILD must name one folder, not "$(FUZZ_BUILD)"))
-	$(if $(call fuzz_no_number,$(JOBS),4),$(error JOBS must be a number of jobs from 1 to 9999, not "$(JOBS)"))
+	$(check_jobs)
 	tools/install-deps.sh fuzz
 	cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DELFSHORE_FUZZ=ON \
 		-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++

@@ -231,6 +231,17 @@ for settings, code, says in SETTINGS:
         return art_refused(d, r, code, says)
 
 
+@row("python3 -m art", "settings", "make art ART_JOBS=abc, ART_JOBS=０, ART_JOBS=0: refused before anything is installed")
+def _(d):
+    for setting in ("ART_JOBS=abc", "ART_JOBS=\uff10", "ART_JOBS=0"):
+        for goal in ("art", "art-check"):
+            # -n: were the setting not checked first, the rules' steps are only printed
+            r = run(["make", "-n", "-s", "-C", ROOT, goal, setting], cwd=d)
+            one_line(r, 2, "ART_JOBS")
+            expect(r.out == "", "the rules' steps were printed", r)
+    return "2, one line"
+
+
 @row("python3 -m art", "dependency fails", "a Python without the image library (a virtual environment)")
 def _(d):
     venv = os.path.join(d, "venv")
