@@ -1,5 +1,6 @@
-// The key-script parser, on the input as script text. (Reading script
-// files around their limits is fuzz_key_script_files.)
+// The key-script parser, on the input as script text, held to the plain
+// reading of the same rules (key_steps.h). (Reading script files around
+// their limits is fuzz_key_script_files.)
 #include "key_script.h"
 #include "key_steps.h"
 
@@ -31,5 +32,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (std::string(e.what()).rfind("fuzz.keys:", 0) != 0)
             finding(std::string("an error that names no script: ") + e.what());
     }
+    check_against_plain("fuzz_key_script", text, "fuzz.keys");
     return 0;
 }
