@@ -31,7 +31,7 @@ struct plain_reading {
     std::string error;
 };
 
-inline plain_reading read_plainly(const std::string& text, const std::string& name)
+inline plain_reading read_plainly(const std::string& text, const std::string& name, key_script_limits limits)
 {
     plain_reading r;
     const std::string bom = "\xef\xbb\xbf";
@@ -43,8 +43,8 @@ inline plain_reading read_plainly(const std::string& text, const std::string& na
             return r;
         };
         size_t end = std::min(text.find('\n', pos), text.size());
-        if (end - pos > key_script_line_limit)
-            return fail("the line is longer than " + std::to_string(key_script_line_limit) + " bytes");
+        if (end - pos > limits.line)
+            return fail("the line is longer than " + std::to_string(limits.line) + " bytes");
         std::string line = text.substr(pos, end - pos);
         pos = end + 1;
         line = line.substr(0, line.find('#'));
@@ -68,15 +68,16 @@ inline plain_reading read_plainly(const std::string& text, const std::string& na
     return r;
 }
 
-/// parse_key_script against the plain reading of the same text: the same
-/// steps, or the same message.
-inline void check_against_plain(const char* target, const std::string& text, const std::string& name)
+/// parse_key_script against the plain reading of the same text within the
+/// same limits: the same steps, or the same message.
+inline void check_against_plain(const char* target, const std::string& text, const std::string& name,
+                                key_script_limits limits = {})
 {
-    plain_reading plain = read_plainly(text, name);
+    plain_reading plain = read_plainly(text, name, limits);
     std::vector<key_step> steps;
     std::string error;
     try {
-        steps = parse_key_script(text, name);
+        steps = parse_key_script(text, name, limits);
     } catch (const key_script_error& e) {
         error = e.what();
     }

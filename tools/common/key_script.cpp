@@ -89,9 +89,9 @@ long pass_count(std::string_view word)
     throw key_script_error(name + ":" + std::to_string(line) + ": " + why);
 }
 
-std::string line_too_long()
+std::string line_too_long(const key_script_limits& limits)
 {
-    return "the line is longer than " + std::to_string(key_script_line_limit) + " bytes";
+    return "the line is longer than " + std::to_string(limits.line) + " bytes";
 }
 
 // The most steps `text` can hold: its lines with a word before any '#'.
@@ -116,7 +116,8 @@ size_t most_steps(const char* p, const char* end)
 
 // Appends the steps of script text to `steps`. The text is read where it
 // lies, a line at a time: no line or word is copied.
-void parse_into(std::string_view text, const std::string& name, std::vector<key_step>& steps)
+void parse_into(std::string_view text, const std::string& name, const key_script_limits& limits,
+                std::vector<key_step>& steps)
 {
     const char* p = text.data();
     const char* const end = p + text.size();
@@ -137,8 +138,8 @@ void parse_into(std::string_view text, const std::string& name, std::vector<key_
         const char* eol = static_cast<const char*>(std::memchr(p, '\n', (size_t)(end - p)));
         if (!eol)
             eol = end;
-        if ((size_t)(eol - p) > key_script_line_limit)
-            fail_at(name, number, line_too_long());
+        if ((size_t)(eol - p) > limits.line)
+            fail_at(name, number, line_too_long(limits));
         const char* q = p;
         p = eol == end ? end : eol + 1;
         std::string_view keys = next_word(q, eol);
@@ -164,7 +165,7 @@ void parse_into(std::string_view text, const std::string& name, std::vector<key_
 
 // Reads one script of at most `room` bytes, the rest of what the run's
 // scripts may hold, and appends its steps.
-void read_into(const std::string& path, size_t& room, std::vector<key_step>& steps)
+void read_into(const std::string& path, const key_script_limits& limits, size_t& room, std::vector<key_step>& steps)
 {
     std::string text;
     try {
@@ -175,7 +176,7 @@ void read_into(const std::string& path, size_t& room, std::vector<key_step>& ste
         throw key_script_error(path + ": cannot read the key script: " + e.why);
     }
     if (text.size() <= room) {
-        parse_into(text, path, steps);
+        parse_into(text, path, limits, steps);
         room -= text.size();
         return;
     }
@@ -185,33 +186,33 @@ void read_into(const std::string& path, size_t& room, std::vector<key_step>& ste
     size_t whole = room == 0 ? std::string::npos : text.rfind('\n', room - 1);
     whole = whole == std::string::npos ? 0 : whole + 1;
     std::string_view tail = std::string_view(text).substr(whole);
-    parse_into(std::string_view(text).substr(0, whole), path, steps);   // thrown away with the error below
+    parse_into(std::string_view(text).substr(0, whole), path, limits, steps);   // thrown away with the error below
     size_t line = 1 + std::count(text.begin(), text.begin() + (std::ptrdiff_t)whole, '\n');
     // The line the limit cuts: it is over its own limit only when what was
     // read of it already is. The byte past the limit may be its newline,
     // which is no part of the line.
     size_t known = tail.size() - (tail.ends_with('\n') ? 1 : 0);
-    if (known > key_script_line_limit)
-        fail_at(path, line, line_too_long());
-    if (room == key_script_limit)
-        fail_at(path, line, "the script is longer than " + std::to_string(key_script_limit) + " bytes");
-    fail_at(path, line, "the key scripts together are longer than " + std::to_string(key_script_limit) + " bytes");
+    if (known > limits.line)
+        fail_at(path, line, line_too_long(limits));
+    if (room == limits.total)
+        fail_at(path, line, "the script is longer than " + std::to_string(limits.total) + " bytes");
+    fail_at(path, line, "the key scripts together are longer than " + std::to_string(limits.total) + " bytes");
 }
 
 } // namespace
 
-std::vector<key_step> parse_key_script(const std::string& text, const std::string& name)
+std::vector<key_step> parse_key_script(const std::string& text, const std::string& name, key_script_limits limits)
 {
     std::vector<key_step> steps;
-    parse_into(text, name, steps);
+    parse_into(text, name, limits, steps);
     return steps;
 }
 
-std::vector<key_step> read_key_scripts(const std::vector<std::string>& paths)
+std::vector<key_step> read_key_scripts(const std::vector<std::string>& paths, key_script_limits limits)
 {
     std::vector<key_step> steps;
-    size_t room = key_script_limit;
+    size_t room = limits.total;
     for (const std::string& path : paths)
-        read_into(path, room, steps);
+        read_into(path, limits, room, steps);
     return steps;
 }
