@@ -94,9 +94,13 @@ std::string line_too_long(const key_script_limits& limits)
     return "the line is longer than " + std::to_string(limits.line) + " bytes";
 }
 
-// The most steps `text` can hold: its lines with a word before any '#'.
+// The most steps `text` can hold: its lines with a word before any '#',
+// and no more than one for every 4 bytes ("R 1" and a newline), so that a
+// long script of lines that are no steps takes no more room than one of
+// steps would.
 size_t most_steps(const char* p, const char* end)
 {
+    const size_t most = ((size_t)(end - p) + 1) / 4;
     size_t lines = 0;
     while (p < end) {
         if (*p == '\n') {
@@ -111,7 +115,7 @@ size_t most_steps(const char* p, const char* end)
         const char* eol = static_cast<const char*>(std::memchr(p, '\n', (size_t)(end - p)));
         p = eol ? eol + 1 : end;
     }
-    return lines;
+    return std::min(lines, most);
 }
 
 // Appends the steps of script text to `steps`. The text is read where it
