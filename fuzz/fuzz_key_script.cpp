@@ -1,5 +1,7 @@
-// The key-script parser, on the input as script text. (Reading script
-// files around their limits is fuzz_key_script_files.)
+// The key-script parser, on the input as script text, held to the plain
+// reading of the same rules (key_steps.h), at the tools' line limit and at
+// one the input can reach. (Reading script files around their limits is
+// fuzz_key_script_files.)
 #include "key_script.h"
 #include "key_steps.h"
 
@@ -31,5 +33,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (std::string(e.what()).rfind("fuzz.keys:", 0) != 0)
             finding(std::string("an error that names no script: ") + e.what());
     }
+    // At the tools' limits, and at limits small enough for the input to
+    // reach: lines of 1 KiB at most.
+    check_against_plain("fuzz_key_script", text, "fuzz.keys");
+    check_against_plain("fuzz_key_script", text, "fuzz.keys", {1024, 16384});
     return 0;
 }

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <initializer_list>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -62,25 +63,42 @@ inline std::string subfolder(const std::string& name)
     return path;
 }
 
-/// Writes `bytes` to `path` in full, replacing what was there.
-inline void write(const std::string& path, const void* bytes, std::size_t size)
+/// A run of bytes to write.
+struct piece {
+    const void* bytes;
+    std::size_t size;
+};
+
+/// Writes the pieces one after another to `path`, replacing what was
+/// there. The file is written over in place and then cut to its new
+/// length, so that a file rewritten for every input keeps its pages rather
+/// than freeing and taking them again.
+inline void write(const std::string& path, std::initializer_list<piece> pieces)
 {
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
     if (fd < 0)
         harness_failure("cannot write " + path);
-    const char* p = static_cast<const char*>(bytes);
-    while (size > 0) {
-        ssize_t n = ::write(fd, p, size);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            harness_failure("cannot write " + path);
-        p += n;
-        size -= (std::size_t)n;
+    std::size_t total = 0;
+    for (piece part : pieces) {
+        const char* p = static_cast<const char*>(part.bytes);
+        std::size_t size = part.size;
+        while (size > 0) {
+            ssize_t n = ::write(fd, p, size);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                harness_failure("cannot write " + path);
+            p += n;
+            size -= (std::size_t)n;
+            total += (std::size_t)n;
+        }
     }
-    if (::close(fd) != 0)
+    if (::ftruncate(fd, (off_t)total) != 0 || ::close(fd) != 0)
         harness_failure("cannot write " + path);
 }
+
+/// Writes `bytes` to `path` in full, replacing what was there.
+inline void write(const std::string& path, const void* bytes, std::size_t size) { write(path, {{bytes, size}}); }
 
 inline void write(const std::string& path, const std::string& bytes) { write(path, bytes.data(), bytes.size()); }
 

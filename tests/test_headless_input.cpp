@@ -1,11 +1,14 @@
-// Bad input to the headless runner: a malformed key script or a bad option
-// stops it with exit status 2 and a reason (file:line for a script line),
-// before anything runs or is written. Also the scripts' pipes, their limit
-// together, and an output that would be lost or land on an input.
+// Bad input to the headless runner: a key script that cannot be read or is
+// malformed stops it with exit status 1 and a reason (file:line for a
+// script line), a bad command line with status 2, before anything runs or
+// is written. Also the reader's rules line by line, the scripts' pipes,
+// their limits, and an output that would be lost or land on an input.
 #include "file_read.h"
+#include "key_script.h"
 #include "output_check.h"
 #include "run_tool.h"
 
+#include <climits>
 #include <filesystem>
 #include <fstream>
 #include <cstdio>
@@ -35,6 +38,16 @@ std::string long_script(int lines)
     return text;
 }
 
+// The runner's command line with `args`. (Built by appending: GCC 12 takes
+// a chain of + on a string made from the path for a write past its end.)
+std::string headless(const std::string& args)
+{
+    std::string command = HEADLESS_PATH;
+    command += ' ';
+    command += args;
+    return command;
+}
+
 } // namespace
 
 TEST(HeadlessInput, MalformedScriptsStopWithFileLineAndReason)
@@ -56,6 +69,9 @@ TEST(HeadlessInput, MalformedScriptsStopWithFileLineAndReason)
          ":1: unknown key in \"\\x01\\xffQQQQQQQQQQQQQQQQQQQQQQ...\" (use - or R L U D A B)"},
         {"extra_word", "D 5 6\n", ":1: unexpected \"6\" after the pass count"},
         {"after_comments", "# a comment\n\n   # another\nB 3 # fine\nA\n", ":5: missing pass count after \"A\""},
+        {"after_blank_lines", "\n\n\nR 5\n\n\nQ 1", ":7: unknown key in \"Q\" (use - or R L U D A B)"},
+        {"comment_inside_a_word", "R 5\nL#3\n", ":2: missing pass count after \"L\""},
+        {"other_blanks", "R\t5\r\nU\v2\f7\n", ":2: unexpected \"7\" after the pass count"},
         {"line_past_the_limit", "R 5\n" + std::string((1 << 20) + 1, 'R') + " 5\n",
          ":2: the line is longer than 1048576 bytes"},
         {"script_past_the_limit", long_script(16385), ":16385: the script is longer than 16777216 bytes"},
@@ -67,9 +83,8 @@ TEST(HeadlessInput, MalformedScriptsStopWithFileLineAndReason)
         fs::path png = dir / (std::string(c.name) + ".png");
         std::ofstream(keys) << c.text;
         fs::remove(png);
-        tool_run run = run_tool(std::string(HEADLESS_PATH) + " --state --trace-rooms --keys " + keys.string() +
-                                " --png " + png.string());
-        EXPECT_EQ(run.status, 2) << c.name;
+        tool_run run = run_tool(headless("--state --trace-rooms --keys " + keys.string() + " --png " + png.string()));
+        EXPECT_EQ(run.status, 1) << c.name;
         EXPECT_EQ(run.err, "elfshore-headless: " + keys.string() + c.reason + "\n") << c.name;
         EXPECT_EQ(run.out, "") << c.name;
         EXPECT_FALSE(fs::exists(png)) << c.name;
@@ -89,9 +104,9 @@ TEST(HeadlessInput, UnreadableScriptsStopWithTheirName)
     };
     for (auto& c : cases) {
         // A good script before the bad one does not run either.
-        tool_run run = run_tool(std::string(HEADLESS_PATH) + " --state --keys " + (dir / "good.keys").string() +
-                                " --keys " + c.path + " --png " + png.string());
-        EXPECT_EQ(run.status, 2) << c.path;
+        tool_run run = run_tool(headless("--state --keys " + (dir / "good.keys").string() + " --keys " + c.path +
+                                         " --png " + png.string()));
+        EXPECT_EQ(run.status, 1) << c.path;
         EXPECT_EQ(run.err, "elfshore-headless: " + c.path + c.reason + "\n");
         EXPECT_EQ(run.out, "");
         EXPECT_FALSE(fs::exists(png));
@@ -114,30 +129,67 @@ TEST(HeadlessInput, BadOptionsStopBeforeRunning)
         {"--start-room 0", room + "\"0\""},
         {"--start-room 32", room + "\"32\""},
         {"--start-room ' 5'", room + "\" 5\""},
-        {"--keys " + (dir / "long.keys").string() + " --passes 1",
-         "the key scripts and --passes add up to more than 9223372036854775807 passes"},
         {"--png ''", "--png needs a file name"},
         {"--bogus", ""},
     };
     for (const auto& c : cases) {
-        tool_run run = run_tool(std::string(HEADLESS_PATH) + " --state " + c.options +
-                                (c.options.find("--png") == 0 ? "" : " --png " + png.string()));
+        tool_run run = run_tool(headless("--state " + c.options +
+                                         (c.options.find("--png") == 0 ? "" : " --png " + png.string())));
         EXPECT_EQ(run.status, 2) << c.options;
-        if (!c.message.empty())
+        if (!c.message.empty()) {
             EXPECT_EQ(run.err, "elfshore-headless: " + c.message + "\n") << c.options;
+        }
         EXPECT_NE(run.err, "") << c.options;
         EXPECT_EQ(run.out.find("\"passes\""), std::string::npos) << c.options;
         EXPECT_FALSE(fs::exists(png)) << c.options;
     }
+    // Scripts whose passes cannot be counted are scripts refused, not a
+    // command line.
+    tool_run run = run_tool(headless("--state --keys " + (dir / "long.keys").string() + " --passes 1 --png " +
+                                     png.string()));
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "elfshore-headless: the key scripts and --passes add up to more than 9223372036854775807 "
+                       "passes\n");
+    EXPECT_EQ(run.out, "");
+    EXPECT_FALSE(fs::exists(png));
     fs::remove_all(dir);
+}
+
+// An option meant once is refused when given again, in one line naming
+// it, whatever its values; --keys is meant to be repeated.
+TEST(HeadlessInput, AnOptionMeantOnceIsRefusedTwice)
+{
+    scratch_folder scratch("headless_twice");
+    const fs::path& dir = scratch.path();
+    std::ofstream(dir / "walk.keys") << "R 5\n";
+    const struct { const char* args; const char* option; } cases[] = {
+        {"--passes 1 --passes 2", "--passes"},
+        {"--passes 1 --passes=1", "--passes"},
+        {"--passes 1 --png a.png --png b.png", "--png"},
+        {"--start-room 3 --start-room 3 --state", "--start-room"},
+        {"--state --state", "--state"},
+        {"--trace-rooms --keys walk.keys --trace-rooms", "--trace-rooms"},
+    };
+    for (const auto& c : cases) {
+        tool_run run = run_tool("cd " + dir.string() + " && " + headless(c.args));
+        EXPECT_EQ(run.status, 2) << c.args;
+        EXPECT_EQ(run.err, "elfshore-headless: " + std::string(c.option) + " is given more than once\n") << c.args;
+        EXPECT_EQ(run.out, "") << c.args;
+        EXPECT_FALSE(fs::exists(dir / "a.png") || fs::exists(dir / "b.png")) << c.args;
+    }
+    tool_run twice = run_tool("cd " + dir.string() + " && " + headless("--keys walk.keys --keys walk.keys --state"));
+    EXPECT_EQ(twice.status, 0) << twice.err;
+    EXPECT_NE(twice.out.find("\"passes\":10,"), std::string::npos) << twice.out;
+    tool_run help = run_tool(headless("--help"));
+    EXPECT_EQ(help.status, 0);
+    EXPECT_NE(help.out.find("--keys may be given again"), std::string::npos) << help.out;
 }
 
 TEST(HeadlessInput, NumbersAreDecimalAndAByteOrderMarkIsNoKey)
 {
     fs::path dir = scratch_dir("bad_keys");
     std::ofstream(dir / "bom.keys") << "\xef\xbb\xbf- 7\n";
-    tool_run run = run_tool(std::string(HEADLESS_PATH) + " --state --start-room 010 --passes 010 --keys " +
-                            (dir / "bom.keys").string());
+    tool_run run = run_tool(headless("--state --start-room 010 --passes 010 --keys " + (dir / "bom.keys").string()));
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_NE(run.out.find("\"room\":10,"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("\"passes\":17,"), std::string::npos) << run.out;
@@ -149,8 +201,8 @@ TEST(HeadlessInput, AGoodScriptRunsAndWritesItsPicture)
     fs::path dir = scratch_dir("bad_keys");
     fs::path png = dir / "shot.png";
     std::ofstream(dir / "good.keys") << "-   52  # the opening hold\n\nRB 3\n";
-    tool_run run = run_tool(std::string(HEADLESS_PATH) + " --keys " + (dir / "good.keys").string() +
-                            " --passes 5 --png " + png.string() + " --state");
+    tool_run run = run_tool(headless("--keys " + (dir / "good.keys").string() + " --passes 5 --png " + png.string() +
+                                     " --state"));
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_NE(run.out.find("\"passes\":60,"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("\"elf_delta\":3,"), std::string::npos) << run.out;
@@ -173,7 +225,7 @@ TEST(HeadlessInput, NothingToDoIsAUsageError)
         {"--keys /dev/null", 0, ""},
     };
     for (const auto& c : cases) {
-        tool_run run = run_tool(std::string(HEADLESS_PATH) + " " + c.args);
+        tool_run run = run_tool(headless(c.args));
         EXPECT_EQ(run.status, c.status) << c.args;
         EXPECT_EQ(run.err, c.err) << c.args;
     }
@@ -190,7 +242,7 @@ TEST(HeadlessInput, LostStandardOutputFailsTheRun)
         {"--help", 1},
     };
     for (const auto& c : cases) {
-        tool_run run = run_tool(std::string(HEADLESS_PATH) + " " + c.args + " > /dev/full");
+        tool_run run = run_tool(headless(c.args) + " > /dev/full");
         EXPECT_EQ(run.status, c.status) << c.args;
         EXPECT_NE(run.err.find("elfshore-headless: cannot write standard output: "), std::string::npos)
             << c.args << ": " << run.err;
@@ -235,8 +287,7 @@ TEST(HeadlessInput, AnOutputThatIsAnInputIsRefused)
         {"/dev/stdout", " >> " + keys.string()},
     };
     for (const auto& c : cases) {
-        tool_run run = run_tool(std::string(HEADLESS_PATH) + " --keys /dev/null --keys " + keys.string() +
-                                " --png " + c.png + c.redirect);
+        tool_run run = run_tool(headless("--keys /dev/null --keys " + keys.string() + " --png " + c.png + c.redirect));
         EXPECT_EQ(run.status, 2) << c.png;
         EXPECT_EQ(run.err, "elfshore-headless: " + c.png + ": cannot write: it is the input " + keys.string() + "\n");
         std::ifstream in(keys, std::ios::binary);
@@ -261,14 +312,14 @@ TEST(HeadlessInput, ScriptsHoldSixteenMebibytesTogether)
     const std::string together = ": the key scripts together are longer than 16777216 bytes\n";
     const struct { std::string args; int status; std::string err; } cases[] = {
         {"--keys " + full.string(), 0, ""},
-        {"--keys " + small.string() + " --keys " + full.string(), 2, full.string() + ":16384" + together},
-        {sixty, 2, full.string() + ":1" + together},
-        {"--keys " + three_quarters.string() + " --keys " + three_quarters.string(), 2,
+        {"--keys " + small.string() + " --keys " + full.string(), 1, full.string() + ":16384" + together},
+        {sixty, 1, full.string() + ":1" + together},
+        {"--keys " + three_quarters.string() + " --keys " + three_quarters.string(), 1,
          three_quarters.string() + ":4097" + together},
         {"--keys " + full.string() + " --keys /dev/null", 0, ""},
     };
     for (const auto& c : cases) {
-        tool_run run = run_tool(std::string(HEADLESS_PATH) + " --state " + c.args);
+        tool_run run = run_tool(headless("--state " + c.args));
         EXPECT_EQ(run.status, c.status) << c.args.substr(0, 200);
         EXPECT_EQ(run.err, c.status ? "elfshore-headless: " + c.err : "") << c.args.substr(0, 200);
     }
@@ -297,7 +348,7 @@ TEST(HeadlessInput, MemoryThatCannotBeHadIsAnError)
         {small, 0, ""},
     };
     for (const auto& c : cases) {
-        tool_run run = run_tool("ulimit -v 60000; " + std::string(HEADLESS_PATH) + " --state --keys " + c.keys.string());
+        tool_run run = run_tool("ulimit -v 60000; " + headless("--state --keys " + c.keys.string()));
         EXPECT_EQ(run.status, c.status) << c.keys;
         EXPECT_EQ(run.err, c.err) << c.keys;
     }
@@ -354,9 +405,9 @@ TEST(HeadlessInput, ClosedStandardStreamsHoldStandIns)
         {"--help >&-", 1, "elfshore-headless: cannot write standard output: it is closed\n", false},
         {"--png /dev/stdout >&-", 1, "elfshore-headless: /dev/stdout: cannot write: it names descriptor 1, which is closed\n", false},
         {"--png " + png.string() + " <&-", 0, "", true},
-        {"--keys /dev/stdin --state <&-", 2, "elfshore-headless: /dev/stdin" + closed_input, false},
-        {"--keys /dev/fd/0 --state <&-", 2, "elfshore-headless: /dev/fd/0" + closed_input, false},
-        {"--keys /proc/self/fd/0 --state <&-", 2, "elfshore-headless: /proc/self/fd/0" + closed_input, false},
+        {"--keys /dev/stdin --state <&-", 1, "elfshore-headless: /dev/stdin" + closed_input, false},
+        {"--keys /dev/fd/0 --state <&-", 1, "elfshore-headless: /dev/fd/0" + closed_input, false},
+        {"--keys /proc/self/fd/0 --state <&-", 1, "elfshore-headless: /proc/self/fd/0" + closed_input, false},
         // Standard error closed: nothing was to be said there, so the run stands.
         {"--png " + png.string() + " 2>&-", 0, "", true},
     };
@@ -427,5 +478,91 @@ TEST(HeadlessInput, AMessageLostOnStandardErrorFailsTheRun)
         int status = 0;
         ::waitpid(child, &status, 0);
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == (said ? 1 : 0)) << said << ": " << status;
+    }
+}
+
+// The reader's rules, line by line: what separates words (the blanks of
+// the "C" locale, not NUL), where a comment starts, a last line without
+// its newline, a byte-order mark only at the start, and pass counts at
+// the edges of their range.
+TEST(HeadlessInput, ScriptLinesAreReadByTheirRules)
+{
+    const long max = LONG_MAX;
+    const struct { const char* name; std::string text; std::vector<key_step> steps; std::string error; } cases[] = {
+        {"blanks of every kind", "R\t5\r\n\v\fL 3\f\n \t\n", {{0x03ef, 5}, {0x03df, 3}}, ""},
+        {"a comment after the count", "U 2# up\n#R 5\n   # R 5\n", {{0x03bf, 2}}, ""},
+        {"no newline at the end", "- 1\nD 4", {{0x03ff, 1}, {0x037f, 4}}, ""},
+        {"every key at once", "RLUDAB 1\n", {{0x03ff & ~0x00f3, 1}}, ""},
+        {"a byte-order mark", "\xef\xbb\xbfR 1", {{0x03ef, 1}}, ""},
+        {"a second byte-order mark", "\xef\xbb\xbf\xef\xbb\xbfR 1", {},
+         "s.keys:1: unknown key in \"\\xef\\xbb\\xbfR\" (use - or R L U D A B)"},
+        {"a mark after the start", "R 1\n\xef\xbb\xbfR 1\n", {},
+         "s.keys:2: unknown key in \"\\xef\\xbb\\xbfR\" (use - or R L U D A B)"},
+        {"NUL is no blank", std::string("R\0 5\n", 5), {}, "s.keys:1: unknown key in \"R\\x00\" (use - or R L U D A B)"},
+        {"leading zeros", "A 0010\nB 000000000000000000000001\n", {{0x03fe, 10}, {0x03fd, 1}}, ""},
+        {"the largest count", "R 999999999999999999\nL 9223372036854775807\n",
+         {{0x03ef, 999999999999999999}, {0x03df, max}}, ""},
+        {"one past the largest", "R 9223372036854775808\n", {},
+         "s.keys:1: the pass count must be a whole number from 1 to 9223372036854775807, not \"9223372036854775808\""},
+        {"minus zero", "R -0\n", {}, "s.keys:1: the pass count must be a whole number from 1 to 9223372036854775807, not \"-0\""},
+        {"only blank lines", "\n\n\n\n", {}, ""},
+        {"nothing", "", {}, ""},
+    };
+    for (const auto& c : cases) {
+        std::vector<key_step> steps;
+        std::string error;
+        try {
+            steps = parse_key_script(c.text, "s.keys");
+        } catch (const key_script_error& e) {
+            error = e.what();
+        }
+        EXPECT_EQ(error, c.error) << c.name;
+        ASSERT_EQ(steps.size(), c.steps.size()) << c.name;
+        for (size_t i = 0; i < steps.size(); ++i) {
+            EXPECT_EQ(steps[i].keyinput, c.steps[i].keyinput) << c.name << ", step " << i;
+            EXPECT_EQ(steps[i].passes, c.steps[i].passes) << c.name << ", step " << i;
+        }
+    }
+}
+
+// At the end of the 16 MiB a script may hold, the byte past the limit tells
+// which limit was passed: a last line that is no longer than a line may be
+// (1 MiB) makes the script too long, even when its newline is that byte;
+// a line longer than that is the line too long.
+TEST(HeadlessInput, TheLimitPassedIsTheOneNamed)
+{
+    scratch_folder scratch("headless_limits");
+    const size_t mib = 1 << 20, limit = 16 * mib;
+    // Comment lines of at most 1024 bytes, `bytes` in all.
+    auto filler = [](size_t bytes) {
+        std::string text = long_script((int)(bytes / 1024));
+        if (bytes % 1024)
+            text += std::string(bytes % 1024 - 1, '#') + "\n";
+        return text;
+    };
+    auto line_of = [](size_t length) { return "- 1 #" + std::string(length - 5, '.'); };
+    const std::string script = ": the script is longer than 16777216 bytes",
+                      line = ": the line is longer than 1048576 bytes";
+    const struct { const char* name; std::string text; std::string error; } cases[] = {
+        {"a 1 MiB line whose newline is the byte past", filler(limit - mib) + line_of(mib) + "\n", ":15361" + script},
+        {"a 1 MiB line, then more", filler(limit - mib) + line_of(mib) + "\nR 1\n", ":15361" + script},
+        {"a shorter line whose newline is the byte past", filler(limit - mib + 1) + line_of(mib - 1) + "\n",
+         ":15362" + script},
+        {"a 1 MiB line ending at the limit", filler(limit - mib - 1) + line_of(mib) + "\n", ""},
+        {"a 1 MiB line without newline at the limit", filler(limit - mib) + line_of(mib), ""},
+        {"a line of 1 MiB + 1 whose newline is past", filler(limit - mib - 1) + line_of(mib + 1) + "\n",
+         ":15361" + line},
+        {"a line of 1 MiB + 1 cut by the limit", filler(limit - mib) + line_of(mib + 1) + "\n", ":15361" + line},
+    };
+    for (const auto& c : cases) {
+        fs::path file = scratch.path() / "edge.keys";
+        std::ofstream(file, std::ios::binary) << c.text;
+        std::string error;
+        try {
+            read_key_scripts({file.string()});
+        } catch (const key_script_error& e) {
+            error = e.what();
+        }
+        EXPECT_EQ(error, c.error.empty() ? "" : file.string() + c.error) << c.name << " (" << c.text.size() << " bytes)";
     }
 }

@@ -1,5 +1,6 @@
 // The artists' tool from its command line: the listing in both forms, and
-// bad arguments refused with a reason before anything is written.
+// bad arguments (an option meant once given twice among them) refused with
+// a reason before anything is written.
 #include "picture_index.h"
 #include "run_tool.h"
 
@@ -57,12 +58,20 @@ TEST(PicturesTool, BadArgumentsAreRefusedWithAReason)
         {"--draw draw_tree2 0 0 ''", ""},
         {"--json", ""},
         {"--list --sheet " + png.string(), ""},
+        // An option meant once, given twice.
+        {"--room 5 " + png.string() + " --room 6 " + png.string(), "--room is given more than once"},
+        {"--sheet " + png.string() + " --sheet=" + png.string(), "--sheet is given more than once"},
+        {"--draw draw_tree2 0 0 " + png.string() + " --draw draw_tree2 1 1 " + png.string(),
+         "--draw is given more than once"},
+        {"--list --list", "--list is given more than once"},
+        {"--list --json --json", "--json is given more than once"},
     };
     for (const auto& c : cases) {
         tool_run run = run_tool(tool(c.args));
         EXPECT_EQ(run.status, 2) << c.args;
-        if (!c.message.empty())
+        if (!c.message.empty()) {
             EXPECT_EQ(run.err, "elfshore-pictures: " + c.message + "\n") << c.args;
+        }
         EXPECT_NE(run.err, "") << c.args;
         EXPECT_FALSE(fs::exists(png)) << c.args;
     }

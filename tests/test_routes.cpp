@@ -62,9 +62,14 @@ TEST(Routes, FromPowerOnThroughTheExits)
          1462, 21, 16920, 1200, 18120, dir_south},
     };
     for (const route& r : routes) {
-        std::string cmd = std::string(HEADLESS_PATH) + " --trace-rooms --state";
-        for (const char* s : r.scripts)
-            cmd += std::string(" --keys ") + ELFSHORE_TEST_DIR + "/routes/" + s;
+        // Built by appending: GCC 12 takes a chain of + on a string made
+        // from a literal for a write past its end.
+        std::string cmd = HEADLESS_PATH;
+        cmd += " --trace-rooms --state";
+        for (const char* s : r.scripts) {
+            cmd += " --keys " ELFSHORE_TEST_DIR "/routes/";
+            cmd += s;
+        }
         tool_run run = run_tool(cmd);
         ASSERT_EQ(run.status, 0) << r.name << "\n" << run.err;
         std::vector<std::string> lines = lines_of(run.out);

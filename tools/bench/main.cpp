@@ -11,8 +11,14 @@
 // may be busy, so each moving figure is the median of several runs of at
 // least a second, game and baseline taking turns, and the ratio of the two
 // (the median of each turn's ratio) is the figure to compare across runs.
+//
+// Then the key-script reader: its time for a script of 16 MiB (blank
+// lines, comment lines, real steps) next to the time it takes only to
+// split the same bytes into lines, the least any reader of lines does; the
+// median ratio of the two over several turns is the figure to compare.
 #include "command_line.h"
 #include "game_state.h"
+#include "key_script.h"
 #include "output_check.h"
 #include "screen.h"
 
@@ -20,6 +26,8 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -115,6 +123,69 @@ double baseline_turn()
     return passes / t;
 }
 
+// A script of whole lines, `line` after `line` (taking turns when there
+// are several), as long as fits in key_script_limit bytes.
+std::string script_of(const std::vector<std::string>& lines)
+{
+    std::string text;
+    text.reserve(key_script_limit);
+    for (size_t i = 0;; i = (i + 1) % lines.size()) {
+        if (text.size() + lines[i].size() > key_script_limit)
+            return text;
+        text += lines[i];
+    }
+}
+
+// The lines of `text` found and measured, as a reader of lines must at
+// least do: the number of lines plus their bytes, so that nothing of it can
+// be left out.
+size_t split_lines(std::string_view text)
+{
+    size_t lines = 0, bytes = 0;
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    while (p < end) {
+        const char* eol = static_cast<const char*>(std::memchr(p, '\n', (size_t)(end - p)));
+        if (!eol)
+            eol = end;
+        bytes += (size_t)(eol - p);
+        ++lines;
+        p = eol == end ? end : eol + 1;
+    }
+    return lines + bytes;
+}
+
+void key_script_section()
+{
+    const struct {
+        const char* name;
+        std::vector<std::string> lines;
+    } scripts[] = {
+        {"blank lines", {"\n"}},
+        {"comment lines", {"# along the shore, then up the cliff path\n"}},
+        {"real steps", {"-   52  # the opening hold\n", "R 20\n", "U 7\n", "RB 3\n", "\n", "DA 140\n", "L 1\n"}},
+    };
+    std::printf("\n%-14s %10s %10s %10s %8s   (key scripts of %zu MiB, read in memory)\n", "script", "lines",
+                "split ms", "read ms", "ratio", key_script_limit >> 20);
+    volatile size_t sink = 0;
+    for (const auto& s : scripts) {
+        std::string text = script_of(s.lines);
+        size_t lines = (size_t)std::count(text.begin(), text.end(), '\n');
+        std::vector<double> split, read, ratio;
+        for (int t = 0; t < turns; ++t) {
+            auto t0 = bench_clock::now();
+            sink = sink + split_lines(text);
+            split.push_back(seconds_since(t0));
+            t0 = bench_clock::now();
+            sink = sink + parse_key_script(text, "bench.keys").size();
+            read.push_back(seconds_since(t0));
+            ratio.push_back(read.back() / split.back());
+        }
+        std::printf("%-14s %10zu %10.1f %10.1f %7.2fx\n", s.name, lines, median(split) * 1e3, median(read) * 1e3,
+                    median(ratio));
+    }
+}
+
 int run_bench(int argc, char** argv)
 {
     if (parse_outcome parsed = parse_bench_options(argc, argv); !parsed.run)
@@ -152,6 +223,7 @@ int run_bench(int argc, char** argv)
         std::printf("%-6d %16.0f %16.0f %18.0f %7.2fx %14.1f\n", room, idle, median(moving), median(baseline),
                     median(ratio), writes);
     }
+    key_script_section();
     return 0;
 }
 

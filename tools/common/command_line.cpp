@@ -73,12 +73,46 @@ std::string option_as_value(const CLI::App& app, int argc, char** argv)
     return "";
 }
 
+// An option given more than once that is meant once: the library would
+// take the last one of a flag, and refuse a second value in words of its
+// own. Options meant to be repeated take all their values (--keys).
+// Returns what is wrong, or "". Run after option_as_value, so that no
+// option's value is taken for an option here.
+std::string option_twice(const CLI::App& app, int argc, char** argv)
+{
+    std::vector<const CLI::Option*> options = options_of(app);
+    std::vector<int> seen(options.size(), 0);
+    for (int i = 1; i < argc; ++i) {
+        std::string word = argv[i];
+        if (word == "--")
+            break;
+        if (word.size() < 2 || word[0] != '-')
+            continue;
+        for (size_t k = 0; k < options.size(); ++k) {
+            const CLI::Option* o = options[k];
+            if (o->get_positional() || o->get_multi_option_policy() == CLI::MultiOptionPolicy::TakeAll ||
+                o == app.get_help_ptr())
+                continue;
+            for (const std::string& l : o->get_lnames()) {
+                std::string name = "--" + l;
+                if ((word == name || word.rfind(name + "=", 0) == 0) && ++seen[k] == 2)
+                    return name + " is given more than once";
+            }
+        }
+    }
+    return "";
+}
+
 // Parses the command line; any mistake in it is one line on standard
 // error, naming the tool, and status 2. --help prints the usage on
 // standard output.
-parse_outcome parse(CLI::App& app, const char* tool, int argc, char** argv)
+parse_outcome parse(CLI::App& app, const char* tool, int argc, char** argv, bool once = false)
 {
     if (std::string wrong = option_as_value(app, argc, argv); !wrong.empty()) {
+        std::cerr << tool << ": " << wrong << "\n";
+        return {false, 2};
+    }
+    if (std::string wrong = once ? option_twice(app, argc, argv) : ""; !wrong.empty()) {
         std::cerr << tool << ": " << wrong << "\n";
         return {false, 2};
     }
@@ -101,14 +135,16 @@ parse_outcome parse_headless_options(int argc, char** argv, headless_options& o)
 {
     CLI::App app{"Runs elfshore headless: start-up, then passes with the keys of a key script."};
     app.add_option("--keys", o.keys_files,
-                   "key script: lines of KEYS PASSES (KEYS - or R L U D A B); several run one after another")
-        ->take_all();
-    app.add_option("--passes", o.idle_text, "idle passes after the script");
-    auto* png_opt = app.add_option("--png", o.png_file, "write the final screen as a 240 x 160 PNG");
+                   "key script: lines of KEYS PASSES (KEYS - or R L U D A B); --keys may be given again, "
+                   "and the scripts run one after another")
+        ->take_all()
+        ->type_name("SCRIPT");
+    app.add_option("--passes", o.idle_text, "idle passes after the script")->type_name("N");
+    auto* png_opt = app.add_option("--png", o.png_file, "write the final screen as a 240 x 160 PNG")->type_name("FILE");
     app.add_flag("--state", o.show_state, "print the final game state as one JSON line");
     app.add_flag("--trace-rooms", o.trace_rooms, "print pass, room and elf_pos at start-up and every room change");
-    app.add_option("--start-room", o.room_text, "room loaded at start-up (tests and benchmarks)");
-    parse_outcome outcome = parse(app, "elfshore-headless", argc, argv);
+    app.add_option("--start-room", o.room_text, "room loaded at start-up (tests and benchmarks)")->type_name("N");
+    parse_outcome outcome = parse(app, "elfshore-headless", argc, argv, true);
     o.png_given = png_opt->count() > 0;
     // A run with no script, no passes and nothing to report would only
     // start the game and stop: a command line that forgot what it wanted.
@@ -133,14 +169,15 @@ parse_outcome parse_pictures_options(int argc, char** argv, pictures_options& o)
     modes->add_option("--room", o.room_args, "N FILE.png: room N's full draw on a black screen")->expected(2);
     modes->add_option("--sheet", o.sheet_file, "FILE.png: every picture at 2x on a checkerboard, labelled");
     app.add_flag("--json", o.as_json, "with --list: the same as JSON")->needs(list_opt);
-    return parse(app, "elfshore-pictures", argc, argv);
+    return parse(app, "elfshore-pictures", argc, argv, true);
 }
 
 parse_outcome parse_bench_options(int argc, char** argv)
 {
     CLI::App app{"Measures how fast the host runs elfshore in rooms 5, 12 and 31: idle and moving passes per "
-                 "second, and a moving pass against a baseline of its pixel work alone. Takes no options; "
-                 "runs for about half a minute."};
+                 "second, and a moving pass against a baseline of its pixel work alone; then the key-script "
+                 "reader on scripts of 16 MiB against splitting them into lines. Takes no options; runs for "
+                 "about half a minute."};
     return parse(app, "elfshore-bench", argc, argv);
 }
 

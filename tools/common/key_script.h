@@ -30,12 +30,22 @@ int keys_to_register(const std::string& keys);
 constexpr std::size_t key_script_line_limit = 1 << 20;
 constexpr std::size_t key_script_limit = 16 << 20;
 
+/// The limits scripts are read within: the tools' own unless a caller
+/// (the fuzz target, which searches around them far faster when they are
+/// small) says otherwise. `line` is at most `total`.
+struct key_script_limits {
+    std::size_t line = key_script_line_limit;
+    std::size_t total = key_script_limit;
+};
+
 /// Parses script text; `name` is used in error messages. A line longer
-/// than key_script_line_limit is refused.
-std::vector<key_step> parse_key_script(const std::string& text, const std::string& name);
+/// than the line limit is refused.
+std::vector<key_step> parse_key_script(const std::string& text, const std::string& name,
+                                       key_script_limits limits = {});
 
 /// Reads and parses script files (or pipes) in order, their steps one
-/// after another. The scripts together hold at most key_script_limit bytes:
-/// the one that passes the limit is refused with the line where it does.
-std::vector<key_step> read_key_scripts(const std::vector<std::string>& paths);
+/// after another. The scripts together hold at most the total limit in
+/// bytes: the one that passes the limit is refused with the line where it
+/// does.
+std::vector<key_step> read_key_scripts(const std::vector<std::string>& paths, key_script_limits limits = {});
 

@@ -37,21 +37,29 @@ int run(int argc, char** argv)
         return 2;
     }
 
-    std::vector<key_step> steps;
+    // A --png that is one of the scripts is a command line refused; a
+    // script that cannot be read, or whose contents are refused, is a file
+    // at fault.
     try {
         if (o.png_given)
             refuse_input_as_output(o.png_file, o.keys_files);
-        steps = read_key_scripts(o.keys_files);
     } catch (const std::runtime_error& e) {
         std::cerr << "elfshore-headless: " << e.what() << "\n";
         return 2;
+    }
+    std::vector<key_step> steps;
+    try {
+        steps = read_key_scripts(o.keys_files);
+    } catch (const key_script_error& e) {
+        std::cerr << "elfshore-headless: " << e.what() << "\n";
+        return 1;
     }
     long total = idle;
     for (const key_step& s : steps)
         if (__builtin_add_overflow(total, s.passes, &total)) {
             std::cerr << "elfshore-headless: the key scripts and --passes add up to more than " << LONG_MAX
                       << " passes\n";
-            return 2;
+            return 1;
         }
 
     static game_state game;
