@@ -47,6 +47,7 @@ ExternalProject_Add(elfshore_rom
         -DCMAKE_TOOLCHAIN_FILE=${CMAKE_SOURCE_DIR}/cmake/arm-none-eabi.cmake
         -DCMAKE_BUILD_TYPE=Release
         -DELFSHORE_SOURCE_DIR=${CMAKE_SOURCE_DIR}
+        -DELFSHORE_WERROR=${ELFSHORE_WERROR}
         -DELFSHORE_GEN_DIR=${GEN_DIR}
         -DGBAHEADER=$<TARGET_FILE:gbaheader>
     BUILD_ALWAYS ON

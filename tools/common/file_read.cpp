@@ -45,6 +45,8 @@ std::string read_bounded(const std::string& path, std::size_t limit, bool regula
     if (regular_only)
         ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     std::string text;
+    if (S_ISREG(st.st_mode))   // room at once for what the file holds, up to the limit
+        text.reserve((std::size_t)std::min<off_t>(st.st_size, (off_t)limit) + 1);
     char buf[65536];
     while (text.size() <= limit) {
         size_t want = std::min(sizeof buf, limit + 1 - text.size());
