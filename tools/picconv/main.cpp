@@ -108,7 +108,7 @@ int convert(const std::string& assets, const std::string& out)
         if (!left.empty()) {
             std::cerr << "picconv: warning: the new tables are in " << out << ", but the hidden "
                       << (left.size() == 1 ? "copy" : "copies") << " of earlier ones kept while they were switched "
-                      << (left.size() == 1 ? "was" : "were") << " left behind:";
+                      << (left.size() == 1 ? "was" : "were") << " left behind, and may be removed:";
             for (size_t i = 0; i < left.size(); ++i)
                 std::cerr << (i ? ", " : " ") << left[i];
             std::cerr << "\n";
