@@ -1,9 +1,12 @@
 // The asset converter's output folder: it writes only over files it made,
 // all of them or none, removes only its own tables, and names the folder or
 // the file in plain words when it cannot.
+#include "file_replace.h"
 #include "run_tool.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -52,7 +55,28 @@ tool_run convert(const std::string& assets, const std::string& out, const std::s
     return run_tool(shell + "timeout 60 " + std::string(PICCONV_PATH) + " '" + assets + "' '" + out + "'");
 }
 
+// The target whose hidden copies (".NAME.XXXXXX", its backup or its
+// temporary file) cannot be removed, if any: see unlink() below.
+std::string undeletable_copies_of;
+
 } // namespace picconv_output_test
+
+// A hidden copy that cannot be removed, for the tests of what the switch
+// leaves behind. No file system condition lets root rename a file over a
+// target and then not remove a second name of that target: this program
+// defines unlink() itself, which the library's calls reach (as rename()
+// and link() in test_file_replace.cpp), and fails it, as a busy file
+// fails it, for the copies of the one target a test names.
+extern "C" int unlink(const char* path) noexcept
+{
+    const std::string& of = picconv_output_test::undeletable_copies_of;
+    std::string name = fs::path(path).filename().string();
+    if (!of.empty() && name.size() == of.size() + 8 && name.rfind("." + of + ".", 0) == 0) {
+        errno = EBUSY;
+        return -1;
+    }
+    return ::unlinkat(AT_FDCWD, path, 0);
+}
 
 using namespace picconv_output_test;
 
@@ -370,5 +394,107 @@ TEST(PicconvOutput, HelpGoesToStandardOutput)
         tool_run run = run_tool(std::string(PICCONV_PATH) + " " + c.args);
         EXPECT_EQ(run.status, c.status) << c.args;
         EXPECT_EQ(run.err, c.err) << c.args;
+    }
+}
+
+// A set switched whole whose earlier copy of a file cannot be removed
+// afterwards: the new set is in place, and the copy left behind is named,
+// so that the converter can say so (it warns, and exits 0: what it was
+// asked to write is written). After a failure the earlier set is in place
+// and the error names the temporary file it could not remove.
+TEST(FileReplace, CopiesThatCannotBeRemovedAreNamed)
+{
+    scratch_folder scratch("picconv_output");
+    const fs::path& dir = scratch.path();
+    const std::string a = (dir / "a.txt").string(), b = (dir / "b.txt").string();
+    const struct {
+        const char* what;
+        std::string second;   // the second file of the set
+        std::string error;    // the start of the error; empty: the switch succeeds
+    } cases[] = {
+        {"the switch succeeds", b, ""},
+        {"the second file cannot be written", (dir / "gone" / "b.txt").string(),
+         (dir / "gone" / "b.txt").string() + ": cannot write: No such file or directory; " + (dir / ".a.txt.").string()},
+    };
+    for (const auto& c : cases) {
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        std::ofstream(a) << "old a";
+        std::ofstream(b) << "old b";
+        undeletable_copies_of = "a.txt";
+        std::vector<std::string> left;
+        std::string error;
+        try {
+            left = replace_files({{a, "new a"}, {c.second, "new b"}});
+        } catch (const std::runtime_error& e) {
+            error = e.what();
+        }
+        undeletable_copies_of.clear();
+        auto now = tree_of(dir);
+        std::string copy;   // the one hidden name left
+        for (const auto& [name, text] : now)
+            if (name.rfind(".a.txt.", 0) == 0)
+                copy = (dir / name).string();
+        ASSERT_EQ(now.size(), 3u) << c.what;
+        if (c.error.empty()) {
+            EXPECT_EQ(error, "") << c.what;
+            EXPECT_EQ(now["a.txt"], "new a") << c.what;
+            EXPECT_EQ(now["b.txt"], "new b") << c.what;
+            EXPECT_EQ(now[fs::path(copy).filename().string()], "old a") << c.what << ": the backup";
+            EXPECT_EQ(left, std::vector<std::string>{copy + " (Device or resource busy)"}) << c.what;
+        } else {
+            EXPECT_EQ(error.rfind(c.error, 0), 0u) << c.what << ": " << error;
+            EXPECT_NE(error.find(copy + " (Device or resource busy) was left behind"), std::string::npos)
+                << c.what << ": " << error;
+            EXPECT_EQ(now["a.txt"], "old a") << c.what;
+            EXPECT_EQ(now[fs::path(copy).filename().string()], "new a") << c.what << ": the temporary file";
+        }
+    }
+}
+
+// The converter's lock file (.picconv.lock in the output folder) lives
+// only while a run holds it: one left by a run that was killed is taken
+// and removed, whatever it holds, and never refused as someone else's
+// file. A name taken by something that is no file the converter could
+// lock is refused in one line, with nothing written.
+TEST(PicconvOutput, TheLockFileIsTheConvertersOwn)
+{
+    const struct {
+        const char* what;
+        std::function<void(const fs::path&)> make;
+        std::string error;   // after the lock file's name; empty: converted
+    } cases[] = {
+        {"an empty lock file left behind", [](const fs::path& p) { std::ofstream{p}; }, ""},
+        {"a lock file that holds something", [](const fs::path& p) { std::ofstream(p) << "12345\n"; }, ""},
+        {"a folder", [](const fs::path& p) { fs::create_directory(p); },
+         ": cannot lock the output folder: it exists and is not a regular file\n"},
+        {"a named pipe", [](const fs::path& p) { ::mkfifo(p.c_str(), 0600); },
+         ": cannot lock the output folder: it exists and is not a regular file\n"},
+        {"a link to a file", [](const fs::path& p) { fs::create_symlink("../elsewhere", p); },
+         ": cannot lock the output folder: it is a symbolic link\n"},
+    };
+    for (const auto& c : cases) {
+        scratch_folder scratch("picconv_output");
+        const fs::path& dir = scratch.path();
+        lay_out_assets(dir);
+        std::ofstream(dir / "elsewhere") << "not the converter's";
+        fs::path out = dir / "out", lock = out / ".picconv.lock";
+        fs::create_directories(out);
+        c.make(lock);
+        auto before = tree_of(dir);
+        tool_run run = convert((dir / "assets").string(), out.string());
+        if (c.error.empty()) {
+            EXPECT_EQ(run.status, 0) << c.what << ": " << run.err;
+            EXPECT_EQ(run.err, "") << c.what;
+            auto made = tree_of(out);
+            EXPECT_EQ(made.size(), 3u) << c.what;
+            EXPECT_EQ(made.count("picture_ops.h") + made.count("picture_index.cpp") + made.count("pictures_good.cpp"),
+                      3u)
+                << c.what;
+        } else {
+            EXPECT_EQ(run.status, 1) << c.what;
+            EXPECT_EQ(run.err, "picconv: " + lock.string() + c.error) << c.what;
+            EXPECT_EQ(tree_of(dir), before) << c.what;
+        }
     }
 }

@@ -1,5 +1,7 @@
 // The chunks of a PNG beside its image: only tRNS (and the palette) change
-// the pixels read; the others are skipped unread, whatever they claim.
+// the pixels read; the others are skipped unread, whatever they claim. The
+// file is read to IEND: a broken chunk after the image data is refused as
+// one before it is.
 #include "png_io.h"
 
 #include <cstdint>
@@ -39,6 +41,14 @@ std::string png_file(int colour, const std::string& row, const std::string& extr
     return std::string("\x89PNG\r\n\x1a\n", 8) +
            png_chunk("IHDR", be32(2) + be32(1) + std::string{8, (char)colour, 0, 0, 0}) + extra +
            png_chunk("IDAT", packed) + png_chunk("IEND", "");
+}
+
+// A 2 x 1 RGBA PNG with `before` between the header and the image data,
+// and `tail` after the image data in place of IEND.
+std::string png_around_image(const std::string& before, const std::string& tail)
+{
+    std::string file = png_file(6, std::string("\x10\x20\x30\xff\x84\x84\x84\x00", 8), before);
+    return file.substr(0, file.size() - 12) + tail;   // (IEND is 12 bytes)
 }
 
 std::string png_path_with(const std::string& bytes)
@@ -99,4 +109,65 @@ TEST(PngChunks, AChunkLongerThanTheFileIsOneErrorNamingIt)
         EXPECT_EQ(std::string(e.what()).rfind(path + ": cannot read PNG: ", 0), 0u) << e.what();
     }
     fs::remove(path);
+}
+
+// What comes after the image data is read as what comes before it: a chunk
+// that is refused before IDAT is refused after it, in the same words, and
+// one that is passed over there (an unknown ancillary chunk, even with a
+// bad CRC, as libpng does) is passed over here. What a real file ends with
+// (text, a time, bytes after IEND) is read; a file that ends before IEND,
+// or whose IEND or image data is broken, is not.
+TEST(PngChunks, TheFileIsReadToItsEnd)
+{
+    const std::string iend = png_chunk("IEND", "");
+    auto bad_crc = [](std::string chunk) {
+        chunk.back() ^= 1;
+        return chunk;
+    };
+    const std::string unknown_critical = png_chunk("ABCD", "xx");
+    const std::string second_header = png_chunk("IHDR", be32(2) + be32(1) + std::string{8, 6, 0, 0, 0});
+    const std::string ancillary_bad_crc = bad_crc(png_chunk("abCD", "xx"));
+    const std::string text_bad_crc = bad_crc(png_chunk("tEXt", std::string("Comment\0made by hand", 20)));
+    struct {
+        const char* what;
+        std::string chunk;           // tried before the image data too, unless empty
+        std::string tail;            // after the image data
+        const char* refused_with;    // nullptr: read
+    } cases[] = {
+        {"an unknown critical chunk", unknown_critical, unknown_critical + iend, "ABCD: unhandled critical chunk"},
+        {"a second header", second_header, second_header + iend, "IHDR: out of place"},
+        {"an unknown ancillary chunk with a bad CRC", ancillary_bad_crc, ancillary_bad_crc + iend, nullptr},
+        {"a text chunk with a bad CRC", text_bad_crc, text_bad_crc + iend, nullptr},
+        {"text and a time", "",
+         png_chunk("tEXt", std::string("Comment\0made by hand", 20)) + png_chunk("tIME", std::string(7, '\1')) + iend,
+         nullptr},
+        {"bytes after IEND", "", iend + "trailing bytes", nullptr},
+        {"IEND with a bad CRC", "", bad_crc(iend), "IEND: CRC error"},
+        {"more image data with a bad CRC", "", bad_crc(png_chunk("IDAT", "")) + iend, "IDAT: CRC error"},
+        {"no IEND", "", "", "Read Error"},
+        {"IEND cut short", "", iend.substr(0, 6), "Read Error"},
+        {"a chunk that claims 2 GiB", "", be32(0x7fffffff) + "abCDxx", "Read Error"},
+    };
+    const std::vector<uint8_t> pixels = {0x10, 0x20, 0x30, 0xff, 0x84, 0x84, 0x84, 0};
+    for (const auto& c : cases) {
+        std::vector<std::pair<std::string, std::string>> files = {{"after the image data", png_around_image("", c.tail)}};
+        if (!c.chunk.empty())
+            files.push_back({"before the image data", png_around_image(c.chunk, iend)});
+        for (const auto& [where, bytes] : files) {
+            SCOPED_TRACE(std::string(c.what) + ", " + where);
+            std::string path = png_path_with(bytes);
+            try {
+                rgba_image image = read_png(path);
+                if (c.refused_with)
+                    ADD_FAILURE() << "read, not refused with " << c.refused_with;
+                EXPECT_EQ(image.pixels, pixels);
+            } catch (const std::runtime_error& e) {
+                std::string message = e.what();
+                ASSERT_NE(c.refused_with, nullptr) << message;
+                EXPECT_EQ(message.rfind(path + ": cannot ", 0), 0u) << message;
+                EXPECT_NE(message.find(c.refused_with), std::string::npos) << message;
+            }
+            fs::remove(path);
+        }
+    }
 }

@@ -91,7 +91,8 @@ static void resolve_copies(std::vector<picture_entry>& entries)
         if (e.subtract != src->subtract)
             throw asset_error(where + ": mode differs from " + d.from + "'s");
         if (src->png_path.empty())
-            continue;   // the source has no art yet, nor has its copy
+            throw asset_error(where + ": copied from \"" + d.from + "\", which has no \"png\"; a copy's source "
+                              "must have a PNG of its own");
         e.png_path = src->png_path;
         d.width = src->width;
         d.height = src->height;

@@ -184,7 +184,7 @@ parse_outcome parse_bench_options(int argc, char** argv)
 parse_outcome parse_rom_bench_options(int argc, char** argv, std::string& commit)
 {
     CLI::App app{"Measures how fast the game runs on the console, in the emulator, and prints the figures as "
-                 "Markdown (make rom-bench keeps them in docs/console-speed.md); runs for some minutes."};
+                 "Markdown (make rom-bench keeps them in docs/console-speed.md); runs for a few seconds."};
     app.add_option("--commit", commit, "the commit measured (make rom-bench passes it)")->type_name("ID");
     return parse(app, "elfshore-rom-bench", argc, argv);
 }

@@ -288,15 +288,28 @@ bool stop_pending()
     return false;
 }
 
-// Removes the temporary and backup files still there.
-void remove_temps(std::vector<output>& outs)
+// Removes the temporary and backup files still there. Those that cannot
+// be removed are returned, each as "PATH (reason)".
+std::vector<std::string> remove_temps(std::vector<output>& outs)
 {
+    std::vector<std::string> left;
     for (output& o : outs)
         for (std::string* name : {&o.temp, &o.backup})
             if (!name->empty()) {
-                ::unlink(name->c_str());
+                if (::unlink(name->c_str()) != 0 && errno != ENOENT)
+                    left.push_back(*name + " (" + std::strerror(errno) + ")");
                 name->clear();
             }
+    return left;
+}
+
+// "; A (reason) and B (reason) were left behind" for an error message.
+std::string left_behind(const std::vector<std::string>& left)
+{
+    std::string text;
+    for (size_t i = 0; i < left.size(); ++i)
+        text += (i == 0 ? "; " : i + 1 == left.size() ? " and " : ", ") + left[i];
+    return left.empty() ? "" : text + (left.size() == 1 ? " was" : " were") + " left behind, and may be removed";
 }
 
 // Closes the streams opened here, after a failure.
@@ -344,11 +357,13 @@ std::string undo_switch(std::vector<output>& outs)
 // the files it created removed), so the earlier set is left as it was;
 // the temporary files and backups are removed in every case. A single
 // change is one rename, which either happens or not: it needs no backup.
-// The stop signals wait through all of it.
-void replace_regular_files(std::vector<output>& outs)
+// The stop signals wait through all of it. Returns the backups that could
+// not be removed once the new set was in place ("PATH (reason)").
+std::vector<std::string> replace_regular_files(std::vector<output>& outs)
 {
     sigset_t stops = stop_signals(), before;
     ::pthread_sigmask(SIG_BLOCK, &stops, &before);
+    std::vector<std::string> left;
     try {
         for (output& o : outs)
             if (o.text && !o.file.empty())
@@ -374,11 +389,18 @@ void replace_regular_files(std::vector<output>& outs)
             o.switched = true;
             o.temp.clear();
         }
-        remove_temps(outs);   // the backups, now that the whole set is in
-    } catch (...) {
+        left = remove_temps(outs);   // the backups, now that the whole set is in
+    } catch (const std::runtime_error& e) {
         undo_switch(outs);   // (a failure after the switch began undid it already)
-        remove_temps(outs);
+        std::vector<std::string> temps_left = remove_temps(outs);
         ::pthread_sigmask(SIG_SETMASK, &before, nullptr);   // a stop waiting ends the run here
+        if (temps_left.empty())
+            throw;
+        throw std::runtime_error(e.what() + left_behind(temps_left));
+    } catch (...) {
+        undo_switch(outs);
+        remove_temps(outs);
+        ::pthread_sigmask(SIG_SETMASK, &before, nullptr);
         throw;
     }
     ::pthread_sigmask(SIG_SETMASK, &before, nullptr);
@@ -391,18 +413,20 @@ void replace_regular_files(std::vector<output>& outs)
             ::fsync(fd);
             ::close(fd);
         }
+    return left;
 }
 
 } // namespace
 
-void replace_files(const std::vector<std::pair<std::string, std::string>>& files,
-                   const std::vector<std::string>& removals)
+std::vector<std::string> replace_files(const std::vector<std::pair<std::string, std::string>>& files,
+                                       const std::vector<std::string>& removals)
 {
     // A write past the file-size limit fails with EFBIG instead of killing
     // the program, so that it is reported and cleaned up like any other.
     std::signal(SIGXFSZ, SIG_IGN);
     std::vector<output> outs;
     outs.reserve(files.size() + removals.size());
+    std::vector<std::string> left;
     try {
         for (const auto& [path, text] : files) {
             outs.push_back({path, &text});
@@ -412,7 +436,7 @@ void replace_files(const std::vector<std::pair<std::string, std::string>>& files
             outs.push_back({path, nullptr});
             plan_removal(outs.back());
         }
-        replace_regular_files(outs);
+        left = replace_regular_files(outs);
         // A stream cannot take back what it was given: streams are written
         // last, once every file is in place, and after whatever the program
         // printed before, in the order it did.
@@ -435,6 +459,7 @@ void replace_files(const std::vector<std::pair<std::string, std::string>>& files
                 fail(o.path, why);
             }
         }
+    return left;
 }
 
 void refuse_input_as_output(const std::string& output, const std::vector<std::string>& inputs)

@@ -27,9 +27,14 @@
 /// came meanwhile has them removed, and nothing replaced, before it ends
 /// the run.
 /// Throws std::runtime_error "PATH: reason"; on failure every file keeps
-/// what it held and no temporary file is left.
-void replace_files(const std::vector<std::pair<std::string, std::string>>& files,
-                   const std::vector<std::string>& removals = {});
+/// what it held and no temporary file is left (one that the file system
+/// would not let go of is named in the message).
+/// Returns the backups that could not be removed once the whole set was in
+/// place, each "PATH (reason)": the switch succeeded, but those hidden
+/// copies of earlier files are left beside their targets. (A single file
+/// needs no backup: then the list is always empty.)
+std::vector<std::string> replace_files(const std::vector<std::pair<std::string, std::string>>& files,
+                                       const std::vector<std::string>& removals = {});
 
 /// Refuses to write `output` over one of the run's own inputs: throws
 /// std::runtime_error "OUTPUT: cannot write: it is the input INPUT" when

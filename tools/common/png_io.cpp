@@ -90,12 +90,18 @@ bool read_header(png_reader& r, const png_size_check& check, png_uint_32& width,
     return true;
 }
 
+// The rows, and then every chunk up to IEND, read as the ones before the
+// image are: an unknown critical chunk, a critical chunk out of place, a
+// bad CRC on a critical chunk or a file that ends before IEND is refused
+// wherever it comes. (Without the info struct libpng would pass over every
+// chunk after the image data unread.) What follows IEND is no part of the
+// PNG and is not read.
 bool read_rows(png_reader& r, png_bytep* rows)
 {
     if (setjmp(png_jmpbuf(r.png)))
         return false;
     png_read_image(r.png, rows);
-    png_read_end(r.png, nullptr);
+    png_read_end(r.png, r.info);
     return true;
 }
 

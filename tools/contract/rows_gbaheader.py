@@ -109,3 +109,96 @@ def _(d):
         if data != old and data != new:
             return f"an image of {len(data)} bytes, neither the old one nor the new one"
     return stopped_anywhere([GBAHEADER, "rom.gba"], d, before, whole, 0.1)
+
+
+@row("gbaheader", "help", "--help", *G)
+def _(d):
+    r = run([GBAHEADER, "--help"], cwd=d)
+    expect(r.code == 0 and "--logo" in r.out and r.err == "", "--help is not the usage on standard output", r)
+    return "0, usage on stdout"
+
+
+def logo(path: str, byte: int) -> str:
+    with open(path, "wb") as f:
+        f.write(bytes([byte]) * 156)
+    return path
+
+
+@row("gbaheader", "option twice", "--logo A --logo B", *G)
+def _(d):
+    small_rom(os.path.join(d, "rom.gba"))
+    logo(os.path.join(d, "a.bin"), 1)
+    logo(os.path.join(d, "b.bin"), 2)
+    before = files_in(d)
+    for args in (["--logo", "a.bin", "--logo", "b.bin"], ["--logo=a.bin", "--logo", "a.bin"]):
+        one_line(run([GBAHEADER, *args, "rom.gba"], cwd=d), 2, "--logo")
+    expect(files_in(d) == before, "the ROM changed")
+    return "2, one line"
+
+
+@row("gbaheader", "missing file", "a ROM, a logo that does not exist", *G)
+def _(d):
+    small_rom(os.path.join(d, "rom.gba"))
+    before = files_in(d)
+    one_line(run([GBAHEADER, "gone.gba"], cwd=d), 1, "gone.gba", "No such file or directory")
+    one_line(run([GBAHEADER, "--logo", "gone.bin", "rom.gba"], cwd=d), 1, "gone.bin", "No such file or directory")
+    expect(files_in(d) == before, "something was written")
+    return "1, one line"
+
+
+@row("gbaheader", "unknown name", "a word it does not know (--bogus), a second ROM", *G)
+def _(d):
+    small_rom(os.path.join(d, "rom.gba"))
+    before = files_in(d)
+    one_line(run([GBAHEADER, "--bogus", "rom.gba"], cwd=d), 2, "--bogus")
+    one_line(run([GBAHEADER, "rom.gba", "other.gba"], cwd=d), 2, "other.gba")
+    expect(files_in(d) == before, "the ROM changed")
+    return "2, one line"
+
+
+not_applicable("gbaheader", "settings", "it reads no environment setting")
+not_applicable("gbaheader", "dependency fails", "one program: it runs no other command, and what it links is the "
+                                                "loader's to find before it starts")
+
+
+@row("gbaheader", "two runs at once", "two runs with different logos on one 32 MiB image: one run's image, whole", *G)
+def _(d):
+    rom = os.path.join(d, "rom.gba")
+
+    def fresh():
+        small_rom(rom)
+        with open(rom, "ab") as f:
+            f.truncate(32 << 20)
+    logos = [logo(os.path.join(d, "a.bin"), 1), logo(os.path.join(d, "b.bin"), 2)]
+    images = []
+    for name in logos:
+        fresh()
+        r = run([GBAHEADER, "--logo", name, "rom.gba"], cwd=d)
+        expect(r.code == 0, "a run alone failed", r)
+        with open(rom, "rb") as f:
+            images.append(f.read())
+    for attempt in range(3):
+        fresh()
+        runs = [subprocess.Popen([GBAHEADER, "--logo", name, "rom.gba"], cwd=d, stdin=subprocess.DEVNULL,
+                                 stdout=subprocess.DEVNULL, stderr=subprocess.PIPE) for name in logos]
+        for p in runs:
+            _, err = p.communicate(timeout=60)
+            expect(p.returncode == 0, f"a run ended with {p.returncode}: {err[-300:]!r}")
+        with open(rom, "rb") as f:
+            expect(f.read() in images, "the image is neither run's")
+        no_temporaries(d)
+    return "0, one run's image"
+
+
+@row("gbaheader", "name not UTF-8", "a ROM named with bytes that are not UTF-8: missing, then there", *G)
+def _(d):
+    name = b"rom-\xff\xfe.gba"
+    for env in (None, dict(os.environ, LC_ALL="C")):
+        p = subprocess.run([GBAHEADER, name], cwd=d, env=env, capture_output=True, stdin=subprocess.DEVNULL,
+                           timeout=30)
+        expect(p.returncode == 1 and p.stderr.count(b"\n") == 1 and name + b": " in p.stderr,
+               f"exit {p.returncode}, {p.stderr!r}: not one line naming the ROM as it is")
+    small_rom(os.path.join(d, os.fsdecode(name)))
+    p = subprocess.run([GBAHEADER, name], cwd=d, capture_output=True, stdin=subprocess.DEVNULL, timeout=30)
+    expect(p.returncode == 0 and p.stderr == b"", f"exit {p.returncode}, {p.stderr!r}")
+    return "1, one line, the bytes as they are; 0 when there is no fault"

@@ -1,6 +1,8 @@
 """The contract's rows for picconv, the picture converter."""
 from __future__ import annotations
 
+import fcntl
+
 from .harness import *  # noqa: F401,F403  the rows' kit
 
 
@@ -141,3 +143,165 @@ def _(d):
         if now != old and now != new:
             return f"a set of {len(now)} tables, neither the old {len(old)} nor the new {len(new)}"
     return stopped_anywhere([PICCONV, os.path.join(ROOT, "assets"), "out"], d, before, whole, 0.15)
+
+
+@row("picconv", "help", "--help", *C)
+def _(d):
+    r = run([PICCONV, "--help"], cwd=d)
+    expect(r.code == 0 and r.out.startswith("usage: picconv ASSETS_DIR OUT_DIR\n") and r.err == "",
+           "--help is not the usage on standard output with status 0", r)
+    return "0, usage on stdout"
+
+
+not_applicable("picconv", "option twice", "it takes no option but --help: any other word with a dash is refused")
+
+
+@row("picconv", "missing file", "an assets folder that does not exist", *C)
+def _(d):
+    r = run([PICCONV, "gone", "out"], cwd=d)
+    one_line(r, 1, "gone", "No such file or directory")
+    expect(files_in(d) == {}, "something was written")
+    return "1, one line"
+
+
+@row("picconv", "unknown name", "a word it does not know (--bogus)", *C)
+def _(d):
+    small_assets(d)
+    before = files_in(d)
+    one_line(run([PICCONV, "--bogus", "assets", "out"], cwd=d), 2, "--bogus")
+    expect(files_in(d) == before, "something was written")
+    return "2, one line"
+
+
+not_applicable("picconv", "settings", "it reads no environment setting")
+not_applicable("picconv", "dependency fails", "one program: it runs no other command, and what it links is the "
+                                              "loader's to find before it starts")
+
+
+# Two runs into one folder: the small set (one family) and the whole one.
+WAITING = ": another picconv run is writing this folder; waiting for it to finish"
+
+
+def two_sets(d: str) -> tuple:
+    """Each run's whole set, as it writes it into a folder alone."""
+    small_assets(d)
+    sets = []
+    for assets, ref in (("assets", "small-ref"), (os.path.join(ROOT, "assets"), "full-ref")):
+        r = run([PICCONV, assets, ref], cwd=d)
+        expect(r.code == 0, "a conversion alone failed", r)
+        sets.append(files_in(os.path.join(d, ref)))
+    return tuple(sets)
+
+
+def started(cmd: list, d: str, name: str):
+    """A run in the background, its standard error in the file `name`."""
+    err = open(os.path.join(d, name), "w+b")
+    p = subprocess.Popen(cmd, cwd=d, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=err)
+    return p, err
+
+
+def said(err) -> bytes:
+    err.seek(0)
+    return err.read()
+
+
+@row("picconv", "two runs at once", "a run finds the folder held: it waits, says so, then writes a whole set", *C)
+def _(d):
+    small, full = two_sets(d)
+    out = os.path.join(d, "out")
+    r = run([PICCONV, os.path.join(ROOT, "assets"), "out"], cwd=d)   # the small run has tables to remove
+    expect(r.code == 0, "the first conversion failed", r)
+    # The row holds the lock as a run would: each run must wait, and write
+    # nothing while it waits.
+    holder = open(os.path.join(out, ".picconv.lock"), "w")
+    fcntl.flock(holder, fcntl.LOCK_EX)
+    runs = []
+    try:
+        for i, assets in enumerate(("assets", os.path.join(ROOT, "assets"))):
+            p, err = started([PICCONV, assets, "out"], d, f"err{i}")
+            runs.append((p, err))
+            expect(wait_until(lambda: WAITING.encode() in said(err) or p.poll() is not None, 30) and p.poll() is None,
+                   f"run {i + 1} did not wait: exit {p.poll()}, {said(err)!r}")
+        expect(files_in(out) == dict(full, **{".picconv.lock": b""}), "a run wrote while the folder was held")
+    finally:
+        holder.close()   # (lets go of the lock)
+        for p, err in runs:
+            try:
+                p.wait(timeout=60)
+            finally:
+                if p.poll() is None:
+                    p.kill()
+                    p.wait()
+    for i, (p, err) in enumerate(runs):
+        text = said(err).decode(errors="replace")
+        err.close()
+        expect(p.returncode == 0, f"run {i + 1} ended with {p.returncode}: {text!r}")
+        expect(text == f"picconv: out{WAITING}\n", f"run {i + 1} said {text!r}, not that it waited, in one line")
+    now = files_in(out)
+    expect(now in (small, full), f"the folder holds {sorted(now)}: neither run's whole set")
+    no_temporaries(d)
+    return "0, each waited; one whole set"
+
+
+@row("picconv", "two runs at once", "pairs of runs of different sets at once: each finishes, one whole set", *C)
+def _(d):
+    small, full = two_sets(d)
+    out = os.path.join(d, "out")
+    for attempt in range(6):
+        shutil.rmtree(out, ignore_errors=True)
+        r = run([PICCONV, os.path.join(ROOT, "assets"), "out"], cwd=d)
+        expect(r.code == 0, "the first conversion failed", r)
+        pair = [started([PICCONV, assets, "out"], d, f"err{i}")
+                for i, assets in enumerate((os.path.join(ROOT, "assets"), "assets") if attempt % 2 else
+                                           ("assets", os.path.join(ROOT, "assets")))]
+        for p, err in pair:
+            p.wait(timeout=60)
+            text = said(err).decode(errors="replace")
+            err.close()
+            expect(p.returncode == 0, f"a run ended with {p.returncode}: {text!r}")
+            expect(text in ("", f"picconv: out{WAITING}\n"), f"a run said {text!r}")
+        now = files_in(out)
+        expect(now in (small, full), f"pair {attempt + 1} left {sorted(now)}: neither run's whole set")
+        no_temporaries(d)
+    return "0, one whole set"
+
+
+def waiting_on_a_lock(marker: str) -> bool:
+    """Whether a process that names `marker` waits for an flock."""
+    pids = {str(pid) for pid in processes_naming(marker)}
+    with open("/proc/locks") as f:
+        return any(line.split()[1] == "->" and line.split()[5] in pids for line in f if len(line.split()) > 5)
+
+
+@row("picconv", "stop", "each stop signal while it waits for another run: it ends, the folder as it was", *C)
+def _(d):
+    small_assets(d)
+    out = os.path.join(d, "out")
+    r = run([PICCONV, "assets", out], cwd=d)
+    expect(r.code == 0, "the first conversion failed", r)
+    holder = open(os.path.join(out, ".picconv.lock"), "w")
+    fcntl.flock(holder, fcntl.LOCK_EX)
+    try:
+        before = files_in(d)
+        for sig in STOPS:
+            r = stopped([PICCONV, os.path.join(ROOT, "assets"), out], sig, cwd=d, ready=lambda: waiting_on_a_lock(out))
+            expect(r.err == f"picconv: {out}{WAITING}\n", f"{signal.Signals(sig).name}: it said {r.err!r}")
+            expect(files_in(d) == before, f"{signal.Signals(sig).name}: the folder changed")
+    finally:
+        holder.close()
+    return "by the signal; the folder as it was"
+
+
+@row("picconv", "name not UTF-8", "an assets folder and an output folder named with bytes that are not UTF-8", *C)
+def _(d):
+    for env in (None, dict(os.environ, LC_ALL="C")):
+        p = subprocess.run([PICCONV, b"assets-\xff\xfe", b"out-\xe9"], cwd=d, env=env, capture_output=True,
+                           stdin=subprocess.DEVNULL, timeout=30)
+        expect(p.returncode == 1 and p.stderr.count(b"\n") == 1 and b"assets-\xff\xfe: " in p.stderr,
+               f"exit {p.returncode}, {p.stderr!r}: not one line naming the folder as it is")
+    os.rename(small_assets(d), os.path.join(d, os.fsdecode(b"assets-\xff\xfe")))
+    p = subprocess.run([PICCONV, b"assets-\xff\xfe", b"out-\xe9"], cwd=d, capture_output=True,
+                       stdin=subprocess.DEVNULL, timeout=30)
+    expect(p.returncode == 0 and p.stderr == b"", f"exit {p.returncode}, {p.stderr!r}")
+    expect(len(files_in(os.path.join(d, os.fsdecode(b"out-\xe9")))) == 3, "the tables were not all written")
+    return "1, one line, the bytes as they are; 0 when there is no fault"

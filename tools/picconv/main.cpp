@@ -9,7 +9,8 @@
 // been written in full. A bad manifest or PNG, or two pictures whose C++
 // names would clash, stop the conversion with file, position and reason,
 // and nothing is written. Only files the converter made are replaced or
-// removed (output_folder.h).
+// removed, and one run at a time writes a folder: a second run into it
+// waits for the first, and says so (output_folder.h).
 #include "assets.h"
 #include "output_check.h"
 #include "output_folder.h"
@@ -96,9 +97,22 @@ int convert(const std::string& assets, const std::string& out)
         return 2;
     }
     try {
-        auto entries = load_manifests(assets);
-        refuse_unusable_symbols(entries);
-        write_output_folder(out, assets, generate(entries), inputs_of(entries));
+        auto make = [&] {
+            auto entries = load_manifests(assets);
+            refuse_unusable_symbols(entries);
+            return output_set{generate(entries), inputs_of(entries)};
+        };
+        std::vector<std::string> left = write_output_folder(out, assets, make);
+        // The new set is in place and whole: the run did what it was asked,
+        // and says what it could not clean up.
+        if (!left.empty()) {
+            std::cerr << "picconv: warning: the new tables are in " << out << ", but the hidden "
+                      << (left.size() == 1 ? "copy" : "copies") << " of earlier ones kept while they were switched "
+                      << (left.size() == 1 ? "was" : "were") << " left behind, and may be removed:";
+            for (size_t i = 0; i < left.size(); ++i)
+                std::cerr << (i ? ", " : " ") << left[i];
+            std::cerr << "\n";
+        }
     } catch (const std::bad_alloc&) {
         throw;   // one line from tool_main
     } catch (const std::exception& err) {

@@ -4,10 +4,19 @@
 #include "file_read.h"
 #include "file_replace.h"
 
+#include <cerrno>
+#include <csignal>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
+#include <iostream>
+#include <optional>
+#include <pthread.h>
 #include <set>
 #include <stdexcept>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -113,13 +122,136 @@ std::vector<std::string> gone_tables(const fs::path& out, const std::map<std::st
     return gone;
 }
 
+// The lock by which one conversion at a time writes an output folder: an
+// flock on the converter's own lock file in it. The file lives only while
+// a run holds the lock or waits for it: the run that holds it removes it
+// when it is done. A run that then gets the lock on the file removed under
+// it finds that another file (or none) now has its name, and starts again.
+//
+// While the lock is held the stop signals wait, so that a stop never
+// leaves the lock file behind: one that came meanwhile ends the run once
+// the lock file is gone. While a run waits for the lock, a stop ends it at
+// once; the file it waits on is the holder's to remove.
+class folder_lock {
+public:
+    static constexpr const char* file_name = ".picconv.lock";
+
+    explicit folder_lock(const fs::path& folder) : path_(folder / file_name)
+    {
+        sigset_t stops = stop_signals();
+        ::pthread_sigmask(SIG_BLOCK, &stops, &before_);
+        try {
+            take(folder);
+        } catch (...) {
+            if (fd_ >= 0)
+                ::close(fd_);
+            ::pthread_sigmask(SIG_SETMASK, &before_, nullptr);
+            throw;
+        }
+    }
+
+    ~folder_lock()
+    {
+        remove_file();
+        if (fd_ >= 0)
+            ::close(fd_);
+        ::pthread_sigmask(SIG_SETMASK, &before_, nullptr);   // a stop that came meanwhile ends the run here
+    }
+
+    folder_lock(const folder_lock&) = delete;
+    folder_lock& operator=(const folder_lock&) = delete;
+
+    /// Whether another run held the folder when this one came.
+    bool waited() const { return waited_; }
+
+    /// Removes the lock file (the lock itself is held until the end).
+    void remove_file()
+    {
+        struct stat held, named;
+        if (fd_ >= 0 && !removed_ && ::fstat(fd_, &held) == 0 && ::lstat(path_.c_str(), &named) == 0 &&
+            held.st_dev == named.st_dev && held.st_ino == named.st_ino)
+            ::unlink(path_.c_str());
+        removed_ = true;
+    }
+
+private:
+    static sigset_t stop_signals()
+    {
+        sigset_t set;
+        sigemptyset(&set);
+        for (int s : {SIGINT, SIGTERM, SIGHUP, SIGQUIT})
+            sigaddset(&set, s);
+        return set;
+    }
+
+    [[noreturn]] void refuse(const std::string& why) const { fail(path_, "cannot lock the output folder: " + why); }
+
+    void take(const fs::path& folder)
+    {
+        for (;;) {
+            // A run that failed in a folder it had made itself removes it
+            // again, lock file and all.
+            std::error_code ec;
+            fs::create_directories(folder, ec);
+            struct stat st;
+            if (::lstat(path_.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
+                refuse(S_ISLNK(st.st_mode) ? "it is a symbolic link" : "it exists and is not a regular file");
+            // Opened for reading, which is all a lock needs, and never
+            // through a link or onto anything but a regular file.
+            int fd = ::open(path_.c_str(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0666);
+            if (fd < 0) {
+                int err = errno;
+                // A folder this run may not write is one no run of it can
+                // change: there is nothing to wait for.
+                if ((err == EACCES || err == EROFS) && ::access(folder.c_str(), W_OK) != 0)
+                    return;
+                refuse(std::strerror(err));
+            }
+            fd_ = fd;
+            struct stat held;
+            if (::fstat(fd_, &held) != 0)
+                refuse(std::strerror(errno));
+            if (!S_ISREG(held.st_mode))
+                refuse("it exists and is not a regular file");
+            if (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+                if (errno != EWOULDBLOCK)
+                    refuse(std::strerror(errno));
+                if (!waited_)
+                    std::cerr << "picconv: " << folder.string()
+                              << ": another picconv run is writing this folder; waiting for it to finish\n";
+                waited_ = true;
+                ::pthread_sigmask(SIG_SETMASK, &before_, nullptr);
+                int got;
+                while ((got = ::flock(fd_, LOCK_EX)) != 0 && errno == EINTR) {
+                }
+                int err = errno;
+                sigset_t stops = stop_signals();
+                ::pthread_sigmask(SIG_BLOCK, &stops, nullptr);
+                if (got != 0)
+                    refuse(std::strerror(err));
+            }
+            struct stat named;
+            if (::lstat(path_.c_str(), &named) == 0 && named.st_dev == held.st_dev && named.st_ino == held.st_ino)
+                return;
+            ::close(fd_);   // removed by the run that held it: start again
+            fd_ = -1;
+        }
+    }
+
+    fs::path path_;
+    int fd_ = -1;
+    bool waited_ = false, removed_ = false;
+    sigset_t before_;
+};
+
 } // namespace
 
-void write_output_folder(const std::string& out_name, const std::string& assets,
-                         const std::map<std::string, std::string>& files, const std::vector<std::string>& inputs)
+std::vector<std::string> write_output_folder(const std::string& out_name, const std::string& assets,
+                                             const std::function<output_set()>& make)
 {
     fs::path out = out_name;
-    check_outputs(out, assets, files, inputs);
+    output_set set = make();
+    check_outputs(out, assets, set.files, set.inputs);   // before anything is made
     // The folders missing on the way to the output folder, innermost
     // first: those the converter creates, and removes again if it fails.
     std::vector<fs::path> missing;
@@ -132,12 +264,21 @@ void write_output_folder(const std::string& out_name, const std::string& assets,
     fs::create_directories(out, ec);
     if (ec)
         fail(out, "cannot create the output folder: " + ec.message());
+    std::optional<folder_lock> lock;
     try {
+        lock.emplace(out);
+        // What another run wrote meanwhile may have come from newer
+        // assets: a run that waited for it converts them afresh.
+        if (lock->waited())
+            set = make();
+        check_outputs(out, assets, set.files, set.inputs);
         // The tables of families that are gone are removed in the same
         // switch as the new files are renamed in: a failure anywhere
         // leaves the earlier set whole, the gone tables included.
-        replace_files(changed_files(out, files), gone_tables(out, files));
+        return replace_files(changed_files(out, set.files), gone_tables(out, set.files));
     } catch (...) {
+        if (lock)
+            lock->remove_file();
         for (const fs::path& dir : missing)
             fs::remove(dir, ec);   // only while empty
         throw;

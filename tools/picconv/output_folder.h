@@ -2,6 +2,7 @@
 // earlier tables it removes.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -10,15 +11,33 @@
 /// tells its own files from anyone else's.
 extern const char* const picconv_banner;
 
-/// Writes `files` (a file name in `out` -> its contents) into the folder
-/// `out`, creating it if need be. Before anything is written it refuses an
-/// output folder that is no folder, is the assets folder or holds one of
-/// the `inputs`, and a file name whose entry is no regular file, is a
-/// symbolic link, is one of the `inputs` or was not written by the
-/// converter. Only files whose contents change are replaced, and the
-/// tables (pictures_*.cpp) it wrote earlier for families that are gone are
-/// removed (anyone else's stay), all in one switch: all or none, and on
-/// failure the folders it created are gone again. Throws
+/// What one conversion writes: file name in the output folder -> its
+/// contents, and the files it read (none of which may be an output).
+struct output_set {
+    std::map<std::string, std::string> files;
+    std::vector<std::string> inputs;
+};
+
+/// Writes the set that `make` returns into the folder `out`, creating it
+/// if need be. Before anything is written it refuses an output folder
+/// that is no folder, is the assets folder or holds one of the inputs,
+/// and a file name whose entry is no regular file, is a symbolic link, is
+/// one of the inputs or was not written by the converter. Only files whose
+/// contents change are replaced, and the tables (pictures_*.cpp) it wrote
+/// earlier for families that are gone are removed (anyone else's stay),
+/// all in one switch: all or none, and on failure the folders it created
+/// are gone again.
+///
+/// One conversion at a time writes a folder: the switch is made holding a
+/// lock (flock) on OUT/.picconv.lock, a file of the converter's own that
+/// lives only while a run holds it or waits for it. A run that finds the
+/// folder locked says so on standard error, waits, and then calls `make`
+/// again, as what the other run wrote may have come from newer assets. A
+/// stop while waiting ends the run at once; one while holding the lock
+/// waits until the lock file is gone again.
+///
+/// Returns the hidden backups of earlier files that could not be removed
+/// once the new set was in place ("PATH (reason)"). Throws
 /// std::runtime_error "PATH: reason".
-void write_output_folder(const std::string& out, const std::string& assets,
-                         const std::map<std::string, std::string>& files, const std::vector<std::string>& inputs);
+std::vector<std::string> write_output_folder(const std::string& out, const std::string& assets,
+                                             const std::function<output_set()>& make);

@@ -1,9 +1,8 @@
 // Reading the symbol tables of a 32-bit little-endian ELF file.
 #include "elf_symbols.h"
+#include "file_read.h"
 
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <vector>
 
 namespace {
@@ -41,10 +40,18 @@ uint32_t elf_symbols::at(const std::string& name) const
 
 elf_symbols read_elf_symbols(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        throw elf_error(path + ": cannot open");
-    std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    // Read as any input is: a regular file only (a named pipe is refused,
+    // not waited on), and within a bound.
+    constexpr std::size_t largest = 64u << 20;
+    std::string text;
+    try {
+        text = read_bounded(path, largest, true);
+    } catch (const file_read_error& e) {
+        throw elf_error(e.what());
+    }
+    if (text.size() > largest)
+        throw elf_error(path + ": more than " + std::to_string(largest) + " bytes, more than an ELF file is read to");
+    std::vector<uint8_t> bytes(text.begin(), text.end());
     reader r{bytes, path};
     r.need(0, 52);
     if (std::memcmp(bytes.data(), "\x7f" "ELF", 4) != 0 || bytes[4] != 1 || bytes[5] != 1)

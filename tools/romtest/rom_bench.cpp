@@ -11,6 +11,7 @@
 //   * the blitter's cycles per stored pixel on large pictures;
 //   * the ROM's size.
 #include "command_line.h"
+#include "file_read.h"
 #include "host_reference.h"
 #include "output_check.h"
 #include "picture_index.h"
@@ -20,8 +21,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
-#include <filesystem>
 #include <new>
+#include <stdexcept>
 #include <string>
 
 namespace {
@@ -170,12 +171,46 @@ void blitter()
     std::printf("\n");
 }
 
+// The most a cartridge address space holds, and the most an ELF file of
+// the same program is read to (its symbols, sections and debug data).
+constexpr std::size_t largest_rom = 32u << 20, largest_elf = 64u << 20;
+
+// The files the bench runs are inputs like any other: each is checked to
+// be a regular file that can be read, within its bound, before anything
+// is printed, so that no fault in them is found half-way through the
+// report (nor waited on: a named pipe is refused, never opened to wait).
+// Returns the game ROM's size. Throws std::runtime_error naming the file.
+std::size_t check_rom_files()
+{
+    const struct {
+        const char* path;
+        std::size_t bound;
+        const char* what;
+    } files[] = {
+        {ELFSHORE_ROM, largest_rom, "more than a cartridge holds"},
+        {ELFSHORE_ELF, largest_elf, "more than the ROM's program file is read to"},
+        {PROBE_ROM, largest_rom, "more than a cartridge holds"},
+        {PROBE_ELF, largest_elf, "more than the ROM's program file is read to"},
+    };
+    std::size_t rom_size = 0;
+    for (const auto& f : files) {
+        std::size_t size = read_bounded(f.path, f.bound, true).size();
+        if (size > f.bound)
+            throw std::runtime_error(std::string(f.path) + ": more than " + std::to_string(f.bound) + " bytes, " +
+                                     f.what);
+        if (f.path == std::string(ELFSHORE_ROM))
+            rom_size = size;
+    }
+    return rom_size;
+}
+
 int run_bench(int argc, char** argv)
 {
     std::string commit;
     if (parse_outcome parsed = parse_rom_bench_options(argc, argv, commit); !parsed.run)
         return parsed.status;
     try {
+        std::size_t rom_size = check_rom_files();
         int with_art = 0;
         for (int i = 0; i < picture_index_count; ++i)
             with_art += picture_index[i].present;
@@ -188,7 +223,7 @@ int run_bench(int argc, char** argv)
                     "second, wait states at their power-on value. %d of the %d pictures had art: each picture "
                     "a room draws adds to every moving pass, so the figures fall as art lands.\n\n",
                     date, commit.empty() ? "" : " at commit ", commit.c_str(), with_art, picture_index_count);
-        std::printf("ROM size: %ju bytes (elfshore.gba)\n\n", (uintmax_t)std::filesystem::file_size(ELFSHORE_ROM));
+        std::printf("ROM size: %zu bytes (elfshore.gba)\n\n", rom_size);
         walking_speeds();
         idle_room(2);
         blitter();
