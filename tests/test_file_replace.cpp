@@ -395,29 +395,33 @@ TEST(FileReplace, AStopLeavesNoTemporaryFileBehind)
     const fs::path target = scratch.path() / "big.bin", small = scratch.path() / "small.txt";
     const std::string big(32 << 20, 'n');   // long enough to write that the stop comes meanwhile
     for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
-        std::ofstream(target) << "old";
-        std::ofstream(small) << "small";
-        pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            // As the tools do (tool_main): SIGQUIT ends the run, with no core.
-            rlimit none{0, 0};
-            ::setrlimit(RLIMIT_CORE, &none);
-            ::prctl(PR_SET_DUMPABLE, 0, 0, 0, 0);
-            try {
-                replace_files({{small.string(), "new"}, {target.string(), big}});
-            } catch (...) {
-            }
-            ::_exit(0);
-        }
-        // Stopped as soon as its temporary file is there.
+        // A busy machine may let a run write its files in full between two
+        // looks: such a run is tried again, a few times.
         bool seen = false;
-        while (!seen && ::waitpid(child, nullptr, WNOHANG) == 0)
-            seen = names_in(scratch.path()).size() > 2;
-        if (seen)
-            ::kill(child, sig);
         int status = 0;
-        ::waitpid(child, &status, 0);
+        for (int attempt = 0; attempt < 8 && !seen; ++attempt) {
+            std::ofstream(target) << "old";
+            std::ofstream(small) << "small";
+            pid_t child = ::fork();
+            ASSERT_GE(child, 0);
+            if (child == 0) {
+                // As the tools do (tool_main): SIGQUIT ends the run, with no core.
+                rlimit none{0, 0};
+                ::setrlimit(RLIMIT_CORE, &none);
+                ::prctl(PR_SET_DUMPABLE, 0, 0, 0, 0);
+                try {
+                    replace_files({{small.string(), "new"}, {target.string(), big}});
+                } catch (...) {
+                }
+                ::_exit(0);
+            }
+            // Stopped as soon as its temporary file is there.
+            while (!seen && ::waitpid(child, nullptr, WNOHANG) == 0)
+                seen = names_in(scratch.path()).size() > 2;
+            if (seen)
+                ::kill(child, sig);
+            ::waitpid(child, &status, 0);
+        }
         if (!seen) {
             ADD_FAILURE() << sig << ": the temporary file was never seen";
             continue;
