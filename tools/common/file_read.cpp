@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -45,8 +46,10 @@ std::string read_bounded(const std::string& path, std::size_t limit, bool regula
     if (regular_only)
         ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     std::string text;
-    if (S_ISREG(st.st_mode))   // room at once for what the file holds, up to the limit
-        text.reserve((std::size_t)std::min<off_t>(st.st_size, (off_t)limit) + 1);
+    if (S_ISREG(st.st_mode) && st.st_size > 0) {   // room at once for what the file holds, up to the limit
+        std::size_t room = std::min((std::size_t)st.st_size, limit);
+        text.reserve(room < SIZE_MAX ? room + 1 : room);
+    }
     char buf[65536];
     while (text.size() <= limit) {
         size_t want = std::min(sizeof buf, limit + 1 - text.size());
