@@ -77,23 +77,6 @@ for t in "${targets[@]}"; do
     fi
 done
 
-# Whether PATH, or a symbolic link it leads through, is a link of /proc
-# (/dev/stdout -> /proc/self/fd/1): it names what a process holds open.
-descriptor_link() {
-    local p=$1 dir next hops=0
-    [[ $p == /* ]] || p=$PWD/$p
-    while [ "$hops" -lt 40 ]; do
-        dir=$(cd -P -- "${p%/*}/" 2>/dev/null && pwd) || return 1
-        [ -L "$p" ] || return 1
-        case $dir/ in /proc/*) return 0 ;; esac
-        next=$(readlink -- "$p") || return 1
-        [[ $next == /* ]] || next=$dir/$next
-        p=$next
-        hops=$((hops + 1))
-    done
-    return 1
-}
-
 # One run at a time into a BUILD: two would write one log and one corpus,
 # and each would take the other's reproducers for its own.
 { exec 9<"$build"; } 2>/dev/null || fail "cannot open $build"

@@ -37,26 +37,6 @@ fail() {
     exit 1
 }
 
-# Whether PATH, or a symbolic link it leads through, is a link of /proc
-# (/dev/stdout -> /proc/self/fd/1): it names what a process holds open.
-descriptor_link() {
-    local p=$1 dir next hops=0
-    [[ $p == /* ]] || p=$PWD/$p
-    while [ "$hops" -lt 40 ]; do
-        dir=$(cd -P -- "$(dirname -- "$p")" 2>/dev/null && pwd) || return 1
-        if [ -L "$p" ]; then
-            case $dir/ in /proc/*) return 0 ;; esac
-        else
-            return 1
-        fi
-        next=$(readlink -- "$p") || return 1
-        [[ $next == /* ]] || next=$dir/$next
-        p=$next
-        hops=$((hops + 1))
-    done
-    return 1
-}
-
 # NAME's first N bytes at most, never the start of a character without its end.
 cut_bytes() {
     local LC_ALL=C

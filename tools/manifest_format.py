@@ -75,22 +75,9 @@ def compact_within(value, room: int):
         return None
     left = room   # less the brackets, plus the ", " the first item goes without
     parts = []
-    if kind is dict:
-        for k, v in value.items():
-            left -= len(k.text) + 4   # ", " and ": "
-            if type(v) is Scalar:
-                text = v.text
-            else:
-                text = compact_within(v, left)
-                if text is None:
-                    return None
-            left -= len(text)
-            if left < 0:
-                return None
-            parts.append(k.text + ": " + text)
-        return "{" + ", ".join(parts) + "}"
-    for v in value:
-        left -= 2
+    items = ((k.text + ": ", v) for k, v in value.items()) if kind is dict else (("", v) for v in value)
+    for key, v in items:
+        left -= len(key) + 2   # ", " and the key with its ": "
         if type(v) is Scalar:
             text = v.text
         else:
@@ -100,8 +87,9 @@ def compact_within(value, room: int):
         left -= len(text)
         if left < 0:
             return None
-        parts.append(text)
-    return "[" + ", ".join(parts) + "]"
+        parts.append(key + text)
+    ends = "{}" if kind is dict else "[]"
+    return ends[0] + ", ".join(parts) + ends[1]
 
 
 def wraps(v) -> bool:

@@ -120,3 +120,21 @@ help_from_header() {
     [ "$help_from_header_lost" = 0 ] || std_streams_lost "$2"
     exit 0
 }
+
+# descriptor_link PATH: whether PATH, or a symbolic link it leads through,
+# is a link of /proc (/dev/stdout -> /proc/self/fd/1): it names what a
+# process holds open.
+descriptor_link() {
+    local p="$1" dir next hops=0
+    case $p in /*) ;; *) p=$PWD/$p ;; esac
+    while [ "$hops" -lt 40 ]; do
+        dir=$(cd -P -- "${p%/*}/" 2>/dev/null && pwd) || return 1
+        [ -L "$p" ] || return 1
+        case $dir/ in /proc/*) return 0 ;; esac
+        next=$(readlink -- "$p") || return 1
+        case $next in /*) ;; *) next=$dir/$next ;; esac
+        p=$next
+        hops=$((hops + 1))
+    done
+    return 1
+}
