@@ -208,7 +208,7 @@ def run(args) -> int:
     try:
         files = args.files or manifest_files()
     except ManifestError as e:
-        print(e, file=sys.stderr)
+        print(f"{PROG}: {e}", file=sys.stderr)
         return 1
     failed = False
     unformatted = []
@@ -223,12 +223,13 @@ def run(args) -> int:
                 continue
             write(path, wanted)
         except ManifestError as e:
-            print(e, file=sys.stderr)
+            print(f"{PROG}: {e}", file=sys.stderr)
             failed = True
             continue
         print(f"formatted {path}")
     for path in unformatted:
-        print(f"{path}: not in the manifest layout; run /usr/bin/python3 tools/manifest_format.py", file=sys.stderr)
+        print(f"{PROG}: {path}: not in the manifest layout; run /usr/bin/python3 tools/manifest_format.py",
+              file=sys.stderr)
     return 1 if unformatted or failed else 0
 
 

@@ -164,7 +164,7 @@ class Files(unittest.TestCase):
                 run = run_formatter(path, good)
                 self.assertEqual(run.returncode, 1)
                 self.assertEqual(run.stderr.count("\n"), 1, run.stderr)
-                self.assertTrue(run.stderr.startswith(f"{path}: "), run.stderr)
+                self.assertTrue(run.stderr.startswith(f"manifest_format.py: {path}: "), run.stderr)
                 self.assertIn(says, run.stderr)
                 self.assertEqual(sorted(os.listdir(d)), before)
                 if make in (read_only, full):
@@ -238,7 +238,7 @@ class Limits(unittest.TestCase):
                 self.assertEqual(run.returncode, 1)
                 self.assertEqual(run.stderr.count("\n"), 1 + bool(mode), run.stderr)   # --check names after.json
                 line = run.stderr.splitlines()[0]
-                self.assertTrue(line.startswith(f"{path}: in the layout it would hold "), line)
+                self.assertTrue(line.startswith(f"manifest_format.py: {path}: in the layout it would hold "), line)
                 self.assertIn(says, line)
                 self.assertTrue(line.endswith("more than the 16777216 a manifest may hold; left as it is"), line)
                 self.assertEqual(left, text)
@@ -319,7 +319,7 @@ class AnyPath(unittest.TestCase):
                             self.assertEqual(f.read(), b'{"a": [1, 2]}\n')
                     else:
                         self.assertEqual(out.count(b"\n"), 1, out)
-                        self.assertTrue(out.startswith(os.fsencode(d) + b"/" + shown + says), out)
+                        self.assertTrue(out.startswith(b"manifest_format.py: " + os.fsencode(d) + b"/" + shown + says), out)
 
 
 class Stops(unittest.TestCase):
@@ -414,7 +414,7 @@ class Contract(unittest.TestCase):
                     run = subprocess.run([sys.executable, SCRIPT, target], capture_output=True, text=True,
                                          timeout=60, pass_fds=[fd])
                     self.assertEqual(run.returncode, 1, run.stderr)
-                    self.assertEqual(run.stderr, f"{target}: cannot write: it names a descriptor a process holds "
+                    self.assertEqual(run.stderr, f"manifest_format.py: {target}: cannot write: it names a descriptor a process holds "
                                                  "open, not a regular file\n")
                     with open(path) as f:
                         self.assertEqual(f.read(), '{"a":[1,2]}')

@@ -81,7 +81,7 @@ class Formatter(unittest.TestCase):
                 files = copy_cases([p for p, _ in cases], d)
                 run = subprocess.run([sys.executable, FORMATTER, *mode, *files], capture_output=True, timeout=120)
                 self.assertEqual(run.returncode, 1)
-                want = [f"{f}:{says}" for f, (_, says) in zip(files, cases)]
+                want = [f"manifest_format.py: {f}:{says}" for f, (_, says) in zip(files, cases)]
                 self.assertEqual(run.stderr.decode("utf-8").splitlines(), want)
                 for f, (p, _) in zip(files, cases):
                     self.assertEqual(read_bytes(f), read_bytes(p), f)
@@ -124,7 +124,7 @@ class Formatter(unittest.TestCase):
                             f.write(text)
                     run = subprocess.run([sys.executable, FORMATTER, path], capture_output=True, text=True,
                                          timeout=60, preexec_fn=at_most_256_mib)
-                    self.assertEqual(run.stderr, "" if says is None else f"{path}{says}\n")
+                    self.assertEqual(run.stderr, "" if says is None else f"manifest_format.py: {path}{says}\n")
                     self.assertEqual(run.returncode, 0 if says is None else 1)
 
 
@@ -309,7 +309,7 @@ class NoManifest(unittest.TestCase):
         ]
         tools = [
             # tool, command, what its line starts with, what it runs under
-            ("the formatter", [sys.executable, "manifest_format.py", "--check"], "", at_most_256_mib),
+            ("the formatter", [sys.executable, "manifest_format.py", "--check"], "manifest_format.py: ", at_most_256_mib),
             ("the painting package", [sys.executable, "-m", "art", "--list"], "python3 -m art: ", at_most_256_mib),
         ]
         if os.environ.get("PICCONV"):   # which reads at most 16 MiB and a byte by its own reader's design
