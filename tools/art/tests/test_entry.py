@@ -834,6 +834,7 @@ def _wait(_):
 def repaint():
     target = paths.target("tiles", "tile1.png")
     with multiprocessing.Pool(1) as pool:
+        pool.apply(int)   # the pool's process is up, done with its start, before the PNG is begun
         pool.map_async(_wait, [0])
         write_whole(target, lambda f: (f.write(b"\\x89PNG, half of it"), f.flush(), time.sleep(120)))
 """
