@@ -11,9 +11,11 @@
 case $0 in */*) . "${0%/*}/std-streams.sh" ;; *) . ./std-streams.sh ;; esac || exit 1
 set -euo pipefail
 
-# python3-hypothesis makes the texts of the manifest formatter's property test.
+# python3-hypothesis makes the texts of the manifest formatter's property test;
+# python3-venv the Python without the image library that the painting
+# package's tests run it under.
 host_packages=(cmake ninja-build g++ libpng-dev nlohmann-json3-dev libcli11-dev libgtest-dev python3 python3-pil python3-numpy
-               python3-hypothesis)
+               python3-hypothesis python3-venv)
 # The console ROM: the cross compiler (gcc-arm-none-eabi; the C++ headers of
 # libstdc++-arm-none-eabi-dev), the emulator library its tests run it in
 # (libmgba-dev) and the emulator `make play` opens it in (mgba-sdl).
