@@ -86,15 +86,18 @@ def _(d):
     return "0"
 
 
+def big_rom(path: str) -> str:
+    """The least image the header tool completes, padded to 32 MiB, the most it takes."""
+    small_rom(path)
+    with open(path, "ab") as f:
+        f.truncate(32 << 20)
+    return path
+
+
 @row("gbaheader", "stop", "every stop signal at moments over a 32 MiB image: the old image or the new one", *G)
 def _(d):
     rom = os.path.join(d, "rom.gba")
-
-    def before():
-        small_rom(rom)
-        with open(rom, "ab") as f:
-            f.truncate(32 << 20)
-
+    before = lambda: big_rom(rom)
     before()
     with open(rom, "rb") as f:
         old = f.read()
@@ -164,11 +167,7 @@ not_applicable("gbaheader", "dependency fails", "one program: it runs no other c
 @row("gbaheader", "two runs at once", "two runs with different logos on one 32 MiB image: one run's image, whole", *G)
 def _(d):
     rom = os.path.join(d, "rom.gba")
-
-    def fresh():
-        small_rom(rom)
-        with open(rom, "ab") as f:
-            f.truncate(32 << 20)
+    fresh = lambda: big_rom(rom)
     logos = [logo(os.path.join(d, "a.bin"), 1), logo(os.path.join(d, "b.bin"), 2)]
     images = []
     for name in logos:
