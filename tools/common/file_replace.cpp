@@ -262,17 +262,6 @@ void keep_backup(output& out)
     throw std::runtime_error(out.path + ": cannot keep the earlier file while the set is switched: " + why);
 }
 
-// The signals that end a run from outside. They wait while temporary files
-// exist, so that none is left behind.
-sigset_t stop_signals()
-{
-    sigset_t set;
-    sigemptyset(&set);
-    for (int s : {SIGINT, SIGTERM, SIGHUP, SIGQUIT})
-        sigaddset(&set, s);
-    return set;
-}
-
 // Whether one of them came meanwhile and, once let through, ends the run
 // (one the tool was started ignoring, as under nohup, does not).
 bool stop_pending()
@@ -417,6 +406,15 @@ std::vector<std::string> replace_regular_files(std::vector<output>& outs)
 }
 
 } // namespace
+
+sigset_t stop_signals()
+{
+    sigset_t set;
+    sigemptyset(&set);
+    for (int s : {SIGINT, SIGTERM, SIGHUP, SIGQUIT})
+        sigaddset(&set, s);
+    return set;
+}
 
 std::vector<std::string> replace_files(const std::vector<std::pair<std::string, std::string>>& files,
                                        const std::vector<std::string>& removals)

@@ -3,9 +3,14 @@
 // over the target only when every file of the set has been written.
 #pragma once
 
+#include <csignal>
 #include <string>
 #include <utility>
 #include <vector>
+
+/// The signals that end a run from outside (INT, TERM, HUP, QUIT). A writer
+/// blocks them while temporary files exist, so that none is left behind.
+sigset_t stop_signals();
 
 /// Replaces (or creates) each path with its contents, and removes each of
 /// `removals` that exists, all or none. A target that is a symbolic link

@@ -8,10 +8,7 @@
 #include <cstring>
 #include <string_view>
 
-namespace {
-
-// The key register value for a KEYS word, or -1.
-int register_of(std::string_view keys)
+int keys_to_register(std::string_view keys)
 {
     if (keys == "-")
         return 0x03ff;
@@ -30,13 +27,6 @@ int register_of(std::string_view keys)
         }
     }
     return (int)reg;
-}
-
-} // namespace
-
-int keys_to_register(const std::string& keys)
-{
-    return register_of(keys);
 }
 
 namespace {
@@ -62,26 +52,6 @@ inline std::string_view next_word(const char*& p, const char* end)
     while (p < end && !is_blank((unsigned char)*p) && *p != '#')
         ++p;
     return {start, (size_t)(p - start)};
-}
-
-// A pass count: plain digits of a number that cannot overflow are read
-// here; anything else goes to read_decimal, which has the one message.
-long pass_count(std::string_view word)
-{
-    if (word.size() <= 18) {
-        long value = 0;
-        bool digits = true;
-        for (char c : word) {
-            if (c < '0' || c > '9') {
-                digits = false;
-                break;
-            }
-            value = value * 10 + (c - '0');
-        }
-        if (digits && value >= 1)
-            return value;
-    }
-    return (long)read_decimal(std::string(word), 1, LONG_MAX, "the pass count");
 }
 
 [[noreturn]] void fail_at(const std::string& name, size_t line, const std::string& why)
@@ -149,17 +119,17 @@ void parse_into(std::string_view text, const std::string& name, const key_script
         std::string_view keys = next_word(q, eol);
         if (keys.empty())
             continue;
-        int reg = register_of(keys);
+        int reg = keys_to_register(keys);
         if (reg < 0)
-            fail_at(name, number, "unknown key in \"" + excerpt(std::string(keys)) + "\" (use - or R L U D A B)");
+            fail_at(name, number, "unknown key in \"" + excerpt(keys) + "\" (use - or R L U D A B)");
         std::string_view count = next_word(q, eol);
         if (count.empty())
-            fail_at(name, number, "missing pass count after \"" + excerpt(std::string(keys)) + "\"");
+            fail_at(name, number, "missing pass count after \"" + excerpt(keys) + "\"");
         if (std::string_view extra = next_word(q, eol); !extra.empty())
-            fail_at(name, number, "unexpected \"" + excerpt(std::string(extra)) + "\" after the pass count");
+            fail_at(name, number, "unexpected \"" + excerpt(extra) + "\" after the pass count");
         long passes;
         try {
-            passes = pass_count(count);
+            passes = (long)read_decimal(count, 1, LONG_MAX, "the pass count");
         } catch (const number_error& e) {
             fail_at(name, number, e.what());
         }

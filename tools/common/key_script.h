@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct key_step {
@@ -22,7 +23,7 @@ struct key_script_error : std::runtime_error {
 };
 
 /// The key register value for a KEYS word ("-", "R", "RB", ...), or -1.
-int keys_to_register(const std::string& keys);
+int keys_to_register(std::string_view keys);
 
 /// The longest line read, and the most that the scripts of one run hold
 /// together: far beyond any real script, and a bound on the memory their

@@ -70,19 +70,13 @@ for tool, needs, writer in (
                    "the log does not hold its line and then one PNG")
             return "0, appended"
 
-        @row(tool, "long name", "a 255-byte name", *needs)
-        def _(d):
-            r = run(writer(LONG_ASCII), cwd=d)
-            expect(r.code == 0, "a 255-byte name failed", r)
-            png_at(LONG_ASCII)(d)
-            return "0"
-
-        @row(tool, "long name", "a 255-byte name of two-byte characters", *needs)
-        def _(d):
-            r = run(writer(LONG_UTF8), cwd=d)
-            expect(r.code == 0, "a 255-byte name failed", r)
-            png_at(LONG_UTF8)(d)
-            return "0"
+        for case, name in (("a 255-byte name", LONG_ASCII), ("a 255-byte name of two-byte characters", LONG_UTF8)):
+            @row(tool, "long name", case, *needs)
+            def _(d, name=name):
+                r = run(writer(name), cwd=d)
+                expect(r.code == 0, "a 255-byte name failed", r)
+                png_at(name)(d)
+                return "0"
     stream_rows()
 
 

@@ -175,15 +175,6 @@ public:
     }
 
 private:
-    static sigset_t stop_signals()
-    {
-        sigset_t set;
-        sigemptyset(&set);
-        for (int s : {SIGINT, SIGTERM, SIGHUP, SIGQUIT})
-            sigaddset(&set, s);
-        return set;
-    }
-
     [[noreturn]] void refuse(const std::string& why) const { fail(path_, "cannot lock the output folder: " + why); }
 
     void take(const fs::path& folder)
