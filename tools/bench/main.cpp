@@ -14,8 +14,10 @@
 //
 // Then the key-script reader: its time for a script of 16 MiB (blank
 // lines, comment lines, real steps) next to the time it takes only to
-// split the same bytes into lines, the least any reader of lines does; the
-// median ratio of the two over several turns is the figure to compare.
+// split the same bytes into lines, the least any reader of lines does, and
+// next to its own time for an eighth of the script; the median ratios over
+// several turns are the figures to compare (a reader whose time grows with
+// its input takes about 8x for 8 times the text).
 #include "command_line.h"
 #include "game_state.h"
 #include "key_script.h"
@@ -124,13 +126,13 @@ double baseline_turn()
 }
 
 // A script of whole lines, `line` after `line` (taking turns when there
-// are several), as long as fits in key_script_limit bytes.
-std::string script_of(const std::vector<std::string>& lines)
+// are several), as long as fits in `size` bytes.
+std::string script_of(const std::vector<std::string>& lines, size_t size)
 {
     std::string text;
-    text.reserve(key_script_limit);
+    text.reserve(size);
     for (size_t i = 0;; i = (i + 1) % lines.size()) {
-        if (text.size() + lines[i].size() > key_script_limit)
+        if (text.size() + lines[i].size() > size)
             return text;
         text += lines[i];
     }
@@ -165,13 +167,13 @@ void key_script_section()
         {"comment lines", {"# along the shore, then up the cliff path\n"}},
         {"real steps", {"-   52  # the opening hold\n", "R 20\n", "U 7\n", "RB 3\n", "\n", "DA 140\n", "L 1\n"}},
     };
-    std::printf("\n%-14s %10s %10s %10s %8s   (key scripts of %zu MiB, read in memory)\n", "script", "lines",
-                "split ms", "read ms", "ratio", key_script_limit >> 20);
+    std::printf("\n%-14s %10s %10s %10s %8s %12s %8s   (key scripts of %zu MiB and an eighth of it, read in "
+                "memory)\n", "script", "lines", "split ms", "read ms", "ratio", "1/8 read ms", "8x text", key_script_limit >> 20);
     volatile size_t sink = 0;
     for (const auto& s : scripts) {
-        std::string text = script_of(s.lines);
+        std::string text = script_of(s.lines, key_script_limit), eighth = script_of(s.lines, key_script_limit / 8);
         size_t lines = (size_t)std::count(text.begin(), text.end(), '\n');
-        std::vector<double> split, read, ratio;
+        std::vector<double> split, read, read_eighth, ratio, growth;
         for (int t = 0; t < turns; ++t) {
             auto t0 = bench_clock::now();
             sink = sink + split_lines(text);
@@ -179,10 +181,14 @@ void key_script_section()
             t0 = bench_clock::now();
             sink = sink + parse_key_script(text, "bench.keys").size();
             read.push_back(seconds_since(t0));
+            t0 = bench_clock::now();
+            sink = sink + parse_key_script(eighth, "bench.keys").size();
+            read_eighth.push_back(seconds_since(t0));
             ratio.push_back(read.back() / split.back());
+            growth.push_back(read.back() / read_eighth.back());
         }
-        std::printf("%-14s %10zu %10.1f %10.1f %7.2fx\n", s.name, lines, median(split) * 1e3, median(read) * 1e3,
-                    median(ratio));
+        std::printf("%-14s %10zu %10.1f %10.1f %7.2fx %12.1f %7.2fx\n", s.name, lines, median(split) * 1e3,
+                    median(read) * 1e3, median(ratio), median(read_eighth) * 1e3, median(growth));
     }
 }
 

@@ -176,8 +176,8 @@ parse_outcome parse_bench_options(int argc, char** argv)
 {
     CLI::App app{"Measures how fast the host runs elfshore in rooms 5, 12 and 31: idle and moving passes per "
                  "second, and a moving pass against a baseline of its pixel work alone; then the key-script "
-                 "reader on scripts of 16 MiB against splitting them into lines. Takes no options; runs for "
-                 "about half a minute."};
+                 "reader on scripts of 16 MiB against splitting them into lines and against an eighth of them. "
+                 "Takes no options; runs for about half a minute."};
     return parse(app, "elfshore-bench", argc, argv);
 }
 
