@@ -163,13 +163,27 @@ def processes_naming(marker: str) -> list:
     return found
 
 
-def stopped(cmd: list, sig: int, *, cwd: str, ready: Callable[[], bool], env: dict | None = None,
+def catches(pid: int, signals) -> bool:
+    """Whether process `pid` has a handler of its own for each of `signals`
+    (its /proc status's SigCgt mask)."""
+    try:
+        with open(f"/proc/{pid}/status") as f:
+            mask = next(int(line.split()[1], 16) for line in f if line.startswith("SigCgt:"))
+    except (OSError, StopIteration):
+        return False
+    return all(mask >> (s - 1) & 1 for s in signals)
+
+
+def stopped(cmd: list, sig: int, *, cwd: str, ready: Callable[[], bool] | None = None, env: dict | None = None,
             marker: str | None = None, grace: float = 20) -> Run:
-    """Starts `cmd`, waits until `ready`, sends `sig` to it alone (as `kill`
-    does), and expects it to end by that signal or with 128 + it, leaving no
-    process that names `marker`."""
+    """Starts `cmd`, waits until `ready` (by default: until it catches every
+    stop signal, for a tool that says how it was stopped), sends `sig` to it
+    alone (as `kill` does), and expects it to end by that signal or with
+    128 + it, leaving no process that names `marker`."""
     p = subprocess.Popen(cmd, cwd=cwd, env=env, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
                          stderr=subprocess.PIPE, start_new_session=True)
+    if ready is None:
+        ready = lambda: catches(p.pid, STOPS)  # noqa: E731
     try:
         if not wait_until(lambda: ready() or p.poll() is not None, 60):
             raise Broken("never got under way")

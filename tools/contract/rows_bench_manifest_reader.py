@@ -15,7 +15,7 @@ stdio_rows(TOOL, (), lambda d: BENCH_READER + ["--help"], lambda d: BENCH_READER
 @row(TOOL, "stop", "every stop signal mid-run")
 def _(d):
     for sig in STOPS:
-        r = stopped(BENCH_READER, sig, cwd=d, ready=lambda: time.sleep(0.5) or True)
+        r = stopped(BENCH_READER, sig, cwd=d)
         expect(r.err == f"{TOOL}: stopped by {signal.Signals(sig).name}\n", "not one line naming the stop", r)
     return "by the signal, one line"
 
