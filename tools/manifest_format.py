@@ -44,7 +44,7 @@ import signal
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from art.kit import manifest_text  # noqa: E402
+from art.kit import manifest_text, std_streams  # noqa: E402
 from art.kit.manifest_text import LARGEST, ManifestError, Scalar, parse, read  # noqa: E402,F401
 from art.kit.write_file import STOPS, write_whole  # noqa: E402
 from art.messages import run_tool  # noqa: E402
@@ -177,29 +177,15 @@ def write(path: str, text: str) -> None:
         signal.pthread_sigmask(signal.SIG_UNBLOCK, STOPS)
 
 
-def _bytes_as_they_are(e: UnicodeError):
-    """An encoding error handler: a name's bytes that are not UTF-8 (which
-    Python holds as surrogate escapes) written as they are, anything else
-    the encoding cannot hold as a backslash escape."""
-    if isinstance(e, UnicodeEncodeError):
-        try:
-            return codecs.lookup_error("surrogateescape")(e)
-        except UnicodeError:
-            pass
-    return codecs.backslashreplace_errors(e)
-
-
-codecs.register_error("manifest_format.bytes_as_they_are", _bytes_as_they_are)
-
-
 def print_any_path() -> None:
     """Makes standard output and error print any path: on a UTF-8 stream a
-    name that is not UTF-8 as its own bytes, on any other (ASCII, under
-    PYTHONIOENCODING=ascii) what it cannot hold as backslash escapes."""
+    name that is not UTF-8 as its own bytes (the painting package's handler,
+    std_streams.PATHS), on any other (ASCII, under PYTHONIOENCODING=ascii)
+    what it cannot hold as backslash escapes."""
     for stream in (sys.stdout, sys.stderr):
         try:
             utf8 = codecs.lookup(stream.encoding).name == "utf-8"
-            stream.reconfigure(errors="manifest_format.bytes_as_they_are" if utf8 else "backslashreplace")
+            stream.reconfigure(errors=std_streams.PATHS if utf8 else "backslashreplace")
         except (AttributeError, LookupError, TypeError, OSError):
             pass   # a stream that is no text file (closed when the tool started): nothing is printed on it
 

@@ -28,10 +28,8 @@ import os
 import re
 from typing import Callable, NamedTuple
 
+from .kit.pixart import LARGEST_PNG
 from .kit.read_file import read_regular
-
-# a picture a setting names is read by the PNG reader's bound
-_LARGEST_PNG = 64 << 20
 
 
 class SettingError(Exception):
@@ -118,6 +116,6 @@ def check(environ=None) -> None:
         files.append(("HOUSE2_STAGE", stage))
     for name, path in files:
         try:
-            read_regular(path, _LARGEST_PNG, f"the file the setting {name} names")
+            read_regular(path, LARGEST_PNG, f"the file the setting {name} names")
         except OSError as e:
             raise SettingError(f"{e.filename}: {e.strerror}", status=1) from None

@@ -42,15 +42,15 @@ elf_symbols read_elf_symbols(const std::string& path)
 {
     // Read as any input is: a regular file only (a named pipe is refused,
     // not waited on), and within a bound.
-    constexpr std::size_t largest = 64u << 20;
     std::string text;
     try {
-        text = read_bounded(path, largest, true);
+        text = read_bounded(path, elf_file_limit, true);
     } catch (const file_read_error& e) {
         throw elf_error(e.what());
     }
-    if (text.size() > largest)
-        throw elf_error(path + ": more than " + std::to_string(largest) + " bytes, more than an ELF file is read to");
+    if (text.size() > elf_file_limit)
+        throw elf_error(path + ": more than " + std::to_string(elf_file_limit) +
+                        " bytes, more than an ELF file is read to");
     std::vector<uint8_t> bytes(text.begin(), text.end());
     reader r{bytes, path};
     r.need(0, 52);

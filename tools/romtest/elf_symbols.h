@@ -2,6 +2,7 @@
 // tests find the game's records and the linker's marks in a ROM by name.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <stdexcept>
@@ -19,6 +20,10 @@ struct elf_symbols {
     bool has(const std::string& name) const { return address.count(name) != 0; }
     std::string file;
 };
+
+/// The most an ELF file of the game is read to: its symbols, sections and
+/// debug data, far beyond what the linker writes for a 32 MiB cartridge.
+constexpr std::size_t elf_file_limit = 64u << 20;
 
 /// Reads every named symbol of the ELF file; throws elf_error with the
 /// file name and the reason when the file is not a 32-bit little-endian ELF.

@@ -11,6 +11,7 @@
 //   * the blitter's cycles per stored pixel on large pictures;
 //   * the ROM's size.
 #include "command_line.h"
+#include "elf_symbols.h"
 #include "file_read.h"
 #include "host_reference.h"
 #include "output_check.h"
@@ -171,9 +172,8 @@ void blitter()
     std::printf("\n");
 }
 
-// The most a cartridge address space holds, and the most an ELF file of
-// the same program is read to (its symbols, sections and debug data).
-constexpr std::size_t largest_rom = 32u << 20, largest_elf = 64u << 20;
+// The most a cartridge address space holds.
+constexpr std::size_t largest_rom = 32u << 20;
 
 // The files the bench runs are inputs like any other: each is checked to
 // be a regular file that can be read, within its bound, before anything
@@ -188,9 +188,9 @@ std::size_t check_rom_files()
         const char* what;
     } files[] = {
         {ELFSHORE_ROM, largest_rom, "more than a cartridge holds"},
-        {ELFSHORE_ELF, largest_elf, "more than the ROM's program file is read to"},
+        {ELFSHORE_ELF, elf_file_limit, "more than the ROM's program file is read to"},
         {PROBE_ROM, largest_rom, "more than a cartridge holds"},
-        {PROBE_ELF, largest_elf, "more than the ROM's program file is read to"},
+        {PROBE_ELF, elf_file_limit, "more than the ROM's program file is read to"},
     };
     std::size_t rom_size = 0;
     for (const auto& f : files) {
