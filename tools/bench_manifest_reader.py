@@ -8,8 +8,9 @@ against json.load of the same files.
 The readers are tools/art/kit/manifest_text.py's: `exact`, which judges
 every text the quick reading doubts and names its first fault; `parse`, the
 formatter's, and `load`, the painting package's, which read a text plainly
-in the language through the json module and any other through `exact`.
-Each reads texts of N and of 8N small objects, with LF line ends, with CRLF,
+in the language through the json module and any other through `exact`;
+and `format`, the formatter's whole work on a text: `parse`, then the
+layout. Each reads texts of N and of 8N small objects, with LF line ends, with CRLF,
 and with a \\u escape in every string (which `parse` hands to `exact`).
 json.loads reads the same texts first: its time grows with the text, so its
 ratio is what this machine gives such a reader, its caches, memory and load
@@ -43,27 +44,19 @@ def manifest(objects: int, between: str, name: str) -> str:
     return '{"pictures": [], "items": [' + between + items + between + "]}" + between
 
 
-def load_text(text: str):
-    """manifest_text.load, of a text rather than a file."""
-    with manifest_text._no_cycle_search():
-        try:
-            return manifest_text._quick(text)
-        except manifest_text._Doubt:
-            return manifest_text.plain(manifest_text.exact(text, "bench"))
-
-
 READERS = {
     "json.loads": json.loads,
     "exact": lambda text: manifest_text.exact(text, "bench"),
     "parse": lambda text: manifest_text.parse(text, "bench"),
-    "load": load_text,
+    "load": lambda text: manifest_text.load_text(text, "bench"),
+    "format": lambda text: manifest_format.format_text(text, "bench"),
 }
 
 TEXTS = [
     # what, line end between items, the start of every name, the readers
-    ("LF", "\n", "draw_x", ["json.loads", "exact", "parse", "load"]),
-    ("CRLF", "\r\n", "draw_x", ["json.loads", "exact", "parse", "load"]),
-    ("escapes", "\n", "\\u00e9", ["json.loads", "parse", "load"]),   # parse: exact
+    ("LF", "\n", "draw_x", ["json.loads", "exact", "parse", "load", "format"]),
+    ("CRLF", "\r\n", "draw_x", ["json.loads", "exact", "parse", "load", "format"]),
+    ("escapes", "\n", "\\u00e9", ["json.loads", "parse", "load", "format"]),   # parse: exact
 ]
 
 

@@ -222,6 +222,8 @@ class BenchTexts(unittest.TestCase):
                     value = bench.READERS[reader](text)
                     if reader in ("exact", "parse"):   # scalars with their text
                         value = manifest_text.plain(value)
+                    elif reader == "format":   # the text in the layout
+                        value = json.loads(value)
                     self.assertEqual(value, json.loads(text))
                     self.assertEqual(len(value["items"]), 50)
 

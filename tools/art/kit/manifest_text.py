@@ -446,12 +446,16 @@ def _quick_scalars(text: str):
 
 def load(path: str):
     """The manifest at `path` as plain values (see `plain`)."""
-    text = read(path)
+    return load_text(read(path), path)
+
+
+def load_text(text: str, where: str):
+    """The manifest `text`, read from `where`, as plain values."""
     with _no_cycle_search():
         try:
             return _quick(text)
         except _Doubt:
-            return plain(exact(text, path))
+            return plain(exact(text, where))
 
 
 def manifest_files(assets: str) -> list:
