@@ -71,15 +71,19 @@ sheet: build
 PYTHON ?= /usr/bin/python3
 ART_JOBS ?= 2
 
+# The scripts read every PNG through the converter's reader, pngread.
 art-deps:
 	$(if $(call no_number,$(ART_JOBS),4),$(error ART_JOBS must be a number of scripts at once from 1 to 9999, not "$(ART_JOBS)"))
+	$(check_jobs)
 	tools/install-deps.sh host
+	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release
+	cmake --build $(BUILD) -j $(JOBS) --target pngread
 
 art: art-deps
-	cd tools && $(PYTHON) -m art --all -j $(ART_JOBS)
+	cd tools && ART_PNGREAD=$(abspath $(BUILD))/pngread $(PYTHON) -m art --all -j $(ART_JOBS)
 
 art-check: art-deps
-	cd tools && $(PYTHON) -m art --check --out $(abspath $(BUILD))/art-check -j $(ART_JOBS)
+	cd tools && ART_PNGREAD=$(abspath $(BUILD))/pngread $(PYTHON) -m art --check --out $(abspath $(BUILD))/art-check -j $(ART_JOBS)
 
 # The fuzz targets of the readers of outside input (fuzz/README.md), built
 # with clang's libFuzzer into $(FUZZ_BUILD) and run at once, each for

@@ -109,7 +109,7 @@ TEST(PicconvInput, BadFilesAndFoldersStopTheConversion)
          "assets/good/a.png:0,0", "16-bit sample 0x8400 of R is no 8-bit value widened, so it maps onto no 5-bit channel"},
         {"a header claiming 65535 x 65535",
          [](const fs::path& a) { write_header_only_png(a / "good" / "a.png", 65535, 65535); },
-         "assets/good/a.png", "PNG is 65535 x 65535, the frame needs 4 x 3"},
+         "assets/good/a.png", "invalid IHDR: Image width exceeds user limit in IHDR"},
         {"a header past what libpng takes",
          [](const fs::path& a) { write_header_only_png(a / "good" / "a.png", 0x7fffffff, 1); },
          "assets/good/a.png", "cannot read PNG: "},

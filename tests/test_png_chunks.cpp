@@ -1,7 +1,8 @@
 // The chunks of a PNG beside its image: only tRNS (and the palette) change
-// the pixels read; the others are skipped unread, whatever they claim. The
-// file is read to IEND: a broken chunk after the image data is refused as
-// one before it is.
+// the pixels read; the others are skipped unread, whatever they claim, but
+// their CRCs are checked. The file is read to IEND and ends there: a broken
+// chunk after the image data is refused as one before it is. (The table of
+// tests/png_language/ holds every reader of picture PNGs to these rules.)
 #include "png_io.h"
 
 #include <cstdint>
@@ -112,11 +113,11 @@ TEST(PngChunks, AChunkLongerThanTheFileIsOneErrorNamingIt)
 }
 
 // What comes after the image data is read as what comes before it: a chunk
-// that is refused before IDAT is refused after it, in the same words, and
-// one that is passed over there (an unknown ancillary chunk, even with a
-// bad CRC, as libpng does) is passed over here. What a real file ends with
-// (text, a time, bytes after IEND) is read; a file that ends before IEND,
-// or whose IEND or image data is broken, is not.
+// that is refused before IDAT is refused after it, in the same words (an
+// ancillary chunk with a bad CRC too), and one that is passed over there
+// (an unknown ancillary chunk) is passed over here. What a real file ends
+// with (text, a time) is read; a file that ends before IEND, goes on after
+// it, or whose IEND or image data is broken, is not.
 TEST(PngChunks, TheFileIsReadToItsEnd)
 {
     const std::string iend = png_chunk("IEND", "");
@@ -136,17 +137,18 @@ TEST(PngChunks, TheFileIsReadToItsEnd)
     } cases[] = {
         {"an unknown critical chunk", unknown_critical, unknown_critical + iend, "ABCD: unhandled critical chunk"},
         {"a second header", second_header, second_header + iend, "IHDR: out of place"},
-        {"an unknown ancillary chunk with a bad CRC", ancillary_bad_crc, ancillary_bad_crc + iend, nullptr},
-        {"a text chunk with a bad CRC", text_bad_crc, text_bad_crc + iend, nullptr},
+        {"an unknown ancillary chunk", png_chunk("abCD", "xx"), png_chunk("abCD", "xx") + iend, nullptr},
+        {"an unknown ancillary chunk with a bad CRC", ancillary_bad_crc, ancillary_bad_crc + iend, "abCD: CRC error"},
+        {"a text chunk with a bad CRC", text_bad_crc, text_bad_crc + iend, "tEXt: CRC error"},
         {"text and a time", "",
          png_chunk("tEXt", std::string("Comment\0made by hand", 20)) + png_chunk("tIME", std::string(7, '\1')) + iend,
          nullptr},
-        {"bytes after IEND", "", iend + "trailing bytes", nullptr},
+        {"bytes after IEND", "", iend + "trailing bytes", "the file goes on after its IEND chunk"},
         {"IEND with a bad CRC", "", bad_crc(iend), "IEND: CRC error"},
         {"more image data with a bad CRC", "", bad_crc(png_chunk("IDAT", "")) + iend, "IDAT: CRC error"},
-        {"no IEND", "", "", "Read Error"},
-        {"IEND cut short", "", iend.substr(0, 6), "Read Error"},
-        {"a chunk that claims 2 GiB", "", be32(0x7fffffff) + "abCDxx", "Read Error"},
+        {"no IEND", "", "", "the file ends before its IEND chunk"},
+        {"IEND cut short", "", iend.substr(0, 6), "the file ends before its IEND chunk"},
+        {"a chunk that claims 2 GiB", "", be32(0x7fffffff) + "abCDxx", "abCD: chunk data is too large"},
     };
     const std::vector<uint8_t> pixels = {0x10, 0x20, 0x30, 0xff, 0x84, 0x84, 0x84, 0};
     for (const auto& c : cases) {

@@ -47,7 +47,7 @@ import sys
 import time
 
 from . import check_folder, messages, processes, settings
-from .kit import paths
+from .kit import paths, png_reader
 from .kit.pixart import LARGEST_PNG
 from .kit.read_file import read_regular
 from .kit.write_file import leftovers
@@ -379,7 +379,7 @@ def main(argv: list) -> int:
     except Refused as e:
         print(f"{PROG}: {e}", file=sys.stderr)
         return 2
-    missing = messages.missing_library()
+    missing = messages.missing_library() or png_reader.missing()
     if missing:
         print(f"{PROG}: {missing}", file=sys.stderr)
         return 1

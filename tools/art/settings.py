@@ -10,6 +10,8 @@ empty setting is one not set.
 
     ART_STOP_GRACE        seconds a stopped script has to end before it is
                           killed (0 to 3600; 5 when not set)
+    ART_PNGREAD           the PNG reader every PNG is read through
+                          (kit/png_reader.py; build/pngread when not set)
     HOUSE2_STEPS          paint_house2: the first pass's annealing steps
     HOUSE2_NARROW_STEPS   paint_house2: the second pass's steps
     HOUSE2_STAGE          paint_house2: a file keeping classes and families
@@ -28,6 +30,7 @@ import os
 import re
 from typing import Callable, NamedTuple
 
+from .kit import png_reader
 from .kit.pixart import LARGEST_PNG
 from .kit.read_file import read_regular
 
@@ -78,6 +81,7 @@ class Setting(NamedTuple):
 
 SETTINGS = {
     "ART_STOP_GRACE": Setting(_seconds, 5.0),
+    "ART_PNGREAD": Setting(_path, None),
     "HOUSE2_STEPS": Setting(_steps, 10_000_000),
     "HOUSE2_NARROW_STEPS": Setting(_steps, 4_000_000),
     "HOUSE2_STAGE": Setting(_path, None),
@@ -110,12 +114,19 @@ def check(environ=None) -> None:
     values = {name: value(name, environ) for name in SETTINGS}
     if values["H2E_FOLD"] and not values["H2E_FROM"]:
         raise SettingError("the setting H2E_FOLD needs H2E_FROM, the earlier picture whose colours it folds")
+    png_reader.use(values["ART_PNGREAD"])
+    for name, path in values.items():
+        if SETTINGS[name].picture and path:
+            try:
+                png_reader.read(path)
+            except png_reader.PngRefused as e:
+                raise SettingError(f"{e.filename}: {e.strerror} (the picture the setting {name} names)",
+                                   status=1) from None
+            except png_reader.ReaderFailed as e:
+                raise SettingError(str(e), status=1) from None
     stage = values["HOUSE2_STAGE"]
-    files = [(name, v) for name, v in values.items() if SETTINGS[name].picture and v]
     if stage and os.path.lexists(stage):
-        files.append(("HOUSE2_STAGE", stage))
-    for name, path in files:
         try:
-            read_regular(path, LARGEST_PNG, f"the file the setting {name} names")
+            read_regular(stage, LARGEST_PNG, "the file the setting HOUSE2_STAGE names")
         except OSError as e:
             raise SettingError(f"{e.filename}: {e.strerror}", status=1) from None

@@ -26,7 +26,7 @@ import sys
 from . import messages, settings
 from .kit import std_streams
 from .__main__ import PROG, picture_pngs, row_problems, script_module
-from .kit import paths
+from .kit import paths, png_reader
 from .processes import STOP_SIGNALS
 from .table import ROWS
 
@@ -65,7 +65,7 @@ def main(argv: list) -> int:
     except settings.SettingError as e:
         print(f"{PROG}: {script}: {e}", file=sys.stderr)
         return e.status
-    missing = messages.missing_library()
+    missing = messages.missing_library() or png_reader.missing()
     if missing:
         print(f"{PROG}: {script}: {missing}", file=sys.stderr)
         return 1

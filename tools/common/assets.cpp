@@ -3,7 +3,7 @@
 #include "decimal.h"
 #include "file_read.h"
 #include "manifest_text.h"
-#include "png_io.h"
+#include "picture_png.h"
 
 #include <algorithm>
 #include <cctype>
@@ -306,37 +306,12 @@ static picture_pixels load_own_pixels(const picture_entry& e)
             throw asset_error(e.png_path + ": PNG is " + std::to_string(width) + " x " + std::to_string(height) +
                               ", the frame needs " + std::to_string(want_w) + " x " + std::to_string(want_h));
     };
-    rgba_image img;
-    try {
-        img = read_png(e.png_path, check_size);
-    } catch (const asset_error&) {
-        throw;
-    } catch (const std::runtime_error& err) {
-        throw asset_error(err.what());
-    }
+    picture_png png = read_picture_png(e.png_path, check_size, e.subtract);
     picture_pixels px;
     px.min_x = -e.anchor_x;
     px.min_y = -e.anchor_y;
     px.max_x = e.width - 1;
     px.max_y = e.height - 1;
-    px.value.assign((size_t)img.width * img.height, -1);
-    for (int y = 0; y < img.height; ++y)
-        for (int x = 0; x < img.width; ++x) {
-            const uint8_t* p = img.at(x, y);
-            std::string where = e.png_path + ":" + std::to_string(x) + "," + std::to_string(y) + ": ";
-            if (p[3] == 0)
-                continue;
-            if (p[3] != 255)
-                throw asset_error(where + "alpha " + std::to_string(p[3]) + " is neither 0 nor 255");
-            int c = rgb_to_bgr555(p[0], p[1], p[2]);
-            if (c < 0)
-                throw asset_error(where + "RGB (" + std::to_string(p[0]) + ", " + std::to_string(p[1]) + ", " +
-                                  std::to_string(p[2]) + ") is not an expanded BGR555 colour");
-            if (c == 0)
-                throw asset_error(where + "opaque black is not a stored colour");
-            if (e.subtract && !(p[0] == p[1] && p[1] == p[2]))
-                throw asset_error(where + "a subtract picture stores greys only");
-            px.value[(size_t)y * img.width + x] = c;
-        }
+    px.value = std::move(png.value);
     return px;
 }

@@ -24,6 +24,7 @@ struct png_reader {
     png_structp png = nullptr;
     png_infop info = nullptr;
     char message[200] = "";
+    char warning[200] = "";
 
     ~png_reader()
     {
@@ -41,20 +42,49 @@ void on_error(png_structp png, png_const_charp message)
     png_longjmp(png, 1);
 }
 
-void on_warning(png_structp, png_const_charp) {}
+// libpng says only "Invalid IHDR data" of a bad header, having warned of
+// what is wrong with it first: the first warning is kept to say so.
+void on_warning(png_structp png, png_const_charp message)
+{
+    auto* r = static_cast<png_reader*>(png_get_error_ptr(png));
+    if (!r->warning[0])
+        std::snprintf(r->warning, sizeof r->warning, "%s", message);
+}
 
 // The largest picture any tool reads (screens, contact sheets).
 constexpr png_uint_32 largest_side = 4096;
 
-// Reads the header and sets up RGBA at the file's bit depth (8 or 16).
-// `check` (which may throw) sees the size before anything of that size is
-// allocated; without it, no side may pass largest_side.
-bool read_header(png_reader& r, const png_size_check& check, png_uint_32& width, png_uint_32& height, int& depth)
+// What lets a PNG be read at all, whatever it is read for (docs/assets.md,
+// "The PNG"): every chunk's CRC right, an ancillary one's too; what libpng
+// would only warn of (image data left over once every row is read, a
+// broken tRNS) refused; nothing after IEND.
+void hold_to_the_form(png_structp png)
+{
+    png_set_crc_action(png, PNG_CRC_ERROR_QUIT, PNG_CRC_ERROR_QUIT);
+    png_set_benign_errors(png, 0);
+    png_set_crc_action(png, PNG_CRC_ERROR_QUIT, PNG_CRC_ERROR_QUIT);
+    png_set_benign_errors(png, 0);
+}
+
+// How the rows come out of libpng: RGBA at the file's depth (8 or 16), or
+// a palette's indices, one byte each.
+struct row_layout {
+    png_uint_32 width = 0, height = 0;
+    int depth = 8;
+    bool indexed = false;
+
+    size_t row_bytes() const { return (size_t)width * (indexed ? 1 : 4 * (depth / 8)); }
+};
+
+// Reads the header and sets up the rows' layout. No side may pass
+// largest_side; `check` (which may throw) sees the size before anything of
+// that size is allocated.
+bool read_header(png_reader& r, const png_size_check& check, row_layout& rows)
 {
     if (setjmp(png_jmpbuf(r.png)))
         return false;
-    if (!check)
-        png_set_user_limits(r.png, largest_side, largest_side);
+    hold_to_the_form(r.png);
+    png_set_user_limits(r.png, largest_side, largest_side);
     // Of the chunks beside the image only tRNS (and PLTE) change what is
     // read here; every other one is skipped unread. libpng would take the
     // memory an eXIf chunk claims, up to 2 GiB, before finding that a file
@@ -65,44 +95,81 @@ bool read_header(png_reader& r, const png_size_check& check, png_uint_32& width,
     if (check)
         check((int)png_get_image_width(r.png, r.info), (int)png_get_image_height(r.png, r.info));
     int colour = png_get_color_type(r.png, r.info);
-    depth = png_get_bit_depth(r.png, r.info);
-    if (colour == PNG_COLOR_TYPE_PALETTE)
-        png_set_palette_to_rgb(r.png);
-    if (colour == PNG_COLOR_TYPE_GRAY && depth < 8)
-        png_set_expand_gray_1_2_4_to_8(r.png);
-    bool alpha = colour & PNG_COLOR_MASK_ALPHA;
-    if (png_get_valid(r.png, r.info, PNG_INFO_tRNS)) {
-        png_set_tRNS_to_alpha(r.png);
-        alpha = true;
-    }
-    if (!(colour & PNG_COLOR_MASK_COLOR))
-        png_set_gray_to_rgb(r.png);
-    if (depth < 8)
+    int depth = png_get_bit_depth(r.png, r.info);
+    rows.indexed = colour == PNG_COLOR_TYPE_PALETTE;
+    if (rows.indexed) {
+        // The indices are looked up here (indexed_pixels), not by libpng,
+        // which reads an index past the palette as black.
+        png_set_packing(r.png);
+        png_set_check_for_invalid_index(r.png, 0);
         depth = 8;
-    if (!alpha)
-        png_set_add_alpha(r.png, depth == 16 ? 0xffff : 0xff, PNG_FILLER_AFTER);
+    } else {
+        if (colour == PNG_COLOR_TYPE_GRAY && depth < 8)
+            png_set_expand_gray_1_2_4_to_8(r.png);
+        bool alpha = colour & PNG_COLOR_MASK_ALPHA;
+        if (png_get_valid(r.png, r.info, PNG_INFO_tRNS)) {
+            png_set_tRNS_to_alpha(r.png);
+            alpha = true;
+        }
+        if (!(colour & PNG_COLOR_MASK_COLOR))
+            png_set_gray_to_rgb(r.png);
+        if (depth < 8)
+            depth = 8;
+        if (!alpha)
+            png_set_add_alpha(r.png, depth == 16 ? 0xffff : 0xff, PNG_FILLER_AFTER);
+    }
     png_set_interlace_handling(r.png);
     png_read_update_info(r.png, r.info);
-    width = png_get_image_width(r.png, r.info);
-    height = png_get_image_height(r.png, r.info);
-    if (png_get_rowbytes(r.png, r.info) != (size_t)width * 4 * (depth / 8))
+    rows.width = png_get_image_width(r.png, r.info);
+    rows.height = png_get_image_height(r.png, r.info);
+    rows.depth = depth;
+    if (png_get_rowbytes(r.png, r.info) != rows.row_bytes())
         png_error(r.png, "unexpected row layout");
     return true;
 }
 
 // The rows, and then every chunk up to IEND, read as the ones before the
-// image are: an unknown critical chunk, a critical chunk out of place, a
-// bad CRC on a critical chunk or a file that ends before IEND is refused
-// wherever it comes. (Without the info struct libpng would pass over every
-// chunk after the image data unread.) What follows IEND is no part of the
-// PNG and is not read.
+// image are: an unknown critical chunk, a chunk out of place, a bad CRC or
+// a file that ends before IEND is refused wherever it comes. (Without the
+// info struct libpng would pass over every chunk after the image data
+// unread.) IEND ends the file: a byte after it is refused, as what a cut
+// or a second file glued on would leave.
 bool read_rows(png_reader& r, png_bytep* rows)
 {
     if (setjmp(png_jmpbuf(r.png)))
         return false;
     png_read_image(r.png, rows);
     png_read_end(r.png, r.info);
+    if (std::fgetc(r.file) != EOF)
+        png_error(r.png, "the file goes on after its IEND chunk");
     return true;
+}
+
+// A palette's indices as RGBA, through its PLTE and tRNS (an index past
+// the tRNS entries is opaque); an index past the palette is an error.
+std::vector<uint8_t> indexed_pixels(png_reader& r, const std::vector<uint8_t>& indices, const std::string& path,
+                                    int width)
+{
+    png_colorp palette = nullptr;
+    int colours = 0;
+    png_get_PLTE(r.png, r.info, &palette, &colours);
+    png_bytep alpha = nullptr;
+    int alphas = 0;
+    if (png_get_valid(r.png, r.info, PNG_INFO_tRNS))
+        png_get_tRNS(r.png, r.info, &alpha, &alphas, nullptr);
+    std::vector<uint8_t> pixels(indices.size() * 4);
+    for (size_t i = 0; i < indices.size(); ++i) {
+        int k = indices[i];
+        if (k >= colours)
+            throw std::runtime_error(path + ":" + std::to_string(i % width) + "," + std::to_string(i / width) +
+                                     ": palette index " + std::to_string(k) + " is past the palette's " +
+                                     std::to_string(colours) + " colours");
+        pixels[4 * i] = palette[k].red;
+        pixels[4 * i + 1] = palette[k].green;
+        pixels[4 * i + 2] = palette[k].blue;
+        pixels[4 * i + 3] = k < alphas ? alpha[k] : 255;
+    }
+    return pixels;
 }
 
 } // namespace
@@ -130,46 +197,65 @@ rgba_image read_png(const std::string& path, const png_size_check& check)
         fail("cannot read PNG", "it is a directory");
     if (!S_ISREG(st.st_mode))
         fail("cannot read PNG", "it is not a regular file");
-    // libpng says only "Read Error" when the file itself fails: add why.
+    if (st.st_size > largest_png_file)
+        fail("cannot read PNG", "it holds " + std::to_string(st.st_size) + " bytes, more than the " +
+                                    std::to_string(largest_png_file) + " a PNG may");
+    // libpng says only "Read Error" when the file itself fails or ends
+    // early, and only "Invalid IHDR data" of a bad header: say why.
     auto reason = [&]() {
         std::string why = r.message;
         if (std::ferror(r.file))
             why += std::string(" (") + std::strerror(errno) + ")";
+        else if (std::feof(r.file) && why == "Read Error")
+            why = "the file ends before its IEND chunk";
+        else if (why == "Invalid IHDR data" && r.warning[0])
+            why = std::string("invalid IHDR: ") + r.warning;
         return why;
     };
+    // libpng passes over an ancillary chunk before IHDR; the header comes
+    // first. (A file too short to tell, or with no PNG signature, is left
+    // to libpng to refuse.)
+    unsigned char start[16];
+    if (std::fread(start, 1, sizeof start, r.file) == sizeof start && png_sig_cmp(start, 0, 8) == 0 &&
+        std::memcmp(start + 12, "IHDR", 4) != 0)
+        fail("cannot read PNG", "its first chunk is not IHDR");
+    std::rewind(r.file);
     r.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &r, on_error, on_warning);
     if (r.png)
         r.info = png_create_info_struct(r.png);
     if (!r.png || !r.info)
         fail("cannot read PNG", "out of memory");
-    png_uint_32 width = 0, height = 0;
-    int depth = 8;
-    if (!read_header(r, check, width, height, depth))
+    row_layout layout;
+    if (!read_header(r, check, layout))
         fail("cannot read PNG", reason());
-    size_t sample_bytes = depth / 8, row_bytes = (size_t)width * 4 * sample_bytes;
-    std::vector<uint8_t> raw(row_bytes * height);
-    std::vector<png_bytep> rows(height);
-    for (png_uint_32 y = 0; y < height; ++y)
+    const size_t row_bytes = layout.row_bytes();
+    std::vector<uint8_t> raw(row_bytes * layout.height);
+    std::vector<png_bytep> rows(layout.height);
+    for (png_uint_32 y = 0; y < layout.height; ++y)
         rows[y] = raw.data() + y * row_bytes;
     if (!read_rows(r, rows.data()))
         fail("cannot decode PNG", reason());
 
     rgba_image image;
-    image.width = (int)width;
-    image.height = (int)height;
-    if (depth == 8) {
+    image.width = (int)layout.width;
+    image.height = (int)layout.height;
+    if (layout.indexed) {
+        image.pixels = indexed_pixels(r, raw, path, image.width);
+        return image;
+    }
+    if (layout.depth == 8) {
         image.pixels = std::move(raw);
         return image;
     }
-    image.pixels.resize((size_t)width * height * 4);
+    image.pixels.resize((size_t)image.width * image.height * 4);
     for (size_t i = 0; i < image.pixels.size(); ++i) {
         unsigned v = (unsigned)raw[2 * i] << 8 | raw[2 * i + 1];   // stored big-endian
         if (v % 257 != 0) {
             size_t pixel = i / 4;
             char sample[8];
             std::snprintf(sample, sizeof sample, "0x%04x", v);
-            throw std::runtime_error(path + ":" + std::to_string(pixel % width) + "," +
-                                     std::to_string(pixel / width) + ": 16-bit sample " + sample + " of " +
+            throw std::runtime_error(path + ":" + std::to_string(pixel % image.width) + "," +
+                                     std::to_string(pixel / image.width) + ": 16-bit sample " + sample + " of " +
                                      "RGBA"[i % 4] + " is no 8-bit value widened, so it maps onto no 5-bit channel");
         }
         image.pixels[i] = (uint8_t)(v / 257);

@@ -16,11 +16,15 @@ struct rgba_image {
     uint8_t* at(int x, int y) { return &pixels[4 * (y * width + x)]; }
 };
 
+/// The largest PNG file any tool reads, in bytes.
+constexpr long long largest_png_file = 64ll << 20;
+
 /// Called with a PNG's size before its pixels are read; throws to refuse it.
 using png_size_check = std::function<void(int width, int height)>;
 
-/// Reads any PNG as 8-bit RGBA: the stored samples as they are, with no
-/// gamma or colour-space conversion. A 16-bit sample must be an 8-bit one
+/// Reads any PNG of the form docs/assets.md states ("The PNG") as 8-bit
+/// RGBA: the stored samples as they are, with no gamma or colour-space
+/// conversion. A 16-bit sample must be an 8-bit one
 /// widened (a multiple of 257). `check`, when given, sees the size before
 /// any pixel memory is taken. Throws std::runtime_error naming the file.
 rgba_image read_png(const std::string& path, const png_size_check& check = nullptr);

@@ -28,7 +28,7 @@ from collections import Counter
 
 from .bgr555 import channels, from_rgb, hexc, luma, to_rgb
 from .colour_rules import rule  # noqa: F401  (the painting scripts take it from here)
-from .read_file import ReadError, read_regular
+from . import png_reader
 from .write_file import write_whole
 
 
@@ -265,53 +265,22 @@ class Canvas:
     @staticmethod
     def load(path: str, left_column: bool = False) -> "Canvas":
         """The picture of the PNG at `path` (one extra column on the left
-        with `left_column`). Only a regular file is read, never waited on
-        (kit/read_file.py); a file that is no PNG of BGR555 colours is a
-        ReadError (an OSError) naming it."""
-        img = read_png(path)
+        with `left_column`), read as the converter reads it
+        (kit/png_reader.py): a PNG it refuses is a PngRefused (an OSError)
+        in its words."""
+        width, height, rows = png_reader.read(path)
         ox = 1 if left_column else 0
-        cv = Canvas(img.width - ox, img.height, left_column)
-        for y in range(img.height):
-            for x in range(img.width):
-                r, g, b, a = img.getpixel((x, y))
-                if a == 255:
-                    c = from_rgb(r, g, b)
-                    if not c:   # not a BGR555 colour, or the black no picture stores
-                        raise ReadError(path, "the PNG", f"the colour #{r:02x}{g:02x}{b:02x} at {x},{y} "
-                                        "is no stored BGR555 colour (docs/assets.md)")
+        cv = Canvas(width - ox, height, left_column)
+        for y, row in enumerate(rows):
+            for x, c in enumerate(row):
+                if c is not None:
                     cv.px[(x - ox, y)] = c
         return cv
 
 
-# The largest PNG a script reads, and the longest side: the pictures are a
-# few hundred pixels across.
+# The largest PNG file the scripts read, as tools/pngread holds it too; the
+# check compares files of up to this size byte for byte.
 LARGEST_PNG = 64 << 20
-LONGEST_SIDE = 4096
-PNG_MAGIC = b"\x89PNG\r\n\x1a\n"
-
-
-def read_png(path: str):
-    """The PNG at `path` as an RGBA image of the image library, read through
-    read_regular: anything but a regular PNG file of sides up to
-    LONGEST_SIDE is a ReadError naming `path`."""
-    import io
-    import warnings
-    from PIL import Image
-    data = read_regular(path, LARGEST_PNG, "the PNG")
-    if not data.startswith(PNG_MAGIC):
-        raise ReadError(path, "the PNG", "it is no PNG file")
-    try:
-        with warnings.catch_warnings():
-            warnings.simplefilter("error", Image.DecompressionBombWarning)
-            img = Image.open(io.BytesIO(data), formats=["PNG"])
-            if img.width > LONGEST_SIDE or img.height > LONGEST_SIDE:
-                raise ReadError(path, "the PNG", f"it is {img.width} x {img.height} pixels, larger than "
-                                f"{LONGEST_SIDE} x {LONGEST_SIDE}")
-            return img.convert("RGBA")
-    except (ReadError, MemoryError):
-        raise
-    except Exception as e:   # the image library's word for a broken file: a truncated one, a bad chunk
-        raise ReadError(path, "the PNG", str(e) or type(e).__name__) from None
 
 
 # -- colour rules (the figure check's grammar, colour_rules.py) ---------------
