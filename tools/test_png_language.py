@@ -145,14 +145,10 @@ class Table(unittest.TestCase):
                     self.assertEqual(painting_of(file), ("read", pixels))
                     self.assertEqual(read[name], pixels)
 
-    def test_a_file_past_the_bound_is_refused_unread(self):
-        with tempfile.TemporaryDirectory() as d:
-            path = os.path.join(d, "huge.png")
-            with open(path, "wb") as f:
-                f.write(cases.good())
-                f.truncate((64 << 20) + 1)
-            self.assertEqual(painting(path), ("refused", ": cannot read PNG: it holds 67108865 bytes, more than "
-                                                          "the 67108864 a PNG may"))
+    def test_a_file_past_the_bound_is_refused(self):
+        file = cases.good().ljust((64 << 20) + 1, b"\0")
+        says = ": cannot read PNG: it holds more than the 67108864 bytes a PNG may"
+        self.assertEqual(both(file), (("refused", says), ("refused", says)))
 
 
 # -- both readers against each other ------------------------------------------

@@ -1,17 +1,13 @@
 // PNG reading through libpng's low-level reader, writing through its
 // simplified API.
 #include "png_io.h"
+#include "file_read.h"
 #include "file_replace.h"
 
-#include <cerrno>
-#include <fcntl.h>
 #include <cstdio>
 #include <cstring>
-#include <memory>
 #include <png.h>
 #include <stdexcept>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -20,7 +16,8 @@ namespace {
 // to other values. Only plain data lives in the functions that call
 // setjmp, so that a longjmp out of libpng skips no destructor.
 struct png_reader {
-    FILE* file = nullptr;
+    const std::string* bytes = nullptr;   // the whole file
+    size_t at = 0;                        // how far libpng has read it
     png_structp png = nullptr;
     png_infop info = nullptr;
     char message[200] = "";
@@ -30,10 +27,17 @@ struct png_reader {
     {
         if (png)
             png_destroy_read_struct(&png, info ? &info : nullptr, nullptr);
-        if (file)
-            std::fclose(file);
     }
 };
+
+void read_bytes(png_structp png, png_bytep out, size_t length)
+{
+    auto* r = static_cast<png_reader*>(png_get_io_ptr(png));
+    if (length > r->bytes->size() - r->at)
+        png_error(png, "the file ends before its IEND chunk");
+    std::memcpy(out, r->bytes->data() + r->at, length);
+    r->at += length;
+}
 
 void on_error(png_structp png, png_const_charp message)
 {
@@ -90,7 +94,7 @@ bool read_header(png_reader& r, const png_size_check& check, row_layout& rows)
     // memory an eXIf chunk claims, up to 2 GiB, before finding that a file
     // of a few bytes does not hold it.
     png_set_keep_unknown_chunks(r.png, PNG_HANDLE_CHUNK_NEVER, nullptr, -1);
-    png_init_io(r.png, r.file);
+    png_set_read_fn(r.png, &r, read_bytes);
     png_read_info(r.png, r.info);
     if (check)
         check((int)png_get_image_width(r.png, r.info), (int)png_get_image_height(r.png, r.info));
@@ -140,7 +144,7 @@ bool read_rows(png_reader& r, png_bytep* rows)
         return false;
     png_read_image(r.png, rows);
     png_read_end(r.png, r.info);
-    if (std::fgetc(r.file) != EOF)
+    if (r.at != r.bytes->size())
         png_error(r.png, "the file goes on after its IEND chunk");
     return true;
 }
@@ -179,47 +183,32 @@ rgba_image read_png(const std::string& path, const png_size_check& check)
     auto fail = [&](const std::string& what, const std::string& why) {
         throw std::runtime_error(path + ": " + what + ": " + why);
     };
-    // Opened without waiting, so that a pipe with no writer cannot hold
-    // the reader; only a regular file is read.
-    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        fail("cannot read PNG", std::strerror(errno));
-    png_reader r;
-    r.file = ::fdopen(fd, "rb");
-    if (!r.file) {
-        ::close(fd);
-        fail("cannot read PNG", std::strerror(errno));
+    // Only a regular file is read, opened without waiting, so that a pipe
+    // with no writer cannot hold the reader.
+    std::string bytes;
+    try {
+        bytes = read_bounded(path, largest_png_file, true);
+    } catch (const file_read_error& e) {
+        fail("cannot read PNG", e.why);
     }
-    struct stat st;
-    if (::fstat(fd, &st) != 0)
-        fail("cannot read PNG", std::strerror(errno));
-    if (S_ISDIR(st.st_mode))
-        fail("cannot read PNG", "it is a directory");
-    if (!S_ISREG(st.st_mode))
-        fail("cannot read PNG", "it is not a regular file");
-    if (st.st_size > largest_png_file)
-        fail("cannot read PNG", "it holds " + std::to_string(st.st_size) + " bytes, more than the " +
-                                    std::to_string(largest_png_file) + " a PNG may");
-    // libpng says only "Read Error" when the file itself fails or ends
-    // early, and only "Invalid IHDR data" of a bad header: say why.
-    auto reason = [&]() {
-        std::string why = r.message;
-        if (std::ferror(r.file))
-            why += std::string(" (") + std::strerror(errno) + ")";
-        else if (std::feof(r.file) && why == "Read Error")
-            why = "the file ends before its IEND chunk";
-        else if (why == "Invalid IHDR data" && r.warning[0])
-            why = std::string("invalid IHDR: ") + r.warning;
-        return why;
-    };
+    if (bytes.size() > largest_png_file)
+        fail("cannot read PNG", "it holds more than the " + std::to_string(largest_png_file) + " bytes a PNG may");
     // libpng passes over an ancillary chunk before IHDR; the header comes
     // first. (A file too short to tell, or with no PNG signature, is left
     // to libpng to refuse.)
-    unsigned char start[16];
-    if (std::fread(start, 1, sizeof start, r.file) == sizeof start && png_sig_cmp(start, 0, 8) == 0 &&
-        std::memcmp(start + 12, "IHDR", 4) != 0)
+    const auto* start = reinterpret_cast<const unsigned char*>(bytes.data());
+    if (bytes.size() >= 16 && png_sig_cmp(start, 0, 8) == 0 && std::memcmp(start + 12, "IHDR", 4) != 0)
         fail("cannot read PNG", "its first chunk is not IHDR");
-    std::rewind(r.file);
+    png_reader r;
+    r.bytes = &bytes;
+    // libpng says only "Invalid IHDR data" of a bad header, having warned
+    // of what is wrong with it: say what.
+    auto reason = [&]() {
+        std::string why = r.message;
+        if (why == "Invalid IHDR data" && r.warning[0])
+            why = std::string("invalid IHDR: ") + r.warning;
+        return why;
+    };
     r.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &r, on_error, on_warning);
     if (r.png)
         r.info = png_create_info_struct(r.png);

@@ -141,15 +141,20 @@ class Settings(unittest.TestCase):
         shutil.copy(os.path.join(paths.ASSETS, "house", "house2.png"), png)
         os.mkfifo(os.path.join(folder, "pipe.png"))
         gone = os.path.join(folder, "gone.png")
+        cut = os.path.join(folder, "cut.png")
+        with open(png, "rb") as whole, open(cut, "wb") as half:
+            half.write(whole.read()[:-100])
         cases = [
             # settings, status (0: taken), what the refusal says
             ({"H2E_FROM": png, "H2E_FOLD": "1", "H2E_SRC": png, "HOUSE2_FROM": png}, 0, None),
             ({"HOUSE2_STAGE": gone}, 0, None),   # made by the run
             ({"H2E_FOLD": "1"}, 2, "the setting H2E_FOLD needs H2E_FROM"),
             ({"HOUSE2_FROM": gone}, 1,
-             f"{gone}: cannot read the file the setting HOUSE2_FROM names: No such file or directory"),
+             f"{gone}: cannot read PNG: No such file or directory (the picture the setting HOUSE2_FROM names)"),
             ({"H2E_SRC": os.path.join(folder, "pipe.png")}, 1,
-             f"{folder}/pipe.png: cannot read the file the setting H2E_SRC names: it is a named pipe"),
+             f"{folder}/pipe.png: cannot read PNG: it is not a regular file (the picture the setting H2E_SRC names)"),
+            ({"H2E_FROM": cut}, 1,
+             f"{cut}: cannot decode PNG: the file ends before its IEND chunk (the picture the setting H2E_FROM names)"),
             ({"HOUSE2_STAGE": folder}, 1,
              f"{folder}: cannot read the file the setting HOUSE2_STAGE names: it is a folder"),
             ({"H2E_FROM": gone, "H2E_STEPS": "x"}, 2, "the setting H2E_STEPS='x'"),   # values come first
@@ -298,13 +303,16 @@ class Writes(unittest.TestCase):
             (f"/proc/self/fd/{fd}", held),
             (os.path.join(folder, "to-descriptor.png"), held),
         ]
-        before = {n: os.lstat(os.path.join(folder, n)) for n in os.listdir(folder)}
+        def entries():   # each entry as it is, but for when it was last read
+            return {n: (st.st_mode, st.st_ino, st.st_size, st.st_mtime_ns, st.st_ctime_ns)
+                    for n in os.listdir(folder) for st in [os.lstat(os.path.join(folder, n))]}
+        before = entries()
         for target, says in cases:
             with self.subTest(target):
                 with self.assertRaises(OSError) as caught:
                     write_whole(target, lambda f: f.write(b"png"))
                 self.assertEqual((caught.exception.filename, caught.exception.strerror), (target, says))
-                self.assertEqual({n: os.lstat(os.path.join(folder, n)) for n in os.listdir(folder)}, before)
+                self.assertEqual(entries(), before)
                 with open(kept, "rb") as f:
                     self.assertEqual(f.read(), b"the earlier PNG")
 
@@ -379,23 +387,24 @@ class Reads(unittest.TestCase):
         self.addCleanup(sock.close)
         sock.bind(os.path.join(f, "socket.png"))
         cases = [
-            # the file, what the error says (None: read)
+            # the file, what the error says after its name (None: read), in
+            # the converter's words: the PNG is read through its reader
             (good, None),
             (os.path.join(f, "to-good.png"), None),
-            (os.path.join(f, "pipe.png"), "cannot read the PNG: it is a named pipe, not a regular file"),
-            (os.path.join(f, "folder.png"), "cannot read the PNG: it is a folder, not a regular file"),
-            (os.path.join(f, "socket.png"), "cannot read the PNG: it is a socket, not a regular file"),
-            (os.path.join(f, "zero.png"), "cannot read the PNG: it is a device, not a regular file"),
-            (os.path.join(f, "to-nothing.png"), "cannot read the PNG: it is a symbolic link to nothing that exists"),
-            (os.path.join(f, "loop.png"), "cannot read the PNG: it is a symbolic link in a loop"),
-            (os.path.join(f, "gone.png"), "cannot read the PNG: No such file or directory"),
-            (self.png("text.png", raw=b"not a picture"), "cannot read the PNG: it is no PNG file"),
-            (self.png("cut.png", raw=whole[:len(whole) // 2]), "cannot read the PNG: "),
-            (self.png("wide.png", size=(4097, 1)), "cannot read the PNG: it is 4097 x 1 pixels, larger than 4096"),
-            (self.png("black.png", colour=(0, 0, 0, 255)),
-             "cannot read the PNG: the colour #000000 at 0,0 is no stored BGR555 colour"),
+            (os.path.join(f, "pipe.png"), ": cannot read PNG: it is not a regular file"),
+            (os.path.join(f, "folder.png"), ": cannot read PNG: it is a directory"),
+            (os.path.join(f, "socket.png"), ": cannot read PNG: it is a socket"),
+            (os.path.join(f, "zero.png"), ": cannot read PNG: it is not a regular file"),
+            (os.path.join(f, "to-nothing.png"), ": cannot read PNG: it is a symbolic link to nothing that exists"),
+            (os.path.join(f, "loop.png"), ": cannot read PNG: Too many levels of symbolic links"),
+            (os.path.join(f, "gone.png"), ": cannot read PNG: No such file or directory"),
+            (self.png("text.png", raw=b"not a picture"), ": cannot read PNG: Not a PNG file"),
+            (self.png("cut.png", raw=whole[:len(whole) // 2]), ": cannot read PNG: the file ends before its IEND chunk"),
+            (self.png("wide.png", size=(4097, 1)),
+             ": cannot read PNG: invalid IHDR: Image width exceeds user limit in IHDR"),
+            (self.png("black.png", colour=(0, 0, 0, 255)), ":0,0: opaque black is not a stored colour"),
             (self.png("off.png", colour=(0x09, 0x10, 0x18, 255)),
-             "cannot read the PNG: the colour #091018 at 0,0 is no stored BGR555 colour"),
+             ":0,0: RGB (9, 16, 24) is not an expanded BGR555 colour"),
         ]
         for path, says in cases:
             with self.subTest(os.path.basename(path)), within(10):
@@ -404,9 +413,7 @@ class Reads(unittest.TestCase):
                     continue
                 with self.assertRaises(OSError) as caught:
                     Canvas.load(path)
-                self.assertEqual(caught.exception.filename, path)
-                self.assertTrue(caught.exception.strerror.startswith(says), caught.exception.strerror)
-                self.assertNotIn("\n", str(caught.exception))
+                self.assertEqual(f"{caught.exception.filename}: {caught.exception.strerror}", path + says)
 
     def test_what_lies_in_the_out_folder_is_read_not_passed_over(self):
         from ..kit.pixart import Canvas
@@ -789,10 +796,10 @@ class OsErrors(CopiedCheckout):
              lambda: self.read_only(out), 1, f"python3 -m art: {out}/check: "),
             ("a PNG a script reads that is a named pipe in --out", ["paint_stairsdown", "--out", out],
              lambda: (os.makedirs(os.path.join(out, "stairs")), os.mkfifo(os.path.join(out, "stairs", "stairs.png"))),
-             1, f"python3 -m art: paint_stairsdown: {out}/stairs/stairs.png: cannot read the PNG: it is a named pipe"),
+             1, f"python3 -m art: paint_stairsdown: {out}/stairs/stairs.png: cannot read PNG: it is not a regular file"),
             ("a PNG a script reads that is a named pipe in assets/", ["paint_stairsdown", "--out", out],
              lambda: self.damaged_png("stairs/stairs.png", os.mkfifo), 1,
-             f"python3 -m art: paint_stairsdown: {self.assets}/stairs/stairs.png: cannot read the PNG: it is a named pipe"),
+             f"python3 -m art: paint_stairsdown: {self.assets}/stairs/stairs.png: cannot read PNG: it is not a regular file"),
             ("a committed PNG a check compares with that is a named pipe", ["--check", "draw_tile1", "--out", out],
              lambda: self.damaged_png("tiles/tile1.png", os.mkfifo), 1,
              f"python3 -m art: {self.assets}/tiles/tile1.png: cannot read the committed PNG: it is a named pipe"),
