@@ -221,7 +221,8 @@ SETTINGS = [
     ({"HOUSE2_NARROW_STEPS": "\uff11\uff12"}, 2, "HOUSE2_NARROW_STEPS="),   # full-width digits
     ({"ART_STOP_GRACE": "soon"}, 2, "ART_STOP_GRACE='soon'"),
     ({"H2E_FOLD": "1"}, 2, "H2E_FOLD needs H2E_FROM"),
-    ({"HOUSE2_FROM": "gone.png"}, 1, "gone.png: cannot read the file the setting HOUSE2_FROM names"),
+    ({"HOUSE2_FROM": "gone.png"}, 1,
+     "gone.png: cannot read PNG: No such file or directory (the picture the setting HOUSE2_FROM names)"),
 ]
 for settings, code, says in SETTINGS:
     @row("python3 -m art", "settings", " ".join(f"{k}={v}" for k, v in settings.items()))
@@ -255,6 +256,22 @@ def _(d):
     one_line(r, 1, "python3 -m art: ", "no module PIL", "python3-pil", "tools/install-deps.sh")
     expect(files_in(d) == before, "written with no image library")
     return "1, one line, nothing written"
+
+
+@row("python3 -m art", "dependency fails", "the PNG reader missing, and one that dies on the PNG")
+def _(d):
+    reader = os.path.join(d, "pngread")
+    before = files_in(d)
+    env = dict(os.environ, ART_PNGREAD=reader)
+    r = run(ART + ["paint_stairsdown", "--out", os.path.join(d, "out")], cwd=art_tools(d), env=env)
+    one_line(r, 1, f"python3 -m art: the PNG reader {reader} is missing: build it with make build")
+    expect(files_in(d) == before, "written with no PNG reader")
+    with open(reader, "w") as f:
+        f.write("#!/bin/sh\nkill -SEGV $$\n")
+    os.chmod(reader, 0o755)
+    r = run(ART + ["paint_stairsdown", "--out", os.path.join(d, "out")], cwd=art_tools(d), env=env)
+    one_line(r, 1, f"python3 -m art: paint_stairsdown: the PNG reader {reader} failed on ", "ended by signal 11")
+    return "1, one line, nothing painted"
 
 
 # -- two runs at once ------------------------------------------------------------------------
@@ -354,7 +371,7 @@ def art_with_png(d: str, png: str, make: Callable[[str], None]) -> str:
 def _(d):
     tools = art_with_png(d, "stairs/stairs.png", os.mkfifo)
     r = run(ART + ["paint_stairsdown", "--out", os.path.join(d, "out")], cwd=tools, timeout=30)
-    return one_line(r, 1, "python3 -m art: paint_stairsdown: ", "stairs.png: cannot read the PNG: it is a named pipe")
+    return one_line(r, 1, "python3 -m art: paint_stairsdown: ", "stairs.png: cannot read PNG: it is not a regular file")
 
 
 @row("python3 -m art", "input not a file", "a committed PNG a check compares with that is a pipe with no writer")
