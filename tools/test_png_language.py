@@ -14,7 +14,6 @@ import json
 import os
 import random
 import re
-import shutil
 import struct
 import subprocess
 import sys
@@ -28,7 +27,7 @@ sys.path.insert(0, TOOLS)
 sys.path.insert(0, os.path.join(ROOT, "tests", "png_language"))
 from art.kit import png_reader  # noqa: E402
 import cases  # noqa: E402
-from png_bytes import SIGNATURE, chunk, chunks, ihdr, mend_crcs, raw_image  # noqa: E402
+from png_bytes import SIGNATURE, chunk, chunks, ihdr, mend_crcs  # noqa: E402
 
 PICCONV = os.environ.get("PICCONV", os.path.join(ROOT, "build", "picconv"))
 png_reader.use(os.environ.get("ART_PNGREAD") or None)

@@ -26,7 +26,7 @@ import math
 import os
 from collections import Counter
 
-from .bgr555 import channels, from_rgb, hexc, luma, to_rgb
+from .bgr555 import channels, hexc, luma, to_rgb
 from .colour_rules import rule  # noqa: F401  (the painting scripts take it from here)
 from . import png_reader
 from .write_file import write_whole
