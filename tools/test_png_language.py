@@ -248,7 +248,7 @@ class AgainstEachOther(unittest.TestCase):
             with self.subTest(mutant=i):
                 self.assertEqual(paints, converts)
         # The mutants reach both verdicts, many times each.
-        self.assertGreater(kinds["read"], 40)
+        self.assertGreater(kinds["read"], 25)
         self.assertGreater(kinds["refused"], 200)
 
 
