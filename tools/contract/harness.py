@@ -31,6 +31,9 @@ from typing import Callable, NamedTuple
 TOOLS = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 ROOT = os.path.dirname(TOOLS)
 BUILD = os.environ.get("ELFSHORE_BUILD_DIR", os.path.join(ROOT, "build"))
+# The painting package reads every PNG through this build's reader, in the
+# copied checkouts the rows paint in too.
+os.environ.setdefault("ART_PNGREAD", os.path.join(BUILD, "pngread"))
 PYTHON = "/usr/bin/python3" if os.path.exists("/usr/bin/python3") else sys.executable
 KEYS = os.path.join(ROOT, "tests", "keys", "talk.keys")
 PNG_MAGIC = b"\x89PNG\r\n\x1a\n"
@@ -55,6 +58,7 @@ def built(name: str) -> str | None:
 
 HEADLESS, PICTURES, PICCONV = built("elfshore-headless"), built("elfshore-pictures"), built("picconv")
 GBAHEADER, BENCH, ROM_BENCH = built("gbaheader"), built("elfshore-bench"), built("elfshore-rom-bench")
+PNGREAD = built("pngread")
 
 
 class Broken(AssertionError):
@@ -445,9 +449,9 @@ def copy_checkout(base: str) -> str:
     return base
 
 
-TOOL_ORDER = ["elfshore-headless", "elfshore-pictures", "picconv", "gbaheader", "elfshore-bench", "elfshore-rom-bench",
-              "python3 -m art", "manifest_format.py", "bench_manifest_reader.py", "play.sh", "keep-output.sh",
-              "build-bench.sh", "install-deps.sh", "fuzz/run.sh"]
+TOOL_ORDER = ["elfshore-headless", "elfshore-pictures", "picconv", "pngread", "gbaheader", "elfshore-bench",
+              "elfshore-rom-bench", "python3 -m art", "manifest_format.py", "bench_manifest_reader.py", "play.sh",
+              "keep-output.sh", "build-bench.sh", "install-deps.sh", "fuzz/run.sh"]
 
 
 # ---- running the table ------------------------------------------------------------------
