@@ -3,12 +3,13 @@
 #   make test   install what is missing, build, run every test
 #   make art        repaint every reproducible picture into assets/
 #   make art-check  repaint them into $(BUILD)/art-check and compare
+#   make clang-check  the host code checked with clang too
 BUILD ?= build
 SANITIZE_BUILD ?= build-sanitize
 JOBS ?= $(shell nproc)
 ROM = $(BUILD)/elfshore.gba
 
-.PHONY: play test deps build build-sanitize test-host test-sanitize bench rom-bench build-bench sheet art-deps art art-check fuzz clean
+.PHONY: play test deps build build-sanitize test-host test-sanitize bench rom-bench build-bench sheet art-deps art art-check fuzz clang-check clean
 
 # Settings are checked as a recipe is read, before anything is installed or
 # built: one line naming the setting, status 2. $(call no_number,VALUE,N) is
@@ -103,5 +104,21 @@ fuzz:
 	cmake --build $(FUZZ_BUILD) -j $(JOBS)
 	fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
+# The host build with clang as it builds with g++ (the console's stays
+# arm-none-eabi-gcc): $(CLANG_BUILD) configured with clang, its picture
+# tables made, then every unit it compiles checked by clang with the build's
+# own flags (-Werror among them) and -fsyntax-only, cmake/syntax_check.cmake.
+CLANG_BUILD ?= build-clang
+
+clang-check:
+	$(if $(filter-out 1,$(words $(CLANG_BUILD))),$(error CLANG_BUILD must name one folder, not "$(CLANG_BUILD)"))
+	$(check_jobs)
+	tools/install-deps.sh
+	tools/install-deps.sh fuzz
+	cmake -S . -B $(CLANG_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_EXPORT_COMPILE_COMMANDS=ON \
+		-DELFSHORE_WERROR=ON -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
+	cmake --build $(CLANG_BUILD) -j $(JOBS) --target picture_tables
+	cmake -DBUILD=$(CLANG_BUILD) -DJOBS=$(JOBS) -P cmake/syntax_check.cmake
+
 clean:
-	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD) $(CLANG_BUILD)

@@ -483,11 +483,14 @@ TEST(HeadlessInput, AMessageLostOnStandardErrorFailsTheRun)
 
 // The reader's rules, line by line: what separates words (the blanks of
 // the "C" locale, not NUL), where a comment starts, a last line without
-// its newline, a byte-order mark only at the start, and pass counts at
-// the edges of their range.
+// its newline, a byte-order mark only at the start, pass counts at the
+// edges of their range, and the line limit, which counts the CR of a CRLF
+// line (every byte before the newline).
 TEST(HeadlessInput, ScriptLinesAreReadByTheirRules)
 {
     const long max = LONG_MAX;
+    const std::string one_short = "R 1 #" + std::string(key_script_line_limit - 6, '.');   // 1 MiB - 1 bytes
+    const std::string too_long = "s.keys:2: the line is longer than 1048576 bytes";
     const struct { const char* name; std::string text; std::vector<key_step> steps; std::string error; } cases[] = {
         {"blanks of every kind", "R\t5\r\n\v\fL 3\f\n \t\n", {{0x03ef, 5}, {0x03df, 3}}, ""},
         {"a comment after the count", "U 2# up\n#R 5\n   # R 5\n", {{0x03bf, 2}}, ""},
@@ -505,6 +508,9 @@ TEST(HeadlessInput, ScriptLinesAreReadByTheirRules)
         {"one past the largest", "R 9223372036854775808\n", {},
          "s.keys:1: the pass count must be a whole number from 1 to 9223372036854775807, not \"9223372036854775808\""},
         {"minus zero", "R -0\n", {}, "s.keys:1: the pass count must be a whole number from 1 to 9223372036854775807, not \"-0\""},
+        {"a CRLF line of 1 MiB with its CR", "- 1\r\n" + one_short + "\r\n", {{0x03ff, 1}, {0x03ef, 1}}, ""},
+        {"a CRLF line of 1 MiB + 1 with its CR", "- 1\r\n" + one_short + ".\r\n", {}, too_long},
+        {"a last line of 1 MiB + 1 that ends in its CR", "- 1\r\n" + one_short + ".\r", {}, too_long},
         {"only blank lines", "\n\n\n\n", {}, ""},
         {"nothing", "", {}, ""},
     };
@@ -553,6 +559,12 @@ TEST(HeadlessInput, TheLimitPassedIsTheOneNamed)
         {"a line of 1 MiB + 1 whose newline is past", filler(limit - mib - 1) + line_of(mib + 1) + "\n",
          ":15361" + line},
         {"a line of 1 MiB + 1 cut by the limit", filler(limit - mib) + line_of(mib + 1) + "\n", ":15361" + line},
+        // the CR of a CRLF line is a byte of the line: 1 MiB with its CR, the
+        // line fits; 1 MiB before its CR, the CR is one byte too many
+        {"a CRLF line of 1 MiB whose newline is the byte past", filler(limit - mib) + line_of(mib - 1) + "\r\n",
+         ":15361" + script},
+        {"a CRLF line of 1 MiB + 1 whose CR is the byte past", filler(limit - mib) + line_of(mib) + "\r\n",
+         ":15361" + line},
     };
     for (const auto& c : cases) {
         fs::path file = scratch.path() / "edge.keys";

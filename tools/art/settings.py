@@ -6,13 +6,16 @@ value of its kind is refused in one line naming the setting (status 2), a
 picture a setting names that cannot be read in one line naming the setting
 and the file (status 1). The scripts and the entry read a setting through
 `value`, never through os.environ, so that no setting goes unchecked. An
-empty setting is one not set.
+empty setting is one not set. A refusal shows the value as Python writes a
+string, but a byte that is not UTF-8 as that byte (the standard streams'
+std_streams.PATHS writes it), and a long value cut short.
 
     ART_STOP_GRACE        seconds a stopped script has to end before it is
                           killed (0 to 3600; 5 when not set)
     ART_PNGREAD           the PNG reader every PNG is read through
                           (kit/png_reader.py; build/pngread when not set)
     HOUSE2_STEPS          paint_house2: the first pass's annealing steps
+                          (every ..._STEPS: 1 to 1,000,000,000)
     HOUSE2_NARROW_STEPS   paint_house2: the second pass's steps
     HOUSE2_STAGE          paint_house2: a file keeping classes and families
                           between trial runs (read when it is there)
@@ -45,10 +48,19 @@ class SettingError(Exception):
         self.status = status
 
 
+# The most steps a setting takes: a hundred times the most any script takes
+# by default, hours of annealing.
+MOST_STEPS = 1_000_000_000
+
+
 def _steps(text: str) -> int:
-    if not re.fullmatch(r"[0-9]+", text) or int(text) < 1:
-        raise ValueError("is no whole number of steps of 1 or more (digits 0-9 only)")
-    return int(text)
+    # the digits after any leading zeros are counted before int() reads them,
+    # so that no number of digits is too many for it
+    digits = text.lstrip("0")
+    if not re.fullmatch(r"[0-9]+", text) or not digits or len(digits) > len(str(MOST_STEPS)) \
+            or int(digits) > MOST_STEPS:
+        raise ValueError(f"is no whole number of steps from 1 to {MOST_STEPS} (digits 0-9 only)")
+    return int(digits)
 
 
 def _seconds(text: str) -> float:
@@ -71,6 +83,23 @@ def _fold(text: str) -> int:
 
 def _path(text: str) -> str:
     return text
+
+
+# A value longer than this is shown cut to its first SHOWN_HEAD characters.
+SHOWN_WHOLE = 64
+SHOWN_HEAD = 32
+
+
+def shown(text: str) -> str:
+    """`text` quoted for a refusal: as repr() writes it, but a byte that is not
+    UTF-8 (which Python holds as a surrogate, U+DC80 to U+DCFF) left as it
+    is, for the output's handler (std_streams.PATHS) to write as that byte;
+    longer than SHOWN_WHOLE characters, its first SHOWN_HEAD and how many
+    there are."""
+    cut = len(text) > SHOWN_WHOLE
+    quoted = "".join(ch if "\udc80" <= ch <= "\udcff" else "\\'" if ch == "'" else repr(ch)[1:-1]
+                     for ch in (text[:SHOWN_HEAD] if cut else text))
+    return f"'{quoted}'... ({len(text)} characters)" if cut else f"'{quoted}'"
 
 
 class Setting(NamedTuple):
@@ -105,7 +134,7 @@ def value(name: str, environ=None):
     try:
         return setting.read(text)
     except ValueError as e:
-        raise SettingError(f"the setting {name}={text!r} {e}") from None
+        raise SettingError(f"the setting {name}={shown(text)} {e}") from None
 
 
 def check(environ=None) -> None:

@@ -215,17 +215,24 @@ not_applicable("python3 -m art", "missing file", "its command line names picture
 # -- settings, and the image library ------------------------------------------------------
 
 SETTINGS = [
-    # the settings, the exit status, what the one line names
-    ({"HOUSE2_STEPS": "abc"}, 2, "HOUSE2_STEPS='abc'"),
-    ({"H2E_STEPS": "0"}, 2, "H2E_STEPS='0'"),
-    ({"HOUSE2_NARROW_STEPS": "\uff11\uff12"}, 2, "HOUSE2_NARROW_STEPS="),   # full-width digits
-    ({"ART_STOP_GRACE": "soon"}, 2, "ART_STOP_GRACE='soon'"),
-    ({"H2E_FOLD": "1"}, 2, "H2E_FOLD needs H2E_FROM"),
-    ({"HOUSE2_FROM": "gone.png"}, 1,
+    # the row's name (None: the settings), the settings, the exit status, what the one line names (standard
+    # error decoded as UTF-8, errors replaced)
+    (None, {"HOUSE2_STEPS": "abc"}, 2, "HOUSE2_STEPS='abc'"),
+    (None, {"H2E_STEPS": "0"}, 2, "H2E_STEPS='0'"),
+    (None, {"HOUSE2_NARROW_STEPS": "\uff11\uff12"}, 2, "HOUSE2_NARROW_STEPS="),   # full-width digits
+    (None, {"ART_STOP_GRACE": "soon"}, 2, "ART_STOP_GRACE='soon'"),
+    (None, {"H2E_FOLD": "1"}, 2, "H2E_FOLD needs H2E_FROM"),
+    (None, {"HOUSE2_FROM": "gone.png"}, 1,
      "gone.png: cannot read PNG: No such file or directory (the picture the setting HOUSE2_FROM names)"),
+    ("H2E_STEPS=4301 nines, more digits than int() reads", {"H2E_STEPS": "9" * 4301}, 2,
+     f"H2E_STEPS='{'9' * 32}'... (4301 characters) is no whole number of steps from 1 to 1000000000"),
+    ("HOUSE2_STEPS=1000000001, one more than the most", {"HOUSE2_STEPS": "1000000001"}, 2,
+     "HOUSE2_STEPS='1000000001' is no whole number of steps from 1 to 1000000000"),
+    ("H2E_STEPS=12 and the byte 0xff, not UTF-8: shown as that byte", {"H2E_STEPS": "12\udcff"}, 2,
+     "H2E_STEPS='12\ufffd' is no whole number"),
 ]
-for settings, code, says in SETTINGS:
-    @row("python3 -m art", "settings", " ".join(f"{k}={v}" for k, v in settings.items()))
+for title, settings, code, says in SETTINGS:
+    @row("python3 -m art", "settings", title or " ".join(f"{k}={v}" for k, v in settings.items()))
     def _(d, settings=settings, code=code, says=says):
         env = dict(os.environ, **{k: os.path.join(d, v) if v.endswith(".png") else v for k, v in settings.items()})
         r = run(ART + ["draw_tile1", "--out", os.path.join(d, "out")], cwd=art_tools(d), env=env)

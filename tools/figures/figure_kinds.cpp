@@ -105,8 +105,11 @@ struct kinds {
     // stored pixel lie, and how many positions of a stretch are open.
     void row_ranges(const json& v)
     {
-        for (const auto& [k, want] : v.items()) {
-            auto [a, b] = key_range(k);
+        // (a named reference, not a structured binding: the lambda below
+        // uses it, which clang accepts of a binding only from version 16)
+        for (const auto& row : v.items()) {
+            const json& want = row.value();
+            auto [a, b] = key_range(row.key());
             for (int y = a; y <= b; ++y) {
                 auto runs = runs_along(y, true, [](int) { return true; });
                 int n = 0;

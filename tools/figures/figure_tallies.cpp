@@ -65,8 +65,11 @@ void body_rows(const json& v, const picture_pixels& px, std::vector<std::string>
             }
         }
     }
-    for (const auto& [key, want] : v["rows"].items()) {
-        auto [y0, y1] = key_range(key);
+    // (a named reference, not a structured binding: the lambda below uses
+    // it, which clang accepts of a binding only from version 16)
+    for (const auto& row : v["rows"].items()) {
+        const json& want = row.value();
+        auto [y0, y1] = key_range(row.key());
         for (int y = y0; y <= y1; ++y) {
             int first = px.max_x + 1, last = px.min_x - 1;
             for (int x = px.min_x; x <= px.max_x && y >= px.min_y && y <= px.max_y; ++x)

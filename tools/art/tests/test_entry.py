@@ -98,7 +98,7 @@ class Settings(unittest.TestCase):
             ("HOUSE2_STEPS", None, 10_000_000),
             ("HOUSE2_STEPS", "", 10_000_000),
             ("HOUSE2_STEPS", "250000", 250_000),
-            ("HOUSE2_STEPS", "abc", "the setting HOUSE2_STEPS='abc' is no whole number of steps of 1 or more"),
+            ("HOUSE2_STEPS", "abc", "the setting HOUSE2_STEPS='abc' is no whole number of steps from 1 to 1000000000"),
             ("HOUSE2_STEPS", "0", "the setting HOUSE2_STEPS='0' is no whole number"),
             ("HOUSE2_STEPS", "-5", "the setting HOUSE2_STEPS='-5' is no whole number"),
             ("HOUSE2_STEPS", " 12", "the setting HOUSE2_STEPS=' 12' is no whole number"),
@@ -107,6 +107,24 @@ class Settings(unittest.TestCase):
             ("HOUSE2_NARROW_STEPS", "\uff11\uff12", "the setting HOUSE2_NARROW_STEPS='\uff11\uff12' is no whole"),
             ("H2E_STEPS", "\u0661", "the setting H2E_STEPS='\u0661' is no whole number"),
             ("H2E_STEPS", "3000", 3000),
+            ("H2E_STEPS", "1000000000", 1_000_000_000),
+            ("H2E_STEPS", "1000000001", "the setting H2E_STEPS='1000000001' is no whole number of steps from 1 to "
+                                        "1000000000 (digits 0-9 only)"),
+            ("H2E_STEPS", "0" * 5000 + "12", 12),   # more digits than int() reads, but only zeros before them
+            ("H2E_STEPS", "0" * 5000, "the setting H2E_STEPS='00000000000000000000000000000000'... (5000 characters) "
+                                      "is no whole number"),
+            # more digits than int() reads: refused in the setting's words, the value cut short
+            ("HOUSE2_STEPS", "9" * 4301, "the setting HOUSE2_STEPS='99999999999999999999999999999999'... "
+                                         "(4301 characters) is no whole number of steps from 1 to 1000000000"),
+            ("HOUSE2_NARROW_STEPS", "1" * 100_000, "the setting HOUSE2_NARROW_STEPS='11111111111111111111111111111111'"
+                                                   "... (100000 characters) is no whole number"),
+            # a byte that is not UTF-8 stays that byte (a surrogate, which std_streams.PATHS writes as the byte)
+            ("H2E_STEPS", "12\udcff", "the setting H2E_STEPS='12\udcff' is no whole number"),
+            ("H2E_FOLD", "\udcc3\udca9", "the setting H2E_FOLD='\udcc3\udca9' is neither 1 nor 2"),
+            # anything else as repr() writes it: the line stays one line
+            ("HOUSE2_STOP", "1\n'x\\\x1b\u00e9", "the setting HOUSE2_STOP='1\\n\\'x\\\\\\x1b\u00e9' is neither 1"),
+            ("H2E_FOLD", "x" * 64, f"the setting H2E_FOLD='{'x' * 64}' is neither 1 nor 2"),   # the longest shown whole
+            ("H2E_FOLD", "x" * 65, f"the setting H2E_FOLD='{'x' * 32}'... (65 characters) is neither 1 nor 2"),
             ("ART_STOP_GRACE", None, 5.0),
             ("ART_STOP_GRACE", "0", 0.0),
             ("ART_STOP_GRACE", "0.5", 0.5),
@@ -114,6 +132,9 @@ class Settings(unittest.TestCase):
             ("ART_STOP_GRACE", "3601", "the setting ART_STOP_GRACE='3601' is no number of seconds from 0 to 3600"),
             ("ART_STOP_GRACE", "nan", "the setting ART_STOP_GRACE='nan' is no number of seconds"),
             ("ART_STOP_GRACE", "-1", "the setting ART_STOP_GRACE='-1' is no number of seconds"),
+            ("ART_STOP_GRACE", "9" * 5000, "the setting ART_STOP_GRACE='99999999999999999999999999999999'... "
+                                           "(5000 characters) is no number of seconds from 0 to 3600"),
+            ("ART_STOP_GRACE", "0." + "0" * 5000 + "1", 0.0),
             ("HOUSE2_STOP", "1", True),
             ("HOUSE2_STOP", "yes", "the setting HOUSE2_STOP='yes' is neither 1 nor empty"),
             ("H2E_FOLD", "2", 2),
@@ -126,7 +147,10 @@ class Settings(unittest.TestCase):
                 if isinstance(want, str) and want.startswith("the setting"):
                     with self.assertRaises(settings.SettingError) as caught:
                         settings.value(name, env)
-                    self.assertTrue(str(caught.exception).startswith(want), str(caught.exception))
+                    said = str(caught.exception)
+                    self.assertTrue(said.startswith(want), said)
+                    self.assertNotIn("\n", said)
+                    self.assertLess(len(said), 200, "the value was not cut short")
                     self.assertEqual(caught.exception.status, 2)
                     with self.assertRaises(settings.SettingError):
                         settings.check(env)
