@@ -649,7 +649,8 @@ TEST(PicconvOutput, WhatCannotBeCleanedUpIsNamed)
     undeletable_file = ".picconv.lock";
     undeletable_copies_of = "picture_ops.h";
     folder_written done;
-    EXPECT_NO_THROW(done = write_output_folder(out.string(), (dir / "assets").string(), [&] { return output_set{set, {}}; }));
+    EXPECT_NO_THROW(done = write_output_folder(out.string(), (dir / "assets").string(),
+                                               [&] { return output_set{set, {}}; }));
     EXPECT_EQ(done.lock_file, lock.string() + " (Device or resource busy)");
     EXPECT_EQ(done.killed_runs_copies,
               std::vector<std::string>{(out / ".picture_ops.h.Ab12Cd").string() + " (Device or resource busy)"});
