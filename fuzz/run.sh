@@ -17,7 +17,10 @@
 # The targets' scratch files live in a folder of this run under TMPDIR
 # (default /dev/shm, else /tmp), removed when it ends. A stop (SIGINT,
 # SIGTERM, SIGHUP, SIGQUIT) stops the targets too. One run at a time fuzzes
-# into a BUILD: a second one is refused while the first goes on.
+# into a BUILD: a second one is refused while the first, or any target it
+# started, goes on. (A run killed outright, by SIGKILL, can stop nothing:
+# its targets go on to the end of their time, and its scratch folder
+# stays.)
 
 case $0 in */*) here=${0%/*} ;; *) here=. ;; esac
 . "$here/../tools/std-streams.sh" || exit 1
@@ -78,9 +81,13 @@ for t in "${targets[@]}"; do
 done
 
 # One run at a time into a BUILD: two would write one log and one corpus,
-# and each would take the other's reproducers for its own.
+# and each would take the other's reproducers for its own. The lock is
+# held on descriptor 9, which every process the run starts inherits: it
+# lasts until the last of them has ended, so that targets left running by
+# a run that was killed outright still keep a second run out.
 { exec 9<"$build"; } 2>/dev/null || fail "cannot open $build"
-flock -n 9 2>/dev/null || fail "another run is fuzzing into $build; wait for it to end, or give another BUILD"
+flock -n 9 2>/dev/null ||
+    fail "another run is fuzzing into $build (or the targets of one that was killed go on); wait for it to end, or give another BUILD"
 
 made_folder() {
     local said
@@ -154,7 +161,7 @@ for t in "${targets[@]}"; do
     [ -f "$here/$t.dict" ] && dict=(-dict="$here/$t.dict")
     TMPDIR="$scratch/$t" setsid "$build/fuzz/fuzz_$t" -max_total_time="$seconds" -max_len="${max_len[$t]}" \
         -timeout=10 -rss_limit_mb=2048 -malloc_limit_mb=256 -print_final_stats=1 -artifact_prefix="$build/artifacts/$t/" \
-        "${dict[@]}" "$build/corpus/$t" "$here/corpus/$t" </dev/null >"$build/logs/$t.log" 2>&1 9<&- &
+        "${dict[@]}" "$build/corpus/$t" "$here/corpus/$t" </dev/null >"$build/logs/$t.log" 2>&1 &
     pids+=($!)
 done
 say "Fuzzing ${targets[*]} for $seconds s each; logs in $build/logs/"

@@ -1,6 +1,7 @@
 // Writing outputs never destroys what was there: a failed write leaves every
 // target as it was and no temporary file behind, whatever the target is.
 #include "file_replace.h"
+#include "output_folder.h"
 #include "run_tool.h"
 
 #include <filesystem>
@@ -79,9 +80,10 @@ std::map<std::string, std::string> entries_in(const fs::path& dir)
     return entries;
 }
 
-// The name whose rename is made to fail (see rename() below), if any, and
-// whether link() fails as on a file system without hard links.
-std::string failing_rename;
+// The name whose rename is made to fail (see rename() below), if any, the
+// one at whose rename the process kills itself, and whether link() fails
+// as on a file system without hard links.
+std::string failing_rename, killing_rename;
 bool no_hard_links = false;
 
 } // namespace
@@ -90,10 +92,13 @@ bool no_hard_links = false;
 // system condition makes one rename of a set fail and not the ones before
 // it, root or not (a read-only folder stops none of root's): this program
 // defines rename() itself, which the library's calls reach, and fails it
-// for the one name a test asks for; and link(), failed as a file system
-// without hard links fails it.
+// for the one name a test asks for (or kills the process outright, as
+// SIGKILL from outside would at that moment); and link(), failed as a file
+// system without hard links fails it.
 extern "C" int rename(const char* from, const char* to) noexcept
 {
+    if (!killing_rename.empty() && fs::path(to).filename() == killing_rename)
+        ::raise(SIGKILL);
     if (!failing_rename.empty() && fs::path(to).filename() == failing_rename) {
         errno = EIO;
         return -1;
@@ -435,4 +440,62 @@ TEST(FileReplace, AStopLeavesNoTemporaryFileBehind)
         EXPECT_TRUE((now == "old" && now_small == "small") || (now == big && now_small == "new"))
             << sig << ": " << now.size() << " bytes";
     }
+}
+
+// A converter killed outright (SIGKILL) in the middle of its switch: here
+// the converter's own writing of its folder, in a process of its own, kills
+// itself as it renames the second file of its set into place. It leaves a
+// mix of the two sets, its hidden copies and its lock file; the converter's
+// next run leaves exactly the new set, whole, and nothing else.
+TEST(FileReplace, TheConvertersNextRunClearsWhatAKillLeft)
+{
+    scratch_folder scratch("replace_killed");
+    const fs::path& dir = scratch.path();
+    auto family = [&](const std::string& name, const std::string& pictures) {
+        fs::create_directories(dir / "assets" / name);
+        std::ofstream(dir / "assets" / name / "manifest.json") << R"({"pictures": )" << pictures << "}";
+    };
+    family("good", R"([{"name": "draw_a", "frame": [4, 3]}])");
+    family("old", R"([{"name": "draw_b", "frame": [4, 3]}])");
+    const std::string assets = (dir / "assets").string(), out = (dir / "out").string();
+    auto convert = [&](const std::string& into) {
+        return run_tool("timeout 60 " + std::string(PICCONV_PATH) + " " + assets + " " + into);
+    };
+    tool_run first = convert(out);
+    ASSERT_EQ(first.status, 0) << first.err;
+    const auto earlier = entries_in(out);
+    // The new set: every file changes, and the table of "old" goes.
+    fs::remove_all(dir / "assets" / "old");
+    family("good", R"([{"name": "draw_a", "frame": [4, 3]}, {"name": "draw_c", "frame": [2, 2]}])");
+    tool_run reference = convert((dir / "new").string());
+    ASSERT_EQ(reference.status, 0) << reference.err;
+    const auto later = entries_in(dir / "new");
+    ASSERT_EQ(later.size(), 3u);
+
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        killing_rename = "picture_ops.h";   // after picture_index.cpp, before pictures_good.cpp
+        try {
+            write_output_folder(out, assets, [&] { return output_set{{later.begin(), later.end()}, {}}; });
+        } catch (...) {
+        }
+        ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "status " << status;
+    auto killed = entries_in(out);
+    EXPECT_EQ(killed["picture_index.cpp"], later.at("picture_index.cpp"));
+    EXPECT_EQ(killed["picture_ops.h"], earlier.at("picture_ops.h"));
+    EXPECT_EQ(killed["pictures_old.cpp"], earlier.at("pictures_old.cpp"));
+    EXPECT_EQ(killed.count(".picconv.lock"), 1u);
+    // The temporary files of the two files not yet renamed, the backups of
+    // all four that the switch changes.
+    EXPECT_EQ(killed.size(), 4u + 1u + 2u + 4u);
+
+    tool_run next = convert(out);
+    EXPECT_EQ(next.status, 0) << next.err;
+    EXPECT_EQ(next.err, "");
+    EXPECT_EQ(entries_in(out), later);
 }

@@ -2,6 +2,7 @@
 // all of them or none, removes only its own tables, and names the folder or
 // the file in plain words when it cannot.
 #include "file_replace.h"
+#include "output_folder.h"
 #include "run_tool.h"
 
 #include <algorithm>
@@ -13,7 +14,9 @@
 #include <gtest/gtest.h>
 #include <map>
 #include <set>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -56,8 +59,12 @@ tool_run convert(const std::string& assets, const std::string& out, const std::s
 }
 
 // The target whose hidden copies (".NAME.XXXXXX", its backup or its
-// temporary file) cannot be removed, if any: see unlink() below.
-std::string undeletable_copies_of;
+// temporary file) cannot be removed, if any, and a file name that cannot
+// be removed: see unlink() below.
+std::string undeletable_copies_of, undeletable_file;
+
+// Whether flock() fails (see below), and with what.
+int failing_flock = 0;
 
 } // namespace picconv_output_test
 
@@ -71,11 +78,24 @@ extern "C" int unlink(const char* path) noexcept
 {
     const std::string& of = picconv_output_test::undeletable_copies_of;
     std::string name = fs::path(path).filename().string();
-    if (!of.empty() && name.size() == of.size() + 8 && name.rfind("." + of + ".", 0) == 0) {
+    if ((!of.empty() && name.size() == of.size() + 8 && name.rfind("." + of + ".", 0) == 0) ||
+        name == picconv_output_test::undeletable_file) {
         errno = EBUSY;
         return -1;
     }
     return ::unlinkat(AT_FDCWD, path, 0);
+}
+
+// A lock that cannot be had, as on a file system without locks (or out of
+// them): no such file system is at hand, so this program defines flock()
+// itself and fails it while a test asks.
+extern "C" int flock(int fd, int operation) noexcept
+{
+    if (picconv_output_test::failing_flock) {
+        errno = picconv_output_test::failing_flock;
+        return -1;
+    }
+    return (int)::syscall(SYS_flock, fd, operation);
 }
 
 using namespace picconv_output_test;
@@ -497,4 +517,160 @@ TEST(PicconvOutput, TheLockFileIsTheConvertersOwn)
             EXPECT_EQ(tree_of(dir), before) << c.what;
         }
     }
+}
+
+// A run killed outright (SIGKILL) in the middle of its switch leaves its
+// hidden copies (".NAME.XXXXXX", temporary files and backups) in the
+// output folder. The next run removes them, and only them: copies of the
+// files the converter writes (a table's name cut short where the whole
+// would be too long), regular files that start with its banner or with a
+// first part of it. A name that differs by a character, anyone else's
+// file, a link (and what it leads to), a folder and a pipe all stay.
+TEST(PicconvOutput, TheHiddenCopiesOfAKilledRunAreRemoved)
+{
+    scratch_folder scratch("picconv_output");
+    const fs::path& dir = scratch.path();
+    lay_out_assets(dir);
+    const fs::path out = dir / "out";
+    tool_run first = convert((dir / "assets").string(), out.string());
+    ASSERT_EQ(first.status, 0) << first.err;
+    std::ofstream(dir / "elsewhere.cpp") << banner << "kept";
+    auto file = [](const std::string& text) {
+        return [text](const fs::path& p) { std::ofstream(p, std::ios::binary) << text; };
+    };
+    const std::string cut_table = "pictures_" + std::string(238, 'f');       // of pictures_fff...fff.cpp, 255 bytes
+    const std::string cut_suffix = "pictures_" + std::string(236, 'f') + ".c";   // of one of 249 bytes
+    ASSERT_EQ(cut_table.size(), 247u);
+    ASSERT_EQ(cut_suffix.size(), 247u);
+    const struct {
+        std::string name;
+        std::function<void(const fs::path&)> make;
+        bool stays;
+    } entries[] = {
+        {".picture_ops.h.Ab12Cd", file(banner + "an earlier picture_ops.h"), false},
+        {".picture_index.cpp.zzzzzz", file(""), false},   // a temporary file made, nothing written yet
+        {".pictures_good.cpp.123456", file(banner.substr(0, 9)), false},   // one cut short
+        {".pictures_gone.cpp.QWErty", file(banner + "the table of a family that is gone"), false},
+        {"." + cut_table + ".a1B2c3", file(banner), false},
+        {"." + cut_suffix + ".x9Y8z7", file(banner), false},
+        {".picture_ops.h.Ab12C", file(banner), true},
+        {".picture_ops.h.Ab12Cde", file(banner), true},
+        {".picture_ops.h.Ab-2Cd", file(banner), true},
+        {".picture_ops.h.Ab12Cd.orig", file(banner), true},
+        {"picture_ops.h.Ab12Cd", file(banner), true},
+        {".notes.txt.Ab12Cd", file(banner), true},
+        {".picconv.lock.Ab12Cd", file(banner), true},
+        {".pictures_.cpp.Ab12Cd", file(banner), true},
+        {".pictures_" + std::string(100, 'f') + ".Ab12Cd", file(banner), true},   // no table's name, nor cut
+        {".pictures_good.cpp.Zz9Zz9", file("// my own notes\n"), true},
+        {".pictures_good.cpp.Zz9Zz8", file(banner.substr(0, 9) + "X"), true},
+        {".picture_index.cpp.Lnk123", [](const fs::path& p) { fs::create_symlink("../elsewhere.cpp", p); }, true},
+        {".pictures_dir.cpp.abcdef", [](const fs::path& p) { fs::create_directory(p); }, true},
+        {".pictures_pipe.cpp.abcdef", [](const fs::path& p) { ::mkfifo(p.c_str(), 0600); }, true},
+    };
+    for (const auto& e : entries)
+        e.make(out / e.name);
+    auto before = tree_of(dir);
+    tool_run run = convert((dir / "assets").string(), out.string());
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    auto expected = before;
+    for (const auto& e : entries)
+        if (!e.stays)
+            expected.erase("out/" + e.name);
+    EXPECT_EQ(tree_of(dir), expected);
+}
+
+// The lock file is made by the run that needs it and lives no longer: a
+// lock that cannot be had (here flock fails) refuses the run in one line
+// and removes the lock file this run made, and the output folder too if
+// the run made that; a lock file it found there stays. One that cannot be
+// removed is named in the error.
+TEST(PicconvOutput, ALockThatFailsLeavesNoLockFile)
+{
+    const struct {
+        const char* what;
+        bool out_there, lock_there, lock_stuck;
+    } cases[] = {
+        {"a new output folder", false, false, false},
+        {"an output folder of earlier tables", true, false, false},
+        {"a lock file a killed run left", true, true, false},
+        {"a lock file that cannot be removed", true, false, true},
+    };
+    for (const auto& c : cases) {
+        scratch_folder scratch("picconv_output");
+        const fs::path& dir = scratch.path();
+        const fs::path out = dir / "out", lock = out / ".picconv.lock";
+        fs::create_directories(dir / "assets");
+        if (c.out_there) {
+            fs::create_directories(out);
+            std::ofstream(out / "picture_ops.h") << banner << "earlier";
+        }
+        if (c.lock_there)
+            std::ofstream(lock) << "";
+        auto before = tree_of(dir);
+        failing_flock = ENOLCK;
+        undeletable_file = c.lock_stuck ? ".picconv.lock" : "";
+        std::string error;
+        try {
+            write_output_folder(out.string(), (dir / "assets").string(),
+                                [] { return output_set{{{"picture_ops.h", banner + "new"}}, {}}; });
+        } catch (const std::runtime_error& e) {
+            error = e.what();
+        }
+        failing_flock = 0;
+        undeletable_file.clear();
+        std::string message = lock.string() + ": cannot lock the output folder: No locks available";
+        if (c.lock_stuck) {
+            message += "; " + lock.string() + " (Device or resource busy) was left behind, and may be removed";
+            EXPECT_EQ(tree_of(out).count(".picconv.lock"), 1u) << c.what;
+            fs::remove(lock);
+        }
+        EXPECT_EQ(error, message) << c.what;
+        EXPECT_EQ(tree_of(dir), before) << c.what;
+    }
+}
+
+// What a run cannot clean up once its set is in place is named, and the
+// run succeeds: the lock file (the converter warns in a line of its own,
+// status 0) and a hidden copy a killed run left. After a failure, the lock
+// file left is named in the error.
+TEST(PicconvOutput, WhatCannotBeCleanedUpIsNamed)
+{
+    scratch_folder scratch("picconv_output");
+    const fs::path& dir = scratch.path();
+    const fs::path out = dir / "out", lock = out / ".picconv.lock";
+    fs::create_directories(dir / "assets");
+    fs::create_directories(out);
+    const std::string ops = banner + "ops";
+    std::ofstream(out / "picture_ops.h") << ops;
+    std::ofstream(out / ".picture_ops.h.Ab12Cd") << banner << "a killed run's";
+    const std::map<std::string, std::string> set = {{"picture_ops.h", ops}, {"picture_index.cpp", banner + "index"}};
+    undeletable_file = ".picconv.lock";
+    undeletable_copies_of = "picture_ops.h";
+    folder_written done;
+    EXPECT_NO_THROW(done = write_output_folder(out.string(), (dir / "assets").string(),
+                                               [&] { return output_set{set, {}}; }));
+    EXPECT_EQ(done.lock_file, lock.string() + " (Device or resource busy)");
+    EXPECT_EQ(done.killed_runs_copies,
+              std::vector<std::string>{(out / ".picture_ops.h.Ab12Cd").string() + " (Device or resource busy)"});
+    EXPECT_EQ(done.backups, std::vector<std::string>{});
+    auto now = tree_of(out);
+    EXPECT_EQ(now.size(), 4u);
+    EXPECT_EQ(now["picture_index.cpp"], banner + "index");
+    EXPECT_EQ(now.count(".picconv.lock") + now.count(".picture_ops.h.Ab12Cd"), 2u);
+
+    // A failure after the lock was taken (a name too long to write).
+    fs::remove(lock);
+    std::string error;
+    try {
+        write_output_folder(out.string(), (dir / "assets").string(),
+                            [] { return output_set{{{std::string(256, 'n'), "too long"}}, {}}; });
+    } catch (const std::runtime_error& e) {
+        error = e.what();
+    }
+    undeletable_file.clear();
+    undeletable_copies_of.clear();
+    EXPECT_EQ(error, (out / std::string(256, 'n')).string() + ": cannot write: File name too long; " + lock.string() +
+                         " (Device or resource busy) was left behind, and may be removed");
 }

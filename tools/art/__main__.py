@@ -176,10 +176,11 @@ def start_order(rows: list, needs: dict) -> list:
     return sorted(rows, key=lambda r: -rank[r.script])
 
 
-def run_rows(rows: list, out: str, jobs: int, log_dir: str | None) -> dict:
+def run_rows(rows: list, out: str, jobs: int, log_dir: str | None, keep: tuple = ()) -> dict:
     """Runs the rows' scripts, each in its own process, up to `jobs`
     processes at once, a row only after the chosen rows painting what it
-    reads. Returns script -> (exit code, seconds). A stop signal stops the
+    reads, each holding the descriptors in `keep` too (the check's lock).
+    Returns script -> (exit code, seconds). A stop signal stops the
     scripts running (processes.py) and raises processes.Stopped."""
     pngs = picture_pngs()
     painter = {png: r.script for r in rows for png in writes(r, pngs)}
@@ -206,7 +207,7 @@ def run_rows(rows: list, out: str, jobs: int, log_dir: str | None) -> dict:
                     log = open(os.path.join(log_dir, r.script + ".log"), "w") if log_dir else None
                     cmd = [sys.executable, "-m", f"{__package__}.worker", r.script, out]
                     try:
-                        running[r.script] = (processes.start(cmd, tools, env, log), time.time(), log)
+                        running[r.script] = (processes.start(cmd, tools, env, log, keep), time.time(), log)
                     except BaseException:
                         if log:
                             log.close()
@@ -434,7 +435,9 @@ def check(rows: list, out: str, pngs: dict, jobs: int) -> int:
         log_dir = os.path.join(out, "logs")
         os.makedirs(log_dir)
         start = time.time()
-        results = run_rows(rows, out, jobs, log_dir)
+        # The workers hold the lock too: a check killed outright (SIGKILL)
+        # leaves them painting here, and a second check waits for them.
+        results = run_rows(rows, out, jobs, log_dir, (lock,))
         bad = compare(rows, out, results)
         for b in bad:
             print("MISMATCH", b)

@@ -6,8 +6,9 @@ folder only what a check writes there (the pictures' PNGs, the scripts'
 logs). Anything else in it, a folder without the mark that holds anything,
 and any folder inside `assets/` (or holding it) are refused untouched. One
 check at a time paints into a folder: a check holds a lock on it (`lock`)
-from before it clears it until it has compared the last PNG, and a second
-check waits for it.
+from before it clears it until it has compared the last PNG, and so do the
+workers it starts, until they end (those of a check killed outright go on);
+a second check waits for all of them.
 """
 from __future__ import annotations
 

@@ -70,15 +70,16 @@ def noting_stops():
             signal.signal(s, handler)
 
 
-def start(cmd: list, cwd: str, env: dict, log) -> subprocess.Popen:
+def start(cmd: list, cwd: str, env: dict, log, keep: tuple = ()) -> subprocess.Popen:
     """A worker in a new session (a process group of its own); its output
     into `log` when given, else the entry's own (nowhere, where that is a
-    closed stream's stand-in or has failed: the entry says what was lost)."""
+    closed stream's stand-in or has failed: the entry says what was lost).
+    The descriptors in `keep` (a lock) are handed on to it."""
     if log:
         out, err = log, subprocess.STDOUT
     else:
         out, err = [subprocess.DEVNULL if std_streams.is_stand_in(fd) else None for fd in (1, 2)]
-    return subprocess.Popen(cmd, cwd=cwd, env=env, stdout=out, stderr=err, start_new_session=True)
+    return subprocess.Popen(cmd, cwd=cwd, env=env, stdout=out, stderr=err, start_new_session=True, pass_fds=keep)
 
 
 def _signal_group(proc: subprocess.Popen, sig: int) -> None:

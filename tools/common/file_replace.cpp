@@ -74,11 +74,24 @@ size_t name_max_of(const std::string& file)
     return name_max > 0 ? (size_t)name_max : (size_t)NAME_MAX;
 }
 
-// A name for a file of our own beside `file`: ".NAME.XXXXXX", NAME cut so
-// that the whole is no longer than the folder allows a name to be (a name
-// the target may well have). Cut by bytes, and never inside a UTF-8
-// character, so that the name stays as readable as the target's.
+// A name for a file of our own beside `file`: hidden_copy_prefix and the
+// six characters mkstemp replaces.
 std::string sibling_pattern(const std::string& file)
+{
+    return (folder_of(file) / (hidden_copy_prefix(file) + "XXXXXX")).string();
+}
+
+// The characters a hidden copy's name ends with: mkstemp's, and
+// keep_backup's, which are the same.
+const char name_letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+
+} // namespace
+
+// ".NAME.", NAME cut so that the whole with six characters more is no
+// longer than the folder allows a name to be (a name the target may well
+// have). Cut by bytes, and never inside a UTF-8 character, so that the
+// name stays as readable as the target's.
+std::string hidden_copy_prefix(const std::string& file)
 {
     std::string name = fs::path(file).filename().string();
     size_t room = name_max_of(file) > 8 ? name_max_of(file) - 8 : 1;
@@ -88,10 +101,14 @@ std::string sibling_pattern(const std::string& file)
             --cut;
         name.resize(cut);
     }
-    return (folder_of(file) / ("." + name + ".XXXXXX")).string();
+    return "." + name + ".";
 }
 
-} // namespace
+bool is_hidden_copy_name(const std::string& name, const std::string& prefix)
+{
+    return name.size() == prefix.size() + 6 && name.compare(0, prefix.size(), prefix) == 0 &&
+           name.find_first_not_of(name_letters, prefix.size()) == std::string::npos;
+}
 
 int named_descriptor(const std::string& path)
 {
@@ -235,12 +252,11 @@ void keep_backup(output& out)
     if (::lstat(out.file.c_str(), &st) != 0)
         return;
     static std::minstd_rand pick(std::random_device{}());
-    const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
     int err = EEXIST;
     for (int attempt = 0; attempt < 100 && err == EEXIST; ++attempt) {
         std::string name = sibling_pattern(out.file);
         for (size_t i = name.size() - 6; i < name.size(); ++i)
-            name[i] = letters[pick() % (sizeof letters - 1)];
+            name[i] = name_letters[pick() % (sizeof name_letters - 1)];
         if (::link(out.file.c_str(), name.c_str()) == 0) {
             out.backup = name;
             return;

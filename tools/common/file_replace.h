@@ -41,6 +41,19 @@ sigset_t stop_signals();
 std::vector<std::string> replace_files(const std::vector<std::pair<std::string, std::string>>& files,
                                        const std::vector<std::string>& removals = {});
 
+/// The start of the name replace_files gives each hidden copy it makes of
+/// `file` beside it (its temporary file and, in a set, its backup):
+/// ".NAME.", NAME being the file's own name, cut by bytes (never inside a
+/// UTF-8 character) where the whole would be too long for the folder; six
+/// letters or digits follow. A run killed outright (SIGKILL) while such a
+/// copy exists leaves it there: only the writer's next run can tell that
+/// no other run uses it any more (is_hidden_copy_name).
+std::string hidden_copy_prefix(const std::string& file);
+
+/// Whether the file name `name` is `prefix` (hidden_copy_prefix) and the
+/// six letters or digits after it, and nothing else.
+bool is_hidden_copy_name(const std::string& name, const std::string& prefix);
+
 /// Refuses to write `output` over one of the run's own inputs: throws
 /// std::runtime_error "OUTPUT: cannot write: it is the input INPUT" when
 /// `output` is a regular file that is the same file (same device and inode,

@@ -355,6 +355,52 @@ def _(d):
     return "0 and 0, the second waits"
 
 
+@row("python3 -m art", "two runs at once", "a check killed outright (SIGKILL): a second waits for the worker it left")
+def _(d):
+    base = copy_checkout(d)
+    tiles = os.path.join(base, "tools", "art", "tiles")
+    os.rename(os.path.join(tiles, "paint_tile1.py"), os.path.join(tiles, "tile1_on_time.py"))
+    with open(os.path.join(tiles, "paint_tile1.py"), "w") as f:
+        f.write(LATE_TILE)
+    out = os.path.join(d, "check")
+    cmd = ART + ["--check", "draw_tile1", "--out", out]
+    start = lambda: subprocess.Popen(cmd, cwd=os.path.join(base, "tools"), stdin=subprocess.DEVNULL,
+                                     stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+    first, second, workers = start(), None, []
+    try:
+        expect(wait_until(lambda: os.path.exists(os.path.join(out, "logs", "paint_tile1.log")), 60),
+               "the first check never started its script")
+        expect(wait_until(lambda: [pid for pid in processes_naming(out) if pid != first.pid], 30),
+               "no worker found")
+        first.kill()
+        first.communicate()
+        workers = processes_naming(out)
+        expect(workers, "the killed check's worker ended with it")
+        second = start()
+        said = []
+        reader = threading.Thread(target=lambda: said.append(second.stdout.readline()), daemon=True)
+        reader.start()
+        reader.join(30)
+        expect(said and "another check is painting into this folder; waiting until it ends" in said[0],
+               f"the second check did not wait for the killed one's worker: {said[:1]!r}")
+        expect(second.poll() is None and any(alive(pid) for pid in workers), "the wait ended before the worker")
+        with open(os.path.join(tiles, "go"), "w"):   # the worker may paint now, and end
+            pass
+        out2, err2 = second.communicate(timeout=120)
+    finally:
+        for p in (first, second):
+            if p is not None and p.poll() is None:
+                p.kill()
+                p.wait()
+        for pid in workers:
+            if alive(pid):
+                os.kill(pid, signal.SIGKILL)
+    expect(second.returncode == 0 and "1 of 1 pictures painted as committed" in out2,
+           f"the second check failed with {second.returncode}: {(out2 + err2)[-300:]!r}")
+    no_temporaries(d)
+    return "0, the second waits for the killed one's worker"
+
+
 # -- what the scripts read -----------------------------------------------------------------------
 
 def stairs_in_out(d: str) -> str:

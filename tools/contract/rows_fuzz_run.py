@@ -378,6 +378,36 @@ def _(d):
     return "1, refused; the first whole"
 
 
+@row(TOOL, "two runs at once", "the first run killed outright (SIGKILL): a second is refused while a target it "
+     "started goes on, and runs once that has ended")
+def _(d):
+    f = fuzz_setup(d, FAKE_SLEEP="60", FAKE_TAG="first")
+    first = subprocess.Popen(f.cmd + ["60", "png"], cwd=d, env=f.env, stdin=subprocess.DEVNULL,
+                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    second = dict(f.env, FAKE_TAG="second", FAKE_SLEEP="0")
+    try:
+        expect(wait_until(lambda: len(target_pids(d)) == 2, 20), "the first run never got under way")
+        first.kill()
+        first.wait()
+        left = target_pids(d)
+        expect(all(alive(pid) for pid in left), "the killed run's target ended with it")
+        r = run(f.cmd + ["1", "png"], cwd=d, env=second)
+        one_line(r, 1, "another run is fuzzing into " + f.build)
+        expect("tag: second" not in log_of(f) and target_pids(d) == left, "the second run started a target")
+    finally:
+        if first.poll() is None:
+            first.kill()
+            first.wait()
+        for pid in target_pids(d):
+            if alive(pid):
+                os.kill(pid, signal.SIGKILL)
+    expect(wait_until(lambda: not any(alive(pid) for pid in left), 5), "the killed run's target did not end")
+    r = run(f.cmd + ["1", "png"], cwd=d, env=second)
+    expect(r.code == 0 and "png: ok, 42 runs" in r.out and "tag: second" in log_of(f),
+           "once the target had ended, the second run did not run whole", r)
+    return "1, refused while a target goes on; then 0"
+
+
 # -- names --------------------------------------------------------------------------------------
 
 @row(TOOL, "name not UTF-8", "a BUILD with a byte 0xff, under LC_ALL=C")

@@ -292,6 +292,83 @@ def _(d):
     return "by the signal; the folder as it was"
 
 
+HIDDEN_COPY = re.compile(r"\.(?!picconv\.lock$).+\.[A-Za-z0-9]{6}")
+
+
+def hidden_copies(folder: str) -> list:
+    return sorted(n for n in os.listdir(folder) if HIDDEN_COPY.fullmatch(n))
+
+
+@row("picconv", "stop", "SIGKILL while its hidden copies are there: the next run leaves one whole set, nothing else", *C)
+def _(d):
+    small_assets(d)
+    full, out = os.path.join(ROOT, "assets"), os.path.join(d, "out")
+    r = run([PICCONV, full, "ref"], cwd=d)
+    expect(r.code == 0, "the conversion of every family failed", r)
+    new = files_in(os.path.join(d, "ref"))
+    # Killed as soon as a hidden copy shows: a busy machine may let a run
+    # switch its set whole between two looks, and it is tried again.
+    for attempt in range(20):
+        shutil.rmtree(out, ignore_errors=True)
+        r = run([PICCONV, "assets", "out"], cwd=d)
+        expect(r.code == 0, "the first conversion failed", r)
+        p = subprocess.Popen([PICCONV, full, "out"], cwd=d, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                             stderr=subprocess.DEVNULL)
+        while p.poll() is None and not hidden_copies(out):
+            pass
+        p.kill()
+        p.wait()
+        left = hidden_copies(out)
+        if p.returncode == -signal.SIGKILL and left:
+            break
+    else:
+        raise Broken("never killed while its hidden copies were there")
+    r = run([PICCONV, full, "out"], cwd=d)
+    expect(r.code == 0 and r.err == "", f"the run after the kill, with {left} left", r)
+    now = files_in(out)
+    expect(now == new, f"the run after the kill left {sorted(set(now) ^ set(new))} other than the whole set")
+    return "the next run: one whole set, no hidden copy"
+
+
+@row("picconv", "two runs at once", "its folder turns read-only while it waits: the set as it was, the lock file "
+     "it cannot remove named in a warning", *C)
+def _(d):
+    from disk_fixture import make_read_only, small_disk
+    import unittest
+    small_assets(d)
+    try:
+        with small_disk("1m") as disk:
+            out, lock = os.path.join(disk, "out"), os.path.join(disk, "out", ".picconv.lock")
+            r = run([PICCONV, "assets", out], cwd=d)
+            expect(r.code == 0, "the first conversion failed", r)
+            holder = os.open(lock, os.O_RDONLY | os.O_CREAT, 0o644)
+            fcntl.flock(holder, fcntl.LOCK_EX)
+            before = files_in(out)
+            try:
+                p, err = started([PICCONV, "assets", out], d, "err")
+                expect(wait_until(lambda: waiting_on_a_lock(out) or p.poll() is not None, 30) and p.poll() is None,
+                       f"the run did not wait: exit {p.poll()}, {said(err)!r}")
+                make_read_only(disk)
+            finally:
+                os.close(holder)   # (lets go of the lock)
+                try:
+                    p.wait(timeout=60)
+                finally:
+                    if p.poll() is None:
+                        p.kill()
+                        p.wait()
+            text = said(err).decode(errors="replace")
+            err.close()
+            expect(p.returncode == 0, f"it ended with {p.returncode}: {text!r}")
+            expect(text == f"picconv: {out}{WAITING}\npicconv: warning: the new tables are in {out}, but its lock file "
+                   f"was left behind, and may be removed: {lock} (Read-only file system)\n",
+                   f"it said {text!r}, not that it waited and that the lock file was left, a line each")
+            expect(files_in(out) == before, "the folder changed")
+    except unittest.SkipTest as e:
+        raise NotHere(str(e)) from None
+    return "0, a warning naming the lock file"
+
+
 @row("picconv", "name not UTF-8", "an assets folder and an output folder named with bytes that are not UTF-8", *C)
 def _(d):
     for env in (None, dict(os.environ, LC_ALL="C")):

@@ -10,7 +10,8 @@
 // names would clash, stop the conversion with file, position and reason,
 // and nothing is written. Only files the converter made are replaced or
 // removed, and one run at a time writes a folder: a second run into it
-// waits for the first, and says so (output_folder.h).
+// waits for the first, and says so. The hidden copies a run killed outright
+// left in the folder are removed by the next (output_folder.h).
 #include "assets.h"
 #include "output_check.h"
 #include "output_folder.h"
@@ -102,17 +103,24 @@ int convert(const std::string& assets, const std::string& out)
             refuse_unusable_symbols(entries);
             return output_set{generate(entries), inputs_of(entries)};
         };
-        std::vector<std::string> left = write_output_folder(out, assets, make);
+        folder_written done = write_output_folder(out, assets, make);
         // The new set is in place and whole: the run did what it was asked,
-        // and says what it could not clean up.
-        if (!left.empty()) {
-            std::cerr << "picconv: warning: the new tables are in " << out << ", but the hidden "
-                      << (left.size() == 1 ? "copy" : "copies") << " of earlier ones kept while they were switched "
-                      << (left.size() == 1 ? "was" : "were") << " left behind, and may be removed:";
+        // and says what it could not clean up, a line a kind.
+        auto warn = [&](const std::vector<std::string>& left, const char* one, const char* many) {
+            if (left.empty())
+                return;
+            std::cerr << "picconv: warning: the new tables are in " << out << ", but "
+                      << (left.size() == 1 ? one : many) << " left behind, and may be removed:";
             for (size_t i = 0; i < left.size(); ++i)
                 std::cerr << (i ? ", " : " ") << left[i];
             std::cerr << "\n";
-        }
+        };
+        warn(done.backups, "the hidden copy of earlier ones kept while they were switched was",
+             "the hidden copies of earlier ones kept while they were switched were");
+        warn(done.killed_runs_copies, "the hidden copy a killed run left was",
+             "the hidden copies a killed run left were");
+        if (!done.lock_file.empty())
+            warn({done.lock_file}, "its lock file was", "");
     } catch (const std::bad_alloc&) {
         throw;   // one line from tool_main
     } catch (const std::exception& err) {

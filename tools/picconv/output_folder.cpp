@@ -14,6 +14,7 @@
 #include <pthread.h>
 #include <set>
 #include <stdexcept>
+#include <string_view>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -122,11 +123,83 @@ std::vector<std::string> gone_tables(const fs::path& out, const std::map<std::st
     return gone;
 }
 
+// Whether the folder entry `name` is named as replace_files names a hidden
+// copy (a temporary file, a backup) of a file the converter writes there:
+// one of the set's files, or a table (pictures_*.cpp), whose name the copy
+// may hold cut short where the whole would be too long.
+bool names_a_copy_of_ours(const fs::path& out, const std::string& name, const std::map<std::string, std::string>& files)
+{
+    if (name.size() < 9 || name[0] != '.')
+        return false;
+    const std::string stem = name.substr(1, name.size() - 8);   // ".STEM.XXXXXX"
+    std::vector<std::string> targets;
+    for (const auto& [file, text] : files)
+        targets.push_back(file);
+    for (const char* rest : {"", "p", "pp", "cpp", ".cpp"})   // a table's name, whole or cut
+        if (is_table_name(stem + rest))
+            targets.push_back(stem + rest);
+    for (const std::string& target : targets)
+        if (is_hidden_copy_name(name, hidden_copy_prefix((out / target).string())))
+            return true;
+    return false;
+}
+
+// Whether the regular file `fd` holds what the converter writes: its
+// banner first, or a first part of it (a temporary file cut short).
+bool holds_ours(int fd)
+{
+    const size_t size = std::strlen(picconv_banner);
+    std::string start(size, '\0');
+    size_t got = 0;
+    while (got < size) {
+        ssize_t n = ::read(fd, start.data() + got, size - got);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        got += (size_t)n;
+    }
+    return std::string_view(picconv_banner, got) == std::string_view(start.data(), got);
+}
+
+// Removes from `out` the hidden copies that runs of the converter killed
+// outright (SIGKILL) in the middle of a switch left behind: entries named
+// as replace_files names a copy of one of the converter's files, that are
+// regular files (a link is never followed) holding the start of what it
+// writes. Called with the folder's lock held: no other run is using them.
+// Returns those that could not be removed, "PATH (reason)".
+std::vector<std::string> remove_killed_runs_copies(const fs::path& out, const std::map<std::string, std::string>& files)
+{
+    std::vector<std::string> left;
+    std::error_code ec;
+    fs::directory_iterator it(out, ec), end;
+    for (; !ec && it != end; it.increment(ec)) {
+        const fs::path& path = it->path();
+        if (!names_a_copy_of_ours(out, path.filename().string(), files))
+            continue;
+        struct stat named, opened;
+        if (::lstat(path.c_str(), &named) != 0 || !S_ISREG(named.st_mode))
+            continue;
+        int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        bool ours = ::fstat(fd, &opened) == 0 && opened.st_dev == named.st_dev && opened.st_ino == named.st_ino &&
+                    S_ISREG(opened.st_mode) && holds_ours(fd);
+        ::close(fd);
+        if (ours && ::unlink(path.c_str()) != 0 && errno != ENOENT) {
+            int err = errno;
+            left.push_back(path.string() + " (" + std::strerror(err) + ")");
+        }
+    }
+    return left;
+}
+
 // The lock by which one conversion at a time writes an output folder: an
 // flock on the converter's own lock file in it. The file lives only while
 // a run holds the lock or waits for it: the run that holds it removes it
-// when it is done. A run that then gets the lock on the file removed under
-// it finds that another file (or none) now has its name, and starts again.
+// when it is done, and a run that made it but could not lock it removes
+// it again. A run that then gets the lock on the file removed under it
+// finds that another file (or none) now has its name, and starts again.
 //
 // While the lock is held the stop signals wait, so that a stop never
 // leaves the lock file behind: one that came meanwhile ends the run once
@@ -142,6 +215,15 @@ public:
         ::pthread_sigmask(SIG_BLOCK, &stops, &before_);
         try {
             take(folder);
+        } catch (const std::runtime_error& e) {
+            std::string why = e.what();
+            if (made_)
+                if (std::string left = remove_file(); !left.empty())
+                    why += "; " + left + " was left behind, and may be removed";
+            if (fd_ >= 0)
+                ::close(fd_);
+            ::pthread_sigmask(SIG_SETMASK, &before_, nullptr);
+            throw std::runtime_error(why);
         } catch (...) {
             if (fd_ >= 0)
                 ::close(fd_);
@@ -164,18 +246,41 @@ public:
     /// Whether another run held the folder when this one came.
     bool waited() const { return waited_; }
 
-    /// Removes the lock file (the lock itself is held until the end).
-    void remove_file()
+    /// Whether this run holds the lock (not so in a folder it may not
+    /// write, which no run of it can change).
+    bool held() const { return fd_ >= 0; }
+
+    /// Removes the lock file (the lock itself is held until the end), once.
+    /// Returns "" or, when the file is still there, "PATH (reason)".
+    std::string remove_file()
     {
         struct stat held, named;
-        if (fd_ >= 0 && !removed_ && ::fstat(fd_, &held) == 0 && ::lstat(path_.c_str(), &named) == 0 &&
-            held.st_dev == named.st_dev && held.st_ino == named.st_ino)
-            ::unlink(path_.c_str());
+        bool ours = fd_ >= 0 && !removed_ && ::fstat(fd_, &held) == 0 && ::lstat(path_.c_str(), &named) == 0 &&
+                    held.st_dev == named.st_dev && held.st_ino == named.st_ino;
         removed_ = true;
+        if (ours && ::unlink(path_.c_str()) != 0 && errno != ENOENT) {
+            int err = errno;
+            return path_.string() + " (" + std::strerror(err) + ")";
+        }
+        return "";
     }
 
 private:
     [[noreturn]] void refuse(const std::string& why) const { fail(path_, "cannot lock the output folder: " + why); }
+
+    // Opens the lock file, made if need be (made_ tells whether this run
+    // made it): for reading, which is all a lock needs, and never through
+    // a link or onto anything but a regular file. -1 with errno set, or
+    // ENOENT when it was removed between two looks.
+    int open_file()
+    {
+        const int flags = O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY;
+        int fd = ::open(path_.c_str(), flags | O_CREAT | O_EXCL, 0666);
+        made_ = fd >= 0;
+        if (fd < 0 && errno == EEXIST)
+            fd = ::open(path_.c_str(), flags);
+        return fd;
+    }
 
     void take(const fs::path& folder)
     {
@@ -187,11 +292,11 @@ private:
             struct stat st;
             if (::lstat(path_.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
                 refuse(S_ISLNK(st.st_mode) ? "it is a symbolic link" : "it exists and is not a regular file");
-            // Opened for reading, which is all a lock needs, and never
-            // through a link or onto anything but a regular file.
-            int fd = ::open(path_.c_str(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0666);
+            int fd = open_file();
             if (fd < 0) {
                 int err = errno;
+                if (err == ENOENT && ::access(folder.c_str(), F_OK) == 0)
+                    continue;   // removed by the run that held it, between two looks
                 // A folder this run may not write is one no run of it can
                 // change: there is nothing to wait for.
                 if ((err == EACCES || err == EROFS) && ::access(folder.c_str(), W_OK) != 0)
@@ -207,6 +312,8 @@ private:
             if (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
                 if (errno != EWOULDBLOCK)
                     refuse(std::strerror(errno));
+                // Another run holds it: the file is that run's to remove.
+                made_ = false;
                 if (!waited_)
                     std::cerr << "picconv: " << folder.string()
                               << ": another picconv run is writing this folder; waiting for it to finish\n";
@@ -226,19 +333,20 @@ private:
                 return;
             ::close(fd_);   // removed by the run that held it: start again
             fd_ = -1;
+            made_ = false;
         }
     }
 
     fs::path path_;
     int fd_ = -1;
-    bool waited_ = false, removed_ = false;
+    bool waited_ = false, removed_ = false, made_ = false;
     sigset_t before_;
 };
 
 } // namespace
 
-std::vector<std::string> write_output_folder(const std::string& out_name, const std::string& assets,
-                                             const std::function<output_set()>& make)
+folder_written write_output_folder(const std::string& out_name, const std::string& assets,
+                                  const std::function<output_set()>& make)
 {
     fs::path out = out_name;
     output_set set = make();
@@ -256,6 +364,7 @@ std::vector<std::string> write_output_folder(const std::string& out_name, const 
     if (ec)
         fail(out, "cannot create the output folder: " + ec.message());
     std::optional<folder_lock> lock;
+    folder_written done;
     try {
         lock.emplace(out);
         // What another run wrote meanwhile may have come from newer
@@ -263,15 +372,28 @@ std::vector<std::string> write_output_folder(const std::string& out_name, const 
         if (lock->waited())
             set = make();
         check_outputs(out, assets, set.files, set.inputs);
+        // Holding the lock, this run knows that the hidden copies a killed
+        // run left are no other run's: they go before the switch.
+        if (lock->held())
+            done.killed_runs_copies = remove_killed_runs_copies(out, set.files);
         // The tables of families that are gone are removed in the same
         // switch as the new files are renamed in: a failure anywhere
         // leaves the earlier set whole, the gone tables included.
-        return replace_files(changed_files(out, set.files), gone_tables(out, set.files));
+        done.backups = replace_files(changed_files(out, set.files), gone_tables(out, set.files));
+    } catch (const std::runtime_error& e) {
+        std::string left = lock ? lock->remove_file() : "";
+        for (const fs::path& dir : missing)
+            fs::remove(dir, ec);   // only while empty
+        if (left.empty())
+            throw;
+        throw std::runtime_error(e.what() + ("; " + left + " was left behind, and may be removed"));
     } catch (...) {
         if (lock)
             lock->remove_file();
         for (const fs::path& dir : missing)
-            fs::remove(dir, ec);   // only while empty
+            fs::remove(dir, ec);
         throw;
     }
+    done.lock_file = lock->remove_file();
+    return done;
 }

@@ -18,6 +18,19 @@ struct output_set {
     std::vector<std::string> inputs;
 };
 
+/// What a run that wrote its set could not clean up, each "PATH (reason)":
+/// the new set is in place all the same.
+struct folder_written {
+    /// The hidden backups of earlier files that could not be removed once
+    /// the new set was in place.
+    std::vector<std::string> backups;
+    /// The hidden copies left by a run killed outright that could not be
+    /// removed.
+    std::vector<std::string> killed_runs_copies;
+    /// The lock file, when it could not be removed; else empty.
+    std::string lock_file;
+};
+
 /// Writes the set that `make` returns into the folder `out`, creating it
 /// if need be. Before anything is written it refuses an output folder
 /// that is no folder, is the assets folder or holds one of the inputs,
@@ -30,14 +43,23 @@ struct output_set {
 ///
 /// One conversion at a time writes a folder: the switch is made holding a
 /// lock (flock) on OUT/.picconv.lock, a file of the converter's own that
-/// lives only while a run holds it or waits for it. A run that finds the
-/// folder locked says so on standard error, waits, and then calls `make`
-/// again, as what the other run wrote may have come from newer assets. A
-/// stop while waiting ends the run at once; one while holding the lock
-/// waits until the lock file is gone again.
+/// lives only while a run holds it or waits for it (a run that made it and
+/// cannot lock it removes it again). A run that finds the folder locked
+/// says so on standard error, waits, and then calls `make` again, as what
+/// the other run wrote may have come from newer assets. A stop while
+/// waiting ends the run at once; one while holding the lock waits until
+/// the lock file is gone again.
 ///
-/// Returns the hidden backups of earlier files that could not be removed
-/// once the new set was in place ("PATH (reason)"). Throws
-/// std::runtime_error "PATH: reason".
-std::vector<std::string> write_output_folder(const std::string& out, const std::string& assets,
-                                             const std::function<output_set()>& make);
+/// A run killed outright (SIGKILL) in the middle of its switch leaves its
+/// hidden copies (".NAME.XXXXXX", file_replace.h) in the folder, and may
+/// leave the lock file. The next run that holds the lock, and so knows
+/// that no other run uses them, removes those hidden copies before it
+/// switches its set: entries named as the copies of the converter's own
+/// files are named (of the set's files and of any pictures_*.cpp), that
+/// are regular files starting with its banner or with a first part of it.
+/// Nothing else in the folder is touched, and no link is followed.
+///
+/// Returns what it could not clean up. Throws std::runtime_error
+/// "PATH: reason", which names the lock file too if it was left behind.
+folder_written write_output_folder(const std::string& out, const std::string& assets,
+                                   const std::function<output_set()>& make);
