@@ -313,11 +313,19 @@ def once(ap: Parser, *flags, switch: bool = False, **kw) -> None:
     ap.add_argument(*flags, action=_Once, **kw)
 
 
+# The most processes -j takes, as make's ART_JOBS.
+JOBS_MOST = 9999
+
+
 def job_count(text: str) -> int:
-    try:
-        n = int(text)
-    except ValueError:
-        raise argparse.ArgumentTypeError(f"not a whole number: {text!r}") from None
+    """A number of processes at once, 1 to JOBS_MOST, in the digits 0-9; a
+    value refused is shown cut short (settings.shown), however long."""
+    digits = text[1:] if text.startswith("-") else text
+    if not (digits.isascii() and digits.isdigit()):
+        raise argparse.ArgumentTypeError(f"not a whole number: {settings.shown(text)}")
+    if len(digits.lstrip("0")) > len(str(JOBS_MOST)):
+        raise argparse.ArgumentTypeError(f"must be {JOBS_MOST} or fewer, not {settings.shown(text)}")
+    n = int(text)
     if n < 1:
         raise argparse.ArgumentTypeError(f"must be 1 or more, not {n}")
     return n
@@ -346,7 +354,7 @@ def main(argv: list) -> int:
     once(ap, "--out", metavar="DIR", help="write PNGs here instead of assets/")
     once(ap, "--overwrite-records", switch=True,
          help="let record scripts paint over their committed PNGs in assets/")
-    once(ap, "-j", "--jobs", type=job_count, metavar="N", help="processes at once (1 or more; default 1)")
+    once(ap, "-j", "--jobs", type=job_count, metavar="N", help="processes at once (1 to 9999; default 1)")
     args = ap.parse_args(argv)
     why = clash(args)
     if why:
