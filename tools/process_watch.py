@@ -57,6 +57,19 @@ def alive(pid) -> bool:
     return fields is not None and fields[0] not in ("Z", "X")
 
 
+def processes_naming(marker: str) -> list:
+    """The processes not ended whose command line holds `marker`."""
+    found = []
+    for pid in filter(str.isdigit, os.listdir("/proc")):
+        try:
+            with open(f"/proc/{pid}/cmdline", "rb") as f:
+                if marker.encode() in f.read() and alive(pid):
+                    found.append(int(pid))
+        except OSError:
+            pass
+    return found
+
+
 def ending(pid) -> bool:
     """Whether `pid` is gone or on its way out: ended, exiting, or holding
     a signal that ends it (SIGKILL, or one it neither catches, blocks nor
@@ -170,11 +183,38 @@ def finish(p: subprocess.Popen, bound: float = HANG):
             why = f"blocked opening a named pipe that nothing else opens ({command_of(blocked)})"
         elif time.monotonic() > deadline:
             why = f"still running after {bound:.0f} s"
+            if p.poll() is not None:
+                held = ", ".join(command_of(pid) for pid in holders(p)) or "a process gone meanwhile"
+                why = f"ended with {p.returncode}, but its output was still held open {bound:.0f} s on, by {held}"
         else:
             seen = blocked
             continue
         kill_family(p)
         raise Hung(f"{why}: {what}")
+
+
+def run_watched(cmd, *, capture_output: bool = False, **popen) -> subprocess.CompletedProcess:
+    """subprocess.run, waited for by finish() rather than for a fixed time."""
+    if capture_output:
+        popen.update(stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+    p = subprocess.Popen(cmd, **popen)
+    out, err = finish(p)
+    return subprocess.CompletedProcess(p.args, p.returncode, out, err)
+
+
+def holders(p: subprocess.Popen) -> list:
+    """The processes, but this one, that hold `p`'s output pipes open."""
+    pipes = {f"pipe:[{os.fstat(s.fileno()).st_ino}]" for s in (p.stdout, p.stderr) if s and not s.closed}
+    found = []
+    for pid in filter(str.isdigit, os.listdir("/proc")):
+        if int(pid) == os.getpid():
+            continue
+        try:
+            if any(os.readlink(f"/proc/{pid}/fd/{fd}") in pipes for fd in os.listdir(f"/proc/{pid}/fd")):
+                found.append(int(pid))
+        except OSError:
+            pass
+    return found
 
 
 def kill_family(p: subprocess.Popen) -> None:

@@ -30,7 +30,8 @@ import unittest
 from typing import Callable, NamedTuple
 
 from art.kit.cpus import usable_cpus
-from process_watch import HANG, Hung, alive, command_of, ending, finish, left_running, wait_until  # noqa: F401
+from process_watch import (HANG, Hung, alive, command_of, ending, finish, left_running,  # noqa: F401
+                           processes_naming, wait_until)
 
 TOOLS = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 ROOT = os.path.dirname(TOOLS)
@@ -135,18 +136,6 @@ def files_in(folder: str) -> dict:
 def no_temporaries(folder: str) -> None:
     left = [n for n in files_in(folder) if re.search(r"(^|/)\.[^/]*\.[A-Za-z0-9_]{6,8}$", n) or n.endswith(".new")]
     expect(not left, f"temporary files left behind: {left}")
-
-
-def processes_naming(marker: str) -> list:
-    found = []
-    for pid in filter(str.isdigit, os.listdir("/proc")):
-        try:
-            with open(f"/proc/{pid}/cmdline", "rb") as f:
-                if marker.encode() in f.read() and alive(int(pid)):
-                    found.append(int(pid))
-        except OSError:
-            pass
-    return found
 
 
 def catches(pid: int, signals) -> bool:
