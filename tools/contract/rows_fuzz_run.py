@@ -365,7 +365,8 @@ def _(d):
         one_line(r, 1, "another run is fuzzing into " + f.build)
     finally:
         for pid in target_pids(d)[1::2]:   # what the targets wait on: they end now
-            os.kill(pid, signal.SIGTERM)
+            if alive(pid):
+                os.kill(pid, signal.SIGTERM)
         out, err = finish(first)
     expect(first.returncode == 0 and "png: ok" in out, f"the first run failed: {err!r}")
     expect("tag: first" in log_of(f) and "tag: second" not in log_of(f), "the logs were mixed")
