@@ -258,8 +258,9 @@ TEST(HeadlessInput, ScriptsFromPipesAreWaitedFor)
     const std::string runner = std::string(HEADLESS_PATH) + " --state --keys ";
     const struct { const char* what; std::string command; } cases[] = {
         // The writer opens the pipe after the runner does (and gives up
-        // after a while if the runner never reads).
-        {"a named pipe fed later", "(sleep 0.3; timeout 20 sh -c 'printf \"R 4\\nB 3\\n\" > " + fifo.string() +
+        // after minutes if the runner never reads: a busy machine may
+        // start the runner late).
+        {"a named pipe fed later", "(sleep 0.3; timeout 300 sh -c 'printf \"R 4\\nB 3\\n\" > " + fifo.string() +
                                        "') >/dev/null 2>&1 & " + runner + fifo.string()},
         {"a process's output", "bash -c '" + runner + "<(sleep 0.3; printf \"R 4\\nB 3\\n\")'"},
         {"standard input", "printf 'R 4\\nB 3\\n' | " + runner + "/dev/stdin"},

@@ -176,7 +176,7 @@ TEST(PicconvInput, BadFilesAndFoldersStopTheConversion)
         std::ofstream(out / "picture_index.cpp") << banner << "an earlier index";
         c.lay_out(assets);
         auto before = files_in(out);
-        tool_run run = run_tool("timeout 60 " + std::string(PICCONV_PATH) + " '" + assets.string() + "' '" +
+        tool_run run = run_tool("timeout 300 " + std::string(PICCONV_PATH) + " '" + assets.string() + "' '" +
                                 out.string() + "'");
         EXPECT_EQ(run.status, 1) << c.what;
         std::string starts = "picconv: " + (dir / c.file).string();

@@ -55,7 +55,7 @@ void lay_out_assets(const fs::path& dir, const std::string& pictures = R"([{"nam
 
 tool_run convert(const std::string& assets, const std::string& out, const std::string& shell = "")
 {
-    return run_tool(shell + "timeout 60 " + std::string(PICCONV_PATH) + " '" + assets + "' '" + out + "'");
+    return run_tool(shell + "timeout 300 " + std::string(PICCONV_PATH) + " '" + assets + "' '" + out + "'");
 }
 
 // The target whose hidden copies (".NAME.XXXXXX", its backup or its

@@ -6,8 +6,9 @@ import shutil
 import signal
 import subprocess
 import tempfile
-import time
 import unittest
+
+from process_watch import alive, finish, left_running, run_watched, wait_until
 
 TOOLS = os.path.dirname(os.path.abspath(__file__))
 
@@ -24,14 +25,6 @@ case "$*" in *--build*)
 esac
 exit 0
 """
-
-
-def alive(pid: str) -> bool:
-    try:
-        with open(f"/proc/{pid}/stat") as f:
-            return f.read().rsplit(")", 1)[1].split()[0] != "Z"
-    except FileNotFoundError:
-        return False
 
 
 class BuildBench(unittest.TestCase):
@@ -89,7 +82,7 @@ class BuildBench(unittest.TestCase):
         ]
         for args, says in cases:
             with self.subTest(args=args):
-                run = subprocess.run([self.bench, *args], capture_output=True, text=True, env=self.env, timeout=60)
+                run = run_watched([self.bench, *args], capture_output=True, text=True, env=self.env)
                 self.assertEqual(run.returncode, 2)
                 self.assertEqual(run.stdout, "")
                 self.assertTrue(run.stderr.startswith("build-bench: ") and run.stderr.count("\n") == 1, run.stderr)
@@ -110,7 +103,7 @@ class BuildBench(unittest.TestCase):
                 closed = out == "closed"
                 with open(out, "w") if out not in (subprocess.PIPE, "closed") else open(os.devnull) as f:
                     with self.start([], build, f if out != subprocess.PIPE else out, closed=[1] if closed else []) as p:
-                        stdout, err = p.communicate(timeout=120)
+                        stdout, err = finish(p)
                 self.assertEqual(p.returncode, status, err)
                 self.assertTrue(err.splitlines()[-1].startswith(says), err)
                 if out == subprocess.PIPE:
@@ -134,28 +127,20 @@ class BuildBench(unittest.TestCase):
                         os.remove(path)
                 p = self.start(args, "hang")
                 self.addCleanup(p.kill)
-                deadline = time.monotonic() + 60
-                while not os.path.exists(self.ready) and p.poll() is None and time.monotonic() < deadline:
-                    time.sleep(0.05)
+                wait_until(lambda: os.path.exists(self.ready) or p.poll() is not None)
                 self.assertTrue(os.path.exists(self.ready), "the build step never started")
                 with open(self.pids) as f:
                     pids = f.read().split()
                 self.addCleanup(lambda started=pids: [os.kill(int(pid), signal.SIGKILL)
                                                       for pid in started if alive(pid)])
                 p.send_signal(signum)
-                try:
-                    stdout, err = p.communicate(timeout=60)
-                except subprocess.TimeoutExpired:
-                    self.fail("the bench went on after the stop")
+                stdout, err = finish(p)
                 self.assertEqual(p.returncode, status, err)
                 self.assertEqual(err.splitlines()[-1], f"build-bench: stopped by {signal.Signals(signum).name}")
                 self.assertEqual(stdout, "")
                 with open(self.pids) as f:
                     pids = f.read().split()
-                deadline = time.monotonic() + 10
-                while any(alive(pid) for pid in pids) and time.monotonic() < deadline:
-                    time.sleep(0.05)
-                self.assertEqual([pid for pid in pids if alive(pid)], [], "a step's process outlived the bench")
+                self.assertEqual(left_running(pids), [], "a step's process outlived the bench")
                 self.assertEqual(len(os.listdir(self.scratch)), 1 if kept else 0)
                 shutil.rmtree(self.scratch)
                 os.mkdir(self.scratch)
@@ -165,8 +150,8 @@ class BuildBench(unittest.TestCase):
                                         ("a closed stream", [1], os.devnull,
                                          "build-bench: cannot write standard output: it is closed\n")):
             with self.subTest(what), open(out, "w") as f:
-                run = subprocess.run([self.bench, "--help"], stdout=f, stderr=subprocess.PIPE, text=True, env=self.env,
-                                     timeout=60, preexec_fn=lambda: [os.close(fd) for fd in closed])
+                run = run_watched([self.bench, "--help"], stdout=f, stderr=subprocess.PIPE, text=True, env=self.env,
+                                  preexec_fn=lambda: [os.close(fd) for fd in closed])
                 self.assertEqual(run.returncode, 1)
                 self.assertEqual(run.stderr, says)
 

@@ -9,10 +9,10 @@ import socket
 import stat
 import subprocess
 import tempfile
-import time
 import unittest
 
 from disk_fixture import fill, small_disk
+from process_watch import alive, finish, left_running, run_watched, wait_until
 
 TOOLS = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(TOOLS)
@@ -58,9 +58,9 @@ class MakeTargets(unittest.TestCase):
                     if full:
                         fill(docs)
                     before = sorted(os.listdir(docs))
-                    run = subprocess.run(["make", "-s", "-C", ROOT, "-o", skip, target, f"{variable}={bench}",
+                    run = run_watched(["make", "-s", "-C", ROOT, "-o", skip, target, f"{variable}={bench}",
                                           f"DOCS={docs}", "BENCH_ARGS=--cpus 0"],
-                                         capture_output=True, text=True, timeout=120)
+                                      capture_output=True, text=True)
                     self.assertEqual(sorted(os.listdir(docs)), before, "a file left beside the kept one")
                     with open(kept) as f:
                         now = f.read()
@@ -104,8 +104,7 @@ class KeepOutput(unittest.TestCase):
             with self.subTest(what), tempfile.TemporaryDirectory() as d:
                 name = make(d)
                 before = sorted(os.listdir(d))
-                run = subprocess.run([KEEP, os.path.join(d, name), *command], capture_output=True, text=True,
-                                     timeout=60)
+                run = run_watched([KEEP, os.path.join(d, name), *command], capture_output=True, text=True)
                 self.assertEqual(run.returncode, status, run.stderr)
                 self.assertIn(says, run.stderr.splitlines()[-1] if says else "")
                 self.assertEqual(run.stderr == "", not says, run.stderr)
@@ -136,14 +135,6 @@ def device_in(folder: str) -> str:
         if os.geteuid() == 0:
             raise unittest.SkipTest("cannot make a device, and /dev/null is not to be put at risk as root")
         return "/dev/null"
-
-
-def alive(pid: int) -> bool:
-    try:
-        with open(f"/proc/{pid}/stat") as f:
-            return f.read().rsplit(")", 1)[1].split()[0] != "Z"
-    except FileNotFoundError:
-        return False
 
 
 # A bench that prints half its figures, starts a process of its own, notes
@@ -202,8 +193,8 @@ class Contract(unittest.TestCase):
             before = listing()
             for file, says in cases:
                 with self.subTest(file):
-                    run = subprocess.run([KEEP, file, "touch", ran], stdout=out, stderr=subprocess.PIPE, text=True,
-                                         timeout=60, pass_fds=[fd])
+                    run = run_watched([KEEP, file, "touch", ran], stdout=out, stderr=subprocess.PIPE, text=True,
+                                      pass_fds=[fd])
                     self.assertEqual(run.returncode, 1, run.stderr)
                     self.assertEqual(run.stderr, f"keep-output: {file} {says}; it is not replaced\n")
                     self.assertFalse(os.path.exists(ran), "the command ran")
@@ -218,7 +209,7 @@ class Contract(unittest.TestCase):
                 kept = os.path.join(d, name)
                 with open(kept, "w") as f:
                     f.write(KEPT)
-                run = subprocess.run([KEEP, kept, "echo", "new"], capture_output=True, text=True, timeout=60)
+                run = run_watched([KEEP, kept, "echo", "new"], capture_output=True, text=True)
                 self.assertEqual(run.returncode, 0, run.stderr)
                 with open(kept) as f:
                     self.assertEqual(f.read(), "new\n")
@@ -234,24 +225,16 @@ class Contract(unittest.TestCase):
                 p = subprocess.Popen([KEEP, kept, bench, pids], stdout=subprocess.PIPE, stderr=subprocess.PIPE,
                                      text=True, preexec_fn=lambda: signal.signal(signal.SIGINT, signal.SIG_DFL))
                 self.addCleanup(p.kill)
-                deadline = time.monotonic() + 30
-                while not os.path.exists(pids) and time.monotonic() < deadline:
-                    time.sleep(0.05)
+                wait_until(lambda: os.path.exists(pids) or p.poll() is not None)
                 with open(pids) as f:
                     started = [int(pid) for pid in f.read().split()]
                 self.addCleanup(lambda started=started: [os.kill(pid, signal.SIGKILL) for pid in started if alive(pid)])
                 p.send_signal(signum)
-                try:
-                    stdout, err = p.communicate(timeout=30)
-                except subprocess.TimeoutExpired:
-                    self.fail("keep-output went on after the stop")
+                stdout, err = finish(p)
                 self.assertEqual(p.returncode, 128 + signum, err)
                 self.assertEqual(err, f"keep-output: stopped by {signal.Signals(signum).name}; {kept} is left as "
                                       "it was\n")
-                deadline = time.monotonic() + 10
-                while any(alive(pid) for pid in started) and time.monotonic() < deadline:
-                    time.sleep(0.05)
-                self.assertEqual([pid for pid in started if alive(pid)], [], "the bench outlived the stop")
+                self.assertEqual(left_running(started), [], "the bench outlived the stop")
                 with open(kept) as f:
                     self.assertEqual(f.read(), KEPT)
                 self.assertEqual(sorted(os.listdir(d)), ["bench", "kept.md", "pids"])
@@ -268,8 +251,8 @@ class Contract(unittest.TestCase):
             with self.subTest(what), tempfile.TemporaryDirectory() as d:
                 kept = os.path.join(d, "kept.md")
                 bench = stand_in(d, SHOWS_STREAMS)
-                run = subprocess.run([KEEP, kept, bench], capture_output=True, text=True, timeout=60,
-                                     preexec_fn=lambda: [os.close(fd) for fd in closed])
+                run = run_watched([KEEP, kept, bench], capture_output=True, text=True,
+                                  preexec_fn=lambda: [os.close(fd) for fd in closed])
                 self.assertEqual(run.returncode, status, run.stderr)
                 with open(kept) as f:
                     streams = dict(line.split(" ", 1) for line in f.read().splitlines())

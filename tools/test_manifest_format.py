@@ -13,13 +13,13 @@ import unittest
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import manifest_format as mf  # noqa: E402
 from disk_fixture import fill, make_read_only, small_disk  # noqa: E402
+from process_watch import finish, run_watched  # noqa: E402
 
 SCRIPT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "manifest_format.py")
 
 
 def run_formatter(*args, stdout=subprocess.PIPE):
-    return subprocess.run([sys.executable, SCRIPT, *args], stdout=stdout, stderr=subprocess.PIPE, text=True,
-                          timeout=60)
+    return run_watched([sys.executable, SCRIPT, *args], stdout=stdout, stderr=subprocess.PIPE, text=True)
 
 
 class Layout(unittest.TestCase):
@@ -307,8 +307,8 @@ class AnyPath(unittest.TestCase):
                     path = os.path.join(os.fsencode(d), name)
                     with open(path, "wb") as f:
                         f.write(text)
-                    run = subprocess.run([sys.executable, SCRIPT, *mode, path], capture_output=True, timeout=60,
-                                         env={**os.environ, **env})
+                    run = run_watched([sys.executable, SCRIPT, *mode, path], capture_output=True,
+                                      env={**os.environ, **env})
                     self.assertEqual(run.returncode, status, run.stderr)
                     self.assertNotIn(b"Traceback", run.stderr)
                     out, err = (run.stdout, run.stderr) if stream == "out" else (run.stderr, run.stdout)
@@ -353,7 +353,7 @@ class Stops(unittest.TestCase):
                                       preexec_fn=default_stops) as p:
                     self.assertTrue(p.stdout.readline().startswith("formatted "))
                     p.send_signal(signum)
-                    _, err = p.communicate(timeout=60)
+                    _, err = finish(p)
                 self.assertEqual(p.returncode, 128 + signum, err)
                 self.assertEqual(err, f"manifest_format.py: stopped by {signal.Signals(signum).name}\n")
                 self.assertEqual(sorted(os.listdir(d)), [os.path.basename(p) for p in paths])
@@ -392,8 +392,8 @@ class Contract(unittest.TestCase):
                     f.write('{"a":[1,2]}')
                 with open(os.path.join(d, "formatted"), "w") as f:
                     f.write('{"a": [1, 2]}\n')
-                run = subprocess.run([sys.executable, SCRIPT, *(args or [path])], cwd=d, capture_output=True,
-                                     text=True, timeout=60, preexec_fn=lambda: [os.close(fd) for fd in closed])
+                run = run_watched([sys.executable, SCRIPT, *(args or [path])], cwd=d, capture_output=True,
+                                  text=True, preexec_fn=lambda: [os.close(fd) for fd in closed])
                 self.assertEqual(run.returncode, status, run.stderr)
                 if says is not None:
                     self.assertEqual(run.stderr, says)
@@ -411,8 +411,7 @@ class Contract(unittest.TestCase):
             os.symlink(f"/dev/fd/{fd}", os.path.join(d, "link.json"))
             for target in (f"/dev/fd/{fd}", f"/proc/self/fd/{fd}", os.path.join(d, "link.json")):
                 with self.subTest(target):
-                    run = subprocess.run([sys.executable, SCRIPT, target], capture_output=True, text=True,
-                                         timeout=60, pass_fds=[fd])
+                    run = run_watched([sys.executable, SCRIPT, target], capture_output=True, text=True, pass_fds=[fd])
                     self.assertEqual(run.returncode, 1, run.stderr)
                     self.assertEqual(run.stderr, f"manifest_format.py: {target}: cannot write: it names a descriptor a process holds "
                                                  "open, not a regular file\n")
@@ -444,8 +443,8 @@ class Contract(unittest.TestCase):
             text = '{"pictures": [], "lists": [' + ",".join(["[]"] * 5_000_000) + "]}"
             with open(path, "w") as f:
                 f.write(text)
-            run = subprocess.run([sys.executable, SCRIPT, path], capture_output=True, text=True, timeout=60,
-                                 preexec_fn=limited)
+            run = run_watched([sys.executable, SCRIPT, path], capture_output=True, text=True,
+                              preexec_fn=limited)
             self.assertEqual(run.returncode, 1, run.stderr[-2000:])
             self.assertEqual(run.stderr, "manifest_format.py: out of memory\n")
             with open(path) as f:

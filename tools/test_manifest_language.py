@@ -21,6 +21,7 @@ import unittest
 TOOLS = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, TOOLS)
 from art.kit import manifest_text, paths  # noqa: E402
+from process_watch import run_watched  # noqa: E402
 
 ROOT = os.path.dirname(TOOLS)
 CASES = os.path.join(ROOT, "tests", "manifest_language")
@@ -79,7 +80,7 @@ class Formatter(unittest.TestCase):
         for mode in ([], ["--check"]):
             with self.subTest(mode=mode), tempfile.TemporaryDirectory() as d:
                 files = copy_cases([p for p, _ in cases], d)
-                run = subprocess.run([sys.executable, FORMATTER, *mode, *files], capture_output=True, timeout=120)
+                run = run_watched([sys.executable, FORMATTER, *mode, *files], capture_output=True)
                 self.assertEqual(run.returncode, 1)
                 want = [f"manifest_format.py: {f}:{says}" for f, (_, says) in zip(files, cases)]
                 self.assertEqual(run.stderr.decode("utf-8").splitlines(), want)
@@ -90,7 +91,7 @@ class Formatter(unittest.TestCase):
     def test_formats_each_accepted_case_to_the_same_value(self):
         with tempfile.TemporaryDirectory() as d:
             files = copy_cases(accepted(), d)
-            run = subprocess.run([sys.executable, FORMATTER, *files], capture_output=True, text=True, timeout=60)
+            run = run_watched([sys.executable, FORMATTER, *files], capture_output=True, text=True)
             self.assertEqual(run.returncode, 0, run.stderr)
             for f, original in zip(files, accepted()):
                 with self.subTest(os.path.basename(f)):
@@ -122,8 +123,8 @@ class Formatter(unittest.TestCase):
                     else:
                         with open(path, "w") as f:
                             f.write(text)
-                    run = subprocess.run([sys.executable, FORMATTER, path], capture_output=True, text=True,
-                                         timeout=60, preexec_fn=at_most_256_mib)
+                    run = run_watched([sys.executable, FORMATTER, path], capture_output=True, text=True,
+                                      preexec_fn=at_most_256_mib)
                     self.assertEqual(run.stderr, "" if says is None else f"manifest_format.py: {path}{says}\n")
                     self.assertEqual(run.returncode, 0 if says is None else 1)
 
@@ -321,8 +322,8 @@ class NoManifest(unittest.TestCase):
             for tool, command, prefix, limit in tools:
                 with self.subTest(what, tool=tool):
                     named = self.lay_out(make)
-                    run = subprocess.run(command, cwd=self.tools, capture_output=True, text=True, timeout=60,
-                                         preexec_fn=limit)
+                    run = run_watched(command, cwd=self.tools, capture_output=True, text=True,
+                                      preexec_fn=limit)
                     self.assertEqual((run.returncode, run.stderr), (1, f"{prefix}{named}{says}\n"))
 
     def test_a_file_among_the_families_is_passed_over(self):
@@ -331,8 +332,8 @@ class NoManifest(unittest.TestCase):
                 f.write("the pictures")
             os.symlink("README", lost)
         self.lay_out(make)
-        run = subprocess.run([sys.executable, "manifest_format.py", "--check"], cwd=self.tools, capture_output=True,
-                             text=True, timeout=60)
+        run = run_watched([sys.executable, "manifest_format.py", "--check"], cwd=self.tools, capture_output=True,
+                          text=True)
         self.assertEqual((run.returncode, run.stderr), (0, ""))
         with contextlib.ExitStack() as stack:
             kept = paths.ASSETS

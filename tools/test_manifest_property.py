@@ -12,7 +12,6 @@ import concurrent.futures
 import json
 import os
 import re
-import subprocess
 import sys
 import tempfile
 import unittest
@@ -20,6 +19,8 @@ import unittest
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import manifest_format as mf  # noqa: E402
 from art.kit import manifest_text  # noqa: E402
+from art.kit.cpus import usable_cpus  # noqa: E402
+from process_watch import run_watched  # noqa: E402
 from test_manifest_language import as_written  # noqa: E402
 
 try:
@@ -122,8 +123,8 @@ def converter_says(text: bytes, folder: str) -> tuple:
     manifest = os.path.join(family, "manifest.json")
     with open(manifest, "wb") as f:
         f.write(text)
-    run = subprocess.run([PICCONV, os.path.join(folder, "assets"), os.path.join(folder, "out")],
-                         capture_output=True, timeout=60)
+    run = run_watched([PICCONV, os.path.join(folder, "assets"), os.path.join(folder, "out")],
+                      capture_output=True)
     return run.returncode, run.stderr.decode("utf-8", "replace")
 
 
@@ -167,7 +168,8 @@ class FormatterProperty(unittest.TestCase):
             self.assertTrue(any(why in says for _, says in refused), f"no text was refused for {why}")
 
         cases = [(data, says) for data, says in refused] + [(data, None) for data in formatted]
-        with concurrent.futures.ThreadPoolExecutor(max_workers=os.cpu_count() or 2) as pool:
+        # a converter a CPU this run may use
+        with concurrent.futures.ThreadPoolExecutor(max_workers=usable_cpus()) as pool:
             answers = list(pool.map(lambda i: converter_says(cases[i][0], os.path.join(scratch.name, str(i))),
                                     range(len(cases))))
         for i, ((data, says), (status, err)) in enumerate(zip(cases, answers)):

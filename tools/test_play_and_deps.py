@@ -8,6 +8,8 @@ import subprocess
 import tempfile
 import unittest
 
+from process_watch import run_watched
+
 TOOLS = os.path.dirname(os.path.abspath(__file__))
 PLAY = os.path.join(TOOLS, "play.sh")
 DEPS = os.path.join(TOOLS, "install-deps.sh")
@@ -41,12 +43,12 @@ class PlayCommandLine(unittest.TestCase):
             ]
             for what, args, mgba, status, says in cases:
                 with self.subTest(what):
-                    run = subprocess.run([PLAY, *args], capture_output=True, text=True, timeout=60,
-                                         env={**os.environ, "MGBA": mgba, "DISPLAY": ":9"})
+                    run = run_watched([PLAY, *args], capture_output=True, text=True,
+                                      env={**os.environ, "MGBA": mgba, "DISPLAY": ":9"})
                     one_line(self, run, status, says)
                     self.assertEqual(run.stdout, "", "the emulator was started")
             env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
-            run = subprocess.run([PLAY, rom], capture_output=True, text=True, timeout=60, env={**env, "MGBA": emulator})
+            run = run_watched([PLAY, rom], capture_output=True, text=True, env={**env, "MGBA": emulator})
             one_line(self, run, 1, f"there is no display (neither DISPLAY nor WAYLAND_DISPLAY is set), so mGBA cannot "
                                    f"open its window; the ROM is built: {rom}")
             self.assertEqual(run.stdout, "", "the emulator was started")
@@ -128,7 +130,7 @@ class Display(unittest.TestCase):
                     listener(stack, socket.AF_INET, ("127.0.0.1", 6000 + n))
                 elif listening == "wayland":
                     listener(stack, socket.AF_UNIX, os.path.join(d, "wayland-test"))
-                run = subprocess.run([PLAY, rom], capture_output=True, text=True, timeout=60, env=env)
+                run = run_watched([PLAY, rom], capture_output=True, text=True, env=env)
                 self.assertEqual(run.returncode, status, run.stderr)
                 if status:
                     shown = " and ".join(f"{k}={v}" for k, v in variables.items() if k.endswith("DISPLAY"))
@@ -162,8 +164,8 @@ class Play(unittest.TestCase):
             with self.subTest(given):
                 with open(os.path.join(self.dir, os.path.basename(given)), "w") as f:
                     f.write("rom")
-                run = subprocess.run([PLAY, given], cwd=self.dir, capture_output=True, text=True, timeout=60,
-                                     env=self.env)
+                run = run_watched([PLAY, given], cwd=self.dir, capture_output=True, text=True,
+                                  env=self.env)
                 self.assertEqual(run.returncode, 0, run.stderr)
                 self.assertEqual(run.stderr.splitlines()[:2], [f"started: {passed}", "audio dummy"])
 
@@ -174,8 +176,8 @@ class Play(unittest.TestCase):
         report = os.path.join(self.dir, "report")
         for closed in ([0], [1], [0, 1]):
             with self.subTest(closed=closed), open(report, "w") as err:
-                run = subprocess.run([PLAY, rom], stdout=subprocess.PIPE, stderr=err, text=True, timeout=60,
-                                     env=self.env, preexec_fn=lambda: [os.close(fd) for fd in closed])
+                run = run_watched([PLAY, rom], stdout=subprocess.PIPE, stderr=err, text=True,
+                                  env=self.env, preexec_fn=lambda: [os.close(fd) for fd in closed])
                 self.assertEqual(run.returncode, 0)
                 with open(report) as f:
                     lines = f.read().splitlines()
@@ -197,10 +199,10 @@ class InstallDeps(unittest.TestCase):
         ]
         for args, status, says in cases:
             with self.subTest(args=args):
-                run = subprocess.run([DEPS, *args], capture_output=True, text=True, timeout=60)
+                run = run_watched([DEPS, *args], capture_output=True, text=True)
                 one_line(self, run, status, says)
                 self.assertEqual(run.stdout, "")
-        run = subprocess.run([DEPS, "--help"], capture_output=True, text=True, timeout=60)
+        run = run_watched([DEPS, "--help"], capture_output=True, text=True)
         self.assertEqual((run.returncode, run.stderr), (0, ""))
         self.assertTrue(run.stdout.startswith("usage: tools/install-deps.sh [host|rom|fuzz|all]\n\n"), run.stdout)
         self.assertIn("  fuzz  the fuzz build", run.stdout)
@@ -215,7 +217,7 @@ class InstallDeps(unittest.TestCase):
                 os.chmod(os.path.join(d, name), 0o755)
             for name in ("bash", "grep"):
                 os.symlink(shutil.which(name), os.path.join(d, name))
-            run = subprocess.run([DEPS, "host"], capture_output=True, text=True, timeout=60, env={"PATH": d})
+            run = run_watched([DEPS, "host"], capture_output=True, text=True, env={"PATH": d})
             one_line(self, run, 1, "needs root, and there is no sudo")
             self.assertEqual(run.stdout, "")
 
@@ -241,8 +243,8 @@ class InstallDeps(unittest.TestCase):
             ]
             for what, args, out, says in cases:
                 with self.subTest(what), open(out if out != "closed" else os.devnull, "w") as f:
-                    run = subprocess.run([DEPS, *args], stdout=f, stderr=subprocess.PIPE, text=True, timeout=60,
-                                         env={"PATH": d}, preexec_fn=lambda: os.close(1) if out == "closed" else None)
+                    run = run_watched([DEPS, *args], stdout=f, stderr=subprocess.PIPE, text=True,
+                                      env={"PATH": d}, preexec_fn=lambda: os.close(1) if out == "closed" else None)
                     self.assertEqual(run.returncode, 1, run.stderr)
                     self.assertEqual(run.stderr, says)
                     self.assertFalse(os.path.exists(ran), "it installed what it could not say")

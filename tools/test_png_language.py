@@ -26,12 +26,13 @@ ROOT = os.path.dirname(TOOLS)
 sys.path.insert(0, TOOLS)
 sys.path.insert(0, os.path.join(ROOT, "tests", "png_language"))
 from art.kit import png_reader  # noqa: E402
+from art.kit.cpus import usable_cpus  # noqa: E402
 import cases  # noqa: E402
 from png_bytes import SIGNATURE, chunk, chunks, ihdr, mend_crcs  # noqa: E402
 
 PICCONV = os.environ.get("PICCONV", os.path.join(ROOT, "build", "picconv"))
 png_reader.use(os.environ.get("ART_PNGREAD") or None)
-WORKERS = len(os.sched_getaffinity(0))
+WORKERS = usable_cpus()
 _RUNS = re.compile(r"const uint16_t (\w+)_runs\[\] = \{([^}]*)\};")
 _PICTURE = re.compile(r"const picture pic_(\w+) = \{(\w+)_runs, \d+, (\d+), (\d+), \w+, (\d+),")
 

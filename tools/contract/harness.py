@@ -16,6 +16,7 @@ import concurrent.futures
 import os
 import re
 import resource
+import select
 import shutil
 import signal
 import socket
@@ -28,9 +29,13 @@ import time
 import unittest
 from typing import Callable, NamedTuple
 
+from art.kit.cpus import usable_cpus
+from process_watch import (HANG, Hung, alive, command_of, ending, finish, left_running,  # noqa: F401
+                           processes_naming, wait_until)
+
 TOOLS = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 ROOT = os.path.dirname(TOOLS)
-BUILD = os.environ.get("ELFSHORE_BUILD_DIR", os.path.join(ROOT, "build"))
+BUILD = os.path.abspath(os.environ.get("ELFSHORE_BUILD_DIR", os.path.join(ROOT, "build")))
 # The painting package reads every PNG through this build's reader, in the
 # copied checkouts the rows paint in too.
 os.environ.setdefault("ART_PNGREAD", os.path.join(BUILD, "pngread"))
@@ -75,24 +80,23 @@ class Run(NamedTuple):
     err: str
 
 
-def run(cmd: list, *, cwd: str, close: tuple = (), env: dict | None = None, timeout: float = 60,
-        stdout=subprocess.PIPE, pass_fds: tuple = (), limit_memory: int = 0) -> Run:
+def run(cmd: list, *, cwd: str, close: tuple = (), env: dict | None = None, stdout=subprocess.PIPE,
+        pass_fds: tuple = (), limit_memory: int = 0) -> Run:
     """Runs `cmd` with the descriptors in `close` closed, as `cmd >&-` would
-    start it; a run that outlasts `timeout` is a hang."""
+    start it. A run blocked opening a named pipe hangs, and so does one
+    still going after minutes (process_watch.finish)."""
     if close:
         cmd = ["/bin/sh", "-c", 'exec "$@" ' + " ".join(f"{fd}>&-" for fd in close), "sh", *cmd]
 
     def limit():
         if limit_memory:
             resource.setrlimit(resource.RLIMIT_AS, (limit_memory, limit_memory))
-    try:
-        p = subprocess.run(cmd, cwd=cwd, env=env, stdin=subprocess.DEVNULL, stdout=stdout,
-                           stderr=subprocess.DEVNULL if 2 in close else subprocess.PIPE, timeout=timeout,
-                           pass_fds=pass_fds, preexec_fn=limit if limit_memory else None)
-    except subprocess.TimeoutExpired:
-        raise Broken(f"still running after {timeout:.0f} s: {' '.join(cmd)}") from None
+    p = subprocess.Popen(cmd, cwd=cwd, env=env, stdin=subprocess.DEVNULL, stdout=stdout,
+                         stderr=subprocess.DEVNULL if 2 in close else subprocess.PIPE,
+                         pass_fds=pass_fds, preexec_fn=limit if limit_memory else None)
+    out, err = finish(p)
     decode = lambda b: b.decode("utf-8", "replace") if isinstance(b, bytes) else (b or "")
-    return Run(p.returncode, decode(p.stdout), decode(p.stderr))
+    return Run(p.returncode, decode(out), decode(err))
 
 
 def expect(cond: bool, what: str, r: Run | None = None) -> None:
@@ -138,35 +142,6 @@ def no_temporaries(folder: str) -> None:
     expect(not left, f"temporary files left behind: {left}")
 
 
-def alive(pid: int) -> bool:
-    try:
-        with open(f"/proc/{pid}/stat") as f:
-            return f.read().rsplit(")", 1)[1].split()[0] != "Z"
-    except (FileNotFoundError, ProcessLookupError):
-        return False
-
-
-def wait_until(check: Callable[[], bool], seconds: float) -> bool:
-    deadline = time.monotonic() + seconds
-    while time.monotonic() < deadline:
-        if check():
-            return True
-        time.sleep(0.05)
-    return check()
-
-
-def processes_naming(marker: str) -> list:
-    found = []
-    for pid in filter(str.isdigit, os.listdir("/proc")):
-        try:
-            with open(f"/proc/{pid}/cmdline", "rb") as f:
-                if marker.encode() in f.read() and alive(int(pid)):
-                    found.append(int(pid))
-        except OSError:
-            pass
-    return found
-
-
 def catches(pid: int, signals) -> bool:
     """Whether process `pid` has a handler of its own for each of `signals`
     (its /proc status's SigCgt mask)."""
@@ -179,41 +154,52 @@ def catches(pid: int, signals) -> bool:
 
 
 def stopped(cmd: list, sig: int, *, cwd: str, ready: Callable[[], bool] | None = None, env: dict | None = None,
-            marker: str | None = None, grace: float = 20) -> Run:
+            started: Callable[[], list] | None = None) -> Run:
     """Starts `cmd`, waits until `ready` (by default: until it catches every
     stop signal, for a tool that says how it was stopped), sends `sig` to it
     alone (as `kill` does), and expects it to end by that signal or with
-    128 + it, leaving no process that names `marker`."""
+    128 + it. `started()` gives the processes of the run's own that the stop
+    must end: once the run has ended, none may still run unless on its way
+    out (killed, or holding a signal that ends it)."""
     p = subprocess.Popen(cmd, cwd=cwd, env=env, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
                          stderr=subprocess.PIPE, start_new_session=True)
     if ready is None:
         ready = lambda: catches(p.pid, STOPS)  # noqa: E731
+    left = []
     try:
-        if not wait_until(lambda: ready() or p.poll() is not None, 60):
-            raise Broken("never got under way")
+        if not wait_until(lambda: ready() or p.poll() is not None):
+            raise Broken(f"never got under way in {HANG:.0f} s")
         if p.poll() is not None:
             raise Broken(f"ended before the stop, with {p.returncode}: {p.stderr.read()[-300:]!r}")
         os.kill(p.pid, sig)
         try:
-            out, err = p.communicate(timeout=grace)
-        except subprocess.TimeoutExpired:
-            raise Broken(f"still running {grace:.0f} s after {signal.Signals(sig).name}") from None
+            out, err = finish(p)
+        except Hung as e:
+            raise Broken(f"after {signal.Signals(sig).name}: {e}") from None
+        left = left_running(started()) if started else []
     finally:
         if p.poll() is None:
             os.killpg(p.pid, signal.SIGKILL)
             p.wait()
         p.stdout.close()
         p.stderr.close()
-        if marker:
-            for pid in processes_naming(marker):
+        for pid in started() if started else ():
+            if alive(pid):
                 os.kill(pid, signal.SIGKILL)
     r = Run(p.returncode, out.decode(errors="replace"), err.decode(errors="replace"))
     expect(r.code in (-sig, 128 + sig), f"ended with {r.code}, not by {signal.Signals(sig).name}", r)
     expect("Traceback" not in r.err, "a traceback", r)
-    if marker:
-        expect(not wait_until(lambda: processes_naming(marker), 0) or
-               wait_until(lambda: not processes_naming(marker), 5), f"left running: {processes_naming(marker)}")
+    expect(not left, f"left running after {signal.Signals(sig).name}: {[command_of(pid) for pid in left]}")
     return r
+
+
+def pids_in(path: str) -> list:
+    """The process ids a stand-in wrote into the file `path`."""
+    try:
+        with open(path) as f:
+            return [int(pid) for pid in f.read().split()]
+    except FileNotFoundError:
+        return []
 
 
 def stopped_anywhere(cmd: list, cwd: str, before: Callable[[], None], whole: Callable[[], str | None],
@@ -231,7 +217,7 @@ def stopped_anywhere(cmd: list, cwd: str, before: Callable[[], None], whole: Cal
                                  stderr=subprocess.PIPE)
             time.sleep(seconds * i / tries)
             p.send_signal(sig)
-            _, err = p.communicate(timeout=30)
+            _, err = finish(p)
             expect(p.returncode in (0, -sig, 128 + sig), f"{signal.Signals(sig).name}: ended with "
                    f"{p.returncode}: {err[-300:]!r}")
             endings.add("done" if p.returncode == 0 else "stopped")
@@ -256,20 +242,38 @@ def is_device(path: str) -> bool:
 
 
 class FifoReader(threading.Thread):
-    """Reads a named pipe to its end, as `display` reading a PNG would."""
+    """Reads a named pipe to its end, as `display` reading a PNG would. Its
+    reading end is open before the writer comes, so that the writer's open
+    never waits (a wait there is what a hang looks like)."""
 
     def __init__(self, path: str):
         super().__init__(daemon=True)
         self.path, self.data = path, b""
         os.mkfifo(path)
+        self.fd = os.open(path, os.O_RDONLY | os.O_NONBLOCK)
         self.start()
 
     def run(self):
-        with open(self.path, "rb") as f:
-            self.data = f.read()
+        # No end of file (POLLHUP) until a writer has come and gone.
+        poll = select.poll()
+        poll.register(self.fd, select.POLLIN)
+        chunks = []
+        try:
+            while True:
+                poll.poll()
+                try:
+                    chunk = os.read(self.fd, 1 << 16)
+                except BlockingIOError:
+                    continue
+                if not chunk:
+                    break
+                chunks.append(chunk)
+        finally:
+            os.close(self.fd)
+            self.data = b"".join(chunks)
 
     def collect(self) -> bytes:
-        self.join(10)
+        self.join(HANG)
         return self.data
 
 
@@ -409,7 +413,7 @@ def input_rows(tool: str, needs: tuple, command: Callable[[str, str], list], cod
         def _(d, make=make):
             path = where(d)
             make(path)
-            r = run(command(d, path), cwd=cwd_of(d), timeout=15)
+            r = run(command(d, path), cwd=cwd_of(d))
             return one_line(r, code, os.path.basename(path))
 
 
@@ -465,7 +469,7 @@ def run_row(r: Row) -> tuple:
         print(f"row: {r.tool} / {r.condition} / {r.case}", file=sys.stderr, flush=True)
     try:
         return r, r.check(d), None
-    except Broken as e:
+    except (Broken, Hung) as e:
         return r, None, str(e)
     except NotHere as e:
         return r, f"skipped: {e}", None
@@ -476,8 +480,10 @@ def run_row(r: Row) -> tuple:
 
 
 def run_table(rows: list) -> list:
-    # The rows wait on processes, not on the CPU: several at a time even on two cores.
-    workers = max(4, 2 * (os.cpu_count() or 2))
+    # The rows wait on processes, not on the CPU: several at a time even on
+    # two cores, two a core this run may use (not a core of the machine: a
+    # run under taskset, or in a container given a few, has only those).
+    workers = max(4, 2 * usable_cpus())
     with concurrent.futures.ThreadPoolExecutor(workers) as pool:
         results = list(pool.map(run_row, rows))
     for base in _checkout:

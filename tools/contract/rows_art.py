@@ -34,7 +34,7 @@ def _(d):
     for make in (os.mkfifo, mknod_null):
         target = os.path.join(tiles, "tile1.png")
         make(target)
-        r = run(ART + ["draw_tile1", "--out", os.path.join(d, "out")], cwd=art_tools(d), timeout=30)
+        r = run(ART + ["draw_tile1", "--out", os.path.join(d, "out")], cwd=art_tools(d))
         expect(r.code == 1 and "Traceback" not in r.err and "tile1.png" in r.err, "not refused in one line", r)
         expect(not stat.S_ISREG(os.lstat(target).st_mode), "it was turned into a file")
         os.unlink(target)
@@ -53,13 +53,13 @@ def art_with_manifest(d: str, make: Callable[[str], None]) -> str:
 for case, make in BAD_INPUTS.items():
     @row("python3 -m art", "input not a file", f"a manifest that is {case}")
     def _(d, make=make):
-        r = run(ART + ["--list"], cwd=art_with_manifest(d, make), timeout=15)
+        r = run(ART + ["--list"], cwd=art_with_manifest(d, make))
         return one_line(r, 1, "manifest.json")
 
 
 @row("python3 -m art", "memory", "a manifest of 1 GiB")
 def _(d):
-    r = run(ART + ["--list"], cwd=art_with_manifest(d, lambda p: sparse(p, 1 << 30)), timeout=30)
+    r = run(ART + ["--list"], cwd=art_with_manifest(d, lambda p: sparse(p, 1 << 30)))
     return one_line(r, 1, "manifest.json")
 
 
@@ -68,7 +68,7 @@ def _(d):
     def deep(p):
         with open(p, "w") as f:
             f.write("[" * 100000 + "]" * 100000)
-    return one_line(run(ART + ["--list"], cwd=art_with_manifest(d, deep), timeout=30), 1, "manifest.json")
+    return one_line(run(ART + ["--list"], cwd=art_with_manifest(d, deep)), 1, "manifest.json")
 
 
 MEMORY_SCRIPT = '''"""Stands in for a script that wants more memory than it may have."""
@@ -101,7 +101,7 @@ from ..kit.write_file import write_whole
 
 
 def repaint():
-    write_whole(paths.target("tiles", "tile1.png"), lambda f: (f.write(b"\\x89PNG"), f.flush(), time.sleep(120)))
+    write_whole(paths.target("tiles", "tile1.png"), lambda f: (f.write(b"\\x89PNG"), f.flush(), time.sleep(600)))
 '''
 
 
@@ -122,7 +122,7 @@ for sig in STOPS:
         tools = art_slow(d)
         out = os.path.join(d, "out")
         stopped(ART + ["draw_tile1", "--out", out], sig, cwd=tools, ready=lambda: bool(temporaries_under(out)),
-                marker=out)
+                started=lambda: processes_naming(out))
         expect(temporaries_under(out) == [], "a temporary file was left")
         return f"{128 + sig}, workers ended"
 
@@ -134,12 +134,12 @@ def _(d):
     p = subprocess.Popen(ART + ["draw_tile1", "--out", out], cwd=tools, stdout=subprocess.PIPE,
                          stderr=subprocess.PIPE, start_new_session=True)
     try:
-        expect(wait_until(lambda: temporaries_under(out), 60), "the worker never began its PNG")
+        expect(wait_until(lambda: temporaries_under(out)), "the worker never began its PNG")
         workers = [pid for pid in processes_naming(out) if pid != p.pid]
         expect(workers, "no worker found")
         for pid in workers:
             os.kill(pid, signal.SIGKILL)
-        out_text, err = p.communicate(timeout=30)
+        out_text, err = finish(p)
     finally:
         if p.poll() is None:
             os.killpg(p.pid, signal.SIGKILL)
@@ -158,7 +158,7 @@ for case in (["--out", "--list"], ["-j", "--list"], ["--out"]):
 @row("python3 -m art", "long name", "an --out folder named with 255 bytes")
 def _(d):
     out = os.path.join(d, LONG_UTF8)
-    r = run(ART + ["draw_tile1", "--out", out], cwd=art_tools(d), timeout=60)
+    r = run(ART + ["draw_tile1", "--out", out], cwd=art_tools(d))
     expect(r.code == 0, "painting into a 255-byte folder failed", r)
     png_at(os.path.join(LONG_UTF8, "tiles", "tile1.png"))(d)
     return "0"
@@ -290,7 +290,7 @@ def _(d):
     runs = [subprocess.Popen(cmd, cwd=art_tools(d), stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
             for _ in range(2)]
     for p in runs:
-        _, err = p.communicate(timeout=120)
+        _, err = finish(p)
         expect(p.returncode == 0, f"a run failed with {p.returncode}: {err[-300:]!r}")
     for png in ("tiles/tile1.png", "tree/tree.png", "tree/tree2.png", "tree/tree3.png", "stairs/stairsdown.png"):
         with open(os.path.join(out, png), "rb") as f, open(os.path.join(ROOT, "assets", png), "rb") as g:
@@ -300,8 +300,8 @@ def _(d):
 
 
 LATE_TILE = '''"""Paints tile 1 as its script does, once the file `go` lies beside this
-one (at most a minute late), so that a second check comes while the first
-paints."""
+one (at most ten minutes late), so that a second check comes while the
+first paints."""
 import os
 import time
 
@@ -310,15 +310,17 @@ from .tile1_on_time import repaint as paint
 
 def repaint():
     go = os.path.join(os.path.dirname(os.path.abspath(__file__)), "go")
-    deadline = time.monotonic() + 60
+    deadline = time.monotonic() + 600
     while not os.path.exists(go) and time.monotonic() < deadline:
         time.sleep(0.05)
     paint()
 '''
 
 
-@row("python3 -m art", "two runs at once", "two checks into one folder: the second waits")
-def _(d):
+def late_checks(d: str) -> tuple:
+    """A copied checkout whose tile 1 is painted late (LATE_TILE): the
+    check's folder, a way to start a check of tile 1 into it, and a way to
+    let the painting go on."""
     base = copy_checkout(d)
     tiles = os.path.join(base, "tools", "art", "tiles")
     os.rename(os.path.join(tiles, "paint_tile1.py"), os.path.join(tiles, "tile1_on_time.py"))
@@ -328,22 +330,35 @@ def _(d):
     cmd = ART + ["--check", "draw_tile1", "--out", out]
     start = lambda: subprocess.Popen(cmd, cwd=os.path.join(base, "tools"), stdin=subprocess.DEVNULL,
                                      stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+    go = lambda: open(os.path.join(tiles, "go"), "w").close()
+    return out, start, go
+
+
+def first_line(p: subprocess.Popen) -> list:
+    """The first line `p` prints, in a list (empty if none comes in minutes)."""
+    said = []
+    reader = threading.Thread(target=lambda: said.append(p.stdout.readline()), daemon=True)
+    reader.start()
+    reader.join(HANG)
+    return said
+
+
+@row("python3 -m art", "two runs at once", "two checks into one folder: the second waits")
+def _(d):
+    out, start, go = late_checks(d)
     first, second = start(), None
     try:
-        expect(wait_until(lambda: os.path.exists(os.path.join(out, "logs", "paint_tile1.log")), 60),
+        expect(wait_until(lambda: os.path.exists(os.path.join(out, "logs", "paint_tile1.log"))),
                "the first check never started its script")
         second = start()
-        said = []
-        reader = threading.Thread(target=lambda: said.append(second.stdout.readline()), daemon=True)
-        reader.start()
-        reader.join(60)
-        with open(os.path.join(tiles, "go"), "w"):   # the first check may paint now
-            pass
+        said = first_line(second)
+        go()   # the first check may paint now
         expect(said and "another check is painting into this folder; waiting until it ends" in said[0],
                f"the second check did not say it waits: {said[:1]!r}")
-        out1, err1 = first.communicate(timeout=60)
-        out2, err2 = second.communicate(timeout=60)
+        out1, err1 = finish(first)
+        out2, err2 = finish(second)
     finally:
+        go()   # (a worker left behind ends)
         for p in (first, second):
             if p is not None and p.poll() is None:
                 p.kill()
@@ -357,37 +372,26 @@ def _(d):
 
 @row("python3 -m art", "two runs at once", "a check killed outright (SIGKILL): a second waits for the worker it left")
 def _(d):
-    base = copy_checkout(d)
-    tiles = os.path.join(base, "tools", "art", "tiles")
-    os.rename(os.path.join(tiles, "paint_tile1.py"), os.path.join(tiles, "tile1_on_time.py"))
-    with open(os.path.join(tiles, "paint_tile1.py"), "w") as f:
-        f.write(LATE_TILE)
-    out = os.path.join(d, "check")
-    cmd = ART + ["--check", "draw_tile1", "--out", out]
-    start = lambda: subprocess.Popen(cmd, cwd=os.path.join(base, "tools"), stdin=subprocess.DEVNULL,
-                                     stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+    out, start, go = late_checks(d)
     first, second, workers = start(), None, []
     try:
-        expect(wait_until(lambda: os.path.exists(os.path.join(out, "logs", "paint_tile1.log")), 60),
+        expect(wait_until(lambda: os.path.exists(os.path.join(out, "logs", "paint_tile1.log"))),
                "the first check never started its script")
-        expect(wait_until(lambda: [pid for pid in processes_naming(out) if pid != first.pid], 30),
+        expect(wait_until(lambda: [pid for pid in processes_naming(out) if pid != first.pid]),
                "no worker found")
         first.kill()
         first.communicate()
         workers = processes_naming(out)
         expect(workers, "the killed check's worker ended with it")
         second = start()
-        said = []
-        reader = threading.Thread(target=lambda: said.append(second.stdout.readline()), daemon=True)
-        reader.start()
-        reader.join(30)
+        said = first_line(second)
         expect(said and "another check is painting into this folder; waiting until it ends" in said[0],
                f"the second check did not wait for the killed one's worker: {said[:1]!r}")
         expect(second.poll() is None and any(alive(pid) for pid in workers), "the wait ended before the worker")
-        with open(os.path.join(tiles, "go"), "w"):   # the worker may paint now, and end
-            pass
-        out2, err2 = second.communicate(timeout=120)
+        go()   # the worker may paint now, and end
+        out2, err2 = finish(second)
     finally:
+        go()
         for p in (first, second):
             if p is not None and p.poll() is None:
                 p.kill()
@@ -423,14 +427,14 @@ def art_with_png(d: str, png: str, make: Callable[[str], None]) -> str:
 @row("python3 -m art", "input not a file", "a committed PNG a script reads that is a pipe with no writer")
 def _(d):
     tools = art_with_png(d, "stairs/stairs.png", os.mkfifo)
-    r = run(ART + ["paint_stairsdown", "--out", os.path.join(d, "out")], cwd=tools, timeout=30)
+    r = run(ART + ["paint_stairsdown", "--out", os.path.join(d, "out")], cwd=tools)
     return one_line(r, 1, "python3 -m art: paint_stairsdown: ", "stairs.png: cannot read PNG: it is not a regular file")
 
 
 @row("python3 -m art", "input not a file", "a committed PNG a check compares with that is a pipe with no writer")
 def _(d):
     tools = art_with_png(d, "tiles/tile1.png", os.mkfifo)
-    r = run(ART + ["--check", "draw_tile1", "--out", os.path.join(d, "check")], cwd=tools, timeout=30)
+    r = run(ART + ["--check", "draw_tile1", "--out", os.path.join(d, "check")], cwd=tools)
     return one_line(r, 1, "python3 -m art: ", "tile1.png: cannot read the committed PNG: it is a named pipe")
 
 

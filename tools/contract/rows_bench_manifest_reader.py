@@ -58,7 +58,7 @@ def _(d):
     bench = checkout_named(d, b"checkout\xff", b'{"pictures": [}')
     for env, shown in (({"PYTHONIOENCODING": "utf-8"}, "checkout\ufffd"),
                        ({"PYTHONIOENCODING": "ascii"}, "checkout\\udcff")):
-        r = run([PYTHON, bench], cwd=d, env={**os.environ, **env}, timeout=30)
+        r = run([PYTHON, bench], cwd=d, env={**os.environ, **env})
         one_line(r, 1, shown, "manifest.json:1:15: not JSON: expecting a value")
         expect(r.out == "", "it printed figures before it found the manifest broken", r)
     return "1, one line naming the manifest, before any figure"

@@ -80,7 +80,7 @@ def private_mounts() -> list:
                            ["unshare", "--user", "--map-root-user", "--mount", "--propagation", "private"]):
                 try:
                     if subprocess.run(prefix + ["true"], stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-                                      stderr=subprocess.DEVNULL, timeout=20).returncode == 0:
+                                      stderr=subprocess.DEVNULL, timeout=HANG).returncode == 0:
                         _mounts[0] = prefix
                         break
                 except OSError:
@@ -104,7 +104,7 @@ def bench_with_probe(d: str, make=None) -> list:
 
 @row("elfshore-rom-bench", "missing file", "its probe ROM is missing: found before anything is printed", ROM_BENCH)
 def _(d):
-    r = run(bench_with_probe(d), cwd=d, timeout=30)
+    r = run(bench_with_probe(d), cwd=d)
     one_line(r, 1, os.path.join(ROM_DIR, PROBE), "No such file or directory")
     expect(r.out == "", "half a report was printed first", r)
     return "1, one line, nothing printed"
@@ -113,7 +113,7 @@ def _(d):
 for case, make in BAD_INPUTS.items():
     @row("elfshore-rom-bench", "input not a file", f"probe ROM: {case}", ROM_BENCH)
     def _(d, make=make):
-        r = run(bench_with_probe(d, make), cwd=d, timeout=15)
+        r = run(bench_with_probe(d, make), cwd=d)
         one_line(r, 1, os.path.join(ROM_DIR, PROBE))
         expect(r.out == "", "half a report was printed first", r)
         return "1, one line, nothing printed"
@@ -121,7 +121,7 @@ for case, make in BAD_INPUTS.items():
 
 @row("elfshore-rom-bench", "memory", "a probe ROM of 1 GiB", ROM_BENCH)
 def _(d):
-    r = run(bench_with_probe(d, lambda p: sparse(p, 1 << 30)), cwd=d, timeout=30)
+    r = run(bench_with_probe(d, lambda p: sparse(p, 1 << 30)), cwd=d)
     one_line(r, 1, os.path.join(ROM_DIR, PROBE), "more than 33554432 bytes")
     expect(r.out == "", "half a report was printed first", r)
     return "1, one line, nothing printed"

@@ -7,7 +7,7 @@ from .harness import *  # noqa: F401,F403  the rows' kit
 # -- tools/build-bench.sh ------------------------------------------------------------------
 
 FAKE_CMAKE = """#!/bin/sh
-case "$*" in *--build*) [ -z "$FAKE_HANG" ] || { touch "$BENCH_READY"; exec sleep 300; } ;; esac
+case "$*" in *--build*) [ -z "$FAKE_HANG" ] || { echo $$ > "$BENCH_READY"; exec sleep 600; } ;; esac
 exit 0
 """
 
@@ -76,7 +76,8 @@ def bench_rows():
         def _(d, sig=sig):
             cmd, env, scratch = bench_repo(d)
             env["FAKE_HANG"] = "1"
-            stopped(cmd, sig, cwd=d, env=env, ready=lambda: os.path.exists(env["BENCH_READY"]), marker="sleep 300")
+            stopped(cmd, sig, cwd=d, env=env, ready=lambda: os.path.exists(env["BENCH_READY"]),
+                    started=lambda: pids_in(env["BENCH_READY"]))
             expect(os.listdir(scratch) == [], f"the scratch clone was left: {os.listdir(scratch)}")
             return f"{128 + sig}, step ended, clone removed"
     for cond, why in (("output not a file", "it writes only to standard output"),
@@ -218,7 +219,7 @@ def _(d):
     runs = [subprocess.Popen(cmd, cwd=d, env=env, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
             for _ in range(2)]
     for p in runs:
-        out, err = p.communicate(timeout=120)
+        out, err = finish(p)
         expect(p.returncode == 0 and out.startswith("# Build speed") and out.count("| step |") == 1,
                f"a run failed or mixed its figures: {err[-300:]!r}")
     expect(os.listdir(scratch) == [], f"clones were left: {os.listdir(scratch)}")

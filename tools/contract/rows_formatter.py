@@ -44,15 +44,15 @@ def _(d):
         text = f.read()
     fd = os.open(path, os.O_RDWR | os.O_APPEND)
     try:
-        r = run(FORMAT + ["/dev/fd/%d" % fd], cwd=d, pass_fds=(fd,), timeout=15)
+        r = run(FORMAT + ["/dev/fd/%d" % fd], cwd=d, pass_fds=(fd,))
     finally:
         os.close(fd)
     expect(r.code == 1 and "Traceback" not in r.err, "a manifest behind a descriptor was not refused", r)
     mknod_null(os.path.join(d, "null.json"))
-    r = run(FORMAT + ["null.json"], cwd=d, timeout=15)
+    r = run(FORMAT + ["null.json"], cwd=d)
     expect(r.code == 1 and is_device(os.path.join(d, "null.json")), "a device was not refused", r)
     os.symlink("/dev/stdout", os.path.join(d, "out.json"))
-    r = run(FORMAT + ["out.json"], cwd=d, timeout=15)
+    r = run(FORMAT + ["out.json"], cwd=d)
     expect(r.code == 1, "a link to /dev/stdout was not refused", r)
     with open(path, "rb") as f:
         expect(f.read() == text, "the manifest behind the descriptor changed")
@@ -64,14 +64,14 @@ input_rows("manifest_format.py", (), lambda d, p: FORMAT + [p], 1, where=lambda 
 
 @row("manifest_format.py", "memory", "a manifest of 1 GiB")
 def _(d):
-    return one_line(run(FORMAT + [sparse(os.path.join(d, "big.json"), 1 << 30)], cwd=d, timeout=30), 1, "big.json")
+    return one_line(run(FORMAT + [sparse(os.path.join(d, "big.json"), 1 << 30)], cwd=d), 1, "big.json")
 
 
 @row("manifest_format.py", "memory", "a manifest nested 100,000 deep")
 def _(d):
     with open(os.path.join(d, "deep.json"), "w") as f:
         f.write("[" * 100000 + "]" * 100000)
-    return one_line(run(FORMAT + ["deep.json"], cwd=d, timeout=30), 1, "deep.json")
+    return one_line(run(FORMAT + ["deep.json"], cwd=d), 1, "deep.json")
 
 
 def big_manifest(d: str) -> str:
@@ -179,9 +179,8 @@ def _(d):
                                                                   "tools/manifest_format.py\n")),
                    "a check beside the formatters read a manifest half-written", c)
         for w in writers:
-            err = w.stderr.read()
-            w.stderr.close()
-            expect(w.wait() == 0, f"a formatter failed: {err!r}")
+            _, err = finish(w)
+            expect(w.returncode == 0, f"a formatter failed: {err!r}")
         r = run(FORMAT + ["--check", "big.json"], cwd=d)
         expect(r.code == 0, "the manifest left is not whole and formatted", r)
         no_temporaries(d)
@@ -224,7 +223,7 @@ def _(d):
     text = '{"pictures": [], "x": ' + "[" * 30 + ",".join(["[1]"] * 270000) + "]" * 30 + "}"
     with open(path, "w") as f:
         f.write(text)
-    one_line(run(FORMAT + ["wide.json"], cwd=d, timeout=60), 1, "wide.json: in the layout it would hold",
+    one_line(run(FORMAT + ["wide.json"], cwd=d), 1, "wide.json: in the layout it would hold",
              "more than the 16777216 a manifest may hold; left as it is")
     with open(path) as f:
         expect(f.read() == text, "the manifest changed")

@@ -147,7 +147,7 @@ for case, make in (("a named pipe", fifo), ("a device", mknod_null), ("a link to
         log = os.path.join(f.build, "logs", "png.log")
         os.makedirs(os.path.dirname(log))
         make(log)
-        r = run(f.cmd + ["1", "png"], cwd=d, env=f.env, timeout=15)
+        r = run(f.cmd + ["1", "png"], cwd=d, env=f.env)
         one_line(r, 1, "logs/png.log")
         no_target_ran(d, f)
         expect(not os.path.exists(log) or not os.path.isfile(log) or os.path.islink(log), "the log was made a file")
@@ -188,14 +188,9 @@ def _(d):
 for sig in STOPS:
     @row(TOOL, "stop", signal.Signals(sig).name)
     def _(d, sig=sig):
-        f = fuzz_setup(d, targets=("png", "manifest"), FAKE_SLEEP="60")
-        try:
-            stopped(f.cmd + ["60", "png", "manifest"], sig, cwd=d, env=f.env, ready=lambda: len(target_pids(d)) == 4)
-        finally:
-            for pid in target_pids(d):
-                if alive(pid):
-                    os.kill(pid, signal.SIGKILL)
-        expect(wait_until(lambda: not any(alive(p) for p in target_pids(d)), 5), "a target outlived the stop")
+        f = fuzz_setup(d, targets=("png", "manifest"), FAKE_SLEEP="600")
+        stopped(f.cmd + ["60", "png", "manifest"], sig, cwd=d, env=f.env, ready=lambda: len(target_pids(d)) == 4,
+                started=lambda: target_pids(d))
         expect(os.listdir(f.tmp) == [], f"the scratch folder was left: {os.listdir(f.tmp)}")
         return f"{128 + sig}, targets ended, scratch removed"
 
@@ -360,18 +355,19 @@ def _(d):
 
 @row(TOOL, "two runs at once", "a second run into the same BUILD while the first goes on")
 def _(d):
-    f = fuzz_setup(d, FAKE_SLEEP="3", FAKE_TAG="first")
+    # The first run's target waits until the second run has been refused.
+    f = fuzz_setup(d, FAKE_SLEEP="600", FAKE_TAG="first")
     first = subprocess.Popen(f.cmd + ["5", "png"], cwd=d, env=f.env, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
                              text=True)
     try:
-        expect(wait_until(lambda: len(target_pids(d)) == 2, 20), "the first run never got under way")
+        expect(wait_until(lambda: len(target_pids(d)) == 2), "the first run never got under way")
         r = run(f.cmd + ["5", "png"], cwd=d, env=dict(f.env, FAKE_TAG="second"))
         one_line(r, 1, "another run is fuzzing into " + f.build)
-        out, err = first.communicate(timeout=30)
     finally:
-        if first.poll() is None:
-            first.kill()
-            first.wait()
+        for pid in target_pids(d)[1::2]:   # what the targets wait on: they end now
+            if alive(pid):
+                os.kill(pid, signal.SIGTERM)
+        out, err = finish(first)
     expect(first.returncode == 0 and "png: ok" in out, f"the first run failed: {err!r}")
     expect("tag: first" in log_of(f) and "tag: second" not in log_of(f), "the logs were mixed")
     expect(len(target_pids(d)) == 2, "the second run started a target")
@@ -386,7 +382,7 @@ def _(d):
                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     second = dict(f.env, FAKE_TAG="second", FAKE_SLEEP="0")
     try:
-        expect(wait_until(lambda: len(target_pids(d)) == 2, 20), "the first run never got under way")
+        expect(wait_until(lambda: len(target_pids(d)) == 2), "the first run never got under way")
         first.kill()
         first.wait()
         left = target_pids(d)
@@ -401,7 +397,7 @@ def _(d):
         for pid in target_pids(d):
             if alive(pid):
                 os.kill(pid, signal.SIGKILL)
-    expect(wait_until(lambda: not any(alive(pid) for pid in left), 5), "the killed run's target did not end")
+    expect(wait_until(lambda: not any(alive(pid) for pid in left)), "the killed run's target did not end")
     r = run(f.cmd + ["1", "png"], cwd=d, env=second)
     expect(r.code == 0 and "png: ok, 42 runs" in r.out and "tag: second" in log_of(f),
            "once the target had ended, the second run did not run whole", r)

@@ -28,18 +28,18 @@ def _(d):
     ino = os.stat(rom).st_ino
     fd = os.open(rom, os.O_RDWR | os.O_APPEND)
     try:
-        one_line(run([GBAHEADER, "/dev/fd/%d" % fd], cwd=d, pass_fds=(fd,), timeout=15), 1, "/dev/fd/")
+        one_line(run([GBAHEADER, "/dev/fd/%d" % fd], cwd=d, pass_fds=(fd,)), 1, "/dev/fd/")
     finally:
         os.close(fd)
     os.symlink("/dev/stdout", os.path.join(d, "out.gba"))
     with open(rom, "ab") as f:
-        r = run([GBAHEADER, "out.gba"], cwd=d, stdout=f, timeout=15)
+        r = run([GBAHEADER, "out.gba"], cwd=d, stdout=f)
     one_line(r, 1, "out.gba")
     mknod_null(os.path.join(d, "null.gba"))
-    one_line(run([GBAHEADER, "null.gba"], cwd=d, timeout=15), 1, "null.gba")
+    one_line(run([GBAHEADER, "null.gba"], cwd=d), 1, "null.gba")
     expect(is_device(os.path.join(d, "null.gba")), "the device was turned into a file")
     os.mkfifo(os.path.join(d, "pipe.gba"))
-    one_line(run([GBAHEADER, "pipe.gba"], cwd=d, timeout=15), 1, "pipe.gba")
+    one_line(run([GBAHEADER, "pipe.gba"], cwd=d), 1, "pipe.gba")
     with open(rom, "rb") as f:
         expect(f.read() == image and os.stat(rom).st_ino == ino, "the ROM behind the descriptor changed")
     return "1, refused"
@@ -181,7 +181,7 @@ def _(d):
         runs = [subprocess.Popen([GBAHEADER, "--logo", name, "rom.gba"], cwd=d, stdin=subprocess.DEVNULL,
                                  stdout=subprocess.DEVNULL, stderr=subprocess.PIPE) for name in logos]
         for p in runs:
-            _, err = p.communicate(timeout=60)
+            _, err = finish(p)
             expect(p.returncode == 0, f"a run ended with {p.returncode}: {err[-300:]!r}")
         with open(rom, "rb") as f:
             expect(f.read() in images, "the image is neither run's")
@@ -194,10 +194,10 @@ def _(d):
     name = b"rom-\xff\xfe.gba"
     for env in (None, dict(os.environ, LC_ALL="C")):
         p = subprocess.run([GBAHEADER, name], cwd=d, env=env, capture_output=True, stdin=subprocess.DEVNULL,
-                           timeout=30)
+                           timeout=HANG)
         expect(p.returncode == 1 and p.stderr.count(b"\n") == 1 and name + b": " in p.stderr,
                f"exit {p.returncode}, {p.stderr!r}: not one line naming the ROM as it is")
     small_rom(os.path.join(d, os.fsdecode(name)))
-    p = subprocess.run([GBAHEADER, name], cwd=d, capture_output=True, stdin=subprocess.DEVNULL, timeout=30)
+    p = subprocess.run([GBAHEADER, name], cwd=d, capture_output=True, stdin=subprocess.DEVNULL, timeout=HANG)
     expect(p.returncode == 0 and p.stderr == b"", f"exit {p.returncode}, {p.stderr!r}")
     return "1, one line, the bytes as they are; 0 when there is no fault"

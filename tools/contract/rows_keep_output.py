@@ -59,7 +59,7 @@ def _(d):
     try:
         for target in ("/dev/stdout", "/dev/fd/%d" % fd, "null", "pipe"):
             with open(log, "ab") as out:
-                r = run([KEEP, target, "touch", marker], cwd=d, stdout=out, pass_fds=(fd,), timeout=15)
+                r = run([KEEP, target, "touch", marker], cwd=d, stdout=out, pass_fds=(fd,))
             one_line(r, 1, target)
             expect(not os.path.exists(marker), f"{target}: the command ran")
     finally:
@@ -81,9 +81,9 @@ for sig in STOPS:
     def _(d, sig=sig):
         kept(d)
         before = files_in(d)
-        marker = os.path.join(d, "sleeping")
-        stopped([KEEP, "kept.md", "sh", "-c", f'touch "{marker}"; exec sleep 60 # {d}'], sig, cwd=d,
-                ready=lambda: os.path.exists(marker), marker=f"# {d}")
+        marker = os.path.join(d, "sleeping")   # the command's process id
+        stopped([KEEP, "kept.md", "sh", "-c", 'echo $$ > "$1"; exec sleep 600', "sh", marker], sig, cwd=d,
+                ready=lambda: os.path.exists(marker), started=lambda: pids_in(marker))
         os.remove(marker)
         expect(files_in(d) == before, "the kept file changed or a temporary file was left")
         return f"{128 + sig}, kept file as it was"
@@ -260,7 +260,7 @@ def _(d):
     runs = [subprocess.Popen([KEEP, "kept.md", "sh", "-c", script, "sh", who], cwd=d, stderr=subprocess.PIPE)
             for who in ("first", "second")]
     for p in runs:
-        _, err = p.communicate(timeout=60)
+        _, err = finish(p)
         expect(p.returncode == 0, f"a run failed: {err!r}")
     with open(os.path.join(d, "kept.md")) as f:
         text = f.read()

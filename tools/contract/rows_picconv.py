@@ -32,7 +32,7 @@ def _(d):
                        (f"pictures_{FAMILY}.cpp", lambda p: os.symlink("/dev/stdout", p))):
         make(os.path.join(out, name))
         before = files_in(d)
-        r = run([PICCONV, "assets", "out"], cwd=d, timeout=15)
+        r = run([PICCONV, "assets", "out"], cwd=d)
         one_line(r, 1, name)
         expect(files_in(d) == before, f"{name}: something was written")
         os.unlink(os.path.join(out, name))
@@ -62,7 +62,7 @@ input_rows("picconv", C, lambda d, p: [PICCONV, "assets", "out"], 1, where=manif
 def _(d):
     small_assets(d)
     os.symlink(os.path.join(d, "gone"), os.path.join(d, "assets", "plant"))
-    r = run([PICCONV, "assets", "out"], cwd=d, timeout=15)
+    r = run([PICCONV, "assets", "out"], cwd=d)
     return one_line(r, 1, "plant")
 
 
@@ -72,7 +72,7 @@ def _(d):
     png = [n for n in os.listdir(os.path.join(assets, FAMILY)) if n.endswith(".png")][0]
     os.remove(os.path.join(assets, FAMILY, png))
     os.mkfifo(os.path.join(assets, FAMILY, png))
-    r = run([PICCONV, "assets", "out"], cwd=d, timeout=15)
+    r = run([PICCONV, "assets", "out"], cwd=d)
     return one_line(r, 1, png)
 
 
@@ -220,18 +220,13 @@ def _(d):
         for i, assets in enumerate(("assets", os.path.join(ROOT, "assets"))):
             p, err = started([PICCONV, assets, "out"], d, f"err{i}")
             runs.append((p, err))
-            expect(wait_until(lambda: WAITING.encode() in said(err) or p.poll() is not None, 30) and p.poll() is None,
+            expect(wait_until(lambda: WAITING.encode() in said(err) or p.poll() is not None) and p.poll() is None,
                    f"run {i + 1} did not wait: exit {p.poll()}, {said(err)!r}")
         expect(files_in(out) == dict(full, **{".picconv.lock": b""}), "a run wrote while the folder was held")
     finally:
         holder.close()   # (lets go of the lock)
         for p, err in runs:
-            try:
-                p.wait(timeout=60)
-            finally:
-                if p.poll() is None:
-                    p.kill()
-                    p.wait()
+            finish(p)
     for i, (p, err) in enumerate(runs):
         text = said(err).decode(errors="replace")
         err.close()
@@ -255,7 +250,7 @@ def _(d):
                 for i, assets in enumerate((os.path.join(ROOT, "assets"), "assets") if attempt % 2 else
                                            ("assets", os.path.join(ROOT, "assets")))]
         for p, err in pair:
-            p.wait(timeout=60)
+            finish(p)
             text = said(err).decode(errors="replace")
             err.close()
             expect(p.returncode == 0, f"a run ended with {p.returncode}: {text!r}")
@@ -346,13 +341,13 @@ def _(d):
             before = files_in(out)
             try:
                 p, err = started([PICCONV, "assets", out], d, "err")
-                expect(wait_until(lambda: waiting_on_a_lock(out) or p.poll() is not None, 30) and p.poll() is None,
+                expect(wait_until(lambda: waiting_on_a_lock(out) or p.poll() is not None) and p.poll() is None,
                        f"the run did not wait: exit {p.poll()}, {said(err)!r}")
                 make_read_only(disk)
             finally:
                 os.close(holder)   # (lets go of the lock)
                 try:
-                    p.wait(timeout=60)
+                    p.wait(timeout=HANG)
                 finally:
                     if p.poll() is None:
                         p.kill()
@@ -373,12 +368,12 @@ def _(d):
 def _(d):
     for env in (None, dict(os.environ, LC_ALL="C")):
         p = subprocess.run([PICCONV, b"assets-\xff\xfe", b"out-\xe9"], cwd=d, env=env, capture_output=True,
-                           stdin=subprocess.DEVNULL, timeout=30)
+                           stdin=subprocess.DEVNULL, timeout=HANG)
         expect(p.returncode == 1 and p.stderr.count(b"\n") == 1 and b"assets-\xff\xfe: " in p.stderr,
                f"exit {p.returncode}, {p.stderr!r}: not one line naming the folder as it is")
     os.rename(small_assets(d), os.path.join(d, os.fsdecode(b"assets-\xff\xfe")))
     p = subprocess.run([PICCONV, b"assets-\xff\xfe", b"out-\xe9"], cwd=d, capture_output=True,
-                       stdin=subprocess.DEVNULL, timeout=30)
+                       stdin=subprocess.DEVNULL, timeout=HANG)
     expect(p.returncode == 0 and p.stderr == b"", f"exit {p.returncode}, {p.stderr!r}")
     expect(len(files_in(os.path.join(d, os.fsdecode(b"out-\xe9")))) == 3, "the tables were not all written")
     return "1, one line, the bytes as they are; 0 when there is no fault"

@@ -8,8 +8,9 @@ from .harness import *  # noqa: F401,F403  the rows' kit
 
 PLAY = os.path.join(TOOLS, "play.sh")
 FAKE_MGBA = """#!/bin/sh
-# Stands in for the emulator: notes its arguments and what its standard output is.
+# Stands in for the emulator: notes its process, its arguments and what its standard output is.
 where=$(readlink /proc/$$/fd/1)
+echo $$ > "$MGBA_ARGS.pid"
 printf '%s\\n' "$@" > "$MGBA_ARGS"
 printf '%s\\n' "$where" > "$MGBA_ARGS.stdout"
 [ -z "$MGBA_SLEEP" ] || exec sleep "$MGBA_SLEEP"
@@ -97,7 +98,7 @@ for case in BAD_INPUTS:
     def _(d, case=case):
         path = os.path.join(d, "rom.gba")
         BAD_INPUTS[case](path)
-        r = run([PLAY, path], cwd=d, env=play_env(d, ":0"), timeout=15)
+        r = run([PLAY, path], cwd=d, env=play_env(d, ":0"))
         one_line(r, 1, os.path.basename(path))
         expect(not os.path.exists(os.path.join(d, "args")), "the emulator was started")
         return "1, one line"
@@ -123,7 +124,7 @@ def _(d):
     port = dead.getsockname()[1]
     dead.close()
     for display in (":99" if not os.path.exists("/tmp/.X11-unix/X99") else ":98", f"127.0.0.1:{port - 6000}"):
-        r = run([PLAY, "rom.gba"], cwd=d, env=play_env(d, display), timeout=20)
+        r = run([PLAY, "rom.gba"], cwd=d, env=play_env(d, display))
         one_line(r, 1, display)
         expect(not os.path.exists(os.path.join(d, "args")), "the emulator was started")
     return "1, one line"
@@ -144,7 +145,8 @@ for sig in STOPS:
     def _(d, display, sig=sig):
         small_rom(os.path.join(d, "rom.gba"))
         stopped([PLAY, "rom.gba"], sig, cwd=d, env=play_env(d, display, MGBA_SLEEP="60"),
-                ready=lambda: os.path.exists(os.path.join(d, "args")), marker=os.path.join(d, "args"))
+                ready=lambda: os.path.exists(os.path.join(d, "args")),
+                started=lambda: pids_in(os.path.join(d, "args.pid")))
         return "by the signal"
 
 

@@ -275,7 +275,7 @@ def race(d: str, commands: list, target: str, rounds: int = 6) -> str:
         procs = [subprocess.Popen(cmd, cwd=d, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
                                   stderr=subprocess.PIPE) for cmd in commands]
         for p in procs:
-            _, err = p.communicate(timeout=60)
+            _, err = finish(p)
             expect(p.returncode == 0, f"a run failed with {p.returncode}: {err[-300:]!r}")
         left = files_in(d)
         expect(list(left) == [target], f"left beside the PNG: {sorted(set(left) - {target})}")

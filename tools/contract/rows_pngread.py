@@ -96,7 +96,7 @@ def _(d):
         path = os.path.join(d, "pic.png")
         held = make(path)
         try:
-            refused(run([PNGREAD, "pic.png"], cwd=d, timeout=15), 1, "pic.png")
+            refused(run([PNGREAD, "pic.png"], cwd=d), 1, "pic.png")
         finally:
             close(held)
             os.unlink(path)
@@ -166,7 +166,7 @@ def _(d):
 def _(d):
     def read(env=None):
         return subprocess.run([PNGREAD, NOT_UTF8], cwd=d, env=env, capture_output=True, stdin=subprocess.DEVNULL,
-                              timeout=30)
+                              timeout=HANG)
     path = os.path.join(d, os.fsdecode(NOT_UTF8))
     for make, needle in ((None, NOT_UTF8 + b": cannot read PNG: "),
                          (lambda: picture(path, 3, 2, ((1, 0, BLACK),)), NOT_UTF8 + b":1,0: ")):

@@ -24,6 +24,7 @@ Fixed seeds: the same PNGs each run.
 
 from . import fieldstone_layout as fl
 from ..kit import paths
+from ..kit.cpus import usable_cpus
 from ..kit import pixart
 from .fieldstone_fit import WallFit
 from ..kit.solve import cooling, metropolis_base
@@ -270,7 +271,9 @@ def layouts(steps):
     joint cells."""
     from multiprocessing import Pool
     out = []
-    with Pool(2) as pool:
+    # the better of two is kept whatever the order: one process where the
+    # run may use one CPU only
+    with Pool(min(2, usable_cpus())) as pool:
         for name, _, seed in WALLS:
             other = out[0] if out else None
             tries = pool.map(_layout, [(name, seed + k, steps, other) for k in (0, 1)])

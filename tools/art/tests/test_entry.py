@@ -8,8 +8,9 @@ import signal
 import subprocess
 import sys
 import tempfile
-import time
 import unittest
+
+from process_watch import children, finish, left_running, processes_naming, run_watched, wait_until
 
 from .. import __main__ as entry
 from .. import check_folder
@@ -521,8 +522,8 @@ class CopiedCheckout(unittest.TestCase):
         shutil.rmtree(cls.root)
 
     def run_entry(self, *args, module="art", env=None, stdout=subprocess.PIPE, **kw):
-        return subprocess.run([sys.executable, "-m", module, *args], cwd=self.tools, env=env, stdout=stdout,
-                              stderr=subprocess.PIPE, text=True, timeout=300, **kw)
+        return run_watched([sys.executable, "-m", module, *args], cwd=self.tools, env=env, stdout=stdout,
+                           stderr=subprocess.PIPE, text=True, **kw)
 
     def fresh_scratch(self) -> str:
         shutil.rmtree(self.scratch, ignore_errors=True)
@@ -890,41 +891,6 @@ def repaint():
 """
 
 
-def processes_naming(marker: str) -> list:
-    """The processes whose command line holds `marker`."""
-    found = []
-    for pid in filter(str.isdigit, os.listdir("/proc")):
-        try:
-            with open(f"/proc/{pid}/cmdline", "rb") as f:
-                if marker.encode() in f.read():
-                    found.append(int(pid))
-        except OSError:
-            pass
-    return found
-
-
-def wait_until(test, seconds: float) -> bool:
-    end = time.monotonic() + seconds
-    while not test():
-        if time.monotonic() > end:
-            return False
-        time.sleep(0.05)
-    return True
-
-
-def children(pid: int) -> list:
-    """The processes whose parent is `pid`."""
-    found = []
-    for p in filter(str.isdigit, os.listdir("/proc")):
-        try:
-            with open(f"/proc/{p}/stat") as f:
-                if int(f.read().rsplit(")", 1)[1].split()[1]) == pid:
-                    found.append(int(p))
-        except (OSError, ValueError, IndexError):
-            pass
-    return found
-
-
 def default_stops():
     """In a test's child: every stop signal as a terminal would send it (a
     shell running the tests in the background ignores some)."""
@@ -958,11 +924,12 @@ class StoppedRuns(CopiedCheckout):
                                env=dict(os.environ, ART_STOP_GRACE="1"), preexec_fn=default_stops)
         self.addCleanup(lambda out=out: [os.kill(p, signal.SIGKILL) for p in processes_naming(out)])
         self.addCleanup(run.kill)
-        self.assertTrue(wait_until(lambda: temporaries_under(out), 60), "the script never began its PNG")
+        self.assertTrue(wait_until(lambda: temporaries_under(out)), "the script never began its PNG")
         return run, out, png, committed
 
     def assert_left_as_it_was(self, out: str, picture: str, committed: str):
-        self.assertTrue(wait_until(lambda: not processes_naming(out), 3), processes_naming(out))
+        # every process of the run ended, or is on its way out (killed)
+        self.assertEqual(left_running(processes_naming(out)), [])
         self.assertEqual(temporaries_under(out), [])
         with open(committed, "rb") as f:
             self.assertEqual(files_under(out), {f"tiles/{picture}.png": f.read()})
@@ -980,7 +947,7 @@ class StoppedRuns(CopiedCheckout):
             with self.subTest(what):
                 run, out, png, committed = self.start(picture)
                 os.kill(run.pid, sig)
-                stdout, stderr = run.communicate(timeout=60)
+                stdout, stderr = finish(run)
                 self.assertEqual(run.returncode, 128 + sig, stdout + stderr)
                 self.assertEqual(stderr.splitlines(), [f"python3 -m art: stopped by {sig.name}"])
                 self.assert_left_as_it_was(out, picture, committed)
@@ -991,7 +958,7 @@ class StoppedRuns(CopiedCheckout):
         workers = children(run.pid)
         self.assertEqual(len(workers), 1, workers)
         os.kill(workers[0], signal.SIGKILL)
-        stdout, stderr = run.communicate(timeout=60)
+        stdout, stderr = finish(run)
         self.assertEqual(run.returncode, 1, stdout + stderr)
         self.assertEqual(stderr.splitlines(),
                          ["python3 -m art: paint_tile1: killed by SIGKILL; the temporary files it left are removed"])
@@ -1085,8 +1052,8 @@ class Libraries(CopiedCheckout):
                 env.pop("PYTHONPATH", None)
                 if path:
                     env["PYTHONPATH"] = path
-                run = subprocess.run([python, "-m", module, *args], cwd=self.tools, env=env, capture_output=True,
-                                     text=True, timeout=60)
+                run = run_watched([python, "-m", module, *args], cwd=self.tools, env=env, capture_output=True,
+                                  text=True)
                 self.assertEqual(run.returncode, status, run.stdout + run.stderr)
                 self.assertEqual(run.stderr, stderr)
                 self.assertEqual(os.listdir(self.scratch), [])
@@ -1113,15 +1080,15 @@ class PathsPrinted(CopiedCheckout):
                 with open(plain, "w"):
                     pass
                 # an error naming the path, on standard error
-                run = subprocess.run([sys.executable, "-m", "art", "draw_tile1", "--out", plain], cwd=self.tools,
-                                     env=env, capture_output=True, timeout=60)
+                run = run_watched([sys.executable, "-m", "art", "draw_tile1", "--out", plain], cwd=self.tools,
+                                  env=env, capture_output=True)
                 self.assertEqual(run.returncode, 2, run.stderr)
                 self.assertEqual(run.stderr, b"python3 -m art: " + os.path.join(scratch, printed) +
                                  b": --out exists and is not a folder\n")
                 # a check's summary naming its folder, on standard output
                 folder = os.path.join(scratch, name + b"-check")
-                run = subprocess.run([sys.executable, "-m", "art", "--check", "draw_tile1", "--out", folder],
-                                     cwd=self.tools, env=env, capture_output=True, timeout=60)
+                run = run_watched([sys.executable, "-m", "art", "--check", "draw_tile1", "--out", folder],
+                                  cwd=self.tools, env=env, capture_output=True)
                 self.assertEqual(run.returncode, 0, run.stderr)
                 self.assertEqual(run.stderr, b"")
                 self.assertIn(b"logs in " + os.path.join(scratch, printed + b"-check", b"logs") + b"\n", run.stdout)
@@ -1129,8 +1096,8 @@ class PathsPrinted(CopiedCheckout):
                 png = os.path.join(folder, b"tiles", b"tile1.png")
                 os.remove(png)
                 os.mkdir(png)
-                run = subprocess.run([sys.executable, "-m", "art", "draw_tile1", "--out", folder], cwd=self.tools,
-                                     env=env, capture_output=True, timeout=60)
+                run = run_watched([sys.executable, "-m", "art", "draw_tile1", "--out", folder], cwd=self.tools,
+                                  env=env, capture_output=True)
                 self.assertEqual(run.returncode, 1, run.stderr)
                 self.assertEqual(run.stderr.splitlines(), [b"python3 -m art: paint_tile1: " + os.path.join(
                     scratch, printed + b"-check", b"tiles", b"tile1.png") + b": Is a directory"])
