@@ -390,6 +390,17 @@ def stdio_rows(tool: str, needs: tuple, printing: Callable[[str], list], failing
             return "0, output whole"
 
 
+def help_row(tool: str, cmd: list, usage: str, *needs) -> None:
+    """The row of `cmd` (the tool's --help): its usage, whose first line is
+    `usage`, on standard output and nothing else, status 0."""
+    @row(tool, "help", "--help", *needs)
+    def _(d):
+        r = run(cmd, cwd=d)
+        expect(r.code == 0 and r.out.startswith(usage + "\n") and r.err == "",
+               "--help is not the usage on standard output with status 0", r)
+        return "0, usage on stdout"
+
+
 def png_at(path: str) -> Callable[[str], None]:
     def check(d):
         with open(os.path.join(d, path), "rb") as f:

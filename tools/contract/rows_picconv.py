@@ -145,12 +145,7 @@ def _(d):
     return stopped_anywhere([PICCONV, os.path.join(ROOT, "assets"), "out"], d, before, whole, 0.15)
 
 
-@row("picconv", "help", "--help", *C)
-def _(d):
-    r = run([PICCONV, "--help"], cwd=d)
-    expect(r.code == 0 and r.out.startswith("usage: picconv ASSETS_DIR OUT_DIR\n") and r.err == "",
-           "--help is not the usage on standard output with status 0", r)
-    return "0, usage on stdout"
+help_row("picconv", [PICCONV, "--help"], "usage: picconv ASSETS_DIR OUT_DIR", *C)
 
 
 not_applicable("picconv", "option twice", "it takes no option but --help: any other word with a dash is refused")

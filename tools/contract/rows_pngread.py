@@ -60,12 +60,7 @@ def _(d):
         return one_line(run([PNGREAD, "--help"], cwd=d, stdout=full), 1, "standard output")
 
 
-@row("pngread", "help", "--help", *N)
-def _(d):
-    r = run([PNGREAD, "--help"], cwd=d)
-    expect(r.code == 0 and r.out.startswith("usage: pngread FILE\n") and r.err == "",
-           "--help is not the usage on standard output with status 0", r)
-    return "0, usage on stdout"
+help_row("pngread", [PNGREAD, "--help"], "usage: pngread FILE", *N)
 
 
 @row("pngread", "missing file", "a PNG that does not exist, one in a folder that does not exist", *N)
