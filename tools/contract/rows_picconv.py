@@ -196,8 +196,10 @@ def started(cmd: list, d: str, name: str):
 
 
 def said(err) -> bytes:
-    err.seek(0)
-    return err.read()
+    """What the run has said so far, read through a descriptor of its own:
+    moving the run's own offset would let its next line overwrite the last."""
+    with open(err.name, "rb") as f:
+        return f.read()
 
 
 @row("picconv", "two runs at once", "a run finds the folder held: it waits, says so, then writes a whole set", *C)
