@@ -33,7 +33,17 @@ from .table import ROWS
 USAGE = "usage: python3 -m art.worker SCRIPT OUT (python3 -m art starts it for each script it runs)"
 
 
+# The worker's own process: a process a script forks (a pool's) inherits
+# the handler below, and may even be forked with a stop already caught.
+_WORKER = os.getpid()
+
+
 def _exit_on_stop(signum, frame) -> None:
+    if os.getpid() != _WORKER:
+        # In a forked child (a pool's worker, or one a pool forks anew after
+        # a stop), where an exception would be printed as "ignored" with a
+        # traceback: end at once, quietly, as the stop asks.
+        os._exit(128 + signum)
     raise SystemExit(128 + signum)
 
 

@@ -952,6 +952,27 @@ class StoppedRuns(CopiedCheckout):
                 self.assertEqual(stderr.splitlines(), [f"python3 -m art: stopped by {sig.name}"])
                 self.assert_left_as_it_was(out, picture, committed)
 
+    def test_a_stop_in_a_process_the_script_forked_ends_it_quietly(self):
+        # A pool's process, or one it forks anew with a stop already caught,
+        # inherits the worker's handler: it ends there and then, printing
+        # nothing; the worker itself ends by SystemExit, as ever.
+        from .. import worker
+        with self.assertRaises(SystemExit) as caught:
+            worker._exit_on_stop(signal.SIGINT, None)
+        self.assertEqual(caught.exception.code, 128 + signal.SIGINT)
+        read, write = os.pipe()
+        pid = os.fork()
+        if pid == 0:
+            os.dup2(write, 2)
+            try:
+                worker._exit_on_stop(signal.SIGINT, None)
+            finally:
+                os._exit(99)
+        os.close(write)
+        _, status = os.waitpid(pid, 0)
+        with os.fdopen(read, "rb") as said:
+            self.assertEqual((os.waitstatus_to_exitcode(status), said.read()), (128 + signal.SIGINT, b""))
+
     def test_a_script_killed_outright_leaves_no_temporary_file(self):
         # as the out-of-memory killer ends a process: no handler runs
         run, out, png, committed = self.start("tile1")
