@@ -14,7 +14,7 @@ from process_watch import children, finish, left_running, processes_naming, run_
 
 from .. import __main__ as entry
 from .. import check_folder
-from ..kit import paths
+from ..kit import paths, png_reader
 from ..kit.write_file import leftovers, write_whole
 from ..table import EVERY, RECORD, ROWS, row
 
@@ -184,13 +184,14 @@ class Settings(unittest.TestCase):
              f"{folder}: cannot read the file the setting HOUSE2_STAGE names: it is a folder"),
             ({"H2E_FROM": gone, "H2E_STEPS": "x"}, 2, "the setting H2E_STEPS='x'"),   # values come first
         ]
+        reader = {"ART_PNGREAD": png_reader.program()}   # the pictures named are read through it
         for env, status, says in cases:
             with self.subTest(env=env), within(10):
                 if status == 0:
-                    settings.check(env)
+                    settings.check(dict(env, **reader))
                     continue
                 with self.assertRaises(settings.SettingError) as caught:
-                    settings.check(env)
+                    settings.check(dict(env, **reader))
                 self.assertEqual(caught.exception.status, status)
                 self.assertTrue(str(caught.exception).startswith(says), str(caught.exception))
 
