@@ -66,8 +66,6 @@ void hold_to_the_form(png_structp png)
 {
     png_set_crc_action(png, PNG_CRC_ERROR_QUIT, PNG_CRC_ERROR_QUIT);
     png_set_benign_errors(png, 0);
-    png_set_crc_action(png, PNG_CRC_ERROR_QUIT, PNG_CRC_ERROR_QUIT);
-    png_set_benign_errors(png, 0);
 }
 
 // How the rows come out of libpng: RGBA at the file's depth (8 or 16), or

@@ -19,7 +19,8 @@ import subprocess
 
 from . import paths
 
-_program = os.path.join(paths.ROOT, "build", "pngread")
+_BUILT = os.path.join(paths.ROOT, "build", "pngread")
+_program = _BUILT
 _TOOL = "pngread: "
 _WHERE = re.compile(r":(\d+),(\d+): ")
 
@@ -40,7 +41,7 @@ class ReaderFailed(OSError):
 def use(program: str | None) -> None:
     """Reads PNGs through `program` from now on (None: build/pngread)."""
     global _program
-    _program = os.path.abspath(program) if program else os.path.join(paths.ROOT, "build", "pngread")
+    _program = os.path.abspath(program) if program else _BUILT
 
 
 def program() -> str:
