@@ -60,19 +60,7 @@ def convert(folder: str, files: dict) -> tuple:
     """picconv run on a family of one picture a file (name -> bytes), each
     framed by its IHDR's size: ("read", {name: rows}) or ("refused", what
     it says after "picconv: ")."""
-    family = os.path.join(folder, "assets", "things")
-    os.makedirs(family)
-    pictures = []
-    for name, file in files.items():
-        with open(os.path.join(family, name + ".png"), "wb") as f:
-            f.write(file)
-        width, height = frame_of(file) or (1, 1)
-        pictures.append({"name": "draw_" + name.replace("-", "_"), "png": name + ".png", "frame": [width, height],
-                         "mode": "opaque", "anchor": [0, 0]})
-    with open(os.path.join(family, "manifest.json"), "w") as f:
-        json.dump({"pictures": pictures}, f)
-    done = subprocess.run([PICCONV, os.path.join(folder, "assets"), os.path.join(folder, "out")],
-                          capture_output=True, text=True, errors="surrogateescape")
+    done = subprocess.run(family(folder, files), capture_output=True, text=True, errors="surrogateescape")
     if done.returncode != 0:
         said = done.stderr.strip()
         assert done.returncode == 1 and said.startswith("picconv: ") and "\n" not in said, done
@@ -94,6 +82,24 @@ def convert(folder: str, files: dict) -> tuple:
             i += 2 + words[i + 1]
         read[short.replace("_", "-")] = rows
     return "read", read
+
+
+def family(folder: str, files: dict) -> list:
+    """Writes FOLDER/assets/things, a family of one picture a file (name ->
+    bytes), each framed by its IHDR's size; the converter's command line
+    that converts it into FOLDER/out."""
+    family = os.path.join(folder, "assets", "things")
+    os.makedirs(family)
+    pictures = []
+    for name, file in files.items():
+        with open(os.path.join(family, name + ".png"), "wb") as f:
+            f.write(file)
+        width, height = frame_of(file) or (1, 1)
+        pictures.append({"name": "draw_" + name.replace("-", "_"), "png": name + ".png", "frame": [width, height],
+                         "mode": "opaque", "anchor": [0, 0]})
+    with open(os.path.join(family, "manifest.json"), "w") as f:
+        json.dump({"pictures": pictures}, f)
+    return [PICCONV, os.path.join(folder, "assets"), os.path.join(folder, "out")]
 
 
 def converter(file: bytes, name: str = "case") -> tuple:
@@ -149,6 +155,54 @@ class Table(unittest.TestCase):
         file = cases.good().ljust((64 << 20) + 1, b"\0")
         says = ": cannot read PNG: it holds more than the 67108864 bytes a PNG may"
         self.assertEqual(both(file), (("refused", says), ("refused", says)))
+
+
+class LargeChunks(unittest.TestCase):
+    """Ancillary chunks of any size the file may hold are passed over unread:
+    never inflated, never held."""
+
+    def test_each_reads_as_the_picture_without_its_chunk(self):
+        for name, file, pixels in cases.large_chunks():
+            with self.subTest(name):
+                self.assertEqual(both(file), (("read", pixels), ("read", pixels)))
+
+    def test_a_large_chunk_has_its_crc_checked_all_the_same(self):
+        name, file, _ = cases.large_chunks()[1]
+        end = file.index(b"IEND") - 4
+        says = ": cannot decode PNG: prVt: CRC error"
+        self.assertEqual(both(file[:end - 1] + bytes([file[end - 1] ^ 1]) + file[end:]),
+                         (("refused", says), ("refused", says)))
+
+    def test_neither_reader_holds_much_more_than_the_file(self):
+        """The largest chunk, 60 MB in a file near the 64 MiB bound: each
+        reader's peak memory stays well under 256 MiB (it holds the file
+        once, and never what the chunk says or inflates to)."""
+        name, file, _ = cases.large_chunks()[1]
+        with tempfile.TemporaryDirectory() as d:
+            args = family(d, {"case": file})
+            del file
+            for tool, command in (("pngread", [png_reader.program(), os.path.join(d, "assets", "things", "case.png")]),
+                                  ("picconv", args)):
+                with self.subTest(tool):
+                    status, kib = peak_memory(command)
+                    self.assertEqual(status, 0)
+                    self.assertLess(kib, 160 << 10)
+
+
+# A child's peak memory counts what its parent held when it forked: the tool
+# is started by a small Python of its own, which says its status and peak.
+_PEAK = """import os, subprocess, sys
+p = subprocess.Popen(sys.argv[1:], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+_, status, usage = os.wait4(p.pid, 0)
+p.returncode = os.waitstatus_to_exitcode(status)
+print(p.returncode, usage.ru_maxrss)"""
+
+
+def peak_memory(command: list) -> tuple:
+    """(exit status, peak resident memory in KiB) of `command`."""
+    said = subprocess.run([sys.executable, "-c", _PEAK] + command, capture_output=True, text=True, check=True)
+    status, kib = said.stdout.split()
+    return int(status), int(kib)
 
 
 # -- both readers against each other ------------------------------------------

@@ -154,6 +154,38 @@ def accepted() -> list:
     return cases
 
 
+def gibibytes_of_zeros(gib: int) -> bytes:
+    """A whole zlib stream that inflates to `gib` GiB of zero bytes, its
+    check right, in about a thousandth of that: the same flushed block of a
+    MiB of zeros, over and over."""
+    mib = 1 << 20
+    deflate = zlib.compressobj(9)
+    head = deflate.compress(bytes(mib)) + deflate.flush(zlib.Z_FULL_FLUSH)
+    block = deflate.compress(bytes(mib)) + deflate.flush(zlib.Z_FULL_FLUSH)
+    assert head[2:] == block   # a full flush starts every block afresh
+    size = gib << 30
+    return head[:2] + block * (size // mib) + b"\3\0" + struct.pack(">I", (size % 65521) << 16 | 1)
+
+
+def large_chunks() -> list:
+    """(name, file, pixels) for the cases whose ancillary chunks are far
+    larger than anything a reader should hold or inflate: each reads as the
+    same picture without them. Apart from accepted(), as each is megabytes."""
+    xmp = b"XML:com.adobe.xmp\0\0\0\0\0"
+    xmp += b"<x:xmpmeta>" + b" " * (8_000_001 - len(xmp) - 23) + b"</x:xmpmeta>"
+    bomb = gibibytes_of_zeros(4)
+    file, picture = palette_case(8, PICTURE)
+    colours = file[33:file.index(b"IDAT") - 4]   # PLTE, then tRNS
+    between = colours.index(b"tRNS") - 4
+    return [
+        ("xmp-text-of-8000001-bytes-between-palette-and-transparency",
+         file[:33] + colours[:between] + chunk(b"iTXt", xmp) + colours[between:] + file[33 + len(colours):], picture),
+        ("private-chunk-of-60-mb", png(RGBA, after=chunk(b"prVt", bytes(range(250)) * 240_000)), PICTURE),
+        ("text-inflating-to-4-gib", png(RGBA, before=chunk(b"zTXt", b"Comment\0\0" + bomb)), PICTURE),
+        ("profile-inflating-to-4-gib", png(RGBA, before=chunk(b"iCCP", b"profile\0\0" + bomb)), PICTURE),
+    ]
+
+
 def refused() -> list:
     """(name, file, what every reader says after "FILE") for every case
     each reader refuses."""
@@ -195,7 +227,7 @@ def refused() -> list:
         ("end-cut-short", file[:-6], ": cannot decode PNG: the file ends before its IEND chunk"),
         ("cut-two-bytes-short", file[:-2], ": cannot decode PNG: the file ends before its IEND chunk"),
         ("chunk-longer-than-the-file", png(RGBA, after=struct.pack(">I", 1000) + b"abCDxx"), ": cannot decode PNG: the file ends before its IEND chunk"),
-        ("chunk-claims-2-gib", file[:33] + struct.pack(">I", 0x7fffffff) + b"eXIfMM", ": cannot read PNG: eXIf: chunk data is too large"),
+        ("chunk-claims-2-gib", file[:33] + struct.pack(">I", 0x7fffffff) + b"eXIfMM", ": cannot read PNG: the file ends before its IEND chunk"),
         ("bytes-after-the-end", file + b"trailing bytes", ": cannot decode PNG: the file goes on after its IEND chunk"),
         ("a-second-png-after-the-end", file + file, ": cannot decode PNG: the file goes on after its IEND chunk"),
         # The image data
@@ -236,7 +268,7 @@ def main() -> int:
     out = sys.argv[1]
     for folder in ("accept", "refuse"):
         os.makedirs(os.path.join(out, folder), exist_ok=True)
-    for name, file, _pixels in accepted():
+    for name, file, _pixels in accepted() + large_chunks():
         with open(os.path.join(out, "accept", name + ".png"), "wb") as f:
             f.write(file)
     with open(os.path.join(out, "refusals.txt"), "w", encoding="utf-8") as table:

@@ -61,11 +61,16 @@ constexpr png_uint_32 largest_side = 4096;
 // What lets a PNG be read at all, whatever it is read for (docs/assets.md,
 // "The PNG"): every chunk's CRC right, an ancillary one's too; what libpng
 // would only warn of (image data left over once every row is read, a
-// broken tRNS) refused; nothing after IEND.
+// broken tRNS) refused; nothing after IEND. A chunk may be as long as the
+// file holds, and one that claims more is a file that ends too soon: by
+// default libpng refuses any chunk over 8,000,000 bytes, though here an
+// ancillary chunk is passed over unread (read_header) and no memory of its
+// size is ever taken. (0 is libpng's "no limit".)
 void hold_to_the_form(png_structp png)
 {
     png_set_crc_action(png, PNG_CRC_ERROR_QUIT, PNG_CRC_ERROR_QUIT);
     png_set_benign_errors(png, 0);
+    png_set_chunk_malloc_max(png, 0);
 }
 
 // How the rows come out of libpng: RGBA at the file's depth (8 or 16), or
@@ -88,9 +93,10 @@ bool read_header(png_reader& r, const png_size_check& check, row_layout& rows)
     hold_to_the_form(r.png);
     png_set_user_limits(r.png, largest_side, largest_side);
     // Of the chunks beside the image only tRNS (and PLTE) change what is
-    // read here; every other one is skipped unread. libpng would take the
-    // memory an eXIf chunk claims, up to 2 GiB, before finding that a file
-    // of a few bytes does not hold it.
+    // read here; every other one is passed over, its CRC checked and
+    // nothing else: no text or profile is decompressed, and no memory is
+    // taken for what a chunk claims to hold (libpng would take an eXIf
+    // chunk's, up to 2 GiB, before finding that the file does not hold it).
     png_set_keep_unknown_chunks(r.png, PNG_HANDLE_CHUNK_NEVER, nullptr, -1);
     png_set_read_fn(r.png, &r, read_bytes);
     png_read_info(r.png, r.info);
