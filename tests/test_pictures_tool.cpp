@@ -89,10 +89,11 @@ TEST(PicturesTool, RoomNumbersAreDecimal)
 
 
 // Standard output that loses what was written to it fails the run, with a
-// message naming it: the listing, its JSON, --help and a PNG sent there.
+// message naming it and why: the listing and its JSON (more than stdio
+// holds at once), --help and a PNG sent there.
 TEST(PicturesTool, LostStandardOutputFailsTheRun)
 {
-    const std::string lost = "elfshore-pictures: cannot write standard output: ";
+    const std::string lost = "elfshore-pictures: cannot write standard output: No space left on device\n";
     const struct { const char* args; std::string says; } cases[] = {
         {"--list", lost},
         {"--list --json", lost},
@@ -102,7 +103,7 @@ TEST(PicturesTool, LostStandardOutputFailsTheRun)
     for (const auto& c : cases) {
         tool_run run = run_tool(tool(c.args) + " > /dev/full");
         EXPECT_EQ(run.status, 1) << c.args;
-        EXPECT_EQ(run.err.rfind(c.says, 0), 0u) << c.args << ": " << run.err;
+        EXPECT_EQ(run.err, c.says) << c.args;
     }
 }
 

@@ -15,6 +15,9 @@ namespace {
 
 bool closed_at_start[3];
 
+// Why a write of print_output's failed, the first time one did; else 0.
+int output_error;
+
 // Opens a stand-in on each standard descriptor that is closed, lowest
 // first, so that each open takes the number it stands in for. The shared
 // libraries' constructors, which run before main, open files and close
@@ -59,6 +62,13 @@ const char* standard_stream_name(int fd)
     return fd == 0 ? "standard input" : fd == 1 ? "standard output" : "standard error";
 }
 
+void print_output(std::string_view text)
+{
+    errno = 0;
+    if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() && !output_error)
+        output_error = errno;
+}
+
 int finish_output(const char* tool, int status)
 {
     errno = 0;
@@ -67,6 +77,7 @@ int finish_output(const char* tool, int status)
     if (lost) {
         const char* why = closed_at_start[1] ? "it is closed"
                           : errno             ? std::strerror(errno)
+                          : output_error      ? std::strerror(output_error)
                                               : "an earlier write failed";
         std::fprintf(stderr, "%s: cannot write standard output: %s\n", tool, why);
         status = status ? status : 1;

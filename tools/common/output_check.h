@@ -3,6 +3,8 @@
 // (a full disk, a closed pipe, /dev/full, a stream closed from the start).
 #pragma once
 
+#include <string_view>
+
 /// Flushes standard output (C stdio and iostreams alike) and returns
 /// `status`, unless something written to it was lost: then it prints
 /// "TOOL: cannot write standard output: WHY" on standard error ("it is
@@ -10,6 +12,12 @@
 /// when that already says the run failed). A message lost on standard
 /// error fails a run that would have succeeded too: status 1.
 int finish_output(const char* tool, int status);
+
+/// Writes `text` to standard output, as one write of stdio's, and keeps the
+/// reason it failed (a full disk, /dev/full): a tool that prints more than
+/// stdio holds at once prints through it, so that finish_output names the
+/// reason ("No space left on device") where stdio has forgotten it.
+void print_output(std::string_view text);
 
 /// A tool's whole main. Before anything else, each standard descriptor
 /// (0, 1, 2) that is closed is opened on a stand-in (/dev/null for input,

@@ -339,11 +339,14 @@ def not_applicable(tool: str, condition: str, why: str) -> None:
 
 def stdio_rows(tool: str, needs: tuple, printing: Callable[[str], list], failing: Callable[[str], list],
                quiet: Callable[[str], tuple] | None, cwd_of: Callable[[str], str] = lambda d: d,
-               env: Callable[[str], dict | None] = lambda d: None, name: str | None = None):
+               env: Callable[[str], dict | None] = lambda d: None, name: str | None = None,
+               full_reason: str | None = "No space left on device"):
     """The standard-stream rows every tool has: `printing(d)` prints on
     standard output and succeeds; `failing(d)` fails with a message;
     `quiet(d)` gives (command, check of the scratch folder) for a run that
-    writes a file and prints nothing."""
+    writes a file and prints nothing. A full standard output is told with
+    the system's reason, `full_reason` (None: a shell script's printf
+    cannot learn it)."""
     name = name or tool
 
     @row(tool, "closed stdout", "it has something to print", *needs)
@@ -366,7 +369,7 @@ def stdio_rows(tool: str, needs: tuple, printing: Callable[[str], list], failing
     def _(d):
         with open("/dev/full", "w") as full:
             r = run(printing(d), cwd=cwd_of(d), stdout=full, env=env(d))
-        return one_line(r, 1, "standard output")
+        return one_line(r, 1, "standard output", *[full_reason] if full_reason else [])
 
     @row(tool, "closed stdin", "a normal run", *needs)
     def _(d):

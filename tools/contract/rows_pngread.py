@@ -54,10 +54,14 @@ def bag_picture(d: str) -> str:
 stdio_rows("pngread", N, lambda d: [PNGREAD, bag_picture(d)], lambda d: [PNGREAD, "missing.png"], None)
 
 
-@row("pngread", "full stdout", "--help on /dev/full", *N)
+@row("pngread", "full stdout", "--help, and a 240 x 160 picture (more than stdio holds at once), on /dev/full", *N)
 def _(d):
+    big = picture(os.path.join(d, "big.png"), 240, 160)
     with open("/dev/full", "w") as full:
-        return one_line(run([PNGREAD, "--help"], cwd=d, stdout=full), 1, "standard output")
+        for args in (["--help"], [big]):
+            one_line(run([PNGREAD] + args, cwd=d, stdout=full), 1,
+                     "pngread: cannot write standard output: No space left on device")
+    return "1, one line"
 
 
 help_row("pngread", [PNGREAD, "--help"], "usage: pngread FILE", *N)

@@ -25,12 +25,18 @@ static void write_screen(const std::string& file)
     write_png(file, screen_image(host.framebuffer));
 }
 
+// The list is printed in one piece, through print_output, so that a write
+// that fails says why.
 static void list(bool as_json)
 {
     nlohmann::ordered_json all = nlohmann::ordered_json::array();
-    if (!as_json)
-        std::printf("%-34s %-12s %-9s %7s  %-22s %-8s %s\n", "picture", "family", "frame", "stored",
-                    "extent (cols; rows)", "mode", "art");
+    std::string text;
+    char line[256];
+    if (!as_json) {
+        std::snprintf(line, sizeof line, "%-34s %-12s %-9s %7s  %-22s %-8s %s\n", "picture", "family", "frame",
+                      "stored", "extent (cols; rows)", "mode", "art");
+        text += line;
+    }
     for (int i = 0; i < picture_index_count; ++i) {
         const picture_info& info = picture_index[i];
         const picture& p = *info.pic;
@@ -51,11 +57,13 @@ static void list(bool as_json)
         if (!px.empty())
             std::snprintf(extent, sizeof extent, "%d..%d; %d..%d", e.first_column, e.last_column, e.first_row,
                           e.last_row);
-        std::printf("%-34s %-12s %-9s %7zu  %-22s %-8s %s\n", info.name, info.family, frame, px.size(), extent,
-                    mode, info.present ? "present" : "missing");
+        std::snprintf(line, sizeof line, "%-34s %-12s %-9s %7zu  %-22s %-8s %s\n", info.name, info.family, frame,
+                      px.size(), extent, mode, info.present ? "present" : "missing");
+        text += line;
     }
     if (as_json)
-        std::printf("%s\n", all.dump(1).c_str());
+        text = all.dump(1) + "\n";
+    print_output(text);
 }
 
 // The font's glyphs, which are drawn from grids in the game's source rather

@@ -43,7 +43,7 @@ int print_pixels(const std::string& path)
                 out += {hex[c >> 12], hex[(c >> 8) & 15], hex[(c >> 4) & 15], hex[c & 15]};
             out += x + 1 < png.width ? ' ' : '\n';
         }
-    std::fwrite(out.data(), 1, out.size(), stdout);
+    print_output(out);
     return 0;
 }
 
