@@ -43,6 +43,9 @@ import os
 import signal
 import sys
 
+if __name__ == "__main__":   # a stop before the handlers are in place waits for them (run_tool)
+    signal.pthread_sigmask(signal.SIG_BLOCK, (signal.SIGINT, signal.SIGTERM, signal.SIGHUP, signal.SIGQUIT))
+
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from art.kit import manifest_text, std_streams  # noqa: E402
 from art.kit.manifest_text import LARGEST, ManifestError, Scalar, parse, read  # noqa: E402,F401

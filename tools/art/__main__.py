@@ -33,7 +33,14 @@ from __future__ import annotations
 
 if __name__ == "__main__":   # before anything opens a file
     import os
+    import signal
     import sys
+    # A stop that comes before the entry's handlers are in place (across the
+    # re-exec below, which keeps the mask, and the new Python's start-up)
+    # waits until they are (processes.stop_on_signals) and then stops the
+    # run as any stop does: never by the signal's default action, which for
+    # SIGQUIT would dump a core.
+    signal.pthread_sigmask(signal.SIG_BLOCK, (signal.SIGINT, signal.SIGTERM, signal.SIGHUP, signal.SIGQUIT))
     if os.environ.get("PYTHONHASHSEED") != "0":   # the same order of sets on every run
         os.environ["PYTHONHASHSEED"] = "0"
         os.execv(sys.executable, [sys.executable, "-m", __package__ or "art"] + sys.argv[1:])

@@ -91,8 +91,8 @@ def run_tool(tool: str, main, errors: tuple = (OSError,)) -> int:
     line naming `tool`, never a traceback. Standard output is checked at
     the end (std_streams.finish). Returns the exit status."""
     std_streams.hold()
-    processes.stop_on_signals()
     try:
+        processes.stop_on_signals()
         status = main() or 0
     except SystemExit as e:   # --help, a refused command line
         status = exit_status(e)

@@ -51,9 +51,11 @@ def _heeded() -> list:
 
 
 def stop_on_signals() -> None:
-    """From now on a stop signal raises Stopped."""
+    """From now on a stop signal raises Stopped: one the entry held back
+    (blocked) while it started is raised here."""
     for s in _heeded():
         signal.signal(s, raise_stopped)
+    signal.pthread_sigmask(signal.SIG_UNBLOCK, STOP_SIGNALS)
 
 
 @contextmanager

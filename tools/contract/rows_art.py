@@ -127,6 +127,31 @@ for sig in STOPS:
         return f"{128 + sig}, workers ended"
 
 
+# Sent by the entry to itself while the Python it re-executes starts, before
+# its handlers are in place; with core dumps on, as far as the system allows.
+STOP_IN_START_UP = """import os, resource, signal
+soft, hard = resource.getrlimit(resource.RLIMIT_CORE)
+resource.setrlimit(resource.RLIMIT_CORE, (hard, hard))
+if os.environ.get("PYTHONHASHSEED") == "0":
+    os.kill(os.getpid(), int(os.environ.pop("STOP_IN_START_UP")))
+"""
+
+
+@row("python3 -m art", "stop", "each stop signal while the re-executed Python starts: a stop as any other, no core")
+def _(d):
+    tools = os.path.join(copy_checkout(d), "tools")
+    with open(os.path.join(d, "sitecustomize.py"), "w") as f:
+        f.write(STOP_IN_START_UP)
+    for sig in STOPS:
+        env = {k: v for k, v in os.environ.items() if k != "PYTHONHASHSEED"}
+        env.update(PYTHONPATH=d, STOP_IN_START_UP=str(sig))
+        r = run(ART + ["--list"], cwd=tools, env=env)
+        one_line(r, 128 + sig, f"python3 -m art: stopped by {signal.Signals(sig).name}")
+        expect(r.out == "", "it listed the table all the same", r)
+        expect(not [n for n in os.listdir(tools) if n.startswith("core")], "a core was dumped")
+    return "128 + the signal, one line, no core"
+
+
 @row("python3 -m art", "stop", "a worker killed outright (SIGKILL)")
 def _(d):
     tools = art_slow(d)
