@@ -323,20 +323,25 @@ class Entry(unittest.TestCase):
 
     def test_a_script_reading_a_broken_png_fails_in_one_line(self):
         table = {name: (file, says) for name, file, says in cases.refused()}
+        # Each case in an --out folder of a plain name; and one whose name
+        # holds a newline, which the reader's refusal repeats.
+        runs = [(name, "out") for name in ONCE_TAKEN] + [("no-end", "new\nline")]
 
-        def paint(name):
+        def paint(run):
+            name, folder = run
             with tempfile.TemporaryDirectory() as d:
-                png = os.path.join(d, "stairs", "stairs.png")
+                out = os.path.join(d, folder)
+                png = os.path.join(out, "stairs", "stairs.png")
                 os.makedirs(os.path.dirname(png))
                 with open(png, "wb") as f:
                     f.write(table[name][0])
-                done = subprocess.run([sys.executable, "-m", "art", "paint_stairsdown", "--out", d], cwd=TOOLS,
+                done = subprocess.run([sys.executable, "-m", "art", "paint_stairsdown", "--out", out], cwd=TOOLS,
                                       capture_output=True, text=True, timeout=600)
                 return done, f"python3 -m art: paint_stairsdown: {png}{table[name][1]}"
 
         with concurrent.futures.ThreadPoolExecutor(WORKERS) as pool:
-            for name, (done, line) in zip(ONCE_TAKEN, pool.map(paint, ONCE_TAKEN)):
-                with self.subTest(name):
+            for run, (done, line) in zip(runs, pool.map(paint, runs)):
+                with self.subTest(run):
                     self.assertEqual(done.returncode, 1, done.stderr)
                     self.assertEqual(done.stderr.strip(), line)
 

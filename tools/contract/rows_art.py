@@ -306,6 +306,24 @@ def _(d):
     return "1, one line, nothing painted"
 
 
+@row("python3 -m art", "dependency fails", "a PNG reader that prints a row a word short, read by the settings' "
+     "check (H2E_SRC, --list) and by a script")
+def _(d):
+    reader = os.path.join(d, "pngread")
+    with open(reader, "w") as f:
+        f.write("#!/bin/sh\nprintf '2 2\\n0421 0421\\n0421\\n'\n")
+    os.chmod(reader, 0o755)
+    src = os.path.join(ROOT, "assets", "stairs", "stairs.png")
+    says = "printed 1 word on row 2 of 2, not 2"
+    r = run(ART + ["--list"], cwd=art_tools(d), env=dict(os.environ, ART_PNGREAD=reader, H2E_SRC=src))
+    one_line(r, 1, f"python3 -m art: the PNG reader {reader} failed on {src}: {says}")
+    out = os.path.join(d, "out")
+    r = run(ART + ["paint_stairsdown", "--out", out], cwd=art_tools(d), env=dict(os.environ, ART_PNGREAD=reader))
+    one_line(r, 1, f"python3 -m art: paint_stairsdown: the PNG reader {reader} failed on ", says)
+    expect(not [n for n in files_in(d) if n.endswith(".png")], "a picture was painted from it")
+    return "1, one line, nothing painted"
+
+
 # -- two runs at once ------------------------------------------------------------------------
 
 @row("python3 -m art", "two runs at once", "two paintings into one --out")
