@@ -4,6 +4,7 @@
 #include "output_folder.h"
 #include "run_tool.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <atomic>
@@ -81,9 +82,10 @@ std::map<std::string, std::string> entries_in(const fs::path& dir)
 }
 
 // The name whose rename is made to fail (see rename() below), if any, the
-// one at whose rename the process kills itself, and whether link() fails
-// as on a file system without hard links.
-std::string failing_rename, killing_rename;
+// one at whose rename the process kills itself, the one at whose link (a
+// backup's) it does, and whether link() fails as on a file system without
+// hard links.
+std::string failing_rename, killing_rename, killing_link;
 bool no_hard_links = false;
 
 } // namespace
@@ -94,7 +96,8 @@ bool no_hard_links = false;
 // defines rename() itself, which the library's calls reach, and fails it
 // for the one name a test asks for (or kills the process outright, as
 // SIGKILL from outside would at that moment); and link(), failed as a file
-// system without hard links fails it.
+// system without hard links fails it (or killing the process as it makes
+// a backup).
 extern "C" int rename(const char* from, const char* to) noexcept
 {
     if (!killing_rename.empty() && fs::path(to).filename() == killing_rename)
@@ -108,6 +111,8 @@ extern "C" int rename(const char* from, const char* to) noexcept
 
 extern "C" int link(const char* from, const char* to) noexcept
 {
+    if (!killing_link.empty() && fs::path(from).filename() == killing_link)
+        ::raise(SIGKILL);
     if (no_hard_links) {
         errno = EPERM;
         return -1;
@@ -223,8 +228,9 @@ TEST(FileReplace, ALinkIsFollowedAndKept)
 
 // The temporary name stays within the folder's limit on a name: a target
 // whose own name is as long as allowed (in bytes, whatever its characters)
-// is written, by the library and by the runner's --png, and the one too
-// long is refused with its name.
+// is written, by the library (with a mark in its hidden copies' names and
+// without) and by the runner's --png, and the one too long is refused with
+// its name.
 TEST(FileReplace, NamesUpToTheLimitAreWritten)
 {
     fs::path dir = scratch_dir("replace");
@@ -245,23 +251,26 @@ TEST(FileReplace, NamesUpToTheLimitAreWritten)
         {repeat(e_acute, 128), false},
     };
     for (const auto& c : cases) {
-        fs::path target = dir / c.name;
-        // Beside a file already there, so that the set is switched through backups too.
-        std::ofstream(dir / "other.txt") << "old";
-        try {
-            replace_files({{target.string(), "data"}, {(dir / "other.txt").string(), "new"}});
-            EXPECT_TRUE(c.fits) << c.name.size() << ": accepted";
-            EXPECT_EQ(text_of(target), "data") << c.name.size();
-            EXPECT_EQ(text_of(dir / "other.txt"), "new") << c.name.size();
-        } catch (const std::runtime_error& e) {
-            EXPECT_FALSE(c.fits) << c.name.size() << ": " << e.what();
-            EXPECT_EQ(std::string(e.what()), target.string() + ": cannot write: File name too long");
-            EXPECT_EQ(text_of(dir / "other.txt"), "old");
+        for (const std::string mark : {"", "picconv"}) {
+            const std::string what = std::to_string(c.name.size()) + " bytes, mark \"" + mark + "\"";
+            fs::path target = dir / c.name;
+            // Beside a file already there, so that the set is switched through backups too.
+            std::ofstream(dir / "other.txt") << "old";
+            try {
+                replace_files({{target.string(), "data"}, {(dir / "other.txt").string(), "new"}}, {}, mark);
+                EXPECT_TRUE(c.fits) << what << ": accepted";
+                EXPECT_EQ(text_of(target), "data") << what;
+                EXPECT_EQ(text_of(dir / "other.txt"), "new") << what;
+            } catch (const std::runtime_error& e) {
+                EXPECT_FALSE(c.fits) << what << ": " << e.what();
+                EXPECT_EQ(std::string(e.what()), target.string() + ": cannot write: File name too long");
+                EXPECT_EQ(text_of(dir / "other.txt"), "old");
+            }
+            std::error_code too_long;
+            fs::remove(target, too_long);
+            EXPECT_EQ(names_in(dir), std::set<std::string>{"other.txt"}) << what;
+            fs::remove(dir / "other.txt");
         }
-        std::error_code too_long;
-        fs::remove(target, too_long);
-        EXPECT_EQ(names_in(dir), std::set<std::string>{"other.txt"}) << c.name.size();
-        fs::remove(dir / "other.txt");
     }
     for (std::string name : {std::string(251, 's') + ".png", repeat(e_acute, 125) + "x.png"}) {
         fs::path png = dir / name;
@@ -273,6 +282,40 @@ TEST(FileReplace, NamesUpToTheLimitAreWritten)
         fs::remove(png);
     }
     fs::remove_all(dir);
+}
+
+// A hidden copy's name is the target's, cut by bytes (never inside a UTF-8
+// character) so that the whole, six characters included, fits in 255
+// bytes; a writer's mark follows it whole, however much of the target's
+// name that leaves.
+TEST(FileReplace, AHiddenCopysNameKeepsTheMarkWhole)
+{
+    scratch_folder scratch("replace_prefix");
+    const std::string e_acute = "\xc3\xa9", n239(239, 'n');
+    std::string e_acutes;
+    for (int i = 0; i < 127; ++i)
+        e_acutes += e_acute;   // 254 bytes
+    const struct {
+        std::string name, mark, prefix;
+    } cases[] = {
+        {"a.txt", "", ".a.txt."},
+        {"a.txt", "picconv", ".a.txt.picconv-"},
+        {std::string(247, 'n'), "", "." + std::string(247, 'n') + "."},
+        {std::string(248, 'n'), "", "." + std::string(247, 'n') + "."},
+        {n239, "picconv", "." + n239 + ".picconv-"},
+        {n239 + "n", "picconv", "." + n239 + ".picconv-"},
+        {std::string(255, 'n'), "picconv", "." + n239 + ".picconv-"},
+        {e_acutes + "x", "picconv", "." + e_acutes.substr(0, 238) + ".picconv-"},   // 239 would split a character
+        {"x" + e_acutes, "picconv", ".x" + e_acutes.substr(0, 238) + ".picconv-"},
+    };
+    for (const auto& c : cases) {
+        std::string prefix = hidden_copy_prefix((scratch.path() / c.name).string(), c.mark);
+        EXPECT_EQ(prefix, c.prefix) << c.name.size() << " bytes, mark \"" << c.mark << "\"";
+        EXPECT_LE(prefix.size() + 6, 255u) << c.name.size();
+        EXPECT_TRUE(is_hidden_copy_name(prefix + "Ab12Cd", prefix));
+        EXPECT_FALSE(is_hidden_copy_name(prefix + "Ab12C", prefix));
+        EXPECT_FALSE(is_hidden_copy_name(prefix + "Ab-2Cd", prefix));
+    }
 }
 
 // A set of files is switched whole. A rename that fails part way (here the
@@ -444,9 +487,12 @@ TEST(FileReplace, AStopLeavesNoTemporaryFileBehind)
 
 // A converter killed outright (SIGKILL) in the middle of its switch: here
 // the converter's own writing of its folder, in a process of its own, kills
-// itself as it renames the second file of its set into place. It leaves a
-// mix of the two sets, its hidden copies and its lock file; the converter's
-// next run leaves exactly the new set, whole, and nothing else.
+// itself at each step of it in turn: as it keeps the first backup, and as
+// it renames each file of its set into place. It leaves the earlier set or
+// a mix of the two, its lock file and its hidden copies, each named
+// ".NAME.picconv-XXXXXX" after its target; the converter's next run
+// removes them, says how many in one warning line, and leaves exactly the
+// new set, whole, and nothing else.
 TEST(FileReplace, TheConvertersNextRunClearsWhatAKillLeft)
 {
     scratch_folder scratch("replace_killed");
@@ -464,6 +510,7 @@ TEST(FileReplace, TheConvertersNextRunClearsWhatAKillLeft)
     tool_run first = convert(out);
     ASSERT_EQ(first.status, 0) << first.err;
     const auto earlier = entries_in(out);
+    ASSERT_EQ(earlier.size(), 4u);
     // The new set: every file changes, and the table of "old" goes.
     fs::remove_all(dir / "assets" / "old");
     family("good", R"([{"name": "draw_a", "frame": [4, 3]}, {"name": "draw_c", "frame": [2, 2]}])");
@@ -472,30 +519,64 @@ TEST(FileReplace, TheConvertersNextRunClearsWhatAKillLeft)
     const auto later = entries_in(dir / "new");
     ASSERT_EQ(later.size(), 3u);
 
-    pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        killing_rename = "picture_ops.h";   // after picture_index.cpp, before pictures_good.cpp
-        try {
-            write_output_folder(out, assets, [&] { return output_set{{later.begin(), later.end()}, {}}; });
-        } catch (...) {
+    // The switch renames picture_index.cpp, picture_ops.h and
+    // pictures_good.cpp in that order, after a backup of each of them and
+    // of pictures_old.cpp.
+    const struct {
+        const char* killing_link;
+        const char* killing_rename;
+        std::vector<std::string> switched;   // the files in the new set's version
+        size_t copies;                       // the temporary files not renamed, and the backups
+    } cases[] = {
+        {"picture_index.cpp", "", {}, 3},
+        {"", "picture_index.cpp", {}, 3 + 4},
+        {"", "picture_ops.h", {"picture_index.cpp"}, 2 + 4},
+        {"", "pictures_good.cpp", {"picture_index.cpp", "picture_ops.h"}, 1 + 4},
+    };
+    for (const auto& c : cases) {
+        const std::string at = std::string(*c.killing_link ? "the link of " : "the rename to ") + c.killing_link +
+                               c.killing_rename;
+        fs::remove_all(out);
+        fs::create_directories(out);
+        for (const auto& [name, text] : earlier)
+            std::ofstream(fs::path(out) / name, std::ios::binary) << text;
+        pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            killing_link = c.killing_link;
+            killing_rename = c.killing_rename;
+            try {
+                write_output_folder(out, assets, [&] { return output_set{{later.begin(), later.end()}, {}}; });
+            } catch (...) {
+            }
+            ::_exit(0);
         }
-        ::_exit(0);
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "status " << status;
-    auto killed = entries_in(out);
-    EXPECT_EQ(killed["picture_index.cpp"], later.at("picture_index.cpp"));
-    EXPECT_EQ(killed["picture_ops.h"], earlier.at("picture_ops.h"));
-    EXPECT_EQ(killed["pictures_old.cpp"], earlier.at("pictures_old.cpp"));
-    EXPECT_EQ(killed.count(".picconv.lock"), 1u);
-    // The temporary files of the two files not yet renamed, the backups of
-    // all four that the switch changes.
-    EXPECT_EQ(killed.size(), 4u + 1u + 2u + 4u);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << at << ": status " << status;
+        auto killed = entries_in(out);
+        for (const auto& [name, text] : earlier) {
+            bool switched = std::count(c.switched.begin(), c.switched.end(), name) > 0;
+            EXPECT_EQ(killed[name], switched ? later.at(name) : text) << at << ": " << name;
+        }
+        EXPECT_EQ(killed.count(".picconv.lock"), 1u) << at;
+        size_t copies = 0;
+        for (const auto& [name, text] : killed) {
+            if (earlier.count(name) || name == ".picconv.lock")
+                continue;
+            bool a_copy = false;
+            for (const auto& [target, _] : earlier)
+                a_copy = a_copy || is_hidden_copy_name(name, hidden_copy_prefix(out + "/" + target, "picconv"));
+            EXPECT_TRUE(a_copy) << at << ": " << name << " is no copy named with the converter's mark";
+            ++copies;
+        }
+        EXPECT_EQ(copies, c.copies) << at;
 
-    tool_run next = convert(out);
-    EXPECT_EQ(next.status, 0) << next.err;
-    EXPECT_EQ(next.err, "");
-    EXPECT_EQ(entries_in(out), later);
+        tool_run next = convert(out);
+        EXPECT_EQ(next.status, 0) << at << ": " << next.err;
+        EXPECT_EQ(next.err, "picconv: warning: " + out + ": removed " + std::to_string(c.copies) +
+                                " hidden copies a killed run left\n")
+            << at;
+        EXPECT_EQ(entries_in(out), later) << at;
+    }
 }

@@ -58,9 +58,10 @@ tool_run convert(const std::string& assets, const std::string& out, const std::s
     return run_tool(shell + "timeout 300 " + std::string(PICCONV_PATH) + " '" + assets + "' '" + out + "'");
 }
 
-// The target whose hidden copies (".NAME.XXXXXX", its backup or its
-// temporary file) cannot be removed, if any, and a file name that cannot
-// be removed: see unlink() below.
+// The target whose hidden copies (".NAME.XXXXXX" or, the converter's,
+// ".NAME.picconv-XXXXXX": its backup or its temporary file) cannot be
+// removed, if any, and a file name that cannot be removed: see unlink()
+// below.
 std::string undeletable_copies_of, undeletable_file;
 
 // Whether flock() fails (see below), and with what.
@@ -78,7 +79,8 @@ extern "C" int unlink(const char* path) noexcept
 {
     const std::string& of = picconv_output_test::undeletable_copies_of;
     std::string name = fs::path(path).filename().string();
-    if ((!of.empty() && name.size() == of.size() + 8 && name.rfind("." + of + ".", 0) == 0) ||
+    if ((!of.empty() && (name.size() == of.size() + 8 || name.size() == of.size() + 16) &&
+         name.rfind("." + of + ".", 0) == 0) ||
         name == picconv_output_test::undeletable_file) {
         errno = EBUSY;
         return -1;
@@ -411,7 +413,7 @@ TEST(PicconvOutput, HelpGoesToStandardOutput)
         {"-x assets out", 2, "picconv: unknown option -x; a folder named so is given as ./-x\n"},
     };
     for (const auto& c : cases) {
-        tool_run run = run_tool(std::string(PICCONV_PATH) + " " + c.args);
+        tool_run run = run_tool(PICCONV_PATH + (" " + c.args));
         EXPECT_EQ(run.status, c.status) << c.args;
         EXPECT_EQ(run.err, c.err) << c.args;
     }
@@ -520,12 +522,11 @@ TEST(PicconvOutput, TheLockFileIsTheConvertersOwn)
 }
 
 // A run killed outright (SIGKILL) in the middle of its switch leaves its
-// hidden copies (".NAME.XXXXXX", temporary files and backups) in the
-// output folder. The next run removes them, and only them: copies of the
-// files the converter writes (a table's name cut short where the whole
-// would be too long), regular files that start with its banner or with a
-// first part of it. A name that differs by a character, anyone else's
-// file, a link (and what it leads to), a folder and a pipe all stay.
+// hidden copies (".NAME.picconv-XXXXXX", temporary files and backups) in
+// the output folder. The next run removes them, and says so in one
+// warning line: copies of the files the converter writes (of a table that
+// is gone too, its name cut short where the whole would be too long) that
+// start with its banner, with a first part of it, or hold nothing yet.
 TEST(PicconvOutput, TheHiddenCopiesOfAKilledRunAreRemoved)
 {
     scratch_folder scratch("picconv_output");
@@ -534,50 +535,119 @@ TEST(PicconvOutput, TheHiddenCopiesOfAKilledRunAreRemoved)
     const fs::path out = dir / "out";
     tool_run first = convert((dir / "assets").string(), out.string());
     ASSERT_EQ(first.status, 0) << first.err;
-    std::ofstream(dir / "elsewhere.cpp") << banner << "kept";
-    auto file = [](const std::string& text) {
-        return [text](const fs::path& p) { std::ofstream(p, std::ios::binary) << text; };
-    };
-    const std::string cut_table = "pictures_" + std::string(238, 'f');       // of pictures_fff...fff.cpp, 255 bytes
-    const std::string cut_suffix = "pictures_" + std::string(236, 'f') + ".c";   // of one of 249 bytes
-    ASSERT_EQ(cut_table.size(), 247u);
-    ASSERT_EQ(cut_suffix.size(), 247u);
+    // Tables of 255 and of 241 bytes: their copies' names hold 239 bytes of
+    // them, all that leaves room for the mark.
+    const std::string cut_table = "pictures_" + std::string(230, 'f');
+    const std::string cut_suffix = "pictures_" + std::string(228, 'f') + ".c";
+    ASSERT_EQ(cut_table.size(), 239u);
+    ASSERT_EQ(cut_suffix.size(), 239u);
     const struct {
-        std::string name;
-        std::function<void(const fs::path&)> make;
-        bool stays;
-    } entries[] = {
-        {".picture_ops.h.Ab12Cd", file(banner + "an earlier picture_ops.h"), false},
-        {".picture_index.cpp.zzzzzz", file(""), false},   // a temporary file made, nothing written yet
-        {".pictures_good.cpp.123456", file(banner.substr(0, 9)), false},   // one cut short
-        {".pictures_gone.cpp.QWErty", file(banner + "the table of a family that is gone"), false},
-        {"." + cut_table + ".a1B2c3", file(banner), false},
-        {"." + cut_suffix + ".x9Y8z7", file(banner), false},
-        {".picture_ops.h.Ab12C", file(banner), true},
-        {".picture_ops.h.Ab12Cde", file(banner), true},
-        {".picture_ops.h.Ab-2Cd", file(banner), true},
-        {".picture_ops.h.Ab12Cd.orig", file(banner), true},
-        {"picture_ops.h.Ab12Cd", file(banner), true},
-        {".notes.txt.Ab12Cd", file(banner), true},
-        {".picconv.lock.Ab12Cd", file(banner), true},
-        {".pictures_.cpp.Ab12Cd", file(banner), true},
-        {".pictures_" + std::string(100, 'f') + ".Ab12Cd", file(banner), true},   // no table's name, nor cut
-        {".pictures_good.cpp.Zz9Zz9", file("// my own notes\n"), true},
-        {".pictures_good.cpp.Zz9Zz8", file(banner.substr(0, 9) + "X"), true},
-        {".picture_index.cpp.Lnk123", [](const fs::path& p) { fs::create_symlink("../elsewhere.cpp", p); }, true},
-        {".pictures_dir.cpp.abcdef", [](const fs::path& p) { fs::create_directory(p); }, true},
-        {".pictures_pipe.cpp.abcdef", [](const fs::path& p) { ::mkfifo(p.c_str(), 0600); }, true},
+        std::string name, text;
+    } copies[] = {
+        {".picture_ops.h.picconv-Ab12Cd", banner + "an earlier picture_ops.h"},
+        {".picture_index.cpp.picconv-zzzzzz", ""},   // a temporary file made, nothing written yet
+        {".pictures_good.cpp.picconv-123456", banner.substr(0, 9)},   // one cut short
+        {".pictures_gone.cpp.picconv-QWErty", banner + "the table of a family that is gone"},
+        {"." + cut_table + ".picconv-a1B2c3", banner},
+        {"." + cut_suffix + ".picconv-x9Y8z7", banner},
     };
-    for (const auto& e : entries)
-        e.make(out / e.name);
+    for (const auto& c : copies) {
+        ASSERT_LE(c.name.size(), 255u);
+        std::ofstream(out / c.name, std::ios::binary) << c.text;
+    }
     auto before = tree_of(dir);
     tool_run run = convert((dir / "assets").string(), out.string());
     EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.err, "picconv: warning: " + out.string() + ": removed 6 hidden copies a killed run left\n");
     auto expected = before;
-    for (const auto& e : entries)
-        if (!e.stays)
-            expected.erase("out/" + e.name);
+    for (const auto& c : copies)
+        expected.erase("out/" + c.name);
+    EXPECT_EQ(tree_of(dir), expected);
+}
+
+// Only the converter's own marked copies go: a user's file whose name
+// looks like a hidden copy stays, whatever it holds (each one here starts
+// as the converter's files do), and so does a copy named as the converter
+// named its copies before it marked them, which no run can tell from a
+// user's file. A link (and what it leads to), a folder and a pipe named
+// as a copy stay too. Beside them, a copy of a killed run is removed: the
+// warning counts it alone, and a run with nothing to remove says nothing.
+TEST(PicconvOutput, AUsersLookalikeFilesStay)
+{
+    scratch_folder scratch("picconv_output");
+    const fs::path& dir = scratch.path();
+    lay_out_assets(dir);
+    const fs::path out = dir / "out";
+    tool_run first = convert((dir / "assets").string(), out.string());
+    ASSERT_EQ(first.status, 0) << first.err;
+    std::ofstream(dir / "elsewhere.cpp") << banner << "kept";
+    const std::string table = banner + "#include \"picture_ops.h\"\n";
+    enum kind { file, link, folder, pipe };
+    const struct {
+        std::string name;
+        kind is = file;
+        std::string text = banner;   // a file's
+    } lookalikes[] = {
+        {".pictures_house.cpp.backup", file, table},   // a copy of a table of the user's
+        {".picture_index.cpp.notes1", file, ""},
+        {".picture_ops.h.todo12", file, "// "},
+        {".pictures_mine.cpp.keep01", file, table},
+        {".pictures_good.cpp.keep01", file, table},
+        // named as copies were before they had the mark
+        {".picture_ops.h.Ab12Cd"},
+        {".picture_index.cpp.zzzzzz", file, ""},
+        {".pictures_good.cpp.123456", file, banner.substr(0, 9)},
+        // the mark, but not the whole shape
+        {".picture_ops.h.picconv-Ab12C"},
+        {".picture_ops.h.picconv-Ab12Cde"},
+        {".picture_ops.h.picconv-Ab-2Cd"},
+        {".picture_ops.h.picconv-Ab12Cd.orig"},
+        {".picture_ops.h.picconv_Ab12Cd"},
+        {".picture_ops.h.picconv.Ab12Cd"},
+        {".picture_ops.h.Picconv-Ab12Cd"},
+        {".picture_ops.h.picconv-"},
+        {"picture_ops.h.picconv-Ab12Cd"},
+        {"..picture_ops.h.picconv-Ab12Cd"},
+        // the shape, of no file the converter writes
+        {".notes.txt.picconv-Ab12Cd"},
+        {".picconv.lock.picconv-Ab12Cd"},
+        {".pictures_.cpp.picconv-Ab12Cd"},
+        {".pictures_" + std::string(100, 'f') + ".picconv-Ab12Cd"},   // no table's name, nor cut
+        {".pictures_" + std::string(229, 'f') + ".picconv-Ab12Cd"},   // a byte short of a cut one
+        // the shape, but not what the converter writes
+        {".pictures_good.cpp.picconv-Zz9Zz9", file, "// my own notes\n"},
+        {".pictures_good.cpp.picconv-Zz9Zz8", file, banner.substr(0, 9) + "X"},
+        {".picture_index.cpp.picconv-Lnk123", link},   // to ../elsewhere.cpp
+        {".pictures_dir.cpp.picconv-abcdef", folder},
+        {".pictures_pipe.cpp.picconv-abcdef", pipe},
+    };
+    for (const auto& l : lookalikes) {
+        const fs::path p = out / l.name;
+        if (l.is == file)
+            std::ofstream(p, std::ios::binary) << l.text;
+        else if (l.is == link)
+            fs::create_symlink("../elsewhere.cpp", p);
+        else if (l.is == folder)
+            fs::create_directory(p);
+        else
+            ::mkfifo(p.c_str(), 0600);
+    }
+    const std::string copy = ".picture_ops.h.picconv-Cp0Cp0";
+    std::ofstream(out / copy) << banner << "a killed run's";
+    auto before = tree_of(dir);
+    for (const auto& l : lookalikes)
+        ASSERT_EQ(before.count("out/" + l.name), 1u) << l.name << " was not made";
+
+    tool_run run = convert((dir / "assets").string(), out.string());
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "picconv: warning: " + out.string() + ": removed the hidden copy a killed run left\n");
+    auto expected = before;
+    expected.erase("out/" + copy);
+    EXPECT_EQ(tree_of(dir), expected);
+
+    tool_run again = convert((dir / "assets").string(), out.string());
+    EXPECT_EQ(again.status, 0) << again.err;
+    EXPECT_EQ(again.err, "");
     EXPECT_EQ(tree_of(dir), expected);
 }
 
@@ -634,7 +704,8 @@ TEST(PicconvOutput, ALockThatFailsLeavesNoLockFile)
 // What a run cannot clean up once its set is in place is named, and the
 // run succeeds: the lock file (the converter warns in a line of its own,
 // status 0) and a hidden copy a killed run left. After a failure, the lock
-// file left is named in the error.
+// file left is named in the error, and so are the killed run's copies the
+// run removed before it failed.
 TEST(PicconvOutput, WhatCannotBeCleanedUpIsNamed)
 {
     scratch_folder scratch("picconv_output");
@@ -644,7 +715,9 @@ TEST(PicconvOutput, WhatCannotBeCleanedUpIsNamed)
     fs::create_directories(out);
     const std::string ops = banner + "ops";
     std::ofstream(out / "picture_ops.h") << ops;
-    std::ofstream(out / ".picture_ops.h.Ab12Cd") << banner << "a killed run's";
+    const std::string stuck = ".picture_ops.h.picconv-Ab12Cd", gone = ".picture_index.cpp.picconv-Qq1Qq1";
+    std::ofstream(out / stuck) << banner << "a killed run's";
+    std::ofstream(out / gone) << banner << "a killed run's";
     const std::map<std::string, std::string> set = {{"picture_ops.h", ops}, {"picture_index.cpp", banner + "index"}};
     undeletable_file = ".picconv.lock";
     undeletable_copies_of = "picture_ops.h";
@@ -653,15 +726,19 @@ TEST(PicconvOutput, WhatCannotBeCleanedUpIsNamed)
                                                [&] { return output_set{set, {}}; }));
     EXPECT_EQ(done.lock_file, lock.string() + " (Device or resource busy)");
     EXPECT_EQ(done.killed_runs_copies,
-              std::vector<std::string>{(out / ".picture_ops.h.Ab12Cd").string() + " (Device or resource busy)"});
+              std::vector<std::string>{(out / stuck).string() + " (Device or resource busy)"});
+    EXPECT_EQ(done.killed_runs_copies_removed, 1u);
     EXPECT_EQ(done.backups, std::vector<std::string>{});
     auto now = tree_of(out);
     EXPECT_EQ(now.size(), 4u);
     EXPECT_EQ(now["picture_index.cpp"], banner + "index");
-    EXPECT_EQ(now.count(".picconv.lock") + now.count(".picture_ops.h.Ab12Cd"), 2u);
+    EXPECT_EQ(now.count(".picconv.lock") + now.count(stuck), 2u);
 
-    // A failure after the lock was taken (a name too long to write).
+    // A failure after the lock was taken (a name too long to write), once
+    // a killed run's copies were removed.
     fs::remove(lock);
+    for (const char* copy : {".pictures_a.cpp.picconv-Qq1Qq1", ".pictures_b.cpp.picconv-Qq1Qq1"})
+        std::ofstream(out / copy) << banner;
     std::string error;
     try {
         write_output_folder(out.string(), (dir / "assets").string(),
@@ -671,6 +748,9 @@ TEST(PicconvOutput, WhatCannotBeCleanedUpIsNamed)
     }
     undeletable_file.clear();
     undeletable_copies_of.clear();
-    EXPECT_EQ(error, (out / std::string(256, 'n')).string() + ": cannot write: File name too long; " + lock.string() +
-                         " (Device or resource busy) was left behind, and may be removed");
+    EXPECT_EQ(error, (out / std::string(256, 'n')).string() +
+                         ": cannot write: File name too long; the 2 hidden copies a killed run left were removed; " +
+                         lock.string() + " (Device or resource busy) was left behind, and may be removed");
+    now = tree_of(out);
+    EXPECT_EQ(now.count(".pictures_a.cpp.picconv-Qq1Qq1") + now.count(".pictures_b.cpp.picconv-Qq1Qq1"), 0u);
 }

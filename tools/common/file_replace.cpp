@@ -74,11 +74,11 @@ size_t name_max_of(const std::string& file)
     return name_max > 0 ? (size_t)name_max : (size_t)NAME_MAX;
 }
 
-// A name for a file of our own beside `file`: hidden_copy_prefix and the
-// six characters mkstemp replaces.
-std::string sibling_pattern(const std::string& file)
+// A name for a file of our own beside `file`: hidden_copy_prefix (with the
+// writer's mark, if any) and the six characters mkstemp replaces.
+std::string sibling_pattern(const std::string& file, const std::string& mark)
 {
-    return (folder_of(file) / (hidden_copy_prefix(file) + "XXXXXX")).string();
+    return (folder_of(file) / (hidden_copy_prefix(file, mark) + "XXXXXX")).string();
 }
 
 // The characters a hidden copy's name ends with: mkstemp's, and
@@ -87,21 +87,24 @@ const char name_letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxy
 
 } // namespace
 
-// ".NAME.", NAME cut so that the whole with six characters more is no
-// longer than the folder allows a name to be (a name the target may well
-// have). Cut by bytes, and never inside a UTF-8 character, so that the
-// name stays as readable as the target's.
-std::string hidden_copy_prefix(const std::string& file)
+// ".NAME." or ".NAME.MARK-", NAME cut so that the whole with six
+// characters more is no longer than the folder allows a name to be (a
+// name the target may well have): only NAME is cut, so the mark is always
+// there whole. Cut by bytes, and never inside a UTF-8 character, so that
+// the name stays as readable as the target's.
+std::string hidden_copy_prefix(const std::string& file, const std::string& mark)
 {
     std::string name = fs::path(file).filename().string();
-    size_t room = name_max_of(file) > 8 ? name_max_of(file) - 8 : 1;
+    const std::string after = "." + (mark.empty() ? "" : mark + "-");
+    const size_t around = 1 + after.size() + 6;   // the leading dot, AFTER and the six characters
+    size_t room = name_max_of(file) > around ? name_max_of(file) - around : 1;
     if (name.size() > room) {
         size_t cut = room;
         while (cut > 0 && ((unsigned char)name[cut] & 0xC0) == 0x80)   // a continuation byte
             --cut;
         name.resize(cut);
     }
-    return "." + name + ".";
+    return "." + name + after;
 }
 
 bool is_hidden_copy_name(const std::string& name, const std::string& prefix)
@@ -218,9 +221,10 @@ mode_t mode_for(const std::string& target)
 // mkstemp: never through a link, never over an existing file) with the
 // given permissions, on the disk before it is used: a power cut leaves the
 // old file or the new one, never an empty one. Its name, or the errno.
-int write_sibling(const std::string& file, const std::string& text, mode_t mode, std::string& name)
+int write_sibling(const std::string& file, const std::string& mark, const std::string& text, mode_t mode,
+                  std::string& name)
 {
-    std::string pattern = sibling_pattern(file);
+    std::string pattern = sibling_pattern(file, mark);
     int fd = ::mkstemp(pattern.data());
     if (fd < 0)
         return errno;
@@ -236,9 +240,9 @@ int write_sibling(const std::string& file, const std::string& text, mode_t mode,
 }
 
 // The new contents of a file, in a temporary file beside it.
-void write_temp(output& out)
+void write_temp(output& out, const std::string& mark)
 {
-    if (int err = write_sibling(out.file, *out.text, mode_for(out.file), out.temp))
+    if (int err = write_sibling(out.file, mark, *out.text, mode_for(out.file), out.temp))
         fail(out.file, std::strerror(err));
 }
 
@@ -246,7 +250,7 @@ void write_temp(output& out)
 // so that the switch can put it back: a second name for the same file
 // (link() creates it exclusively), or where the file system has no such
 // names, a copy of its bytes. A target that is not there has no backup.
-void keep_backup(output& out)
+void keep_backup(output& out, const std::string& mark)
 {
     struct stat st;
     if (::lstat(out.file.c_str(), &st) != 0)
@@ -254,7 +258,7 @@ void keep_backup(output& out)
     static std::minstd_rand pick(std::random_device{}());
     int err = EEXIST;
     for (int attempt = 0; attempt < 100 && err == EEXIST; ++attempt) {
-        std::string name = sibling_pattern(out.file);
+        std::string name = sibling_pattern(out.file, mark);
         for (size_t i = name.size() - 6; i < name.size(); ++i)
             name[i] = name_letters[pick() % (sizeof name_letters - 1)];
         if (::link(out.file.c_str(), name.c_str()) == 0) {
@@ -267,7 +271,7 @@ void keep_backup(output& out)
     if (S_ISREG(st.st_mode) && err != EEXIST) {
         try {
             std::string bytes = read_bounded(out.file, SIZE_MAX - 1, true);
-            err = write_sibling(out.file, bytes, st.st_mode & 07777, out.backup);
+            err = write_sibling(out.file, mark, bytes, st.st_mode & 07777, out.backup);
             if (!err)
                 return;
             why = std::strerror(err);
@@ -362,9 +366,10 @@ std::string undo_switch(std::vector<output>& outs)
 // the files it created removed), so the earlier set is left as it was;
 // the temporary files and backups are removed in every case. A single
 // change is one rename, which either happens or not: it needs no backup.
-// The stop signals wait through all of it. Returns the backups that could
-// not be removed once the new set was in place ("PATH (reason)").
-std::vector<std::string> replace_regular_files(std::vector<output>& outs)
+// The stop signals wait through all of it. The hidden copies' names carry
+// `mark` (hidden_copy_prefix). Returns the backups that could not be
+// removed once the new set was in place ("PATH (reason)").
+std::vector<std::string> replace_regular_files(std::vector<output>& outs, const std::string& mark)
 {
     sigset_t stops = stop_signals(), before;
     ::pthread_sigmask(SIG_BLOCK, &stops, &before);
@@ -372,12 +377,12 @@ std::vector<std::string> replace_regular_files(std::vector<output>& outs)
     try {
         for (output& o : outs)
             if (o.text && !o.file.empty())
-                write_temp(o);
+                write_temp(o, mark);
         size_t changes = std::count_if(outs.begin(), outs.end(), [](const output& o) { return !o.file.empty(); });
         if (changes > 1)
             for (output& o : outs)
                 if (!o.file.empty())
-                    keep_backup(o);
+                    keep_backup(o, mark);
         if (stop_pending())
             throw std::runtime_error("stopped by a signal before anything was replaced");
         for (output& o : outs) {
@@ -433,7 +438,7 @@ sigset_t stop_signals()
 }
 
 std::vector<std::string> replace_files(const std::vector<std::pair<std::string, std::string>>& files,
-                                       const std::vector<std::string>& removals)
+                                       const std::vector<std::string>& removals, const std::string& mark)
 {
     // A write past the file-size limit fails with EFBIG instead of killing
     // the program, so that it is reported and cleaned up like any other.
@@ -450,7 +455,7 @@ std::vector<std::string> replace_files(const std::vector<std::pair<std::string, 
             outs.push_back({path, nullptr});
             plan_removal(outs.back());
         }
-        left = replace_regular_files(outs);
+        left = replace_regular_files(outs, mark);
         // A stream cannot take back what it was given: streams are written
         // last, once every file is in place, and after whatever the program
         // printed before, in the order it did.

@@ -38,17 +38,22 @@ sigset_t stop_signals();
 /// place, each "PATH (reason)": the switch succeeded, but those hidden
 /// copies of earlier files are left beside their targets. (A single file
 /// needs no backup: then the list is always empty.)
+/// A writer that gives a `mark` (a word of letters) has it in the name of
+/// every hidden copy it makes (hidden_copy_prefix), so that a later run of
+/// it can tell the copies a killed run left from anyone else's files.
 std::vector<std::string> replace_files(const std::vector<std::pair<std::string, std::string>>& files,
-                                       const std::vector<std::string>& removals = {});
+                                       const std::vector<std::string>& removals = {}, const std::string& mark = "");
 
 /// The start of the name replace_files gives each hidden copy it makes of
 /// `file` beside it (its temporary file and, in a set, its backup):
-/// ".NAME.", NAME being the file's own name, cut by bytes (never inside a
-/// UTF-8 character) where the whole would be too long for the folder; six
+/// ".NAME.", or ".NAME.MARK-" when the writer gives a mark, NAME being the
+/// file's own name, cut by bytes (never inside a UTF-8 character) where the
+/// whole would be too long for the folder; the mark is never cut. Six
 /// letters or digits follow. A run killed outright (SIGKILL) while such a
 /// copy exists leaves it there: only the writer's next run can tell that
-/// no other run uses it any more (is_hidden_copy_name).
-std::string hidden_copy_prefix(const std::string& file);
+/// no other run uses it any more, and only by its mark that it is the
+/// writer's copy and no one else's file (is_hidden_copy_name).
+std::string hidden_copy_prefix(const std::string& file, const std::string& mark = "");
 
 /// Whether the file name `name` is `prefix` (hidden_copy_prefix) and the
 /// six letters or digits after it, and nothing else.

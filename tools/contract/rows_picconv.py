@@ -284,7 +284,8 @@ def _(d):
     return "by the signal; the folder as it was"
 
 
-HIDDEN_COPY = re.compile(r"\.(?!picconv\.lock$).+\.[A-Za-z0-9]{6}")
+# Its temporary files and backups, ".NAME.picconv-XXXXXX".
+HIDDEN_COPY = re.compile(r"\..+\.picconv-[A-Za-z0-9]{6}")
 
 
 def hidden_copies(folder: str) -> list:
@@ -316,10 +317,12 @@ def _(d):
     else:
         raise Broken("never killed while its hidden copies were there")
     r = run([PICCONV, full, "out"], cwd=d)
-    expect(r.code == 0 and r.err == "", f"the run after the kill, with {left} left", r)
+    removed = "the hidden copy" if len(left) == 1 else f"{len(left)} hidden copies"
+    expect(r.code == 0 and r.err == f"picconv: warning: out: removed {removed} a killed run left\n",
+           f"the run after the kill, with {left} left, did not say it removed them in one line", r)
     now = files_in(out)
     expect(now == new, f"the run after the kill left {sorted(set(now) ^ set(new))} other than the whole set")
-    return "the next run: one whole set, no hidden copy"
+    return "the next run: one whole set, no hidden copy, a warning that it removed them"
 
 
 @row("picconv", "two runs at once", "its folder turns read-only while it waits: the set as it was, the lock file "

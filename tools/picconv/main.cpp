@@ -11,7 +11,8 @@
 // and nothing is written. Only files the converter made are replaced or
 // removed, and one run at a time writes a folder: a second run into it
 // waits for the first, and says so. The hidden copies a run killed outright
-// left in the folder are removed by the next (output_folder.h).
+// left in the folder (named with picconv's mark) are removed by the next,
+// which says so (output_folder.h).
 #include "assets.h"
 #include "output_check.h"
 #include "output_folder.h"
@@ -23,6 +24,7 @@
 #include <new>
 #include <set>
 #include <sstream>
+#include <string>
 
 namespace {
 
@@ -105,7 +107,12 @@ int convert(const std::string& assets, const std::string& out)
         };
         folder_written done = write_output_folder(out, assets, make);
         // The new set is in place and whole: the run did what it was asked,
-        // and says what it could not clean up, a line a kind.
+        // and says what it removed that it had not made in this run, and
+        // what it could not clean up, a line a kind.
+        if (size_t n = done.killed_runs_copies_removed; n > 0)
+            std::cerr << "picconv: warning: " << out << ": removed "
+                      << (n == 1 ? std::string("the hidden copy") : std::to_string(n) + " hidden copies")
+                      << " a killed run left\n";
         auto warn = [&](const std::vector<std::string>& left, const char* one, const char* many) {
             if (left.empty())
                 return;
