@@ -139,7 +139,7 @@ def files_in(folder: str) -> dict:
 
 def no_temporaries(folder: str) -> None:
     left = [n for n in files_in(folder)
-            if re.search(r"(^|/)\.[^/]*\.(picconv-)?[A-Za-z0-9_]{6,8}$", n) or n.endswith(".new")]
+            if re.search(r"(^|/)\.[^/]*\.(picconv-|art-)?[A-Za-z0-9_]{6,8}$", n) or n.endswith(".new")]
     expect(not left, f"temporary files left behind: {left}")
 
 

@@ -113,7 +113,7 @@ def art_slow(d: str) -> str:
 
 
 def temporaries_under(folder: str) -> list:
-    return [n for n in files_in(folder) if re.search(r"(^|/)\.[^/]*\.[A-Za-z0-9_]{6,8}$", n)]
+    return [n for n in files_in(folder) if re.search(r"(^|/)\.[^/]*\.art-[a-z0-9_]{8}$", n)]
 
 
 for sig in STOPS:
@@ -152,10 +152,21 @@ def _(d):
     return "128 + the signal, one line, no core"
 
 
-@row("python3 -m art", "stop", "a worker killed outright (SIGKILL)")
+# A user's files beside the PNG, named like temporary files: the one the
+# painting writer made before its temporary files had a mark, and one of
+# the user's own.
+LOOKALIKES = (".tile1.png.ab_c1234", ".tile1.png.backup01", ".tile1.png.art-backup")
+
+
+@row("python3 -m art", "stop", "a worker killed outright (SIGKILL): its temporary file removed, a user's files "
+     "named alike kept")
 def _(d):
     tools = art_slow(d)
     out = os.path.join(d, "out")
+    os.makedirs(os.path.join(out, "tiles"))
+    for name in LOOKALIKES:
+        with open(os.path.join(out, "tiles", name), "wb") as f:
+            f.write(b"\x89PNG, the user's")
     p = subprocess.Popen(ART + ["draw_tile1", "--out", out], cwd=tools, stdout=subprocess.PIPE,
                          stderr=subprocess.PIPE, start_new_session=True)
     try:
@@ -170,7 +181,9 @@ def _(d):
             os.killpg(p.pid, signal.SIGKILL)
     expect(p.returncode == 1 and b"Traceback" not in err, f"exit {p.returncode}: {err[-300:]!r}")
     expect(temporaries_under(out) == [], "the killed worker's temporary file was left")
-    return "1, no temporary file"
+    kept = sorted(n for n in os.listdir(os.path.join(out, "tiles")) if n in LOOKALIKES)
+    expect(kept == sorted(LOOKALIKES), f"a user's file was removed: only {kept} are left")
+    return "1, no temporary file, the user's files kept"
 
 
 for case in (["--out", "--list"], ["-j", "--list"], ["--out"]):

@@ -10,12 +10,13 @@ named pipe, a socket and a descriptor link (/dev/stdout, /dev/fd/N,
 before anything is written. An operating-system error is raised naming the
 target (not the temporary file, nor no file at all as a full disk does).
 
-The temporary file is named ".NAME.XXXXXXXX", NAME cut by bytes (with a
-check sum of the whole name in its place) where the name is too long for
+The temporary file is named ".NAME.art-XXXXXXXX", NAME cut by bytes (with
+a check sum of the whole name in its place) where the name is too long for
 that to fit in a name, so that a target of the longest name the folder
 allows works too. A process killed outright (SIGKILL) mid-write cannot
 remove its temporary file: `leftovers` finds such files beside a target by
-their name.
+their name, whose mark ("art-") no one else's file beside it has by chance
+(a user's ".tree2.png.backup01" is no temporary file of ours).
 
 It imports nothing but the standard library, so that tools outside the
 painting package (tools/manifest_format.py) can write through it too.
@@ -35,6 +36,7 @@ import zlib
 STOPS = {signal.SIGINT, signal.SIGTERM, signal.SIGHUP, signal.SIGQUIT}
 
 _RANDOM = 8   # characters tempfile adds to a name
+_MARK = "art-"   # before them: the mark of this writer's temporary files
 _LINK_HOPS = 40
 
 
@@ -47,15 +49,17 @@ def _name_max(folder: str) -> int:
 
 def _prefix(name: str, name_max: int = 255) -> str:
     """The start of the name of a temporary file for the target `name`:
-    ".NAME.", or where that would make too long a name, NAME's first bytes
-    (whole characters) and a check sum of all of it: ".NAM~1a2b3c4d."."""
+    ".NAME.art-", or where that would make too long a name, NAME's first
+    bytes (whole characters) and a check sum of all of it:
+    ".NAM~1a2b3c4d.art-"."""
     raw = os.fsencode(name)
-    if 2 + len(raw) + _RANDOM <= name_max:
-        return "." + name + "."
-    keep = max(1, name_max - 2 - _RANDOM - 9)
+    around = 2 + len(_MARK) + _RANDOM   # the two dots, the mark, the random characters
+    if len(raw) + around <= name_max:
+        return "." + name + "." + _MARK
+    keep = max(1, name_max - around - 9)
     while keep > 1 and raw[keep] & 0xC0 == 0x80:   # not inside a UTF-8 character
         keep -= 1
-    return "." + os.fsdecode(raw[:keep]) + f"~{zlib.crc32(raw):08x}."
+    return "." + os.fsdecode(raw[:keep]) + f"~{zlib.crc32(raw):08x}." + _MARK
 
 
 def _descriptor_link(path: str) -> bool:

@@ -290,13 +290,16 @@ class Writes(unittest.TestCase):
         self.assertEqual(os.listdir(target), [])
 
     def test_leftovers_are_only_temporaries_of_the_target(self):
+        # Only names with the writer's mark: a user's file named alike, and
+        # one named as temporary files were before they had the mark, stay.
         folder = tempfile.mkdtemp()
         self.addCleanup(shutil.rmtree, folder)
-        fd, made = tempfile.mkstemp(prefix=".tree2.png.", dir=folder)   # as write_whole names them
+        fd, made = tempfile.mkstemp(prefix=".tree2.png.art-", dir=folder)   # as write_whole names them
         os.close(fd)
-        cases = [(os.path.basename(made), True), (".tree2.png.ab_c1234", True), (".tree2.png.abc", False),
-                 (".tree2.png.abcd12345", False), (".tree.png.abcd1234", False), ("tree2.png", False),
-                 ("x.tree2.png.abcd1234", False)]
+        cases = [(os.path.basename(made), True), (".tree2.png.art-ab_c1234", True),
+                 (".tree2.png.ab_c1234", False), (".tree2.png.backup01", False), (".tree2.png.art-abc", False),
+                 (".tree2.png.art-abcd12345", False), (".tree2.png.Art-abcd1234", False),
+                 (".tree.png.art-abcd1234", False), ("tree2.png", False), ("x.tree2.png.art-abcd1234", False)]
         for name, _ in cases[1:]:
             open(os.path.join(folder, name), "w").close()
         self.assertEqual(leftovers(os.path.join(folder, "tree2.png")),
@@ -497,7 +500,7 @@ def lay_out(folder: str, layout: dict) -> None:
                 f.write(text)
 
 
-TEMPORARY = re.compile(r"\..+\.[a-z0-9_]{8}")   # write_whole's temporary files
+TEMPORARY = re.compile(r"\..+\.art-[a-z0-9_]{8}")   # write_whole's temporary files
 
 
 def temporaries_under(folder: str) -> list:
