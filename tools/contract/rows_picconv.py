@@ -4,6 +4,7 @@ from __future__ import annotations
 import fcntl
 
 from .harness import *  # noqa: F401,F403  the rows' kit
+from .rows_pngread import large_chunks, with_chunk
 
 
 # -- picconv ----------------------------------------------------------------------
@@ -89,6 +90,24 @@ def _(d):
     with open(os.path.join(assets, FAMILY, "manifest.json"), "w") as f:
         f.write("[" * 100000 + "]" * 100000)
     return one_line(run([PICCONV, "assets", "out"], cwd=d), 1, "manifest.json")
+
+
+@row("picconv", "memory", "a PNG with ancillary chunks of 8 and 60 MB, and ones inflating to 4 GiB, with 160 MiB: "
+     "the same tables as without them", *C)
+def _(d):
+    assets = small_assets(d)
+    plain = run([PICCONV, "assets", "plain"], cwd=d)
+    expect(plain.code == 0, "the family itself was not converted", plain)
+    png = os.path.join(assets, FAMILY, sorted(n for n in os.listdir(os.path.join(assets, FAMILY))
+                                              if n.endswith(".png"))[0])
+    for what, extra in large_chunks():
+        shutil.copy(os.path.join(ROOT, "assets", FAMILY, os.path.basename(png)), png)
+        with_chunk(png, extra)
+        r = run([PICCONV, "assets", "out"], cwd=d, limit_memory=160 << 20)
+        expect(r.code == 0 and r.err == "", f"{what}: refused", r)
+        expect(files_in(os.path.join(d, "out")) == files_in(os.path.join(d, "plain")),
+               f"{what}: other tables than without it")
+    return "0, the same tables"
 
 
 @row("picconv", "missing value", "ASSETS with no OUT", *C)

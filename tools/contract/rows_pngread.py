@@ -8,6 +8,7 @@ from .harness import *  # noqa: F401,F403  the rows' kit
 
 sys.path.insert(0, os.path.join(ROOT, "tests", "png_language"))
 from png_bytes import chunk, ihdr  # noqa: E402  PNGs made byte by byte, as the PNG language's cases are
+from cases import gibibytes_of_zeros  # noqa: E402
 
 
 # -- pngread -------------------------------------------------------------------------
@@ -126,6 +127,37 @@ def _(d):
     expect(r.code == 0 and r.err == "" and r.out.startswith("4096 4096\n0421 0421 ") and r.out.endswith(" 0421 -\n")
            and r.out.count("\n") == 4097, "the largest picture was not read whole", r._replace(out=r.out[:40]))
     return refused(run([PNGREAD, "large.png"], cwd=d, limit_memory=128 << 20), 1, "out of memory")
+
+
+def large_chunks() -> list:
+    """(what, chunk) for ancillary chunks far larger than any reader should
+    hold or inflate."""
+    bomb = gibibytes_of_zeros(4)
+    return [("an XMP text of 8,000,001 bytes", chunk(b"iTXt", b"XML:com.adobe.xmp\0\0\0\0\0" + bytes(7999979))),
+            ("a private chunk of 60 MB", chunk(b"prVt", bytes(60_000_000))),
+            ("a text inflating to 4 GiB", chunk(b"zTXt", b"Comment\0\0" + bomb)),
+            ("a profile inflating to 4 GiB", chunk(b"iCCP", b"profile\0\0" + bomb))]
+
+
+def with_chunk(png: str, extra: bytes) -> None:
+    """Puts the chunk `extra` into the PNG file `png`, just after its IHDR."""
+    with open(png, "rb") as f:
+        file = f.read()
+    with open(png, "wb") as f:
+        f.write(file[:33] + extra + file[33:])
+
+
+@row("pngread", "memory", "ancillary chunks of 8 and 60 MB, and ones inflating to 4 GiB, with 160 MiB: read as "
+     "without them", *N)
+def _(d):
+    plain = run([PNGREAD, bag_picture(d)], cwd=d)
+    expect(plain.code == 0, "the picture itself was not read", plain)
+    for what, extra in large_chunks():
+        shutil.copy(os.path.join(d, "bag1.png"), os.path.join(d, "large.png"))
+        with_chunk(os.path.join(d, "large.png"), extra)
+        r = run([PNGREAD, "large.png"], cwd=d, limit_memory=160 << 20)
+        expect(r.code == 0 and r.err == "" and r.out == plain.out, f"{what}: not read as without it", r)
+    return "0, the same pixels"
 
 
 @row("pngread", "missing value", "no FILE; an empty FILE", *N)
