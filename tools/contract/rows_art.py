@@ -337,6 +337,21 @@ def _(d):
     return "1, one line, nothing painted"
 
 
+@row("python3 -m art", "dependency fails", "a PNG reader that fails with 50 MB on standard error: one line, "
+     "its words cut short")
+def _(d):
+    reader = os.path.join(d, "pngread")
+    with open(reader, "w") as f:
+        f.write("#!/bin/sh\nhead -c 50000000 /dev/zero | tr '\\0' x >&2\nexit 3\n")
+    os.chmod(reader, 0o755)
+    src = os.path.join(ROOT, "assets", "stairs", "stairs.png")
+    r = run(ART + ["--list"], cwd=art_tools(d), env=dict(os.environ, ART_PNGREAD=reader, H2E_SRC=src))
+    one_line(r, 1, f"python3 -m art: the PNG reader {reader} failed on {src}: ended with status 3: xxx",
+             f"... ({50_000_000 - 200} more bytes)")
+    expect(len(r.err) < 1000, f"a line of {len(r.err)} characters", r)
+    return "1, one line"
+
+
 # -- two runs at once ------------------------------------------------------------------------
 
 @row("python3 -m art", "two runs at once", "two paintings into one --out")
