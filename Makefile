@@ -45,6 +45,7 @@ test: test-host test-sanitize
 bench: build
 	$(BUILD)/elfshore-bench
 	$(PYTHON) tools/bench_manifest_reader.py
+	ART_PNGREAD=$(abspath $(BUILD))/pngread $(PYTHON) tools/bench_png_reader.py
 
 # The two benches below keep what they print in $(DOCS); tools/keep-output.sh
 # replaces the kept file only once the bench succeeded and its output is

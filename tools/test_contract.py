@@ -12,9 +12,9 @@ import os
 import sys
 import unittest
 
-from contract import (rows_art, rows_bench_manifest_reader, rows_benches, rows_build_bench,  # noqa: F401
-                      rows_formatter, rows_fuzz_run, rows_gbaheader, rows_install_deps, rows_keep_output, rows_picconv,
-                      rows_play, rows_png_writers, rows_pngread)
+from contract import (rows_art, rows_bench_manifest_reader, rows_bench_png_reader, rows_benches,  # noqa: F401
+                      rows_build_bench, rows_formatter, rows_fuzz_run, rows_gbaheader, rows_install_deps,
+                      rows_keep_output, rows_picconv, rows_play, rows_png_writers, rows_pngread)
 from contract.harness import CONDITIONS, NOT_APPLICABLE, ROWS, TOOL_ORDER, grid, run_table
 
 

@@ -469,8 +469,8 @@ def copy_checkout(base: str) -> str:
 
 
 TOOL_ORDER = ["elfshore-headless", "elfshore-pictures", "picconv", "pngread", "gbaheader", "elfshore-bench",
-              "elfshore-rom-bench", "python3 -m art", "manifest_format.py", "bench_manifest_reader.py", "play.sh",
-              "keep-output.sh", "build-bench.sh", "install-deps.sh", "fuzz/run.sh"]
+              "elfshore-rom-bench", "python3 -m art", "manifest_format.py", "bench_manifest_reader.py",
+              "bench_png_reader.py", "play.sh", "keep-output.sh", "build-bench.sh", "install-deps.sh", "fuzz/run.sh"]
 
 
 # ---- running the table ------------------------------------------------------------------
