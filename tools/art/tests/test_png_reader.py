@@ -3,6 +3,7 @@ pngread prints, in its exact form: a table of small stand-in readers, each a
 shell script that prints what the case says, and the real reader on a PNG
 whose path holds a newline."""
 import os
+import random
 import shutil
 import subprocess
 import tempfile
@@ -112,6 +113,47 @@ class Reader(unittest.TestCase):
                         self.assertEqual(rows, PIXELS)
                     continue
                 self.assertStartsWith(self.failure(fake), says)
+
+    def test_mutants_of_the_form_are_refused_or_read_exactly(self):
+        # What a broken reader might print, bent from the real form at a
+        # fixed seed: each is refused with a ValueError (never another
+        # error), or read as a picture that pngread prints as those very
+        # bytes, so that no position is lost or made up on the way.
+        rng = random.Random(20261214)
+        wide = b"12 3\n" + b"".join(b" ".join(b"-" if (x + y) % 5 == 0 else b"%04x" % (0x0421 * (x % 29 + 1))
+                                               for x in range(12)) + b"\n" for y in range(3))
+        bytes_of = b" \n-0123456789abcdefABx\r"
+        read = refused = 0
+        for _ in range(4000):
+            data = bytearray(rng.choice((self.real, wide)))
+            for _ in range(rng.randrange(1, 3)):
+                at, how = rng.randrange(len(data)), rng.randrange(5)
+                if how == 0:
+                    data[at] = rng.choice(bytes_of)
+                elif how == 1:
+                    data.insert(at, rng.choice(bytes_of))
+                elif how == 2:
+                    del data[at]
+                elif how == 3:   # a line repeated, or one dropped
+                    lines = data.split(b"\n")
+                    k = rng.randrange(len(lines))
+                    lines[k:k + 1] = [lines[k]] * rng.choice((0, 2))
+                    data = bytearray(b"\n".join(lines))
+                else:
+                    del data[at:]
+                if not data:
+                    break
+            try:
+                width, height, rows = png_reader._picture(bytes(data))
+            except ValueError:
+                refused += 1
+                continue
+            read += 1
+            printed = b"%d %d\n" % (width, height) + b"".join(
+                b" ".join(b"-" if c is None else b"%04x" % c for c in row) + b"\n" for row in rows)
+            self.assertEqual(printed, bytes(data))
+        self.assertGreater(read, 100)
+        self.assertGreater(refused, 2000)
 
     def test_a_refusal_is_known_by_its_form_and_anything_else_fails(self):
         png = os.fsencode(self.png)
