@@ -28,20 +28,19 @@ for a few seconds.
 """
 from __future__ import annotations
 
-import gc
 import os
 import shutil
 import struct
 import subprocess
 import sys
 import tempfile
-import time
 import zlib
 
 TOOLS = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, TOOLS)
 sys.path.insert(1, os.path.join(os.path.dirname(TOOLS), "tests", "png_language"))
 import manifest_format  # noqa: E402
+from bench_manifest_reader import best  # noqa: E402  the least of runs taken in turns
 from art.kit import png_reader  # noqa: E402
 from art.messages import error_line, run_tool  # noqa: E402
 from png_bytes import SIGNATURE, chunk, png  # noqa: E402
@@ -99,20 +98,6 @@ def write_with_chunk(path: str, rows: list, size: int) -> str:
     return path
 
 
-def best(*works, runs: int = RUNS) -> list:
-    """The least time each of `works` takes in `runs` runs, in seconds; the
-    runs taken in turns, so that a load that comes and goes falls on each
-    alike."""
-    least = [float("inf")] * len(works)
-    for _ in range(runs):
-        for i, work in enumerate(works):
-            gc.collect()
-            start = time.perf_counter()
-            work()
-            least[i] = min(least[i], time.perf_counter() - start)
-    return least
-
-
 def split(path: str) -> list:
     """pngread's output on `path` as words, and nothing checked."""
     return subprocess.run([png_reader.program(), path], stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
@@ -135,7 +120,7 @@ def table(title: str, size_head: str, sizes: tuple, paths: tuple, against: str, 
           f" {'ratio':>6} {'against ' + against:>15}")
     baseline = None
     for name, work in works:
-        times = best(lambda: work(paths[0]), lambda: work(paths[1]))
+        times = best(lambda: work(paths[0]), lambda: work(paths[1]), runs=RUNS)
         ratio = times[1] / times[0]
         baseline = baseline or ratio
         print(f"{name:18} {sizes[0]:>10} {mb[0]:6.2f} {times[0]:7.4f} {sizes[1]:>14} {mb[1]:6.2f} {times[1]:7.4f}"

@@ -303,6 +303,18 @@ def _(d):
     return "1, one line, nothing written"
 
 
+def fake_reader(d: str, script: str) -> str:
+    """D/pngread: a stand-in PNG reader, the shell `script`."""
+    reader = os.path.join(d, "pngread")
+    with open(reader, "w") as f:
+        f.write("#!/bin/sh\n" + script)
+    os.chmod(reader, 0o755)
+    return reader
+
+
+STAIRS = os.path.join(ROOT, "assets", "stairs", "stairs.png")   # a PNG for the settings to name
+
+
 @row("python3 -m art", "dependency fails", "the PNG reader missing, and one that dies on the PNG")
 def _(d):
     reader = os.path.join(d, "pngread")
@@ -311,9 +323,7 @@ def _(d):
     r = run(ART + ["paint_stairsdown", "--out", os.path.join(d, "out")], cwd=art_tools(d), env=env)
     one_line(r, 1, f"python3 -m art: the PNG reader {reader} is missing: build it with make build")
     expect(files_in(d) == before, "written with no PNG reader")
-    with open(reader, "w") as f:
-        f.write("#!/bin/sh\nkill -SEGV $$\n")
-    os.chmod(reader, 0o755)
+    fake_reader(d, "kill -SEGV $$\n")
     r = run(ART + ["paint_stairsdown", "--out", os.path.join(d, "out")], cwd=art_tools(d), env=env)
     one_line(r, 1, f"python3 -m art: paint_stairsdown: the PNG reader {reader} failed on ", "ended by signal 11")
     return "1, one line, nothing painted"
@@ -322,14 +332,10 @@ def _(d):
 @row("python3 -m art", "dependency fails", "a PNG reader that prints a row a word short, read by the settings' "
      "check (H2E_SRC, --list) and by a script")
 def _(d):
-    reader = os.path.join(d, "pngread")
-    with open(reader, "w") as f:
-        f.write("#!/bin/sh\nprintf '2 2\\n0421 0421\\n0421\\n'\n")
-    os.chmod(reader, 0o755)
-    src = os.path.join(ROOT, "assets", "stairs", "stairs.png")
+    reader = fake_reader(d, "printf '2 2\\n0421 0421\\n0421\\n'\n")
     says = "printed 1 word on row 2 of 2, not 2"
-    r = run(ART + ["--list"], cwd=art_tools(d), env=dict(os.environ, ART_PNGREAD=reader, H2E_SRC=src))
-    one_line(r, 1, f"python3 -m art: the PNG reader {reader} failed on {src}: {says}")
+    r = run(ART + ["--list"], cwd=art_tools(d), env=dict(os.environ, ART_PNGREAD=reader, H2E_SRC=STAIRS))
+    one_line(r, 1, f"python3 -m art: the PNG reader {reader} failed on {STAIRS}: {says}")
     out = os.path.join(d, "out")
     r = run(ART + ["paint_stairsdown", "--out", out], cwd=art_tools(d), env=dict(os.environ, ART_PNGREAD=reader))
     one_line(r, 1, f"python3 -m art: paint_stairsdown: the PNG reader {reader} failed on ", says)
@@ -340,13 +346,9 @@ def _(d):
 @row("python3 -m art", "dependency fails", "a PNG reader that fails with 50 MB on standard error: one line, "
      "its words cut short")
 def _(d):
-    reader = os.path.join(d, "pngread")
-    with open(reader, "w") as f:
-        f.write("#!/bin/sh\nhead -c 50000000 /dev/zero | tr '\\0' x >&2\nexit 3\n")
-    os.chmod(reader, 0o755)
-    src = os.path.join(ROOT, "assets", "stairs", "stairs.png")
-    r = run(ART + ["--list"], cwd=art_tools(d), env=dict(os.environ, ART_PNGREAD=reader, H2E_SRC=src))
-    one_line(r, 1, f"python3 -m art: the PNG reader {reader} failed on {src}: ended with status 3: xxx",
+    reader = fake_reader(d, "head -c 50000000 /dev/zero | tr '\\0' x >&2\nexit 3\n")
+    r = run(ART + ["--list"], cwd=art_tools(d), env=dict(os.environ, ART_PNGREAD=reader, H2E_SRC=STAIRS))
+    one_line(r, 1, f"python3 -m art: the PNG reader {reader} failed on {STAIRS}: ended with status 3: xxx",
              f"... ({50_000_000 - 200} more bytes)")
     expect(len(r.err) < 1000, f"a line of {len(r.err)} characters", r)
     return "1, one line"

@@ -110,12 +110,13 @@ def folder(d: str) -> str:
 
 
 def checkout(d: str) -> str:
-    """A checkout of the bench, the painting package and the PNG maker, with
+    """A checkout of the bench (with the manifest bench, whose timing it
+    shares), the painting package and the PNG maker, with
     no build: the bench's path."""
     base = os.path.join(d, "checkout")
     shutil.copytree(os.path.join(TOOLS, "art"), os.path.join(base, "tools", "art"),
                     ignore=shutil.ignore_patterns("__pycache__"))
-    for module in ("manifest_format.py", "bench_png_reader.py"):
+    for module in ("manifest_format.py", "bench_manifest_reader.py", "bench_png_reader.py"):
         shutil.copy(os.path.join(TOOLS, module), os.path.join(base, "tools"))
     os.makedirs(os.path.join(base, "tests", "png_language"))
     shutil.copy(os.path.join(ROOT, "tests", "png_language", "png_bytes.py"),
