@@ -218,13 +218,18 @@ def holders(p: subprocess.Popen) -> list:
 
 
 def kill_family(p: subprocess.Popen) -> None:
-    """Kills `p` and every process it started, and reaps it."""
-    for pid in reversed(family(p.pid)):
+    """Kills `p` and every process it started, reaps it, and waits until
+    the others have ended too: a killed process holds its files until it
+    has run its way out, and one still holding a named pipe open would
+    meet the next run that opens it."""
+    pids = list(reversed(family(p.pid)))
+    for pid in pids:
         try:
             os.kill(pid, signal.SIGKILL)
         except ProcessLookupError:
             pass
     p.wait()
+    wait_until(lambda: not any(alive(pid) for pid in pids))
     for stream in (p.stdin, p.stdout, p.stderr):
         if stream:
             stream.close()

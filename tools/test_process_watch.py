@@ -45,8 +45,8 @@ class Finish(unittest.TestCase):
                 with self.assertRaisesRegex(Hung, "blocked opening a named pipe that nothing else opens"):
                     finish(p)
                 self.assertFalse(alive(p.pid))
-                if os.path.exists(self.pid):   # the process it started was killed with it
-                    self.assertEqual(left_running([pid_in(self.pid)]), [])
+                if os.path.exists(self.pid):   # the process it started has ended with it, its end of the pipe shut
+                    self.assertFalse(alive(pid_in(self.pid)))
                     os.remove(self.pid)
 
     def test_a_pipe_whose_other_end_is_open_is_no_hang(self):
