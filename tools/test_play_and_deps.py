@@ -66,22 +66,29 @@ def emulator_in(folder: str) -> str:
     return path
 
 
-def answers(family, address) -> bool:
-    try:
-        with socket.socket(family, socket.SOCK_STREAM) as s:
-            s.settimeout(1)
-            s.connect(address)
-        return True
-    except OSError:
-        return False
-
-
-def free_display() -> int:
-    """A display number no X server listens on, by any of its ways in."""
+def own_display(stack, listening: str | None = None) -> int:
+    """A display number this test holds while `stack` lasts: its X socket
+    and its TCP port are bound here, so that no other run on the machine (a
+    second test suite) takes the number meanwhile. Neither takes connections
+    but the way in `listening` names ("x" or "tcp"): a bound socket that
+    does not listen refuses them."""
     for n in range(4242, 4342):
-        if not (os.path.exists(f"/tmp/.X11-unix/X{n}") or answers(socket.AF_UNIX, f"\0/tmp/.X11-unix/X{n}")
-                or answers(socket.AF_INET, ("127.0.0.1", 6000 + n))):
-            return n
+        if os.path.exists(f"/tmp/.X11-unix/X{n}"):
+            continue
+        ways = {"x": socket.socket(socket.AF_UNIX, socket.SOCK_STREAM),
+                "tcp": socket.socket(socket.AF_INET, socket.SOCK_STREAM)}
+        try:
+            ways["x"].bind(f"\0/tmp/.X11-unix/X{n}")
+            ways["tcp"].bind(("127.0.0.1", 6000 + n))
+        except OSError:   # another's
+            for s in ways.values():
+                s.close()
+            continue
+        for way, s in ways.items():
+            stack.enter_context(s)
+            if way == listening:
+                s.listen(64)
+        return n
     raise unittest.SkipTest("no free display number")
 
 
@@ -89,7 +96,7 @@ def listener(stack, family, address):
     """A socket that takes connections at `address` while `stack` lasts."""
     s = stack.enter_context(socket.socket(family, socket.SOCK_STREAM))
     s.bind(address)
-    s.listen(4)
+    s.listen(64)
 
 
 class Display(unittest.TestCase):
@@ -97,23 +104,24 @@ class Display(unittest.TestCase):
     DISPLAY is one line, not a window that never opens."""
 
     def test_a_display_that_does_not_answer_is_one_line(self):
-        n = free_display()
         cases = [
             # what, environment, what listens, exit status
-            ("nothing at :N", {"DISPLAY": f":{n}"}, None, 1),
-            ("nothing at unix:N.0", {"DISPLAY": f"unix:{n}.0"}, None, 1),
-            ("nothing at HOST:N", {"DISPLAY": f"127.0.0.1:{n}"}, None, 1),
+            ("nothing at :N", {"DISPLAY": ":{n}"}, None, 1),
+            ("nothing at unix:N.0", {"DISPLAY": "unix:{n}.0"}, None, 1),
+            ("nothing at HOST:N", {"DISPLAY": "127.0.0.1:{n}"}, None, 1),
             ("no Wayland socket", {"WAYLAND_DISPLAY": "wayland-test"}, None, 1),
             ("a Wayland socket and no runtime folder", {"WAYLAND_DISPLAY": "wayland-test", "XDG_RUNTIME_DIR": None},
              None, 1),
-            ("an X server at :N", {"DISPLAY": f":{n}"}, "x", 0),
-            ("an X server at HOST:N", {"DISPLAY": f"127.0.0.1:{n}"}, "tcp", 0),
+            ("an X server at :N", {"DISPLAY": ":{n}"}, "x", 0),
+            ("an X server at HOST:N", {"DISPLAY": "127.0.0.1:{n}"}, "tcp", 0),
             ("a Wayland compositor", {"WAYLAND_DISPLAY": "wayland-test"}, "wayland", 0),
-            ("a stale DISPLAY beside a Wayland compositor", {"DISPLAY": f":{n}", "WAYLAND_DISPLAY": "wayland-test"},
+            ("a stale DISPLAY beside a Wayland compositor", {"DISPLAY": ":{n}", "WAYLAND_DISPLAY": "wayland-test"},
              "wayland", 0),
         ]
         for what, variables, listening, status in cases:
             with self.subTest(what), tempfile.TemporaryDirectory() as d, contextlib.ExitStack() as stack:
+                n = own_display(stack, listening)
+                variables = {k: v if v is None else v.format(n=n) for k, v in variables.items()}
                 rom = os.path.join(d, "game.gba")
                 with open(rom, "w") as f:
                     f.write("rom")
@@ -124,11 +132,7 @@ class Display(unittest.TestCase):
                         env.pop(k, None)
                     else:
                         env[k] = v
-                if listening == "x":
-                    listener(stack, socket.AF_UNIX, f"\0/tmp/.X11-unix/X{n}")
-                elif listening == "tcp":
-                    listener(stack, socket.AF_INET, ("127.0.0.1", 6000 + n))
-                elif listening == "wayland":
+                if listening == "wayland":
                     listener(stack, socket.AF_UNIX, os.path.join(d, "wayland-test"))
                 run = run_watched([PLAY, rom], capture_output=True, text=True, env=env)
                 self.assertEqual(run.returncode, status, run.stderr)
@@ -144,10 +148,9 @@ class Play(unittest.TestCase):
     def setUp(self):
         self.dir = tempfile.mkdtemp()
         self.addCleanup(shutil.rmtree, self.dir)
-        self.n = free_display()
         stack = contextlib.ExitStack()
         self.addCleanup(stack.close)
-        listener(stack, socket.AF_UNIX, f"\0/tmp/.X11-unix/X{self.n}")
+        self.n = own_display(stack, "x")
         # SDL's dummy audio driver, whatever is set: mGBA would wait on a sound device
         self.env = {**os.environ, "MGBA": emulator_in(self.dir), "DISPLAY": f":{self.n}", "SDL_AUDIODRIVER": "pulse"}
         self.env.pop("WAYLAND_DISPLAY", None)
