@@ -405,6 +405,24 @@ def help_row(tool: str, cmd: list, usage: str, *needs) -> None:
         return "0, usage on stdout"
 
 
+def python_bench_rows(tool: str, cmd: list, help_ends: str) -> None:
+    """The "help" and "dependency fails" rows of a Python bench, `cmd`
+    its command: its usage on standard output, ending whole in
+    `help_ends`, and a run on the standard library alone (python3 -S)."""
+    @row(tool, "help", "--help")
+    def _(d):
+        r = run(cmd + ["--help"], cwd=d)
+        expect(r.code == 0 and r.err == "" and r.out.startswith(f"usage: {tool}"), "no usage on standard output", r)
+        expect(" ".join(r.out.split()).endswith(help_ends), "the help does not end whole", r)
+        return "0, usage on stdout"
+
+    @row(tool, "dependency fails", "a Python without its site packages (python3 -S): no image library, no numpy")
+    def _(d):
+        r = run([PYTHON, "-S"] + cmd[1:] + ["--help"], cwd=d)
+        expect(r.code == 0 and r.out.startswith(f"usage: {tool}"), "it needs a module beyond the standard library", r)
+        return "0: it uses the standard library alone"
+
+
 def png_at(path: str) -> Callable[[str], None]:
     def check(d):
         with open(os.path.join(d, path), "rb") as f:

@@ -62,20 +62,7 @@ def _(d):
     return "by the signal, one line, its PNGs removed, no reader left"
 
 
-@row(TOOL, "help", "--help")
-def _(d):
-    r = run(BENCH_PNG + ["--help"], cwd=d)
-    expect(r.code == 0 and r.err == "" and r.out.startswith(f"usage: {TOOL}"), "no usage on standard output", r)
-    expect(" ".join(r.out.split()).endswith("Takes no options; runs for a few seconds."),
-           "the help does not end whole", r)
-    return "0, usage on stdout"
-
-
-@row(TOOL, "dependency fails", "a Python without its site packages (python3 -S): no image library, no numpy")
-def _(d):
-    r = run([PYTHON, "-S"] + BENCH_PNG[1:] + ["--help"], cwd=d)
-    expect(r.code == 0 and r.out.startswith(f"usage: {TOOL}"), "it needs a module beyond the standard library", r)
-    return "0: it uses the standard library alone"
+python_bench_rows(TOOL, BENCH_PNG, "Takes no options; runs for a few seconds.")
 
 
 @row(TOOL, "dependency fails", "the PNG reader missing (ART_PNGREAD names nothing); md5sum not on PATH", *N)

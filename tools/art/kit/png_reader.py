@@ -197,8 +197,7 @@ def _picture(out: bytes) -> tuple:
         first = out.find(b"\n")
         first = len(out) if first < 0 else first
         raise ValueError(f"printed {_shown(out[:min(first, _SHOWN + 1)], first)} as its first line, not the "
-                         "picture's size "
-                         "(W H, two whole numbers)")
+                         "picture's size (W H, two whole numbers)")
     width, height = int(size.group(1)), int(size.group(2))
     if not (1 <= width <= LARGEST_SIDE and 1 <= height <= LARGEST_SIDE):
         raise ValueError(f"printed the size {width} {height}; each side is 1 to {LARGEST_SIDE}")
