@@ -1,7 +1,9 @@
 // Bad manifests and files that are not PNGs: the conversion stops with the
 // file and the reason, whatever is wrong.
 #include "assets.h"
+#include "manifest_text.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -25,7 +27,7 @@ fs::path assets_with(const std::string& manifest)
 
 TEST(AssetInput, BadManifestsNameTheirFileAndFault)
 {
-    struct { const char* what; std::string manifest; const char* reason; } cases[] = {
+    struct { const char* what; std::string manifest; std::string reason; } cases[] = {
         {"not json", "{\"pictures\": [", ":1:15: not JSON: the text ends where a value should be"},
         {"no list", "{\"images\": []}", "missing \"pictures\" array"},
         {"no name", R"({"pictures": [{"png": "a.png", "frame": [4, 3]}]})", "missing \"name\""},
@@ -35,7 +37,7 @@ TEST(AssetInput, BadManifestsNameTheirFileAndFault)
         {"name with a dash", R"({"pictures": [{"name": "draw_tree-9", "png": "a.png", "frame": [4, 3]}]})",
          "\"draw_tree-9\": a name is draw_"},
         {"name with a quote", R"({"pictures": [{"name": "draw_t\"x", "png": "a.png", "frame": [4, 3]}]})",
-         "\"draw_t\"x\": a name is draw_"},
+         ":1:16: \"draw_t\\\"x\": a name is draw_"},
         {"png names no file", R"({"pictures": [{"name": "draw_a", "png": "tree2.pgn", "frame": [4, 3]}]})",
          "draw_a: \"png\" names "},
         {"png leaves the folder", R"({"pictures": [{"name": "draw_a", "png": "../a.png", "frame": [4, 3]}]})",
@@ -49,7 +51,9 @@ TEST(AssetInput, BadManifestsNameTheirFileAndFault)
         {"twice", R"({"pictures": [{"name": "draw_a", "png": "a.png", "frame": [4, 3]},
                                    {"name": "draw_a", "png": "b.png", "frame": [4, 3]}]})",
          "draw_a: picture listed twice"},
-        {"no frame", R"({"pictures": [{"name": "draw_a", "png": "a.png"}]})", "draw_a: missing \"frame\""},
+        {"no frame", R"({"pictures": [{"name": "draw_a", "png": "a.png"}]})", ":1:15: draw_a: missing \"frame\""},
+        {"a number among the pictures", R"({"pictures": [{"name": "draw_a", "frame": [4, 3]}, 7]})",
+         ":1:52: pictures[1]: missing \"name\""},
         {"frame not a pair", R"({"pictures": [{"name": "draw_a", "png": "a.png", "frame": [4]}]})",
          "\"frame\" must be two integers"},
         {"frame too wide", R"({"pictures": [{"name": "draw_a", "png": "a.png", "frame": [241, 3]}]})",
@@ -109,6 +113,66 @@ TEST(AssetInput, BadManifestsNameTheirFileAndFault)
         {"shift past the screen", R"({"pictures": [{"name": "draw_a", "png": "a.png", "frame": [4, 3]},
              {"name": "draw_b", "from": "draw_a", "op": "shift", "by": [0, 161], "frame": [4, 3]}]})",
          "draw_b: \"by\" must be within -240..240 and -160..160"},
+        // An entry holds the keys the converter reads and no other, each
+        // named where it stands; of two, the first in the text.
+        {"png mistyped", R"({"pictures": [{"name": "draw_a", "pgn": "a.png", "frame": [4, 3]}]})",
+         ":1:34: draw_a: unknown key \"pgn\" (a picture's keys are name, png, frame, anchor, mode, figures, unmet, "
+         "from, op and by)"},
+        {"frame mistyped", R"({"pictures": [{"name": "draw_a", "png": "a.png",
+             "fram": [4, 3]}]})",
+         ":2:14: draw_a: unknown key \"fram\""},
+        {"op mistyped", R"({"pictures": [{"name": "draw_a", "png": "a.png", "frame": [4, 3]},
+             {"name": "draw_b", "from": "draw_a", "opp": "same", "frame": [4, 3]}]})",
+         ":2:51: draw_b: unknown key \"opp\""},
+        {"by mistyped", R"({"pictures": [{"name": "draw_a", "png": "a.png", "frame": [4, 3]},
+             {"name": "draw_b", "from": "draw_a", "op": "shift", "bye": [1, 0], "frame": [4, 3]}]})",
+         ":2:66: draw_b: unknown key \"bye\""},
+        {"a note beside the figures", R"({"pictures": [{"name": "draw_a", "frame": [4, 3], "note": "later"}]})",
+         ":1:51: draw_a: unknown key \"note\""},
+        {"two unknown keys", R"({"pictures": [{"name": "draw_a", "zz": 1, "frame": [4, 3], "aa": 2}]})",
+         ":1:34: draw_a: unknown key \"zz\""},
+        {"an unknown key in the second entry", R"({"pictures": [{"name": "draw_a", "frame": [4, 3]},
+             {"frame": [4, 3], "mode": "opaque", "name": "draw_b", "Png": "b.png"}]})",
+         ":2:68: draw_b: unknown key \"Png\""},
+        {"copy from nothing", R"({"pictures": [{"name": "draw_b", "from": "", "op": "same", "frame": [4, 3]}]})",
+         ":1:34: draw_b: \"from\" is empty; a copy names the picture it is made from"},
+        {"op without from", R"({"pictures": [{"name": "draw_a", "png": "a.png", "op": "same", "frame": [4, 3]}]})",
+         ":1:50: draw_a: \"op\" without \"from\"; only a copy has one"},
+        {"by without from", R"({"pictures": [{"name": "draw_a", "by": [3, 4], "frame": [4, 3]}]})",
+         ":1:34: draw_a: \"by\" without \"from\"; only a copy has one"},
+        {"by on a mirror", R"({"pictures": [{"name": "draw_a", "png": "a.png", "frame": [4, 3]},
+             {"name": "draw_b", "from": "draw_a", "op": "mirror", "by": [3, 4], "frame": [4, 3]}]})",
+         ":2:67: draw_b: \"by\" with op \"mirror\"; only shift takes one"},
+        {"by on a copy the same", R"({"pictures": [{"name": "draw_a", "png": "a.png", "frame": [4, 3]},
+             {"name": "draw_b", "from": "draw_a", "op": "same", "by": [0, 0], "frame": [4, 3]}]})",
+         ":2:65: draw_b: \"by\" with op \"same\"; only shift takes one"},
+        // Every value quoted is escaped: the refusal stays one line.
+        {"op with a newline", R"({"pictures": [{"name": "draw_a", "png": "a.png", "frame": [4, 3]},
+             {"name": "draw_b", "from": "draw_a", "op": "\nsame", "frame": [4, 3]}]})",
+         ":2:51: draw_b: unknown copy op \"\\nsame\""},
+        {"op with an escape, a quote and a backslash", R"({"pictures": [{"name": "draw_a", "png": "a.png",
+             "frame": [4, 3]}, {"name": "draw_b", "from": "draw_a", "op": "\u001b[2J\"\\", "frame": [4, 3]}]})",
+         "draw_b: unknown copy op \"\\u001b[2J\\\"\\\\\""},
+        {"op with line separators", R"({"pictures": [{"name": "draw_a", "png": "a.png", "frame": [4, 3]},
+             {"name": "draw_b", "from": "draw_a", "op": "\u0085\u2028\r\t", "frame": [4, 3]}]})",
+         "draw_b: unknown copy op \"\\u0085\\u2028\\r\\t\""},
+        {"copy of nothing named with a newline", R"({"pictures": [{"name": "draw_b", "from": "draw_\"z\n",
+             "op": "same", "frame": [4, 3]}]})",
+         ":1:34: draw_b: copied from \"draw_\\\"z\\n\", which no manifest lists"},
+        {"name with a newline", R"({"pictures": [{"name": "draw_a\n", "frame": [4, 3]}]})",
+         ":1:16: \"draw_a\\n\": a name is draw_"},
+        {"unknown key with a newline", R"({"pictures": [{"name": "draw_a", "frame": [4, 3], "a\nb": 1}]})",
+         ":1:51: draw_a: unknown key \"a\\nb\""},
+        {"unmet names no figure, with an escape", R"({"pictures": [{"name": "draw_a", "frame": [4, 3],
+             "figures": {"stored": 3}, "unmet": {"\u001b[0m": "later"}}]})",
+         ":2:40: draw_a: \"unmet\" names \"\\u001b[0m\", which is no figure of it"},
+        {"png with a newline", R"({"pictures": [{"name": "draw_a", "png": "a\n.png", "frame": [4, 3]}]})",
+         ":1:34: draw_a: \"png\" must be a file name in "},
+        {"png names no file, with a quote", R"({"pictures": [{"name": "draw_a", "png": "tr\"ee.png", "frame": [4, 3]}]})",
+         ":1:34: draw_a: \"png\" names \"tr\\\"ee.png\", which is no file in "},
+        {"long op cut", R"({"pictures": [{"name": "draw_a", "png": "a.png", "frame": [4, 3]},
+             {"name": "draw_b", "from": "draw_a", "op": ")" + std::string(100, 'x') + R"(", "frame": [4, 3]}]})",
+         "draw_b: unknown copy op \"" + std::string(64, 'x') + "\"..."},
         {"unmet group left open", R"({"pictures": [{"name": "draw_a", "png": "a.png", "frame": [4, 3],
              "figures": {"cells": [{"at": [0, 0], "transparent": true}]}, "unmet": {"cells[0,": "later"}}]})",
          "draw_a: \"unmet\" names \"cells[0,\", which is no figure of it"},
@@ -123,11 +187,49 @@ TEST(AssetInput, BadManifestsNameTheirFileAndFault)
             std::string m = e.what();
             EXPECT_EQ(m.rfind(file + ":", 0), 0u) << c.what << ": " << m;
             EXPECT_NE(m.find(c.reason), std::string::npos) << c.what << ": " << m;
+            // one line, with no control character to break it
+            EXPECT_TRUE(std::none_of(m.begin(), m.end(), [](char ch) { return (unsigned char)ch < 0x20; }))
+                << c.what << ": " << m;
         } catch (const std::exception& e) {
             ADD_FAILURE() << c.what << ": not an asset error: " << e.what();
         }
         fs::remove_all(dir);
     }
+}
+
+TEST(AssetInput, AnEntryMayHoldEveryKeyItsPictureReads)
+{
+    fs::path dir = assets_with(R"({"pictures": [
+        {"name": "draw_a", "png": "a.png", "frame": [4, 3], "anchor": [0, 0], "mode": "opaque",
+         "figures": {"stored": 3, "note": "a figure's note"}, "unmet": {"stored": "later"}},
+        {"name": "draw_b", "from": "draw_a", "op": "shift", "by": [1, 0], "frame": [4, 3]}]})");
+    try {
+        auto entries = load_manifests(dir.string());
+        ASSERT_EQ(entries.size(), 2u);
+        EXPECT_EQ(entries[1].derived.by_x, 1);
+    } catch (const std::exception& e) {
+        ADD_FAILURE() << e.what();
+    }
+    fs::remove_all(dir);
+}
+
+// What a refusal makes of a value it quotes: one line, whatever it holds.
+TEST(AssetInput, QuotedValuesStayOneLine)
+{
+    const struct { const char* what; std::string value, shown; } cases[] = {
+        {"plain", "draw_a", "\"draw_a\""},
+        {"empty", "", "\"\""},
+        {"quote and backslash", "a\"b\\c", "\"a\\\"b\\\\c\""},
+        {"line breaks and a tab", "a\nb\rc\td", "\"a\\nb\\rc\\td\""},
+        {"other control characters", std::string("\x1b[0m\x00\x7f", 6), "\"\\u001b[0m\\u0000\\u007f\""},
+        {"controls and separators beyond ASCII", "\u0085\u009f\u2028\u2029", "\"\\u0085\\u009f\\u2028\\u2029\""},
+        {"other characters as they are", "d\u00e9j\u00e0 \u00a0\U0001F600", "\"d\u00e9j\u00e0 \u00a0\U0001F600\""},
+        {"bytes that are not UTF-8", "\xff\xc3(\xe2\x82\xed\xa0\x80", "\"\\xff\\xc3(\\xe2\\x82\\xed\\xa0\\x80\""},
+        {"64 characters whole", std::string(63, 'x') + "\u00e9", "\"" + std::string(63, 'x') + "\u00e9\""},
+        {"65 cut", std::string(64, 'x') + "\n", "\"" + std::string(64, 'x') + "\"..."},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(in_quotes(c.value), c.shown) << c.what;
 }
 
 TEST(AssetInput, AManifestThatIsNoFileNamesItself)

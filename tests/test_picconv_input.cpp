@@ -124,19 +124,25 @@ TEST(PicconvInput, BadFilesAndFoldersStopTheConversion)
              fs::create_directories(a / "say\"hi");
              std::ofstream(a / "say\"hi" / "manifest.json") << R"({"pictures": []})";
          },
-         "assets/say\"hi/manifest.json", "the family folder \"say\"hi\" is named with other than letters"},
+         "assets", ": the family folder \"say\\\"hi\" is named with other than letters"},
         {"a family named with a backslash",
          [](const fs::path& a) {
              fs::create_directories(a / "back\\slash");
              std::ofstream(a / "back\\slash" / "manifest.json") << R"({"pictures": []})";
          },
-         "assets/back\\slash/manifest.json", "the family folder \"back\\x5cslash\" is named with other than letters"},
+         "assets", ": the family folder \"back\\\\slash\" is named with other than letters"},
         {"a family named with a newline",
          [](const fs::path& a) {
              fs::create_directories(a / "two\nlines");
              std::ofstream(a / "two\nlines" / "manifest.json") << R"({"pictures": []})";
          },
-         "assets/two\nlines/manifest.json", "the family folder \"two\\x0alines\" is named with other than letters"},
+         "assets", ": the family folder \"two\\nlines\" is named with other than letters"},
+        {"a family named with an escape and a byte that is not UTF-8",
+         [](const fs::path& a) {
+             fs::create_directories(a / "\x1b[2J\xff");
+             std::ofstream(a / "\x1b[2J\xff" / "manifest.json") << R"({"pictures": []})";
+         },
+         "assets", ": the family folder \"\\u001b[2J\\xff\" is named with other than letters"},
         {"a manifest that is a pipe",
          [](const fs::path& a) {
              fs::remove(a / "good" / "manifest.json");
@@ -182,6 +188,7 @@ TEST(PicconvInput, BadFilesAndFoldersStopTheConversion)
         std::string starts = "picconv: " + (dir / c.file).string();
         EXPECT_EQ(run.err.rfind(starts, 0), 0u) << c.what << ": " << run.err;
         EXPECT_NE(run.err.find(c.reason), std::string::npos) << c.what << ": " << run.err;
+        EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << c.what << ": not one line: " << run.err;
         EXPECT_EQ(files_in(out), before) << c.what;
         fs::remove_all(dir);
     }

@@ -15,8 +15,9 @@ cells, the rows of a grid) one item per line. Keys keep their order and
 values their text (a number or a string as it is written, escapes and all);
 only white space changes.
 
-A manifest the converter would refuse is refused here too, named with its
-line and column, and left as it is: both read one language
+It judges the language and the layout only. A manifest the language
+refuses is refused here in the converter's words, named with its line and
+column, and left as it is: both read one language
 (tools/art/kit/manifest_text.py here, tools/common/manifest_text.cpp there),
 which refuses a key given twice in one object, NaN, Infinity and -Infinity,
 a number too large for a double, a control character or a lone surrogate
@@ -28,7 +29,10 @@ folder, a FIFO, a device, a link to nothing) is refused without waiting on
 it, and a family folder in assets/ that is a link to nothing is refused
 rather than passed over. Nor does it write what the language refuses: a
 manifest that in the layout would hold more than 16 MiB (the layout adds
-white space) is refused and left as it is.
+white space) is refused and left as it is. The pictures' entries it does
+not judge: a manifest it formats, or passes with --check, may still hold an
+entry the converter refuses (an unknown key, "op": "sideways"); the
+converter judges those (docs/assets.md).
 
 Every path it prints is printed whatever its bytes: a name that is not
 UTF-8 as its own bytes, a character the output's encoding cannot hold as a

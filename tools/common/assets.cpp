@@ -1,6 +1,5 @@
 // Loading manifests and picture PNGs under the asset contract.
 #include "assets.h"
-#include "decimal.h"
 #include "file_read.h"
 #include "manifest_text.h"
 #include "picture_png.h"
@@ -9,6 +8,7 @@
 #include <cctype>
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <set>
 
 namespace fs = std::filesystem;
@@ -24,17 +24,19 @@ static bool small_int(const nlohmann::json& v)
     return i >= INT32_MIN && i <= INT32_MAX;
 }
 
-static void get_pair(const nlohmann::json& j, const char* key, const std::string& where,
-                     int& a, int& b, bool required)
+// `where(key)` is the start of a refusal: the place of the key, or of the
+// entry without it.
+template <class place>
+static void get_pair(const nlohmann::json& j, const char* key, const place& where, int& a, int& b, bool required)
 {
     if (!j.contains(key)) {
         if (required)
-            throw asset_error(where + ": missing \"" + key + "\"");
+            throw asset_error(where(key) + ": missing \"" + key + "\"");
         return;
     }
     const auto& v = j[key];
     if (!v.is_array() || v.size() != 2 || !small_int(v[0]) || !small_int(v[1]))
-        throw asset_error(where + ": \"" + key + "\" must be two integers of at most 10 digits");
+        throw asset_error(where(key) + ": \"" + key + "\" must be two integers of at most 10 digits");
     a = v[0].get<int>();
     b = v[1].get<int>();
 }
@@ -65,34 +67,52 @@ bool copy_source_of(const std::string& op, int by_x, int by_y, int x, int y, int
     return true;
 }
 
-// Points each copy at its source's PNG and frame. A copy's source must
-// have a PNG of its own, and a turn swaps the frame's sides.
-static void resolve_copies(std::vector<picture_entry>& entries)
+// "file:line:column: name" of a picture's entry, the entry `item` of its
+// manifest's text: at its key `key` when it has one, else at the entry.
+static std::string entry_place(const std::string& text, const std::string& path, size_t item,
+                               const std::string& name, const std::string& key)
 {
+    picture_places places = find_picture_places(text, path, item);
+    for (const auto& [k, place] : places.keys)
+        if (k == key)
+            return place + ": " + name;
+    return places.entry + ": " + name;
+}
+
+// Points each copy at its source's PNG and frame. A copy's source must
+// have a PNG of its own, and a turn swaps the frame's sides. `texts` holds
+// each manifest's text, for a refusal to say where.
+static void resolve_copies(std::vector<picture_entry>& entries, const std::map<std::string, std::string>& texts)
+{
+    std::map<std::string, size_t> items;   // manifest -> entries of it so far
     for (picture_entry& e : entries) {
+        size_t item = items[e.manifest_path]++;
         auto& d = e.derived;
         if (d.from.empty())
             continue;
-        std::string where = e.manifest_path + ": " + e.name;
+        auto where = [&](const char* key) {
+            return entry_place(texts.at(e.manifest_path), e.manifest_path, item, e.name, key);
+        };
         const picture_entry* src = nullptr;
         for (const picture_entry& s : entries)
             if (s.name == d.from)
                 src = &s;
         if (!src)
-            throw asset_error(where + ": copied from \"" + d.from + "\", which no manifest lists");
+            throw asset_error(where("from") + ": copied from " + in_quotes(d.from) + ", which no manifest lists");
+        // Past here the source is a picture listed, so its name is a good one.
         if (!src->derived.from.empty())
-            throw asset_error(where + ": copied from \"" + d.from + "\", itself a copy; name its source");
+            throw asset_error(where("from") + ": copied from \"" + d.from + "\", itself a copy; name its source");
         bool turn = d.op == "turn_cw" || d.op == "turn_ccw" || d.op == "mirror_antidiagonal";
         int want_w = turn ? src->height : src->width, want_h = turn ? src->width : src->height;
         if (d.op != "shift" && (e.width != want_w || e.height != want_h))
-            throw asset_error(where + ": frame " + std::to_string(e.width) + " x " + std::to_string(e.height) +
-                              " does not fit " + d.op + " of " + d.from + " (" + std::to_string(want_w) + " x " +
-                              std::to_string(want_h) + ")");
+            throw asset_error(where("frame") + ": frame " + std::to_string(e.width) + " x " +
+                              std::to_string(e.height) + " does not fit " + d.op + " of " + d.from + " (" +
+                              std::to_string(want_w) + " x " + std::to_string(want_h) + ")");
         if (e.subtract != src->subtract)
-            throw asset_error(where + ": mode differs from " + d.from + "'s");
+            throw asset_error(where("mode") + ": mode differs from " + d.from + "'s");
         if (src->png_path.empty())
-            throw asset_error(where + ": copied from \"" + d.from + "\", which has no \"png\"; a copy's source "
-                              "must have a PNG of its own");
+            throw asset_error(where("from") + ": copied from \"" + d.from + "\", which has no \"png\"; a copy's "
+                              "source must have a PNG of its own");
         e.png_path = src->png_path;
         d.width = src->width;
         d.height = src->height;
@@ -109,6 +129,11 @@ static bool good_family(const std::string& name)
             return false;
     return !name.empty();
 }
+
+// The keys of a picture's entry (docs/assets.md), and how a refusal lists them.
+static const std::set<std::string> entry_keys = {"name", "png", "frame", "anchor", "mode", "figures", "unmet",
+                                                 "from", "op", "by"};
+static const char* const entry_keys_said = "name, png, frame, anchor, mode, figures, unmet, from, op and by";
 
 std::vector<picture_entry> load_manifests(const std::string& assets_dir)
 {
@@ -148,11 +173,14 @@ std::vector<picture_entry> load_manifests(const std::string& assets_dir)
 
     std::vector<picture_entry> out;
     std::set<std::string> names;
+    std::map<std::string, std::string> texts;   // manifest -> its text, for the refusals of copies
     for (const auto& dir : dirs) {
         std::string path = (dir / "manifest.json").string();
+        // Said of the assets folder, whose entry the name is: the manifest's
+        // path would hold the name as it is, a line break and all.
         if (!good_family(dir.filename().string()))
-            throw asset_error(path + ": the family folder \"" + excerpt(dir.filename().string()) +
-                              "\" is named with other than letters, digits, '_' and '-'");
+            throw asset_error(assets_dir + ": the family folder " + in_quotes(dir.filename().string()) +
+                              " is named with other than letters, digits, '_' and '-'");
         std::error_code kind_ec;
         fs::file_status kind = fs::status(path, kind_ec);
         std::error_code link_ec;
@@ -172,72 +200,103 @@ std::vector<picture_entry> load_manifests(const std::string& assets_dir)
         nlohmann::json doc = parse_manifest(text, path);
         if (!doc.contains("pictures") || !doc["pictures"].is_array())
             throw asset_error(path + ": missing \"pictures\" array");
-        int index = 0;
+        size_t index = 0;
         for (const auto& p : doc["pictures"]) {
-            std::string where = path + ": pictures[" + std::to_string(index++) + "]";
+            size_t item = index++;
+            std::string name = "pictures[" + std::to_string(item) + "]";   // until its own is read
+            // The start of a refusal: the place of the entry's key `key` (of
+            // the entry, without it) and the picture.
+            auto where = [&](const std::string& key) { return entry_place(text, path, item, name, key); };
             picture_entry e;
             e.family = dir.filename().string();
             e.manifest_path = path;
             bool copy = p.is_object() && p.contains("from");
             if (!p.is_object() || !p.contains("name") || !p["name"].is_string())
-                throw asset_error(where + ": missing \"name\"");
+                throw asset_error(where("name") + ": missing \"name\"");
             e.name = p["name"].get<std::string>();
-            where = path + ": " + e.name;
-            if (!good_name(e.name))
-                throw asset_error(path + ": \"" + excerpt(e.name) +
-                                  "\": a name is draw_ followed by letters, digits and underscores");
+            if (!good_name(e.name)) {
+                name = in_quotes(e.name);
+                throw asset_error(where("name") + ": a name is draw_ followed by letters, digits and underscores");
+            }
+            name = e.name;
+            // A key the converter does not read would be a mistake passed
+            // over in silence: "pgn" for "png" leaves a picture without art.
+            for (auto it = p.begin(); it != p.end(); ++it)
+                if (!entry_keys.count(it.key())) {
+                    // the first such key in the text
+                    for (const auto& [key, place] : find_picture_places(text, path, item).keys)
+                        if (!entry_keys.count(key))
+                            throw asset_error(place + ": " + name + ": unknown key " + in_quotes(key) +
+                                              " (a picture's keys are " + entry_keys_said + ")");
+                    throw asset_error(where(it.key()) + ": unknown key " + in_quotes(it.key()));
+                }
             if (!names.insert(e.name).second)
-                throw asset_error(where + ": picture listed twice");
+                throw asset_error(where("name") + ": picture listed twice");
             if (copy) {
                 if (p.contains("png"))
-                    throw asset_error(where + ": a copy (\"from\") has no \"png\" of its own");
+                    throw asset_error(where("png") + ": a copy (\"from\") has no \"png\" of its own");
                 if (!p["from"].is_string() || !p.contains("op") || !p["op"].is_string())
-                    throw asset_error(where + ": a copy needs \"from\" and \"op\" as names");
+                    throw asset_error(where(p["from"].is_string() ? "op" : "from") +
+                                      ": a copy needs \"from\" and \"op\" as names");
                 e.derived.from = p["from"].get<std::string>();
                 e.derived.op = p["op"].get<std::string>();
+                if (e.derived.from.empty())
+                    throw asset_error(where("from") + ": \"from\" is empty; a copy names the picture it is made from");
                 int sx, sy;
                 if (e.derived.op == "recolour" ||
                     !copy_source_of(e.derived.op, 0, 0, 0, 0, 1, 1, 1, 1, sx, sy))
-                    throw asset_error(where + ": unknown copy op \"" + e.derived.op + "\"");
+                    throw asset_error(where("op") + ": unknown copy op " + in_quotes(e.derived.op));
+                if (p.contains("by") && e.derived.op != "shift")
+                    throw asset_error(where("by") + ": \"by\" with op \"" + e.derived.op + "\"; only shift takes one");
                 get_pair(p, "by", where, e.derived.by_x, e.derived.by_y, e.derived.op == "shift");
                 if (e.derived.by_x < -240 || e.derived.by_x > 240 || e.derived.by_y < -160 || e.derived.by_y > 160)
-                    throw asset_error(where + ": \"by\" must be within -240..240 and -160..160");
-            } else if (p.contains("png")) {
+                    throw asset_error(where("by") + ": \"by\" must be within -240..240 and -160..160");
+            } else {
+                for (const char* key : {"op", "by"})
+                    if (p.contains(key))
+                        throw asset_error(where(key) + ": \"" + key + "\" without \"from\"; only a copy has one");
+            }
+            if (!copy && p.contains("png")) {
                 // A picture without art yet has no "png"; one that names a
                 // file must have it, so a mistyped name is no silent gap.
+                // The name holds no control character, so that every
+                // refusal that names the file stays one line.
                 const auto& png = p["png"];
                 std::string file = png.is_string() ? png.get<std::string>() : "";
-                if (file.empty() || file.find_first_of(std::string("/\0", 2)) != std::string::npos ||
-                    file == "." || file == "..")
-                    throw asset_error(where + ": \"png\" must be a file name in " + dir.string());
+                bool control = std::any_of(file.begin(), file.end(),
+                                           [](char c) { return (unsigned char)c < 0x20 || c == 0x7f; });
+                if (file.empty() || control || file.find('/') != std::string::npos || file == "." || file == "..")
+                    throw asset_error(where("png") + ": \"png\" must be a file name in " + dir.string() +
+                                      ", without '/' or a control character");
                 e.png_path = (dir / file).string();
                 std::error_code png_ec;
                 if (!fs::is_regular_file(e.png_path, png_ec))
-                    throw asset_error(where + ": \"png\" names " + e.png_path + ", which is no file");
+                    throw asset_error(where("png") + ": \"png\" names " + in_quotes(file) + ", which is no file in " +
+                                      dir.string());
             }
             get_pair(p, "frame", where, e.width, e.height, true);
             if (e.width < 1 || e.width > 240 || e.height < 1 || e.height > 160)
-                throw asset_error(where + ": frame must be 1..240 x 1..160");
+                throw asset_error(where("frame") + ": frame must be 1..240 x 1..160");
             get_pair(p, "anchor", where, e.anchor_x, e.anchor_y, false);
             if (e.anchor_x < 0 || e.anchor_x > 1 || e.anchor_y != 0)
-                throw asset_error(where + ": anchor must be [0, 0] or [1, 0]");
+                throw asset_error(where("anchor") + ": anchor must be [0, 0] or [1, 0]");
             std::string mode = "opaque";
             if (p.contains("mode"))
                 mode = p["mode"].is_string() ? p["mode"].get<std::string>() : "";
             if (mode != "opaque" && mode != "subtract")
-                throw asset_error(where + ": mode must be opaque or subtract");
+                throw asset_error(where("mode") + ": mode must be opaque or subtract");
             e.subtract = mode == "subtract";
             e.figures = p.value("figures", nlohmann::json::object());
             e.unmet = p.value("unmet", nlohmann::json::object());
             if (!e.unmet.is_object())
-                throw asset_error(where + ": \"unmet\" must map figure keys to reasons");
-            for (const auto& [name, why] : e.unmet.items()) {
+                throw asset_error(where("unmet") + ": \"unmet\" must map figure keys to reasons");
+            for (const auto& [figure, why] : e.unmet.items()) {
                 // "key", or "key[i]" or "key[i,j]": items of a figure that is a list
-                size_t bracket = name.find('[');
-                std::string key = name.substr(0, bracket);
+                size_t bracket = figure.find('[');
+                std::string key = figure.substr(0, bracket);
                 bool known = e.figures.contains(key);
                 if (known && bracket != std::string::npos) {
-                    std::string rest = name.substr(bracket + 1);
+                    std::string rest = figure.substr(bracket + 1);
                     known = e.figures[key].is_array() && !rest.empty() && rest.back() == ']';
                     rest = known ? rest.substr(0, rest.size() - 1) + "," : "";
                     for (size_t at = 0; known && at < rest.size();) {
@@ -250,12 +309,14 @@ std::vector<picture_entry> load_manifests(const std::string& assets_dir)
                     }
                 }
                 if (!known)
-                    throw asset_error(where + ": \"unmet\" names \"" + name + "\", which is no figure of it");
+                    throw asset_error(where("unmet") + ": \"unmet\" names " + in_quotes(figure) +
+                                      ", which is no figure of it");
             }
             out.push_back(std::move(e));
         }
+        texts[path] = std::move(text);
     }
-    resolve_copies(out);
+    resolve_copies(out, texts);
     return out;
 }
 

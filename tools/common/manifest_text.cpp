@@ -10,6 +10,7 @@
 #include <cstring>
 #include <iterator>
 #include <map>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -33,33 +34,43 @@ std::string line_column(const std::string& text, std::size_t at)
     return std::to_string(line) + ":" + std::to_string(column);
 }
 
+// The length of the UTF-8 sequence at `i`, or 0 when none starts there (an
+// overlong form, a surrogate, a code past U+10FFFF, a sequence cut short).
+// The byte at `i` is not ASCII.
+std::size_t utf8_length(std::string_view text, std::size_t i)
+{
+    unsigned char c = text[i];
+    std::size_t length, n = text.size();
+    unsigned char low = 0x80, high = 0xBF;   // the second byte's range
+    if (c >= 0xC2 && c <= 0xDF) length = 2;
+    else if (c == 0xE0) length = 3, low = 0xA0;
+    else if (c == 0xED) length = 3, high = 0x9F;
+    else if (c >= 0xE1 && c <= 0xEF) length = 3;
+    else if (c == 0xF0) length = 4, low = 0x90;
+    else if (c == 0xF4) length = 4, high = 0x8F;
+    else if (c >= 0xF1 && c <= 0xF3) length = 4;
+    else return 0;
+    if (n - i < length || (unsigned char)text[i + 1] < low || (unsigned char)text[i + 1] > high)
+        return 0;
+    for (std::size_t k = 2; k < length; ++k)
+        if (((unsigned char)text[i + k] & 0xC0) != 0x80)
+            return 0;
+    return length;
+}
+
 // Where the text stops being UTF-8: the start of the first sequence that
-// is not (an overlong form, a surrogate, a code past U+10FFFF, a sequence
-// cut short); npos when all of it is.
+// is not; npos when all of it is.
 std::size_t first_not_utf8(const std::string& text)
 {
     std::size_t i = 0, n = text.size();
     while (i < n) {
-        unsigned char c = text[i];
-        if (c < 0x80) {
+        if ((unsigned char)text[i] < 0x80) {
             ++i;
             continue;
         }
-        std::size_t length;
-        unsigned char low = 0x80, high = 0xBF;   // the second byte's range
-        if (c >= 0xC2 && c <= 0xDF) length = 2;
-        else if (c == 0xE0) length = 3, low = 0xA0;
-        else if (c == 0xED) length = 3, high = 0x9F;
-        else if (c >= 0xE1 && c <= 0xEF) length = 3;
-        else if (c == 0xF0) length = 4, low = 0x90;
-        else if (c == 0xF4) length = 4, high = 0x8F;
-        else if (c >= 0xF1 && c <= 0xF3) length = 4;
-        else return i;
-        if (n - i < length || (unsigned char)text[i + 1] < low || (unsigned char)text[i + 1] > high)
+        std::size_t length = utf8_length(text, i);
+        if (length == 0)
             return i;
-        for (std::size_t k = 2; k < length; ++k)
-            if (((unsigned char)text[i + k] & 0xC0) != 0x80)
-                return i;
         i += length;
     }
     return std::string::npos;
@@ -371,6 +382,118 @@ private:
     }
 };
 
+// Finds, in a text the reader above took, where one item of the top-level
+// "pictures" list starts and where each key of it does. It follows the
+// parser's events and stops once the item is read.
+class place_finder : public nlohmann::json_sax<json> {
+public:
+    place_finder(const std::string& text, const std::size_t& taken, std::size_t item)
+        : text(text), taken(taken), item(item) {}
+
+    std::size_t start = std::string::npos;                    // the item's first byte
+    std::vector<std::pair<std::string, std::size_t>> keys;   // its keys, in the text's order
+
+    bool null() override { return scalar(); }
+    bool boolean(bool) override { return scalar(); }
+    bool number_integer(number_integer_t) override { return scalar(); }
+    bool number_unsigned(number_unsigned_t) override { return scalar(); }
+    bool number_float(number_float_t, const string_t&) override { return scalar(); }
+    bool string(string_t&) override { return scalar(); }
+    bool binary(binary_t&) override { return scalar(); }
+    bool start_object(std::size_t) override { return open(); }
+    bool start_array(std::size_t) override
+    {
+        if (depth == 1 && root_key == "pictures") {
+            in_pictures = true;
+            next_start = after_white(taken, false);
+        }
+        return open();
+    }
+    bool end_object() override { return close(); }
+    bool end_array() override
+    {
+        if (depth == 2)
+            in_pictures = false;
+        return close();
+    }
+    bool key(string_t& key) override
+    {
+        if (depth == 1)
+            root_key = key;
+        if (depth == 3 && in_item)
+            keys.emplace_back(key, string_start(text, taken - 1));
+        return true;
+    }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override { return false; }
+
+private:
+    const std::string& text;
+    const std::size_t& taken;
+    std::size_t item;
+    int depth = 0;                 // of the value to come: 0 the root, 2 an item of "pictures"
+    std::string root_key;          // the root object's key of the value to come
+    bool in_pictures = false;      // within the "pictures" list
+    bool in_item = false;          // within the item sought
+    std::size_t seen = 0;          // items of "pictures" begun
+    std::size_t next_start = 0;    // where the next item begins
+
+    // The first byte from `at` that is no white space, passing over one
+    // comma too when `comma` (a number's end may have been read with the
+    // byte after it, the comma itself or a space).
+    std::size_t after_white(std::size_t at, bool comma) const
+    {
+        auto white = [&] {
+            while (at < text.size() && std::strchr(" \t\n\r", text[at]) && text[at] != '\0')
+                ++at;
+        };
+        white();
+        if (comma && at < text.size() && text[at] == ',') {
+            ++at;
+            white();
+        }
+        return at;
+    }
+
+    // An item of "pictures" begins: false, to stop, past the one sought.
+    bool item_begins()
+    {
+        if (!in_pictures || depth != 2)
+            return true;
+        if (seen++ == item)
+            start = next_start;
+        return seen <= item + 1;
+    }
+
+    // An item of "pictures" has ended: false, to stop, at the one sought.
+    bool item_ends()
+    {
+        if (!in_pictures || depth != 2)
+            return true;
+        next_start = after_white(taken, true);
+        return seen <= item;
+    }
+
+    bool scalar() { return item_begins() && item_ends(); }
+
+    bool open()
+    {
+        if (!item_begins())
+            return false;
+        if (in_pictures && depth == 2)
+            in_item = seen == item + 1;
+        ++depth;
+        return true;
+    }
+
+    bool close()
+    {
+        --depth;
+        if (depth == 2)
+            in_item = false;
+        return item_ends();
+    }
+};
+
 } // namespace
 
 nlohmann::json parse_manifest(const std::string& text, const std::string& path)
@@ -389,4 +512,53 @@ nlohmann::json parse_manifest(const std::string& text, const std::string& path)
     if (taken > 0 && text[taken - 1] == '\0')
         reader.refuse(taken - 1, "not JSON: more after the value");
     return std::move(reader.root);
+}
+
+picture_places find_picture_places(const std::string& text, const std::string& path, std::size_t item)
+{
+    std::size_t taken = 0;
+    place_finder finder(text, taken, item);
+    counting_iterator first{text.data(), text.data(), &taken}, last{text.data() + text.size(), text.data(), &taken};
+    json::sax_parse(first, last, &finder);
+    picture_places places;
+    places.entry = path + (finder.start == std::string::npos ? "" : ":" + line_column(text, finder.start));
+    for (const auto& [key, at] : finder.keys)
+        places.keys.emplace_back(key, path + ":" + line_column(text, at));
+    return places;
+}
+
+std::string in_quotes(std::string_view text)
+{
+    std::string out = "\"";
+    std::size_t shown = 0;
+    for (std::size_t i = 0; i < text.size(); ++shown) {
+        if (shown == quoted_length_limit)
+            return out + "\"...";
+        unsigned char c = text[i];
+        std::size_t length = c < 0x80 ? 1 : utf8_length(text, i);
+        if (length == 0) {
+            out += hex(c, "\\x%02x");
+            ++i;
+            continue;
+        }
+        // the code point, for the controls and line separators beyond ASCII
+        unsigned code = length == 1 ? c : length == 2 ? (c & 0x1Fu) << 6 | ((unsigned char)text[i + 1] & 0x3Fu)
+                      : length == 3 ? (c & 0x0Fu) << 12 | ((unsigned char)text[i + 1] & 0x3Fu) << 6 |
+                                          ((unsigned char)text[i + 2] & 0x3Fu)
+                                    : 0x10000;
+        if (c == '"' || c == '\\')
+            out += {'\\', (char)c};
+        else if (c == '\n')
+            out += "\\n";
+        else if (c == '\r')
+            out += "\\r";
+        else if (c == '\t')
+            out += "\\t";
+        else if (code < 0x20 || (code >= 0x7F && code <= 0x9F) || code == 0x2028 || code == 0x2029)
+            out += hex((int)code, "\\u%04x");
+        else
+            out.append(text, i, length);
+        i += length;
+    }
+    return out + "\"";
 }
