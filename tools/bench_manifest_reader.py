@@ -20,7 +20,9 @@ with the text, 8 for one whose time grew with its square. Each time is the
 best of a few runs taken in turns, so that a busy machine tells less. Takes
 no options; runs for about a minute.
 """
-from __future__ import annotations
+if __name__ == "__main__":   # a stop waits until the handlers are in place (run_tool)
+    import _signal   # built in and loaded already: the block loads nothing
+    _signal.pthread_sigmask(_signal.SIG_BLOCK, {_signal.SIGINT, _signal.SIGTERM, _signal.SIGHUP, _signal.SIGQUIT})
 
 import gc
 import json

@@ -21,17 +21,22 @@ a program that reads every byte and passes over each, so that, as with
 pngread, its start weighs little beside its pass (cat's start outweighs its
 reading of 7.5 MB, and its ratio says more of the start than of the bytes).
 "against md5sum" is pngread's ratio over md5sum's: about 1 or less where
-the pass grows with the chunk. The PNGs are made in a temporary folder,
-removed at the end and on a stop. Each time is the best of a few runs
-taken in turns, so that a busy machine tells less. Takes no options; runs
-for a few seconds.
+the pass grows with the chunk. The PNGs are made in a temporary folder of
+the run's own, removed at the end, on a failure and on a stop. A program it
+runs that fails (the reader, md5sum), at its first run or later, and a PNG
+that cannot be written (a full disk, a file-size limit) end it with one
+line naming the program and the file, or the file and the reason. Each time
+is the best of a few runs taken in turns, so that a busy machine tells
+less. Takes no options; runs for a few seconds.
 """
-from __future__ import annotations
+if __name__ == "__main__":   # a stop waits until the handlers are in place (run_tool)
+    import _signal   # built in and loaded already: the block loads nothing
+    _signal.pthread_sigmask(_signal.SIG_BLOCK, {_signal.SIGINT, _signal.SIGTERM, _signal.SIGHUP, _signal.SIGQUIT})
 
 import os
 import shutil
+import signal
 import struct
-import subprocess
 import sys
 import tempfile
 import zlib
@@ -41,8 +46,9 @@ sys.path.insert(0, TOOLS)
 sys.path.insert(1, os.path.join(os.path.dirname(TOOLS), "tests", "png_language"))
 import manifest_format  # noqa: E402
 from bench_manifest_reader import best  # noqa: E402  the least of runs taken in turns
+from art import processes  # noqa: E402
 from art.kit import png_reader  # noqa: E402
-from art.messages import error_line, run_tool  # noqa: E402
+from art.messages import run_tool  # noqa: E402
 from png_bytes import SIGNATURE, chunk, png  # noqa: E402
 
 PROG = "bench_png_reader.py"
@@ -52,6 +58,12 @@ CHUNK = 7_500_000                     # bytes of the smaller private chunk; the 
 PRIVATE = b"prVt"                     # ancillary, private, safe to copy
 _ = None
 TINY = [[0x0c41, _], [0x7fff, 0x4210]]
+KEPT = 1 << 16   # bytes of what a program says on standard error kept for its line
+
+
+class Failed(Exception):
+    """A program the bench runs failed; str() says which, on which file and
+    how, in one line."""
 
 
 def picture(width: int, height: int) -> list:
@@ -72,10 +84,21 @@ def rgba(rows: list) -> list:
              for c in row] for row in rows]
 
 
-def write(path: str, data: bytes) -> str:
-    with open(path, "wb") as f:
-        f.write(data)
+def written(path: str, write) -> str:
+    """The new file `path`, written through `write(file)`; a write that
+    fails (a full disk, a file-size limit) an OSError naming `path`."""
+    try:
+        with open(path, "xb") as f:
+            write(f)
+    except OSError as e:
+        if e.filename is not None:
+            raise
+        raise OSError(e.errno, e.strerror, path) from None
     return path
+
+
+def write(path: str, data: bytes) -> str:
+    return written(path, lambda f: f.write(data))
 
 
 def write_with_chunk(path: str, rows: list, size: int) -> str:
@@ -85,8 +108,9 @@ def write_with_chunk(path: str, rows: list, size: int) -> str:
     plain = png(rgba(rows))
     after_ihdr = len(SIGNATURE) + len(chunk(b"IHDR", bytes(13)))
     piece = bytes(range(256)) * 4096
-    crc = zlib.crc32(PRIVATE)
-    with open(path, "wb") as f:
+
+    def pieces(f):
+        crc = zlib.crc32(PRIVATE)
         f.write(plain[:after_ihdr] + struct.pack(">I", size) + PRIVATE)
         left = size
         while left:
@@ -95,21 +119,36 @@ def write_with_chunk(path: str, rows: list, size: int) -> str:
             crc = zlib.crc32(part, crc)
             left -= len(part)
         f.write(struct.pack(">I", crc) + plain[after_ihdr:])
-    return path
+    return written(path, pieces)
+
+
+def ran(what: str, program: str, path: str) -> bytes:
+    """The standard output of `program` (named in a message as `what`)
+    run on `path`. One that cannot be started, ends by a signal or with a
+    status other than 0, or prints more than any picture takes is a Failed
+    naming it and the file, with the start of what it said
+    (png_reader.failure)."""
+    try:
+        code, out, err, err_size, over = png_reader.run_bounded([program, path], KEPT)
+    except OSError as e:
+        raise Failed(f"{what} cannot be run on {path}: {e.strerror}") from None
+    how = png_reader.failure(code, err, err_size, over)
+    if how:
+        raise Failed(f"{what} failed on {path}: {how}")
+    return out
 
 
 def split(path: str) -> list:
     """pngread's output on `path` as words, and nothing checked."""
-    return subprocess.run([png_reader.program(), path], stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
-                          stderr=subprocess.PIPE, check=True).stdout.split()
+    return ran(f"the PNG reader {png_reader.program()}", png_reader.program(), path).split()
 
 
-def md5sum(path: str) -> None:
-    subprocess.run(["md5sum", path], stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, check=True)
+def md5sum(program: str, path: str) -> None:
+    ran(f"md5sum ({program})", program, path)
 
 
 def pngread(path: str) -> None:
-    subprocess.run([png_reader.program(), path], stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, check=True)
+    ran(f"the PNG reader {png_reader.program()}", png_reader.program(), path)
 
 
 def table(title: str, size_head: str, sizes: tuple, paths: tuple, against: str, works: list) -> None:
@@ -127,21 +166,18 @@ def table(title: str, size_head: str, sizes: tuple, paths: tuple, against: str, 
               f" {ratio:5.1f}x {ratio / baseline:14.2f}x")
 
 
-def measure(folder: str) -> int:
+def measure(folder: str, md5sum_at: str) -> int:
+    """The figures, of PNGs made in `folder`; md5sum is `md5sum_at`."""
     pictures = [picture(w, h) for w, h in PICTURES]
     files = [write(os.path.join(folder, f"picture-{w}x{h}.png"), png(rgba(rows)))
              for (w, h), rows in zip(PICTURES, pictures)]
     chunked = [write_with_chunk(os.path.join(folder, f"chunk-{size}.png"), TINY, size)
                for size in (CHUNK, 8 * CHUNK)]
     # every PNG read back as made before a figure is printed: the bench
-    # measures readings, not refusals
+    # measures readings, not refusals (a refusal, as a reader failing
+    # then or later, ends the run in run_tool's one line)
     for path, rows in zip(files + chunked, pictures + [TINY, TINY]):
-        try:
-            got = png_reader.read(path)
-        except (png_reader.PngRefused, png_reader.ReaderFailed) as e:
-            print(f"{PROG}: {error_line(e)}", file=sys.stderr)
-            return 1
-        if got != (len(rows[0]), len(rows), rows):
+        if png_reader.read(path) != (len(rows[0]), len(rows), rows):
             print(f"{PROG}: the PNG reader {png_reader.program()} read {path} as other pixels than it holds",
                   file=sys.stderr)
             return 1
@@ -152,7 +188,7 @@ def measure(folder: str) -> int:
           " package's checks grow with the picture, 8 where they grow with its square)")
     print()
     table("2x2, private chunk", "M bytes", (CHUNK, 8 * CHUNK), tuple(chunked), "md5sum",
-          [("md5sum", md5sum), ("pngread", pngread)])
+          [("md5sum", lambda path: md5sum(md5sum_at, path)), ("pngread", pngread)])
     print("(ratio: the time of a chunk 8 times as long over the time of the chunk; against md5sum: that over\n"
           " md5sum's ratio on the same files, about 1 or less where the pass over the chunk grows with it)")
     return 0
@@ -168,19 +204,38 @@ def run(argv: list) -> int:
     if why:
         print(f"{PROG}: {why}", file=sys.stderr)
         return 1
-    if not shutil.which("md5sum"):
+    md5sum_at = shutil.which("md5sum")
+    if not md5sum_at:
         print(f"{PROG}: no md5sum on PATH, the program the pass over a chunk is measured against",
               file=sys.stderr)
         return 1
-    with tempfile.TemporaryDirectory(prefix="bench_png_reader-") as folder:
-        return measure(folder)
+    # A stop waits while the folder is made (and while tempfile first picks
+    # TMPDIR, writing and removing a probe file there), until the folder is
+    # in the care of the `finally` that removes it.
+    blocked = signal.pthread_sigmask(signal.SIG_BLOCK, processes.STOP_SIGNALS)
+    try:
+        folder = tempfile.mkdtemp(prefix="bench_png_reader-")
+    except BaseException:
+        signal.pthread_sigmask(signal.SIG_SETMASK, blocked)
+        raise
+    try:
+        signal.pthread_sigmask(signal.SIG_SETMASK, blocked)
+        return measure(folder, md5sum_at)
+    finally:
+        # a second stop waits until the folder is gone
+        signal.pthread_sigmask(signal.SIG_BLOCK, processes.STOP_SIGNALS)
+        try:
+            shutil.rmtree(folder, ignore_errors=True)
+        finally:
+            signal.pthread_sigmask(signal.SIG_SETMASK, blocked)
 
 
 def main(argv: list) -> int:
     """Run as the formatter runs: a closed standard stream held on a
     stand-in, a stop ends it with 128 + the signal's number (the PNGs it
-    made removed), lost standard output fails the run."""
-    return run_tool(PROG, lambda: run(argv), ())
+    made removed), lost standard output fails the run, and so does a
+    program or a write that fails (Failed, an OSError), in one line."""
+    return run_tool(PROG, lambda: run(argv), (OSError, Failed))
 
 
 if __name__ == "__main__":

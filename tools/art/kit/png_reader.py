@@ -110,49 +110,61 @@ def read(path: str) -> tuple:
     if why:
         raise ReaderFailed(errno.ENOENT, why)
     given = path if not path.startswith("-") else os.path.join(".", path)
-    code, out, err, err_size, over = _run(given)
+    try:
+        code, out, err, err_size, over = run_bounded([_program, given],
+                                                     len(b"pngread: " + os.fsencode(given)) + _KEPT_REASON)
+    except OSError as e:
+        raise ReaderFailed(e.errno or errno.EIO, f"the PNG reader {_program} cannot be run: {e.strerror}") from None
 
     def failed(what: str) -> ReaderFailed:
         return ReaderFailed(errno.EIO, f"the PNG reader {_program} failed on {path}: {what}")
 
-    if over:
-        raise failed(f"printed more than {LARGEST_OUTPUT} bytes on standard {over}, more than the largest "
-                     f"picture ({LARGEST_SIDE} x {LARGEST_SIDE}) takes")
-    if code == 1 and err_size == len(err):
+    if code == 1 and not over and err_size == len(err):
         prefix = b"pngread: " + os.fsencode(given)
         refusal = _REFUSAL.fullmatch(err, len(prefix)) if err.startswith(prefix) else None
         if refusal:
             where = path + refusal.group(1).decode() if refusal.group(1) else path
             raise PngRefused(errno.EINVAL, refusal.group(2).decode("utf-8", "surrogateescape"), where)
-    if code != 0:
-        if code < 0:
-            try:
-                how = f"ended by signal {-code} ({signal.Signals(-code).name})"
-            except ValueError:
-                how = f"ended by signal {-code}"
-        else:
-            how = f"ended with status {code}"
-        words = err.rstrip() if err_size == len(err) else err
-        said = _shown(words, err_size if err_size > len(err) else len(words), quoted=False)
-        raise failed(f"{how}: {said}" if words else f"{how} and said nothing")
+    how = failure(code, err, err_size, over)
+    if how:
+        raise failed(how)
     try:
         return _picture(out)
     except ValueError as e:
         raise failed(str(e)) from None
 
 
-def _run(given: str) -> tuple:
-    """Runs the reader on `given`: (status, standard output, the start
-    of standard error, how many bytes that had in all, and "output" or
-    "error" when it printed more than LARGEST_OUTPUT there and was ended).
-    Both pipes are read as the reader fills them, so that it never waits on
-    one while this waits on the other."""
-    try:
-        p = subprocess.Popen([_program, given], stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
-                             stderr=subprocess.PIPE, bufsize=0)
-    except OSError as e:
-        raise ReaderFailed(e.errno or errno.EIO, f"the PNG reader {_program} cannot be run: {e.strerror}") from None
-    keep = len(b"pngread: " + os.fsencode(given)) + _KEPT_REASON
+def failure(code: int, err: bytes, err_size: int, over: str | None) -> str | None:
+    """How a program that run_bounded ran failed, in one line: that it
+    printed more than the largest picture takes, "ended by signal 11
+    (SIGSEGV)", or "ended with status 2", with the first bytes of what it
+    said on standard error (`err`, of `err_size` in all), escaped, and how
+    many were left out. None when it ended with status 0 within the bound."""
+    if over:
+        return (f"printed more than {LARGEST_OUTPUT} bytes on standard {over}, more than the largest "
+                f"picture ({LARGEST_SIDE} x {LARGEST_SIDE}) takes")
+    if code == 0:
+        return None
+    if code < 0:
+        try:
+            how = f"ended by signal {-code} ({signal.Signals(-code).name})"
+        except ValueError:
+            how = f"ended by signal {-code}"
+    else:
+        how = f"ended with status {code}"
+    words = err.rstrip() if err_size == len(err) else err
+    said = _shown(words, err_size if err_size > len(err) else len(words), quoted=False)
+    return f"{how}: {said}" if words else f"{how} and said nothing"
+
+
+def run_bounded(cmd: list, keep: int) -> tuple:
+    """Runs `cmd`, with no standard input: (status, standard output, the
+    first `keep` bytes of standard error, how many bytes that had in all,
+    and "output" or "error" when it printed more than LARGEST_OUTPUT there
+    and was ended). Both pipes are read as the program fills them, so that
+    it never waits on one while this waits on the other. A program that
+    cannot be started is an OSError; a stop while it runs ends it too."""
+    p = subprocess.Popen(cmd, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=subprocess.PIPE, bufsize=0)
     out, out_size, err, err_size, over = [], 0, bytearray(), 0, None
     try:
         with selectors.DefaultSelector() as pipes:
@@ -247,3 +259,4 @@ def _shown(data: bytes, total: int, quoted: bool = True) -> str:
                    ch if ch.isprintable() and ch != "\\" else repr(ch)[1:-1] for ch in text)
     text = f"'{text}'" if quoted else text
     return f"{text}... ({left} more bytes)" if left > 0 else text
+
