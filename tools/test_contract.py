@@ -15,7 +15,7 @@ import unittest
 from contract import (rows_art, rows_bench_manifest_reader, rows_bench_png_reader, rows_benches,  # noqa: F401
                       rows_build_bench, rows_formatter, rows_fuzz_run, rows_gbaheader, rows_install_deps,
                       rows_keep_output, rows_picconv, rows_play, rows_png_writers, rows_pngread)
-from contract.harness import CONDITIONS, NOT_APPLICABLE, ROWS, TOOL_ORDER, grid, run_table
+from contract.harness import CONDITIONS, NOT_APPLICABLE, NOT_APPLICABLE_CASES, ROWS, TOOL_ORDER, grid, run_table
 
 
 class Contract(unittest.TestCase):
@@ -27,6 +27,12 @@ class Contract(unittest.TestCase):
                 with self.subTest(tool=tool, condition=cond):
                     self.assertTrue(has_rows != ((tool, cond) in NOT_APPLICABLE),
                                     "a cell needs rows, or a reason why the condition does not apply, not both")
+        for tool, cond, case in NOT_APPLICABLE_CASES:
+            with self.subTest(tool=tool, condition=cond, case=case):
+                self.assertIn(tool, TOOL_ORDER)
+                self.assertTrue(any(r.tool == tool and r.condition == cond for r in ROWS),
+                                "a case that does not apply stands in a cell with rows; else the whole "
+                                "condition does not apply")
 
     def test_every_row_holds(self):
         only = os.environ.get("CONTRACT_ONLY")   # a tool's name, to run its rows alone

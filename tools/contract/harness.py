@@ -81,19 +81,23 @@ class Run(NamedTuple):
 
 
 def run(cmd: list, *, cwd: str, close: tuple = (), env: dict | None = None, stdout=subprocess.PIPE,
-        pass_fds: tuple = (), limit_memory: int = 0) -> Run:
+        pass_fds: tuple = (), limit_memory: int = 0, limit_file_size: int = 0) -> Run:
     """Runs `cmd` with the descriptors in `close` closed, as `cmd >&-` would
-    start it. A run blocked opening a named pipe hangs, and so does one
-    still going after minutes (process_watch.finish)."""
+    start it, its address space within `limit_memory` bytes and each file it
+    writes within `limit_file_size` (as `ulimit -f`), where they are given.
+    A run blocked opening a named pipe hangs, and so does one still going
+    after minutes (process_watch.finish)."""
     if close:
         cmd = ["/bin/sh", "-c", 'exec "$@" ' + " ".join(f"{fd}>&-" for fd in close), "sh", *cmd]
 
     def limit():
         if limit_memory:
             resource.setrlimit(resource.RLIMIT_AS, (limit_memory, limit_memory))
+        if limit_file_size:
+            resource.setrlimit(resource.RLIMIT_FSIZE, (limit_file_size, limit_file_size))
     p = subprocess.Popen(cmd, cwd=cwd, env=env, stdin=subprocess.DEVNULL, stdout=stdout,
                          stderr=subprocess.DEVNULL if 2 in close else subprocess.PIPE,
-                         pass_fds=pass_fds, preexec_fn=limit if limit_memory else None)
+                         pass_fds=pass_fds, preexec_fn=limit if limit_memory or limit_file_size else None)
     out, err = finish(p)
     decode = lambda b: b.decode("utf-8", "replace") if isinstance(b, bytes) else (b or "")
     return Run(p.returncode, decode(out), decode(err))
@@ -323,6 +327,9 @@ CONDITIONS = ["closed stdin", "closed stdout", "closed stderr", "full stdout", "
               "help", "option twice", "missing file", "unknown name", "settings", "dependency fails",
               "two runs at once", "name not UTF-8"]
 NOT_APPLICABLE: dict = {}
+# A case of a condition that the tool's other rows hold it to but that
+# cannot arise for it: (tool, condition, case) -> why.
+NOT_APPLICABLE_CASES: dict = {}
 
 
 def row(tool: str, condition: str, case: str, *needs):
@@ -334,8 +341,14 @@ def row(tool: str, condition: str, case: str, *needs):
     return add
 
 
-def not_applicable(tool: str, condition: str, why: str) -> None:
-    NOT_APPLICABLE[(tool, condition)] = why
+def not_applicable(tool: str, condition: str, why: str, case: str | None = None) -> None:
+    """`condition` does not apply to `tool`, for the reason `why`; with
+    `case`, only that case of it does not (the cell has rows of its own)."""
+    assert condition in CONDITIONS, condition
+    if case is None:
+        NOT_APPLICABLE[(tool, condition)] = why
+    else:
+        NOT_APPLICABLE_CASES[(tool, condition, case)] = why
 
 
 def stdio_rows(tool: str, needs: tuple, printing: Callable[[str], list], failing: Callable[[str], list],
@@ -541,7 +554,9 @@ def grid() -> str:
             elif any(s == "FAILS" for s in seen):
                 row_cells.append(f"**FAILS** ({seen.count('FAILS')} of {len(seen)})")
             else:
-                row_cells.append("; ".join(dict.fromkeys(seen)) + (f" ({len(seen)} rows)" if len(seen) > 1 else ""))
+                cases_na = sum(1 for t, c, _ in NOT_APPLICABLE_CASES if (t, c) == (tool, cond))
+                row_cells.append("; ".join(dict.fromkeys(seen)) + (f" ({len(seen)} rows)" if len(seen) > 1 else "")
+                                 + (f"; n/a: {cases_na} {'case' if cases_na == 1 else 'cases'}" if cases_na else ""))
         lines.append(f"| {tool} | " + " | ".join(row_cells) + " |")
     failures = [f"- {r.tool} / {r.condition} / {r.case}: {failure}" for r, _, failure in results if failure]
     return "\n".join(lines + ([""] + failures if failures else []))

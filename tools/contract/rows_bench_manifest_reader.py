@@ -51,6 +51,10 @@ def _(d):
     return "1, one line naming the manifest, before any figure"
 
 
+not_applicable(TOOL, "dependency fails", "it runs no program: it reads and measures in Python alone",
+               case="a program it uses fails midway")
+not_applicable(TOOL, "dependency fails", "it writes no file, only standard output (the full stdout row)",
+               case="a file it writes cannot be written")
 not_applicable(TOOL, "option twice", "it takes no option but --help")
 not_applicable(TOOL, "missing value", "it takes no option with a value")
 not_applicable(TOOL, "missing file", "it is given no file: it reads the checkout's own manifests")

@@ -1,6 +1,8 @@
 """The contract's rows for tools/bench_png_reader.py."""
 from __future__ import annotations
 
+import bench_png_reader
+
 from .harness import *  # noqa: F401,F403  the rows' kit
 
 
@@ -25,9 +27,19 @@ def scratch(d: str, name: str = "tmp") -> str:
     return tmp
 
 
-def made_in(tmp: str) -> int:
-    """How many files the runs have made in `tmp` so far."""
-    return sum(len(names) for _, _, names in os.walk(tmp))
+def pngs_in(tmp: str) -> int:
+    """How many PNGs the runs have begun in their folders in `tmp` so far."""
+    return sum(n.endswith(".png") for base, _, names in os.walk(tmp) if os.path.basename(base).startswith(
+        "bench_png_reader-") for n in names)
+
+
+def anything_in(tmp: str) -> bool:
+    """Whether anything at all is in `tmp`: the run's folder, or the probe
+    file Python writes and removes as it first picks TMPDIR."""
+    try:
+        return bool(os.listdir(tmp))
+    except FileNotFoundError:
+        return False
 
 
 def env_with(tmp: str, **settings) -> dict:
@@ -49,17 +61,74 @@ def left_in(tmp: str) -> None:
     expect(not left, f"left in its temporary folder: {left}")
 
 
-@row(TOOL, "stop", "every stop signal while the PNGs are made, and while it measures", *N)
+STOP_MOMENTS = [
+    # when the stop comes: what the row waits for in TMPDIR
+    ("the moment anything is in TMPDIR (its folder, or Python's probe file)", anything_in),
+    ("once its first PNG is begun", lambda tmp: pngs_in(tmp) >= 1),
+    ("once all its PNGs are begun (it reads or measures)", lambda tmp: pngs_in(tmp) >= PNGS),
+]
+
+
+@row(TOOL, "stop", "every stop signal: " + "; ".join(moment for moment, _ in STOP_MOMENTS), *N)
 def _(d):
     for sig in STOPS:
-        for made in (1, PNGS):
-            tmp = os.path.join(d, f"tmp-{signal.Signals(sig).name}-{made}")
+        for i, (moment, ready) in enumerate(STOP_MOMENTS):
+            tmp = os.path.join(d, f"tmp-{signal.Signals(sig).name}-{i}")
             os.mkdir(tmp)
-            r = stopped(BENCH_PNG, sig, cwd=d, env=env_with(tmp), ready=lambda: made_in(tmp) >= made,
+            r = stopped(BENCH_PNG, sig, cwd=d, env=env_with(tmp), ready=lambda: ready(tmp),
                         started=lambda: processes_naming(tmp))
-            expect(r.err == f"{TOOL}: stopped by {signal.Signals(sig).name}\n", "not one line naming the stop", r)
+            expect(r.err == f"{TOOL}: stopped by {signal.Signals(sig).name}\n",
+                   f"{moment}: not one line naming the stop", r)
             left_in(tmp)
-    return "by the signal, one line, its PNGs removed, no reader left"
+    return "by the signal, one line, its folder removed, no reader left"
+
+
+# Loaded by the bench's Python (a sitecustomize on PYTHONPATH): sends the
+# bench STOP_SIGNAL at an instant no row could hit by the clock. "probe":
+# as Python is about to remove the probe file it writes in TMPDIR the first
+# time it picks it; "folder": as tempfile.mkdtemp returns the folder it made.
+STOP_AT = """import os
+import sys
+
+_at, _sig = os.environ["STOP_AT"], int(os.environ["STOP_SIGNAL"])
+
+
+def _stop():
+    _stop.done = True
+    os.kill(os.getpid(), _sig)
+    (lambda: None)()   # a call of Python's own: where a handler of the signal runs
+
+
+_stop.done = False
+if _at == "probe":
+    def _hook(event, args):
+        if event == "os.remove" and not _stop.done and "bench_png_reader-" not in os.fsdecode(args[0]):
+            _stop()
+    sys.addaudithook(_hook)
+else:
+    def _profile(frame, event, arg):
+        if event == "return" and frame.f_code.co_name == "mkdtemp" and frame.f_code.co_filename.endswith("tempfile.py"):
+            sys.setprofile(None)
+            _stop()
+    sys.setprofile(_profile)
+"""
+
+
+@row(TOOL, "stop", "every stop signal at the instant its folder is made, and as Python removes its probe file "
+     "in TMPDIR", *N)
+def _(d):
+    site = os.path.join(d, "site")
+    os.mkdir(site)
+    with open(os.path.join(site, "sitecustomize.py"), "w") as f:
+        f.write(STOP_AT)
+    for sig in STOPS:
+        for at in ("folder", "probe"):
+            tmp = scratch(d, f"tmp-{signal.Signals(sig).name}-{at}")
+            r = run(BENCH_PNG, cwd=d, env=env_with(tmp, PYTHONPATH=site, STOP_AT=at, STOP_SIGNAL=str(int(sig))))
+            expect(r.code in (-sig, 128 + sig) and r.err == f"{TOOL}: stopped by {signal.Signals(sig).name}\n",
+                   f"{at}: not stopped by {signal.Signals(sig).name} in one line", r)
+            left_in(tmp)
+    return "by the signal, one line, nothing left in TMPDIR"
 
 
 python_bench_rows(TOOL, BENCH_PNG, "Takes no options; runs for a few seconds.")
@@ -80,6 +149,77 @@ def _(d):
         expect(r.out == "", "it printed figures all the same", r)
         left_in(tmp)
     return "1, one line, before any figure"
+
+
+def counting_reader(d: str, works: int, fails: str) -> str:
+    """A reader that is pngread for its first `works` readings and then runs
+    `fails` (a shell command) instead: it counts its calls in a file."""
+    count = os.path.join(d, "readings")
+    return reader_script(d, f'n=$(cat "{count}" 2>/dev/null || echo 0); n=$((n + 1)); echo "$n" > "{count}"\n'
+                            f'[ "$n" -le {works} ] && exec "{PNGREAD}" "$@"\n{fails}')
+
+
+# Its readings, in turn: the four PNGs read back as made (png_reader.read),
+# then for the first table 2 x RUNS bare readings and as many of
+# png_reader.read, then for the second 2 x RUNS of pngread alone.
+RUNS = bench_png_reader.RUNS
+MIDWAY = [
+    # the case, the readings that work before it fails, what it does then, what the line says after
+    # "failed on " and the run's folder
+    ("in its first bare reading", 4, "echo 'pngread: worn out' >&2; exit 3",
+     "picture-240x160.png: ended with status 3: pngread: worn out"),
+    ("in its first timed png_reader.read, by a signal", 4 + 2 * RUNS, "kill -SEGV $$",
+     "picture-240x160.png: ended by signal 11 (SIGSEGV) and said nothing"),
+    ("in its first pass over a chunk", 4 + 4 * RUNS, "printf 'pngread: \\001 \\377' >&2; exit 4",
+     "chunk-7500000.png: ended with status 4: pngread: \\x01 \\xff"),
+]
+
+for case, works, fails, says in MIDWAY:
+    @row(TOOL, "dependency fails", f"the PNG reader works {works} times, then fails {case}", *N)
+    def _(d, works=works, fails=fails, says=says):
+        reader = counting_reader(d, works, fails)
+        tmp = scratch(d)
+        r = run(BENCH_PNG, cwd=d, env=env_with(tmp, ART_PNGREAD=reader))
+        one_line(r, 1, f"{TOOL}: the PNG reader {reader} failed on {tmp}/bench_png_reader-", f"/{says}")
+        left_in(tmp)
+        return "1, one line naming the reader, the PNG and how it ended"
+
+
+def md5sum_on_path(d: str, body: str) -> str:
+    """A PATH whose md5sum is a shell script of `body`: its folder first."""
+    folder = os.path.join(d, "bin")
+    os.mkdir(folder)
+    with open(os.path.join(folder, "md5sum"), "w") as f:
+        f.write("#!/bin/sh\n" + body + "\n")
+    os.chmod(os.path.join(folder, "md5sum"), 0o755)
+    return folder + os.pathsep + os.environ.get("PATH", "")
+
+
+for case, body, says in (
+        # what it says after the PNG it was run on
+        ("fails", 'echo "md5sum: $1: Input/output error" >&2; exit 1',
+         (": ended with status 1: md5sum: ", "/chunk-7500000.png: Input/output error")),
+        ("is killed", "kill -KILL $$", (": ended by signal 9 (SIGKILL) and said nothing",))):
+    @row(TOOL, "dependency fails", f"the md5sum on PATH {case}", *N)
+    def _(d, body=body, says=says):
+        tmp = scratch(d)
+        r = run(BENCH_PNG, cwd=d, env=env_with(tmp, PATH=md5sum_on_path(d, body)))
+        one_line(r, 1, f"{TOOL}: md5sum ({d}/bin/md5sum) failed on {tmp}/bench_png_reader-",
+                 "/chunk-7500000.png" + says[0], *says[1:])
+        left_in(tmp)
+        return "1, one line naming md5sum, the PNG and how it ended"
+
+
+for limit, name in ((16 << 20, "chunk-60000000.png"), (4 << 10, "picture-240x160.png")):
+    @row(TOOL, "dependency fails", f"its PNGs cannot be written: a file-size limit of {limit >> 10} KiB "
+         f"(ulimit -f), which {name} outgrows", *N)
+    def _(d, limit=limit, name=name):
+        tmp = scratch(d)
+        r = run(BENCH_PNG, cwd=d, env=env_with(tmp), limit_file_size=limit)
+        one_line(r, 1, f"{TOOL}: {tmp}/bench_png_reader-", f"/{name}: File too large")
+        expect(r.out == "", "it printed figures all the same", r)
+        left_in(tmp)
+        return "1, one line naming the PNG and the reason"
 
 
 def reader_script(d: str, body: str, mode: int = 0o755) -> str:
