@@ -20,7 +20,9 @@ in the exact form pngread prints:
   "pngread: FILE:x,y: reason" (x and y decimal digits, the reason not
   empty) and one newline, where FILE is the path passed to it, byte for
   byte (it may hold a newline): the PNG refused, a PngRefused in those
-  words.
+  words, the reason's characters that are not printable (a carriage
+  return, an escape, a NUL, a byte that is not UTF-8) and the backslash
+  written as escapes, as a failing reader's words are.
 
 Anything else is the reader failing, a ReaderFailed in one line naming the
 reader, the file and what was wrong ("printed 59 words on row 1 of 60, not
@@ -124,7 +126,7 @@ def read(path: str) -> tuple:
         refusal = _REFUSAL.fullmatch(err, len(prefix)) if err.startswith(prefix) else None
         if refusal:
             where = path + refusal.group(1).decode() if refusal.group(1) else path
-            raise PngRefused(errno.EINVAL, refusal.group(2).decode("utf-8", "surrogateescape"), where)
+            raise PngRefused(errno.EINVAL, _escaped(refusal.group(2).decode("utf-8", "surrogateescape")), where)
     how = failure(code, err, err_size, over)
     if how:
         raise failed(how)
@@ -253,10 +255,16 @@ def _shown(data: bytes, total: int, quoted: bool = True) -> str:
     is not printable (a newline, a byte that is not UTF-8) as an escape, and
     how many of `total` bytes were left out."""
     decoder = codecs.getincrementaldecoder("utf-8")("surrogateescape")
-    text = decoder.decode(data[:_SHOWN], final=len(data) <= _SHOWN)
+    text = _escaped(decoder.decode(data[:_SHOWN], final=len(data) <= _SHOWN))
     left = total - min(len(data), _SHOWN) + len(decoder.getstate()[0])
-    text = "".join(f"\\x{ord(ch) - 0xDC00:02x}" if "\udc80" <= ch <= "\udcff" else
-                   ch if ch.isprintable() and ch != "\\" else repr(ch)[1:-1] for ch in text)
     text = f"'{text}'" if quoted else text
     return f"{text}... ({left} more bytes)" if left > 0 else text
 
+
+def _escaped(text: str) -> str:
+    """What a reader printed (decoded with surrogateescape) as text that
+    prints as it reads: every character that is not printable (a control
+    character, a line break) and the backslash as an escape, a byte that is
+    not UTF-8 as \\xNN."""
+    return "".join(f"\\x{ord(ch) - 0xDC00:02x}" if "\udc80" <= ch <= "\udcff" else
+                   ch if ch.isprintable() and ch != "\\" else repr(ch)[1:-1] for ch in text)
