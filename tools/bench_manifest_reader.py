@@ -20,9 +20,12 @@ with the text, 8 for one whose time grew with its square. Each time is the
 best of a few runs taken in turns, so that a busy machine tells less. Takes
 no options; runs for about a minute.
 """
-if __name__ == "__main__":   # a stop waits until the handlers are in place (run_tool)
-    import _signal   # built in and loaded already: the block loads nothing
-    _signal.pthread_sigmask(_signal.SIG_BLOCK, {_signal.SIGINT, _signal.SIGTERM, _signal.SIGHUP, _signal.SIGQUIT})
+if __name__ == "__main__":   # before anything else runs: a stop waits until the handlers are in place (run_tool)
+    import _signal   # the interpreter's own, loaded as it starts: the block loads nothing
+    try:
+        _signal.pthread_sigmask(_signal.SIG_BLOCK, {_signal.SIGINT, _signal.SIGTERM, _signal.SIGHUP, _signal.SIGQUIT})
+    except KeyboardInterrupt:   # a Ctrl-C that came just before the block: held now, as a later one is
+        _signal.raise_signal(_signal.SIGINT)
 
 import gc
 import json

@@ -29,9 +29,12 @@ line naming the program and the file, or the file and the reason. Each time
 is the best of a few runs taken in turns, so that a busy machine tells
 less. Takes no options; runs for a few seconds.
 """
-if __name__ == "__main__":   # a stop waits until the handlers are in place (run_tool)
-    import _signal   # built in and loaded already: the block loads nothing
-    _signal.pthread_sigmask(_signal.SIG_BLOCK, {_signal.SIGINT, _signal.SIGTERM, _signal.SIGHUP, _signal.SIGQUIT})
+if __name__ == "__main__":   # before anything else runs: a stop waits until the handlers are in place (run_tool)
+    import _signal   # the interpreter's own, loaded as it starts: the block loads nothing
+    try:
+        _signal.pthread_sigmask(_signal.SIG_BLOCK, {_signal.SIGINT, _signal.SIGTERM, _signal.SIGHUP, _signal.SIGQUIT})
+    except KeyboardInterrupt:   # a Ctrl-C that came just before the block: held now, as a later one is
+        _signal.raise_signal(_signal.SIGINT)
 
 import os
 import shutil

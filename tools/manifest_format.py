@@ -38,7 +38,12 @@ Every path it prints is printed whatever its bytes: a name that is not
 UTF-8 as its own bytes, a character the output's encoding cannot hold as a
 backslash escape.
 """
-from __future__ import annotations
+if __name__ == "__main__":   # before anything else runs: a stop waits until the handlers are in place (run_tool)
+    import _signal   # the interpreter's own, loaded as it starts: the block loads nothing
+    try:
+        _signal.pthread_sigmask(_signal.SIG_BLOCK, {_signal.SIGINT, _signal.SIGTERM, _signal.SIGHUP, _signal.SIGQUIT})
+    except KeyboardInterrupt:   # a Ctrl-C that came just before the block: held now, as a later one is
+        _signal.raise_signal(_signal.SIGINT)
 
 import argparse
 import codecs
@@ -46,9 +51,6 @@ import json
 import os
 import signal
 import sys
-
-if __name__ == "__main__":   # a stop before the handlers are in place waits for them (run_tool)
-    signal.pthread_sigmask(signal.SIG_BLOCK, (signal.SIGINT, signal.SIGTERM, signal.SIGHUP, signal.SIGQUIT))
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from art.kit import manifest_text, std_streams  # noqa: E402

@@ -27,20 +27,24 @@ seeds are the same on every run. A stop (Ctrl-C, SIGTERM, SIGHUP, SIGQUIT)
 stops the scripts running too: a PNG being written is left as it was, and
 the entry exits with 128 + the signal's number. A script's process that dies
 by a signal (killed outright: SIGKILL, the out-of-memory killer) is told in
-one line, and the temporary files it left beside its PNGs are removed.
+one line, and the temporary files it left beside its PNGs are removed: only
+its own, which carry the owner mark the entry gave it (kit/write_file.py),
+never those of another run painting into the same folder, nor a user's.
 """
-from __future__ import annotations
-
-if __name__ == "__main__":   # before anything opens a file
-    import os
-    import signal
-    import sys
+if __name__ == "__main__":   # before anything else runs
     # A stop that comes before the entry's handlers are in place (across the
     # re-exec below, which keeps the mask, and the new Python's start-up)
     # waits until they are (processes.stop_on_signals) and then stops the
     # run as any stop does: never by the signal's default action, which for
-    # SIGQUIT would dump a core.
-    signal.pthread_sigmask(signal.SIG_BLOCK, (signal.SIGINT, signal.SIGTERM, signal.SIGHUP, signal.SIGQUIT))
+    # SIGQUIT would dump a core, nor as a KeyboardInterrupt. The interpreter's
+    # own _signal, loaded as it starts, blocks them without loading anything.
+    import _signal
+    try:
+        _signal.pthread_sigmask(_signal.SIG_BLOCK, {_signal.SIGINT, _signal.SIGTERM, _signal.SIGHUP, _signal.SIGQUIT})
+    except KeyboardInterrupt:   # a Ctrl-C that came just before the block: held now, as a later one is
+        _signal.raise_signal(_signal.SIGINT)
+    import os
+    import sys
     if os.environ.get("PYTHONHASHSEED") != "0":   # the same order of sets on every run
         os.environ["PYTHONHASHSEED"] = "0"
         os.execv(sys.executable, [sys.executable, "-m", __package__ or "art"] + sys.argv[1:])
@@ -57,7 +61,7 @@ from . import check_folder, messages, processes, settings
 from .kit import paths, png_reader
 from .kit.pixart import LARGEST_PNG
 from .kit.read_file import read_regular
-from .kit.write_file import leftovers
+from .kit.write_file import OWNER_VARIABLE, leftovers, new_owner
 from .table import EVERY, RECORD, ROWS, Row
 
 ROOT = paths.ROOT
@@ -194,7 +198,7 @@ def run_rows(rows: list, out: str, jobs: int, log_dir: str | None, keep: tuple =
     needs = {r.script: {s.script for s in rows if s is not r} if r.reads == EVERY else
              {painter[p] for p in r.reads if p in painter and painter[p] != r.script} for r in rows}
     waiting = start_order(rows, needs)
-    running = {}   # script -> (Popen, start, log file or None)
+    running = {}   # script -> (Popen, start, log file or None, owner mark of its temporary files)
     results = {}
     env = dict(os.environ, PYTHONHASHSEED="0")
     tools = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
@@ -213,8 +217,12 @@ def run_rows(rows: list, out: str, jobs: int, log_dir: str | None, keep: tuple =
                         continue
                     log = open(os.path.join(log_dir, r.script + ".log"), "w") if log_dir else None
                     cmd = [sys.executable, "-m", f"{__package__}.worker", r.script, out]
+                    # the worker's temporary files carry this mark: a clean-up
+                    # after it takes only its own, never another run's
+                    owner = new_owner()
                     try:
-                        running[r.script] = (processes.start(cmd, tools, env, log, keep), time.time(), log)
+                        running[r.script] = (processes.start(cmd, tools, {**env, OWNER_VARIABLE: owner}, log, keep),
+                                             time.time(), log, owner)
                     except BaseException:
                         if log:
                             log.close()
@@ -224,7 +232,7 @@ def run_rows(rows: list, out: str, jobs: int, log_dir: str | None, keep: tuple =
                 if not running:
                     break
                 time.sleep(0.2)
-                for s, (proc, start, log) in list(running.items()):
+                for s, (proc, start, log, owner) in list(running.items()):
                     if not processes.ended(proc):
                         continue
                     if log:
@@ -233,9 +241,10 @@ def run_rows(rows: list, out: str, jobs: int, log_dir: str | None, keep: tuple =
                     results[s] = (proc.returncode, secs)
                     del running[s]
                     if proc.returncode < 0:   # killed outright: it could not clean up after itself
-                        remove_leftovers(next(r for r in rows if r.script == s), out, pngs)
+                        kept = remove_leftovers(next(r for r in rows if r.script == s), out, pngs, owner)
                         how = f"killed by {signal_name(-proc.returncode)}"
-                        print(f"{PROG}: {s}: {how}; the temporary files it left are removed", file=sys.stderr)
+                        print(f"{PROG}: {s}: {how}; {kept or 'the temporary files it left are removed'}",
+                              file=sys.stderr)
                     else:
                         how = f"exit {proc.returncode}"
                     state = "done" if proc.returncode == 0 else f"FAILED ({how})"
@@ -245,10 +254,13 @@ def run_rows(rows: list, out: str, jobs: int, log_dir: str | None, keep: tuple =
                     print(f"{s}: {state} in {secs:.1f} s{cpu}{where}", flush=True)
         finally:
             if running:   # stopped, or the entry itself failed
-                stopped = {proc: s for s, (proc, _, _) in running.items()}
+                stopped = {proc: (s, owner) for s, (proc, _, _, owner) in running.items()}
                 for proc in processes.stop(list(stopped)):
-                    remove_leftovers(next(r for r in rows if r.script == stopped[proc]), out, pngs)
-                for _, _, log in running.values():
+                    s, owner = stopped[proc]
+                    kept = remove_leftovers(next(r for r in rows if r.script == s), out, pngs, owner)
+                    if kept:
+                        print(f"{PROG}: {s}: {kept}", file=sys.stderr)
+                for _, _, log, _ in running.values():
                     if log:
                         log.close()
     if stops:
@@ -263,15 +275,29 @@ def signal_name(signum: int) -> str:
         return f"signal {signum}"
 
 
-def remove_leftovers(row: Row, out: str, pngs: dict) -> None:
-    """Removes the temporary files a killed script may have left beside its
-    PNGs."""
+def remove_leftovers(row: Row, out: str, pngs: dict, owner: str) -> str:
+    """Removes the temporary files a killed script's worker (whose files
+    carry the mark `owner`) left beside its PNGs: only those, never another
+    run's nor a user's. Returns "" when all went, else what could not be
+    removed and why, to be told with the kill."""
+    failed = []
     for png in writes(row, pngs):
         path = os.path.join(out, png)
         if out != paths.ASSETS and (os.path.islink(os.path.dirname(path)) or os.path.islink(path)):
             continue   # a link the script refused to write through
-        for tmp in leftovers(path):
-            os.remove(tmp)
+        try:
+            found = leftovers(path, owner)
+        except OSError as e:
+            failed.append(messages.error_line(e))
+            continue
+        for tmp in found:
+            try:
+                os.remove(tmp)
+            except FileNotFoundError:
+                pass
+            except OSError as e:
+                failed.append(messages.error_line(e))
+    return f"its temporary files could not all be removed: {'; '.join(failed)}" if failed else ""
 
 
 def compare(rows: list, out: str, results: dict) -> list:

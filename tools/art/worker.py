@@ -1,5 +1,8 @@
 """One painting script's run in a process of its own, as the entry starts it
-for each script: `python3 -m art.worker SCRIPT OUT` (with PYTHONHASHSEED=0).
+for each script: `python3 -m art.worker SCRIPT OUT` (with PYTHONHASHSEED=0,
+and in ART_WRITER_OWNER the owner mark its temporary files carry, and those
+of the processes it starts, so that the entry can remove them, and only
+them, should it be killed outright).
 
 It paints into OUT and holds the run to the script's table row. An
 operating-system error (a folder it cannot write, a full disk, a link
@@ -12,9 +15,14 @@ SIGQUIT end it as an exit does: a PNG being written is left as it was and
 its temporary file removed, and a pool the script started is ended with it
 (the entry signals the worker's whole process group).
 """
-from __future__ import annotations
-
-if __name__ == "__main__":   # before anything opens a file
+if __name__ == "__main__":   # before anything else runs
+    # a stop waits until the handlers below are in place (the interpreter's
+    # own _signal, loaded as it starts, blocks it without loading anything)
+    import _signal
+    try:
+        _signal.pthread_sigmask(_signal.SIG_BLOCK, {_signal.SIGINT, _signal.SIGTERM, _signal.SIGHUP, _signal.SIGQUIT})
+    except KeyboardInterrupt:   # a Ctrl-C that came just before the block: held now, as a later one is
+        _signal.raise_signal(_signal.SIGINT)
     from .kit import std_streams
     std_streams.hold()
 
@@ -98,5 +106,6 @@ def main(argv: list) -> int:
 if __name__ == "__main__":
     for s in STOP_SIGNALS:
         signal.signal(s, _exit_on_stop)
+    signal.pthread_sigmask(signal.SIG_UNBLOCK, STOP_SIGNALS)
     status = main(sys.argv[1:])
     sys.exit(std_streams.finish(f"{PROG}: {sys.argv[1]}" if len(sys.argv) > 1 else PROG, status))

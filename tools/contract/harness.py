@@ -30,7 +30,7 @@ import unittest
 from typing import Callable, NamedTuple
 
 from art.kit.cpus import usable_cpus
-from process_watch import (HANG, Hung, alive, command_of, ending, finish, left_running,  # noqa: F401
+from process_watch import (HANG, Hung, alive, children, command_of, ending, finish, left_running,  # noqa: F401
                            processes_naming, wait_until)
 
 TOOLS = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
@@ -143,7 +143,7 @@ def files_in(folder: str) -> dict:
 
 def no_temporaries(folder: str) -> None:
     left = [n for n in files_in(folder)
-            if re.search(r"(^|/)\.[^/]*\.(picconv-|art-)?[A-Za-z0-9_]{6,8}$", n) or n.endswith(".new")]
+            if re.search(r"(^|/)\.[^/]*\.(picconv-|art-[a-z0-9]{8}-)?[A-Za-z0-9_]{6,8}$", n) or n.endswith(".new")]
     expect(not left, f"temporary files left behind: {left}")
 
 
@@ -434,6 +434,45 @@ def python_bench_rows(tool: str, cmd: list, help_ends: str) -> None:
         r = run([PYTHON, "-S"] + cmd[1:] + ["--help"], cwd=d)
         expect(r.code == 0 and r.out.startswith(f"usage: {tool}"), "it needs a module beyond the standard library", r)
         return "0: it uses the standard library alone"
+
+
+# A frame of a traceback past a code's first instruction (line 0): one in
+# a file of the tools' (not Python's frozen start-up code, "<frozen site>",
+# nor a library's) is a KeyboardInterrupt raised once the tool's lines run.
+FRAME = re.compile(r'File "([^"<][^"]*)", line ([1-9][0-9]*)')
+START_STOPS = 40
+
+
+def python_start_stop_row(tool: str, what: str, cmd: Callable[[str], list], cwd: Callable[[str], str] = lambda d: d,
+                          env: Callable[[str], dict | None] = lambda d: None, *needs) -> None:
+    """The "stop" row of a Python tool's start: SIGINT sent at START_STOPS
+    moments spread over the time `cmd(d)` takes to start and end, each run
+    anew. A Ctrl-C that comes while Python itself starts is Python's
+    (docs/tools.md says what it does); from the tool's first line on it is
+    the tool's, so no traceback may pass through a file of the tools'."""
+    @row(tool, "stop", f"SIGINT at {START_STOPS} moments of the start-up of {what}: no traceback through its own "
+         "files", *needs)
+    def _(d):
+        command, where, environ = cmd(d), cwd(d), env(d)
+        begun = time.monotonic()
+        whole = run(command, cwd=where, env=environ)
+        span = (time.monotonic() - begun) * 1.2
+        expect("Traceback" not in whole.err, "a traceback without a stop", whole)
+        outcomes = set()
+        for i in range(START_STOPS):
+            p = subprocess.Popen(command, cwd=where, env=environ, stdin=subprocess.DEVNULL,
+                                 stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+            time.sleep(span * i / START_STOPS)
+            p.send_signal(signal.SIGINT)
+            _, err = finish(p)
+            err = err.decode(errors="replace")
+            own = [m.group(0) for m in FRAME.finditer(err)
+                   if any(os.path.realpath(m.group(1)).startswith(os.path.realpath(top) + os.sep)
+                          for top in (TOOLS, where))]
+            expect(not own, f"a traceback through its own file after SIGINT at {span * i / START_STOPS:.3f} s: "
+                            f"{own[:2]}", Run(p.returncode, "", err))
+            outcomes.add(p.returncode)
+        return f"no traceback of its own ({', '.join(map(str, sorted(outcomes)))})"
 
 
 def png_at(path: str) -> Callable[[str], None]:

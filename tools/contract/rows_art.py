@@ -113,7 +113,7 @@ def art_slow(d: str) -> str:
 
 
 def temporaries_under(folder: str) -> list:
-    return [n for n in files_in(folder) if re.search(r"(^|/)\.[^/]*\.art-[a-z0-9_]{8}$", n)]
+    return [n for n in files_in(folder) if re.search(r"(^|/)\.[^/]*\.art-[a-z0-9]{8}-[a-z0-9_]{8}$", n)]
 
 
 for sig in STOPS:
@@ -152,10 +152,10 @@ def _(d):
     return "128 + the signal, one line, no core"
 
 
-# A user's files beside the PNG, named like temporary files: the one the
-# painting writer made before its temporary files had a mark, and one of
-# the user's own.
-LOOKALIKES = (".tile1.png.ab_c1234", ".tile1.png.backup01", ".tile1.png.art-backup")
+# A user's files beside the PNG, named like temporary files: those the
+# painting writer made before its temporary files had a mark and before
+# they had an owner's, and the user's own.
+LOOKALIKES = (".tile1.png.ab_c1234", ".tile1.png.art-ab_c1234", ".tile1.png.backup01", ".tile1.png.art-backup")
 
 
 @row("python3 -m art", "stop", "a worker killed outright (SIGKILL): its temporary file removed, a user's files "
@@ -354,6 +354,17 @@ def _(d):
     return "1, one line"
 
 
+@row("python3 -m art", "dependency fails", "a PNG reader that refuses the PNG with a carriage return, an escape, a "
+     "NUL and a byte not UTF-8 in its reason: one line, each an escape")
+def _(d):
+    reader = fake_reader(d, "printf 'pngread: %s: bad\\r\\033[2J\\000\\377 colour\\n' \"$1\" >&2\nexit 1\n")
+    r = run(ART + ["--list"], cwd=art_tools(d), env=dict(os.environ, ART_PNGREAD=reader, H2E_SRC=STAIRS))
+    one_line(r, 1, f"python3 -m art: {STAIRS}: bad\\r\\x1b[2J\\x00\\xff colour (the picture the setting H2E_SRC "
+                   "names)")
+    expect(not any(c in r.err for c in "\r\x1b\x00\ufffd"), "a byte of the reason reached the terminal raw", r)
+    return "1, one line, escaped"
+
+
 # -- two runs at once ------------------------------------------------------------------------
 
 @row("python3 -m art", "two runs at once", "two paintings into one --out")
@@ -370,6 +381,43 @@ def _(d):
             expect(f.read() == g.read(), f"{png} is not the PNG its script paints")
     no_temporaries(d)
     return "0 and 0, whole PNGs"
+
+
+KILL_MOMENTS = 6
+
+
+@row("python3 -m art", "two runs at once", f"a worker killed outright at {KILL_MOMENTS} moments of its run beside a "
+     "second painting into one --out: the second ends 0, each PNG whole")
+def _(d):
+    tools = art_tools(d)
+    cmd = lambda out: ART + ["paint_stairsdown", "--out", out]   # noqa: E731
+    png = os.path.join("stairs", "stairsdown.png")
+    with open(os.path.join(ROOT, "assets", png), "rb") as f:
+        painted = f.read()
+    begun = time.monotonic()
+    r = run(cmd(os.path.join(d, "alone")), cwd=tools)
+    expect(r.code == 0, "a painting alone failed", r)
+    span = time.monotonic() - begun
+    killed = 0
+    for i in range(KILL_MOMENTS):
+        out = os.path.join(d, f"out-{i}")
+        second, first = [subprocess.Popen(cmd(out), cwd=tools, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+                         for _ in range(2)]
+        time.sleep(span * i / KILL_MOMENTS)
+        wait_until(lambda: children(first.pid) or first.poll() is not None)
+        for pid in children(first.pid):
+            os.kill(pid, signal.SIGKILL)
+        _, first_err = finish(first)
+        _, second_err = finish(second)
+        expect(second.returncode == 0, f"the second run failed with {second.returncode}: {second_err[-300:]!r}")
+        if first.returncode:
+            killed += 1
+            one_line(Run(first.returncode, "", first_err.decode(errors="replace")), 1,
+                     "paint_stairsdown: killed by SIGKILL; the temporary files it left are removed")
+        with open(os.path.join(out, png), "rb") as f:
+            expect(f.read() == painted, f"{png} is not whole after a kill at {span * i / KILL_MOMENTS:.2f} s")
+        no_temporaries(out)
+    return f"0 for the second, each PNG whole ({killed} of {KILL_MOMENTS} killed while painting)"
 
 
 LATE_TILE = '''"""Paints tile 1 as its script does, once the file `go` lies beside this
@@ -531,3 +579,12 @@ for name, encoding, shown in NAMES:
         r = run(ART + ["draw_tile1", "--out", plain], cwd=art_tools(d), env=env)
         one_line(r, 2, "python3 -m art: ", f"{shown}.png: --out exists and is not a folder")
         return "0 and 2, printed"
+
+
+def _unseeded(d: str) -> dict:
+    """The environment as a user's shell has it: the entry re-executes Python to seed it."""
+    return {k: v for k, v in os.environ.items() if k != "PYTHONHASHSEED"}
+
+
+python_start_stop_row("python3 -m art", "--help, re-executed to seed it", lambda d: ART + ["--help"], lambda d: TOOLS, _unseeded)
+python_start_stop_row("python3 -m art", "a worker (python3 -m art.worker)", lambda d: [PYTHON, "-m", "art.worker"], lambda d: TOOLS, _unseeded)

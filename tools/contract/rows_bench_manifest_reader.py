@@ -69,3 +69,6 @@ not_applicable(TOOL, "memory", "what it reads and measures is fixed: its own tex
                                "read within the readers' bound")
 not_applicable(TOOL, "long name", "it writes no file")
 not_applicable(TOOL, "display", "it opens no window")
+
+
+python_start_stop_row(TOOL, "--help", lambda d: BENCH_READER + ["--help"])

@@ -327,3 +327,6 @@ not_applicable(TOOL, "memory", "what it makes and reads is fixed: pictures of at
                                "60 MB written a piece at a time; pngread's rows hold its bound")
 not_applicable(TOOL, "long name", "it names every file it makes itself, in a temporary folder")
 not_applicable(TOOL, "display", "it opens no window")
+
+
+python_start_stop_row(TOOL, "--help", lambda d: BENCH_PNG + ["--help"])

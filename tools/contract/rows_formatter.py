@@ -229,3 +229,6 @@ def _(d):
         expect(f.read() == text, "the manifest changed")
     no_temporaries(d)
     return "1, left as it is"
+
+
+python_start_stop_row("manifest_format.py", "--help", lambda d: FORMAT + ["--help"])

@@ -15,6 +15,13 @@ could take from one of its free pixels of a near colour: between the
 stone's darkest and lightest shade, where its rules allow it. Dropping a
 colour costs one and a fifth per pixel it holds, taking one in costs one.
 """
+if __name__ == "__main__":   # before anything else runs: a stop waits until run_tool's handlers are in place
+    import _signal   # the interpreter's own, loaded as it starts: the block loads nothing
+    try:
+        _signal.pthread_sigmask(_signal.SIG_BLOCK, {_signal.SIGINT, _signal.SIGTERM, _signal.SIGHUP, _signal.SIGQUIT})
+    except KeyboardInterrupt:   # a Ctrl-C that came just before the block: held now, as a later one is
+        _signal.raise_signal(_signal.SIGINT)
+
 import numpy as np
 
 try:

@@ -6,7 +6,12 @@ drawn shape (ideal()) lies nearest, and a balancing pass moves positions
 along the borders between parts until each band of rows holds each part's
 stated pixels. paint_house2.py colours the parts.
 """
-from __future__ import annotations
+if __name__ == "__main__":   # before anything else runs: a stop waits until run_tool's handlers are in place
+    import _signal   # the interpreter's own, loaded as it starts: the block loads nothing
+    try:
+        _signal.pthread_sigmask(_signal.SIG_BLOCK, {_signal.SIGINT, _signal.SIGTERM, _signal.SIGHUP, _signal.SIGQUIT})
+    except KeyboardInterrupt:   # a Ctrl-C that came just before the block: held now, as a later one is
+        _signal.raise_signal(_signal.SIGINT)
 
 import heapq
 

@@ -10,13 +10,18 @@ named pipe, a socket and a descriptor link (/dev/stdout, /dev/fd/N,
 before anything is written. An operating-system error is raised naming the
 target (not the temporary file, nor no file at all as a full disk does).
 
-The temporary file is named ".NAME.art-XXXXXXXX", NAME cut by bytes (with
-a check sum of the whole name in its place) where the name is too long for
-that to fit in a name, so that a target of the longest name the folder
-allows works too. A process killed outright (SIGKILL) mid-write cannot
-remove its temporary file: `leftovers` finds such files beside a target by
-their name, whose mark ("art-") no one else's file beside it has by chance
-(a user's ".tree2.png.backup01" is no temporary file of ours).
+The temporary file is named ".NAME.art-OWNER-XXXXXXXX": OWNER is the
+writing process's mark (`OWNER_VARIABLE`, which the painting entry gives
+each worker it starts, a fresh one every time; else one of its own, drawn
+when first needed), XXXXXXXX tempfile's random characters. NAME is cut by
+bytes (with a check sum of the whole name in its place) where the name is
+too long for that to fit in a name, so that a target of the longest name
+the folder allows works too. A process killed outright (SIGKILL) mid-write
+cannot remove its temporary file: `leftovers` finds such files beside a
+target by their name and their owner's mark, so that whoever looks for a
+killed worker's files takes no other's: not another run's live temporary
+file, not a user's file named alike (".tree2.png.backup01"), and nothing
+that is not a regular file.
 
 It imports nothing but the standard library, so that tools outside the
 painting package (tools/manifest_format.py) can write through it too.
@@ -36,7 +41,12 @@ import zlib
 STOPS = {signal.SIGINT, signal.SIGTERM, signal.SIGHUP, signal.SIGQUIT}
 
 _RANDOM = 8   # characters tempfile adds to a name
-_MARK = "art-"   # before them: the mark of this writer's temporary files
+_MARK = "art-"   # the mark of this writer's temporary files, before the owner's
+# The environment variable that hands a worker its owner mark: eight
+# lowercase letters or digits.
+OWNER_VARIABLE = "ART_WRITER_OWNER"
+_OWNER = re.compile(r"[a-z0-9]{8}")
+_own: list = []   # this process's mark, once drawn
 _LINK_HOPS = 40
 
 
@@ -47,19 +57,34 @@ def _name_max(folder: str) -> int:
         return 255
 
 
-def _prefix(name: str, name_max: int = 255) -> str:
-    """The start of the name of a temporary file for the target `name`:
-    ".NAME.art-", or where that would make too long a name, NAME's first
-    bytes (whole characters) and a check sum of all of it:
-    ".NAM~1a2b3c4d.art-"."""
+def new_owner() -> str:
+    """A fresh owner mark: eight lowercase letters or digits."""
+    return os.urandom(4).hex()
+
+
+def owner() -> str:
+    """This process's owner mark: the one its starter handed it in
+    OWNER_VARIABLE, else one of its own (the same for the process's life)."""
+    if not _own:
+        given = os.environ.get(OWNER_VARIABLE, "")
+        _own.append(given if _OWNER.fullmatch(given) else new_owner())
+    return _own[0]
+
+
+def _prefix(name: str, name_max: int, own: str) -> str:
+    """The start of the name of a temporary file for the target `name`
+    written by the owner `own`: ".NAME.art-OWNER-", or where that would
+    make too long a name, NAME's first bytes (whole characters) and a check
+    sum of all of it: ".NAM~1a2b3c4d.art-OWNER-"."""
     raw = os.fsencode(name)
-    around = 2 + len(_MARK) + _RANDOM   # the two dots, the mark, the random characters
+    mark = _MARK + own + "-"
+    around = 2 + len(mark) + _RANDOM   # the two dots, the marks, the random characters
     if len(raw) + around <= name_max:
-        return "." + name + "." + _MARK
+        return "." + name + "." + mark
     keep = max(1, name_max - around - 9)
     while keep > 1 and raw[keep] & 0xC0 == 0x80:   # not inside a UTF-8 character
         keep -= 1
-    return "." + os.fsdecode(raw[:keep]) + f"~{zlib.crc32(raw):08x}." + _MARK
+    return "." + os.fsdecode(raw[:keep]) + f"~{zlib.crc32(raw):08x}." + mark
 
 
 def _descriptor_link(path: str) -> bool:
@@ -118,7 +143,7 @@ def write_whole(path: str, write) -> None:
     # cleanup below
     blocked = signal.pthread_sigmask(signal.SIG_BLOCK, STOPS)
     try:
-        fd, tmp = tempfile.mkstemp(prefix=_prefix(name, _name_max(folder)), dir=folder)
+        fd, tmp = tempfile.mkstemp(prefix=_prefix(name, _name_max(folder), owner()), dir=folder)
     except BaseException as e:
         signal.pthread_sigmask(signal.SIG_SETMASK, blocked)
         raise _naming(e, path)
@@ -158,13 +183,25 @@ def _naming(e: BaseException, path: str) -> BaseException:
     return e
 
 
-def leftovers(path: str) -> list:
-    """Temporary files of write_whole for `path` lying beside it: left by
-    a process killed while it wrote `path`."""
+def leftovers(path: str, own: str) -> list:
+    """The temporary files of write_whole for `path` that the owner `own`
+    left beside it (killed while it wrote `path`): regular files only, a
+    link, a folder or a pipe named alike is no file of ours."""
+    if not _OWNER.fullmatch(own):
+        raise ValueError(f"no owner mark: {own!r}")
     folder, name = os.path.split(os.path.realpath(path))
-    pattern = re.compile(re.escape(_prefix(name, _name_max(folder))) + r"[a-z0-9_]{%d}" % _RANDOM)
+    pattern = re.compile(re.escape(_prefix(name, _name_max(folder), own)) + r"[a-z0-9_]{%d}" % _RANDOM)
     try:
         names = os.listdir(folder)
     except FileNotFoundError:
         return []
-    return sorted(os.path.join(folder, n) for n in names if pattern.fullmatch(n))
+    found = []
+    for n in sorted(names):
+        full = os.path.join(folder, n)
+        if pattern.fullmatch(n):
+            try:
+                if stat.S_ISREG(os.lstat(full).st_mode):
+                    found.append(full)
+            except FileNotFoundError:
+                pass
+    return found

@@ -15,8 +15,17 @@ from process_watch import children, finish, left_running, processes_naming, run_
 from .. import __main__ as entry
 from .. import check_folder
 from ..kit import paths, png_reader
-from ..kit.write_file import leftovers, write_whole
+from ..kit.write_file import OWNER_VARIABLE, leftovers, write_whole
 from ..table import EVERY, RECORD, ROWS, row
+
+
+TOOLS = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+# A writer killed outright half way through its file, as the out-of-memory
+# killer ends a process: python3 -c KILLED_WRITER TOOLS TARGET.
+KILLED_WRITER = ("import os, signal, sys; sys.path.insert(0, sys.argv[1]); "
+                 "from art.kit.write_file import write_whole; "
+                 "write_whole(sys.argv[2], lambda f: (f.write(b'half'), f.flush(), "
+                 "os.kill(os.getpid(), signal.SIGKILL)))")
 
 
 class Table(unittest.TestCase):
@@ -289,21 +298,36 @@ class Writes(unittest.TestCase):
         self.assertEqual(os.listdir(folder), ["tree2.png"])
         self.assertEqual(os.listdir(target), [])
 
-    def test_leftovers_are_only_temporaries_of_the_target(self):
-        # Only names with the writer's mark: a user's file named alike, and
-        # one named as temporary files were before they had the mark, stay.
+    def test_leftovers_are_only_the_owners_regular_files(self):
+        # Only regular files with the writer's mark and the owner's: another
+        # owner's (a second run's live file), a user's file named alike, one
+        # named as temporary files were before they had the marks, and a
+        # folder, a pipe or a link named as the owner's own, all stay.
         folder = tempfile.mkdtemp()
         self.addCleanup(shutil.rmtree, folder)
-        fd, made = tempfile.mkstemp(prefix=".tree2.png.art-", dir=folder)   # as write_whole names them
-        os.close(fd)
-        cases = [(os.path.basename(made), True), (".tree2.png.art-ab_c1234", True),
-                 (".tree2.png.ab_c1234", False), (".tree2.png.backup01", False), (".tree2.png.art-abc", False),
-                 (".tree2.png.art-abcd12345", False), (".tree2.png.Art-abcd1234", False),
-                 (".tree.png.art-abcd1234", False), ("tree2.png", False), ("x.tree2.png.art-abcd1234", False)]
-        for name, _ in cases[1:]:
-            open(os.path.join(folder, name), "w").close()
-        self.assertEqual(leftovers(os.path.join(folder, "tree2.png")),
-                         sorted(os.path.join(folder, n) for n, ours in cases if ours))
+        killed = subprocess.run([sys.executable, "-c", KILLED_WRITER, TOOLS, os.path.join(folder, "tree2.png")],
+                                env=dict(os.environ, **{OWNER_VARIABLE: "0wner123"}), capture_output=True)
+        self.assertEqual(killed.returncode, -signal.SIGKILL, killed.stderr)
+        made = os.listdir(folder)
+        self.assertEqual(len(made), 1)
+        self.assertRegex(made[0], r"^\.tree2\.png\.art-0wner123-[a-z0-9_]{8}$")
+        cases = [(made[0], "file", True), (".tree2.png.art-0wner123-ab_c1234", "file", True),
+                 (".tree2.png.art-0ther123-ab_c1234", "file", False), (".tree2.png.art-ab_c1234", "file", False),
+                 (".tree2.png.ab_c1234", "file", False), (".tree2.png.backup01", "file", False),
+                 (".tree2.png.art-0wner123-abc", "file", False), (".tree2.png.art-0wner123-abcd12345", "file", False),
+                 (".tree.png.art-0wner123-abcd1234", "file", False), ("tree2.png", "file", False),
+                 ("x.tree2.png.art-0wner123-abcd1234", "file", False),
+                 (".tree2.png.art-0wner123-folder12", "folder", False),
+                 (".tree2.png.art-0wner123-pipe1234", "pipe", False),
+                 (".tree2.png.art-0wner123-link1234", "link", False)]
+        for name, kind, _ in cases[1:]:
+            path = os.path.join(folder, name)
+            {"file": lambda p: open(p, "w").close(), "folder": os.mkdir, "pipe": os.mkfifo,
+             "link": lambda p: os.symlink(os.path.join(folder, cases[1][0]), p)}[kind](path)
+        self.assertEqual(leftovers(os.path.join(folder, "tree2.png"), "0wner123"),
+                         sorted(os.path.join(folder, n) for n, _, ours in cases if ours))
+        with self.assertRaises(ValueError):
+            leftovers(os.path.join(folder, "tree2.png"), "")
 
 
     def test_only_a_regular_file_is_replaced(self):
@@ -353,12 +377,6 @@ class Writes(unittest.TestCase):
             ("the longest name kept whole in the temporary name", "b" * 241 + ".png"),
             ("one byte more", "b" * 242 + ".png"),
         ]
-        # a writer killed outright half way, as the out-of-memory killer does
-        killed = ("import os, signal, sys; sys.path.insert(0, sys.argv[1]); "
-                  "from art.kit.write_file import write_whole; "
-                  "write_whole(sys.argv[2], lambda f: (f.write(b'half'), f.flush(), "
-                  "os.kill(os.getpid(), signal.SIGKILL)))")
-        tools = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
         for what, name in names:
             with self.subTest(what), tempfile.TemporaryDirectory() as folder:
                 self.assertLessEqual(len(os.fsencode(name)), 255)
@@ -368,14 +386,16 @@ class Writes(unittest.TestCase):
                 self.assertEqual(os.listdir(folder), [name])
                 with open(target, "rb") as f:
                     self.assertEqual(f.read(), b"new png")
-                run = subprocess.run([sys.executable, "-c", killed, tools, target], capture_output=True)
+                run = subprocess.run([sys.executable, "-c", KILLED_WRITER, TOOLS, target], capture_output=True,
+                                     env=dict(os.environ, **{OWNER_VARIABLE: "0wner123"}))
                 self.assertEqual(run.returncode, -signal.SIGKILL, run.stderr)
                 left = [os.path.join(folder, n) for n in os.listdir(folder) if n != name]
                 self.assertEqual(len(left), 1)
                 self.assertLessEqual(len(os.fsencode(os.path.basename(left[0]))), 255)
-                self.assertEqual(leftovers(target), left)
-                # nor another long name that starts the same
-                self.assertEqual(leftovers(os.path.join(folder, name[:-1] + "x")), [])
+                self.assertEqual(leftovers(target, "0wner123"), left)
+                # nor another long name that starts the same, nor another owner's
+                self.assertEqual(leftovers(os.path.join(folder, name[:-1] + "x"), "0wner123"), [])
+                self.assertEqual(leftovers(target, "0ther123"), [])
                 with open(target, "rb") as f:
                     self.assertEqual(f.read(), b"new png")
 
@@ -500,7 +520,7 @@ def lay_out(folder: str, layout: dict) -> None:
                 f.write(text)
 
 
-TEMPORARY = re.compile(r"\..+\.art-[a-z0-9_]{8}")   # write_whole's temporary files
+TEMPORARY = re.compile(r"\..+\.art-[a-z0-9]{8}-[a-z0-9_]{8}")   # write_whole's temporary files
 
 
 def temporaries_under(folder: str) -> list:
@@ -863,6 +883,7 @@ class OsErrors(CopiedCheckout):
 SLOW_SCRIPT = """\"\"\"A stand-in for a long script: a pool of its own, and a PNG half
 written when the stop comes.\"\"\"
 import multiprocessing
+import os
 import time
 
 from ..kit import paths
@@ -873,12 +894,24 @@ def _wait(_):
     time.sleep(120)
 
 
+def _half_then_wait(f):
+    # half the PNG, then a wait: until the file SLOW_TILE_GOES names is
+    # there (and then the rest), else for two minutes
+    f.write(b"\\x89PNG, half of it")
+    f.flush()
+    go = os.environ.get("SLOW_TILE_GOES")
+    end = time.monotonic() + 120
+    while time.monotonic() < end and not (go and os.path.exists(go)):
+        time.sleep(0.05)
+    f.write(b", the rest")
+
+
 def repaint():
     target = paths.target("tiles", "tile1.png")
     with multiprocessing.Pool(1) as pool:
         pool.apply(int)   # the pool's process is up, done with its start, before the PNG is begun
         pool.map_async(_wait, [0])
-        write_whole(target, lambda f: (f.write(b"\\x89PNG, half of it"), f.flush(), time.sleep(120)))
+        write_whole(target, _half_then_wait)
 """
 
 STUBBORN_SCRIPT = """\"\"\"A stand-in for a script deaf to SIGTERM, half way through its PNG.\"\"\"
@@ -914,7 +947,7 @@ class StoppedRuns(CopiedCheckout):
             with open(os.path.join(cls.tools, "art", "tiles", script + ".py"), "w") as f:
                 f.write(text)
 
-    def start(self, picture: str):
+    def start(self, picture: str, **settings):
         """The entry painting `picture` into a fresh folder that holds the
         committed PNG, once its script is half way through the new one:
         (the entry's process, the folder, the PNG, the committed PNG)."""
@@ -925,7 +958,7 @@ class StoppedRuns(CopiedCheckout):
         shutil.copy(committed, png)
         run = subprocess.Popen([sys.executable, "-m", "art", "draw_" + picture, "--out", out], cwd=self.tools,
                                stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True,
-                               env=dict(os.environ, ART_STOP_GRACE="1"), preexec_fn=default_stops)
+                               env=dict(os.environ, ART_STOP_GRACE="1", **settings), preexec_fn=default_stops)
         self.addCleanup(lambda out=out: [os.kill(p, signal.SIGKILL) for p in processes_naming(out)])
         self.addCleanup(run.kill)
         self.assertTrue(wait_until(lambda: temporaries_under(out)), "the script never began its PNG")
@@ -977,9 +1010,10 @@ class StoppedRuns(CopiedCheckout):
         with os.fdopen(read, "rb") as said:
             self.assertEqual((os.waitstatus_to_exitcode(status), said.read()), (128 + signal.SIGINT, b""))
 
-    def test_a_script_killed_outright_leaves_no_temporary_file(self):
-        # as the out-of-memory killer ends a process: no handler runs
-        run, out, png, committed = self.start("tile1")
+    def kill_worker(self, run: subprocess.Popen) -> str:
+        """Kills the one worker of `run` outright, as the out-of-memory
+        killer ends a process (no handler runs), and expects the entry to
+        tell it in one line, with status 1. Returns what it printed."""
         workers = children(run.pid)
         self.assertEqual(len(workers), 1, workers)
         os.kill(workers[0], signal.SIGKILL)
@@ -987,8 +1021,49 @@ class StoppedRuns(CopiedCheckout):
         self.assertEqual(run.returncode, 1, stdout + stderr)
         self.assertEqual(stderr.splitlines(),
                          ["python3 -m art: paint_tile1: killed by SIGKILL; the temporary files it left are removed"])
-        self.assertIn("paint_tile1: FAILED (killed by SIGKILL)", stdout)
+        return stdout
+
+    def test_a_script_killed_outright_leaves_no_temporary_file(self):
+        run, out, png, committed = self.start("tile1")
+        self.assertIn("paint_tile1: FAILED (killed by SIGKILL)", self.kill_worker(run))
         self.assert_left_as_it_was(out, "tile1", committed)
+
+    def test_a_killed_worker_takes_nothing_of_a_second_run_nor_of_the_user(self):
+        # Run B paints tile1 into the folder, and so does run A; A's worker is
+        # killed outright while B's temporary file is there. A removes its
+        # own temporary file alone: B goes on to write its PNG whole, and
+        # the user's things named like temporary files stay as they were.
+        go = os.path.join(self.root, "go")
+        other, out, png, committed = self.start("tile1", SLOW_TILE_GOES=go)
+        tiles = os.path.dirname(png)
+        others = temporaries_under(out)
+        users = {".tile1.png.art-abcdefgh": b"the user's", ".tile1.png.backup01": b"the user's too"}
+        for name, text in users.items():
+            with open(os.path.join(tiles, name), "wb") as f:
+                f.write(text)
+        os.mkdir(os.path.join(tiles, ".tile1.png.art-abcdefgh-folder12"))
+        os.symlink(".tile1.png.backup01", os.path.join(tiles, ".tile1.png.art-0wner123-link1234"))
+        os.mkfifo(os.path.join(tiles, ".tile1.png.art-0wner123-pipe1234"))
+        before = sorted(os.listdir(tiles))
+        theirs = temporaries_under(out)
+        run = subprocess.Popen([sys.executable, "-m", "art", "draw_tile1", "--out", out], cwd=self.tools,
+                               stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True, preexec_fn=default_stops)
+        self.addCleanup(run.kill)
+        self.assertTrue(wait_until(lambda: len(temporaries_under(out)) == len(theirs) + 1),
+                        "the run to be killed never began its PNG")
+        self.kill_worker(run)
+        self.assertEqual(temporaries_under(out), theirs, "the other run's temporary file was taken")
+        self.assertEqual(sorted(os.listdir(tiles)), before)
+        open(go, "w").close()
+        stdout, stderr = finish(other)
+        self.assertEqual((other.returncode, stderr), (0, ""), stdout)
+        with open(png, "rb") as f:
+            self.assertEqual(f.read(), b"\x89PNG, half of it, the rest")
+        for name, text in users.items():
+            with open(os.path.join(tiles, name), "rb") as f:
+                self.assertEqual(f.read(), text)
+        self.assertEqual(sorted(os.listdir(tiles)), sorted(set(before) - {os.path.basename(t) for t in others}))
+        self.assertEqual(os.readlink(os.path.join(tiles, ".tile1.png.art-0wner123-link1234")), ".tile1.png.backup01")
 
 
 MEMORY_SCRIPT = """\"\"\"A stand-in for a script that wants more memory than it may have.\"\"\"
