@@ -93,6 +93,15 @@ std::map<std::string, std::string> files_in(const fs::path& dir)
 // 0x66b0 widened: red 16, green 21, blue 25 as 8-bit samples.
 constexpr unsigned r8 = 132, g8 = 173, b8 = 206;
 
+// Lays out a family folder of that name holding an empty manifest.
+std::function<void(const fs::path&)> family_named(std::string name)
+{
+    return [name](const fs::path& a) {
+        fs::create_directories(a / name);
+        std::ofstream(a / name / "manifest.json") << R"({"pictures": []})";
+    };
+}
+
 } // namespace
 
 TEST(PicconvInput, BadFilesAndFoldersStopTheConversion)
@@ -120,28 +129,16 @@ TEST(PicconvInput, BadFilesAndFoldersStopTheConversion)
          },
          "assets/gone/manifest.json", "cannot read the manifest: it is a symbolic link to nothing that exists"},
         {"a family named with a quote",
-         [](const fs::path& a) {
-             fs::create_directories(a / "say\"hi");
-             std::ofstream(a / "say\"hi" / "manifest.json") << R"({"pictures": []})";
-         },
+         family_named("say\"hi"),
          "assets", ": the family folder \"say\\\"hi\" is named with other than letters"},
         {"a family named with a backslash",
-         [](const fs::path& a) {
-             fs::create_directories(a / "back\\slash");
-             std::ofstream(a / "back\\slash" / "manifest.json") << R"({"pictures": []})";
-         },
+         family_named("back\\slash"),
          "assets", ": the family folder \"back\\\\slash\" is named with other than letters"},
         {"a family named with a newline",
-         [](const fs::path& a) {
-             fs::create_directories(a / "two\nlines");
-             std::ofstream(a / "two\nlines" / "manifest.json") << R"({"pictures": []})";
-         },
+         family_named("two\nlines"),
          "assets", ": the family folder \"two\\nlines\" is named with other than letters"},
         {"a family named with an escape and a byte that is not UTF-8",
-         [](const fs::path& a) {
-             fs::create_directories(a / "\x1b[2J\xff");
-             std::ofstream(a / "\x1b[2J\xff" / "manifest.json") << R"({"pictures": []})";
-         },
+         family_named("\x1b[2J\xff"),
          "assets", ": the family folder \"\\u001b[2J\\xff\" is named with other than letters"},
         {"a manifest that is a pipe",
          [](const fs::path& a) {
