@@ -35,6 +35,7 @@ from . import messages, settings
 from .kit import std_streams
 from .__main__ import PROG, picture_pngs, row_problems, script_module
 from .kit import paths, png_reader
+from .kit import write_file
 from .processes import STOP_SIGNALS
 from .table import ROWS
 
@@ -78,6 +79,13 @@ def main(argv: list) -> int:
     if os.environ.get("PYTHONHASHSEED") != "0":
         print(f"{PROG}: {script}: needs PYTHONHASHSEED=0, as python3 -m art runs it", file=sys.stderr)
         return 2
+    mark = os.environ.get(write_file.OWNER_VARIABLE, "")
+    if mark and not write_file.is_owner(mark):
+        print(f"{PROG}: {script}: {write_file.OWNER_VARIABLE} must be eight lowercase letters or digits, as "
+              "python3 -m art gives it", file=sys.stderr)
+        return 2
+    if mark:   # the mark its temporary files carry, so that the entry knows them for its own
+        write_file.own_as(mark)
     try:
         settings.check()
     except settings.SettingError as e:

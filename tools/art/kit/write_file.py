@@ -11,9 +11,10 @@ before anything is written. An operating-system error is raised naming the
 target (not the temporary file, nor no file at all as a full disk does).
 
 The temporary file is named ".NAME.art-OWNER-XXXXXXXX": OWNER is the
-writing process's mark (`OWNER_VARIABLE`, which the painting entry gives
-each worker it starts, a fresh one every time; else one of its own, drawn
-when first needed), XXXXXXXX tempfile's random characters. NAME is cut by
+writing process's mark (`own_as`: the one the painting entry hands each
+worker it starts in OWNER_VARIABLE, a fresh one every time, which the
+processes it forks keep; else one of its own, drawn when first needed),
+XXXXXXXX tempfile's random characters. NAME is cut by
 bytes (with a check sum of the whole name in its place) where the name is
 too long for that to fit in a name, so that a target of the longest name
 the folder allows works too. A process killed outright (SIGKILL) mid-write
@@ -42,11 +43,11 @@ STOPS = {signal.SIGINT, signal.SIGTERM, signal.SIGHUP, signal.SIGQUIT}
 
 _RANDOM = 8   # characters tempfile adds to a name
 _MARK = "art-"   # the mark of this writer's temporary files, before the owner's
-# The environment variable that hands a worker its owner mark: eight
-# lowercase letters or digits.
+# The environment variable in which the entry hands a worker its owner
+# mark: eight lowercase letters or digits.
 OWNER_VARIABLE = "ART_WRITER_OWNER"
 _OWNER = re.compile(r"[a-z0-9]{8}")
-_own: list = []   # this process's mark, once drawn
+_own: list = []   # this process's mark, once given or drawn
 _LINK_HOPS = 40
 
 
@@ -62,12 +63,24 @@ def new_owner() -> str:
     return os.urandom(4).hex()
 
 
+def is_owner(mark: str) -> bool:
+    """Whether `mark` is an owner mark: eight lowercase letters or digits."""
+    return bool(_OWNER.fullmatch(mark))
+
+
+def own_as(mark: str) -> None:
+    """From now on this process (and those it forks) names its temporary
+    files with the owner mark `mark`."""
+    if not is_owner(mark):
+        raise ValueError(f"no owner mark: {mark!r}")
+    _own[:] = [mark]
+
+
 def owner() -> str:
-    """This process's owner mark: the one its starter handed it in
-    OWNER_VARIABLE, else one of its own (the same for the process's life)."""
+    """This process's owner mark: the one given to own_as, else one of its
+    own, drawn when first needed (the same for the process's life)."""
     if not _own:
-        given = os.environ.get(OWNER_VARIABLE, "")
-        _own.append(given if _OWNER.fullmatch(given) else new_owner())
+        _own.append(new_owner())
     return _own[0]
 
 
@@ -187,7 +200,7 @@ def leftovers(path: str, own: str) -> list:
     """The temporary files of write_whole for `path` that the owner `own`
     left beside it (killed while it wrote `path`): regular files only, a
     link, a folder or a pipe named alike is no file of ours."""
-    if not _OWNER.fullmatch(own):
+    if not is_owner(own):
         raise ValueError(f"no owner mark: {own!r}")
     folder, name = os.path.split(os.path.realpath(path))
     pattern = re.compile(re.escape(_prefix(name, _name_max(folder), own)) + r"[a-z0-9_]{%d}" % _RANDOM)

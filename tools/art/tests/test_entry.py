@@ -15,15 +15,16 @@ from process_watch import children, finish, left_running, processes_naming, run_
 from .. import __main__ as entry
 from .. import check_folder
 from ..kit import paths, png_reader
-from ..kit.write_file import OWNER_VARIABLE, leftovers, write_whole
+from ..kit.write_file import leftovers, write_whole
 from ..table import EVERY, RECORD, ROWS, row
 
 
 TOOLS = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-# A writer killed outright half way through its file, as the out-of-memory
-# killer ends a process: python3 -c KILLED_WRITER TOOLS TARGET.
+# A writer of the owner mark OWNER killed outright half way through its
+# file, as the out-of-memory killer ends a process:
+# python3 -c KILLED_WRITER TOOLS TARGET OWNER.
 KILLED_WRITER = ("import os, signal, sys; sys.path.insert(0, sys.argv[1]); "
-                 "from art.kit.write_file import write_whole; "
+                 "from art.kit.write_file import own_as, write_whole; own_as(sys.argv[3]); "
                  "write_whole(sys.argv[2], lambda f: (f.write(b'half'), f.flush(), "
                  "os.kill(os.getpid(), signal.SIGKILL)))")
 
@@ -305,8 +306,8 @@ class Writes(unittest.TestCase):
         # folder, a pipe or a link named as the owner's own, all stay.
         folder = tempfile.mkdtemp()
         self.addCleanup(shutil.rmtree, folder)
-        killed = subprocess.run([sys.executable, "-c", KILLED_WRITER, TOOLS, os.path.join(folder, "tree2.png")],
-                                env=dict(os.environ, **{OWNER_VARIABLE: "0wner123"}), capture_output=True)
+        killed = subprocess.run([sys.executable, "-c", KILLED_WRITER, TOOLS, os.path.join(folder, "tree2.png"),
+                                 "0wner123"], capture_output=True)
         self.assertEqual(killed.returncode, -signal.SIGKILL, killed.stderr)
         made = os.listdir(folder)
         self.assertEqual(len(made), 1)
@@ -386,8 +387,8 @@ class Writes(unittest.TestCase):
                 self.assertEqual(os.listdir(folder), [name])
                 with open(target, "rb") as f:
                     self.assertEqual(f.read(), b"new png")
-                run = subprocess.run([sys.executable, "-c", KILLED_WRITER, TOOLS, target], capture_output=True,
-                                     env=dict(os.environ, **{OWNER_VARIABLE: "0wner123"}))
+                run = subprocess.run([sys.executable, "-c", KILLED_WRITER, TOOLS, target, "0wner123"],
+                                     capture_output=True)
                 self.assertEqual(run.returncode, -signal.SIGKILL, run.stderr)
                 left = [os.path.join(folder, n) for n in os.listdir(folder) if n != name]
                 self.assertEqual(len(left), 1)
@@ -712,6 +713,8 @@ class CommandLines(CopiedCheckout):
             ("a script the table lacks", ["paint_nothing", out], seeded, "paint_nothing: no script of the table"),
             ("another hash seed", ["paint_trees", out], dict(os.environ, PYTHONHASHSEED="1"),
              "paint_trees: needs PYTHONHASHSEED=0"),
+            ("an owner mark that is none", ["paint_trees", out], dict(seeded, ART_WRITER_OWNER="../x"),
+             "paint_trees: ART_WRITER_OWNER must be eight lowercase letters or digits"),
             ("a bad setting", ["paint_trees", out], dict(seeded, HOUSE2_STEPS="many"),
              "python3 -m art: paint_trees: the setting HOUSE2_STEPS='many' is no whole number"),
         ]

@@ -63,7 +63,8 @@ def faults(mods):
 
 
 # The modules that may read the environment themselves: the settings'
-# table, and the entry and its worker for the hash seed they pass on.
+# table, and the entry and its worker for the hash seed and the owner mark
+# of the worker's temporary files they pass on.
 ENVIRONMENT_READERS = {"settings", "__main__", "worker"}
 
 
