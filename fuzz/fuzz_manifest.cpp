@@ -63,7 +63,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::vector<picture_entry> entries;
     try {
         entries = load_manifests(dir);
-    } catch (const asset_error&) {
+    } catch (const asset_error& e) {
+        // a refusal is one line, whatever the manifest's values hold
+        for (char c : std::string(e.what()))
+            if ((unsigned char)c < 0x20 || c == 0x7f)
+                finding("a refusal holding the control character " + std::to_string((unsigned char)c) + ": " +
+                        e.what());
         return 0;
     }
     for (const picture_entry& e : entries) {

@@ -223,12 +223,14 @@ std::vector<picture_entry> load_manifests(const std::string& assets_dir)
             // over in silence: "pgn" for "png" leaves a picture without art.
             for (auto it = p.begin(); it != p.end(); ++it)
                 if (!entry_keys.count(it.key())) {
-                    // the first such key in the text
-                    for (const auto& [key, place] : find_picture_places(text, path, item).keys)
-                        if (!entry_keys.count(key))
-                            throw asset_error(place + ": " + name + ": unknown key " + in_quotes(key) +
-                                              " (a picture's keys are " + entry_keys_said + ")");
-                    throw asset_error(where(it.key()) + ": unknown key " + in_quotes(it.key()));
+                    std::string key = it.key();   // the first such key in the text is named
+                    for (const auto& [k, place] : find_picture_places(text, path, item).keys)
+                        if (!entry_keys.count(k)) {
+                            key = k;
+                            break;
+                        }
+                    throw asset_error(where(key) + ": unknown key " + in_quotes(key) + " (a picture's keys are " +
+                                      entry_keys_said + ")");
                 }
             if (!names.insert(e.name).second)
                 throw asset_error(where("name") + ": picture listed twice");
